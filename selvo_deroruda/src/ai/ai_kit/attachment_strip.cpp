@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -172,13 +173,18 @@ public:
         row->setContentsMargins(0, 0, 8, 0);
         row->setSpacing(0);
         row->addWidget(new ChipLeading(attachment, kindId, size, suggestion, this));
-        const QString text = AttachmentStrip::chipLabel(attachment);
         const Theme& theme = RootScope::themeOf(parent);
         QFont font = theme.text.labelMedium.font();
         font.setItalic(suggestion);
-        auto* label = new QLabel(elidedInOwnDirection(QFontMetricsF(font), text, 140), this);
+        auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("chipLabel"));
         label->setFont(font);
+        showInLanguage(label, parent, [this, label, attachment, font, suggestion](const i18n::Translations& texts) {
+            const QString text = AttachmentStrip::chipLabel(attachment, texts);
+            label->setText(elidedInOwnDirection(QFontMetricsF(font), text, 140));
+            if (suggestion)
+                setToolTip(text);
+        });
         label->setTextFormat(Qt::PlainText);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         QColor ink = theme.colors.onSurface;
@@ -190,10 +196,8 @@ public:
                                  .arg(ink.blue())
                                  .arg(ink.alpha()));
         row->addWidget(label);
-        if (suggestion) {
-            setToolTip(text);
+        if (suggestion)
             return;
-        }
         row->addSpacing(4);
         auto* remove = chipRemoveButton(this, parent);
         // Queued: the owner may rebuild the strip, and so delete this chip, from the change.
@@ -271,7 +275,9 @@ public:
         label->setObjectName(QStringLiteral("chipLabel"));
         label->setTextFormat(Qt::PlainText);
         label->setFont(theme.text.labelMedium.font());
-        label->setText(elidedInOwnDirection(QFontMetricsF(label->font()), AttachmentStrip::chipLabel(attachment), 100));
+        showInLanguage(label, strip, [label, attachment](const i18n::Translations& texts) {
+            label->setText(elidedInOwnDirection(QFontMetricsF(label->font()), AttachmentStrip::chipLabel(attachment, texts), 100));
+        });
         label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(theme.colors.onSurface.name()));
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(this);
@@ -362,19 +368,20 @@ QString mimeTypeForAudioUrl(const QString& url)
 
 }  // namespace
 
-QString AttachmentStrip::chipLabel(const Attachment& attachment)
+QString AttachmentStrip::chipLabel(const Attachment& attachment, const i18n::Translations& texts)
 {
     const QString label = QString::fromStdString(attachment.label.value_or(std::string()));
     if (!label.trimmed().isEmpty())
         return label;
+    const auto& kinds = texts.app().aiImageStudio().attachments();
     switch (attachment.kind) {
-    case AttachmentKind::audio: return QStringLiteral("صوت");
-    case AttachmentKind::image: return QStringLiteral("صورة");
-    case AttachmentKind::product: return QStringLiteral("منتج");
-    case AttachmentKind::store: return QStringLiteral("متجر");
-    case AttachmentKind::url: return QStringLiteral("رابط");
+    case AttachmentKind::audio: return kinds.kindAudio();
+    case AttachmentKind::image: return kinds.kindImage();
+    case AttachmentKind::product: return kinds.kindProduct();
+    case AttachmentKind::store: return kinds.kindStore();
+    case AttachmentKind::url: return kinds.kindUrl();
     }
-    return QStringLiteral("مرفق");
+    return kinds.kindAttachment();
 }
 
 bool AttachmentStrip::listContains(const std::vector<Attachment>& list, const Attachment& attachment)

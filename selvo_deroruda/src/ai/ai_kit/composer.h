@@ -83,8 +83,8 @@ public:
     void setAttachments(std::vector<Attachment> attachments);
     [[nodiscard]] const std::vector<Attachment>& attachments() const { return m_options.attachments; }
 
-    // The chip's text: the label when not blank, else a fixed word of the type.
-    [[nodiscard]] static QString chipLabel(const Attachment& attachment);
+    // The chip's text: the label when not blank, else the word of the type in `texts`.
+    [[nodiscard]] static QString chipLabel(const Attachment& attachment, const i18n::Translations& texts);
     // Same type and value; labels and prompts do not count.
     [[nodiscard]] static bool listContains(const std::vector<Attachment>& list, const Attachment& attachment);
 

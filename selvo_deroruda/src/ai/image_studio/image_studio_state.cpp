@@ -633,7 +633,7 @@ QCoro::Task<> ImageStudioState::generate()
         m_currentRunId = runId;
         m_isGenerating = isRunning(status);
         emitChanged();
-        showSuccess(QStringLiteral("✅ تم إرسال الطلب وسيتم إشعارك عند الانتهاء"));
+        showSuccess([](const i18n::Translations& t) { return t.app().aiImageStudio().success().requestSent(); });
     } catch (...) {
         const QString message = generateFailureMessage(std::current_exception());
         if (guard && mounted()) {

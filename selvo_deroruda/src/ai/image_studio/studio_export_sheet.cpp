@@ -2,10 +2,15 @@
 #include "selvo_deroruda/src/ai/image_studio/studio_export_sheet.h"
 
 #include "selvo/ai/ai_model.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_ai_image_studio.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -32,9 +37,12 @@ namespace selvo::ui {
 
 namespace {
 
-QString exportText(bool arabic, const char* ar, const char* en)
+using ExportTexts = i18n::TranslationsAppAiImageStudioExportSheetAr;
+
+// One text of the sheet, read in the language shown at the time.
+Wording exportText(const QString& (ExportTexts::*text)() const)
 {
-    return arabic ? QString::fromUtf8(ar) : QString::fromUtf8(en);
+    return [text](const i18n::Translations& t) { return (t.app().aiImageStudio().exportSheet().*text)(); };
 }
 
 // Runs the tile's action, then closes the sheet if it is still open; a
@@ -50,7 +58,7 @@ QCoro::Task<> closeAfter(QPointer<Route> route, QCoro::Task<> action)
 // when disabled.
 class ActionTile final : public QAbstractButton {
 public:
-    ActionTile(const char* glyph, QString title, QString subtitle, bool enabled)
+    ActionTile(const char* glyph, Wording title, Wording subtitle, bool enabled)
         : m_glyph(glyph), m_title(std::move(title)), m_subtitle(std::move(subtitle))
     {
         setEnabled(enabled);
@@ -59,7 +67,7 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setMinimumHeight(64);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setToolTip(m_title);
+        showTip(this, m_title);
     }
     [[nodiscard]] QSize sizeHint() const override { return {200, 64}; }
 
@@ -86,13 +94,19 @@ protected:
         p.setFont(title);
         p.setPen(c.onSurface);
         p.drawText(QRectF(text.left(), text.top(), text.width(), text.height() / 2), Qt::AlignLeading | Qt::AlignVCenter,
-                   elidedInOwnDirection(QFontMetricsF(title), m_title, int(text.width())));
+                   elidedInOwnDirection(QFontMetricsF(title), m_title.in(RootScope::translationsOf(this)), int(text.width())));
         QFont sub = theme.text.bodySmall.font();
         p.setFont(sub);
         p.setPen(c.onSurfaceVariant);
         p.drawText(QRectF(text.left(), text.center().y(), text.width(), text.height() / 2),
                    Qt::AlignLeading | Qt::AlignVCenter,
-                   elidedInOwnDirection(QFontMetricsF(sub), m_subtitle, int(text.width())));
+                   elidedInOwnDirection(QFontMetricsF(sub), m_subtitle.in(RootScope::translationsOf(this)), int(text.width())));
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QAbstractButton::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange)
+            update();
     }
     void enterEvent(QEnterEvent* event) override
     {
@@ -107,8 +121,8 @@ protected:
 
 private:
     const char* m_glyph;
-    QString m_title;
-    QString m_subtitle;
+    Wording m_title;
+    Wording m_subtitle;
 };
 
 // The 72 × 72 preview: the source bytes, else the address's picture, else a glyph.
@@ -168,9 +182,16 @@ QLabel* plainLabel(const QString& text, const TextStyle& style, const QColor& co
     return label;
 }
 
+QLabel* wordingLabel(Wording text, const TextStyle& style, const QColor& color, const QWidget* textsFrom)
+{
+    QLabel* label = plainLabel(QString(), style, color);
+    showWording(label, std::move(text), textsFrom);
+    return label;
+}
+
 }  // namespace
 
-QString exportModelName(const QWidget* context, const ImageStudioState& state, bool arabic)
+QString exportModelName(const QWidget* context, const ImageStudioState& state, const i18n::Translations& texts)
 {
     const std::optional<QString>& id = state.selectedModelId();
     if (id && !id->isEmpty()) {
@@ -179,13 +200,11 @@ QString exportModelName(const QWidget* context, const ImageStudioState& state, b
                 return QString::fromStdString(model.name);
         return *id;
     }
-    return exportText(arabic, "غير محدد", "Unknown");
+    return texts.app().aiImageStudio().exportSheet().unknownModel();
 }
 
 void showStudioExportSheet(ImageStudioState* state, QWidget* context)
 {
-    const RootScope* scope = RootScope::of(context);
-    const bool ar = scope && scope->language() == Language::ar;
     const Theme& theme = RootScope::themeOf(context);
     const ColorScheme& c = theme.colors;
     const std::optional<QString> url = state->exportImageUrl();
@@ -217,9 +236,8 @@ void showStudioExportSheet(ImageStudioState* state, QWidget* context)
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addStretch(1);
-    titles->addWidget(plainLabel(exportText(ar, "تصدير", "Export"), theme.text.titleLarge, c.onSurface));
-    auto* subtitle = plainLabel(exportText(ar, "نسخ الرابط، تحميل، أو مشاركة الصورة", "Copy link, download, or share your image"),
-                                theme.text.bodyMedium, c.onSurfaceVariant);
+    titles->addWidget(wordingLabel(exportText(&ExportTexts::title), theme.text.titleLarge, c.onSurface, context));
+    auto* subtitle = wordingLabel(exportText(&ExportTexts::subtitle), theme.text.bodyMedium, c.onSurfaceVariant, context);
     subtitle->setWordWrap(true);
     titles->addWidget(subtitle);
     titles->addStretch(1);
@@ -228,12 +246,12 @@ void showStudioExportSheet(ImageStudioState* state, QWidget* context)
     close->setObjectName(QStringLiteral("studioExportClose"));
     close->setAutoRaise(true);
     close->setFixedSize(36, 36);
-    close->setToolTip(exportText(ar, "إغلاق", "Close"));
+    showTip(close, exportText(&ExportTexts::close), context);
     close->setIcon(glyphIcon(icons::rounded("close"), c.onSurfaceVariant, 20));
     header->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(header);
 
-    column->addWidget(plainLabel(exportText(ar, "اسم الملف", "File name"), theme.text.labelLarge, c.onSurfaceVariant));
+    column->addWidget(wordingLabel(exportText(&ExportTexts::fileName), theme.text.labelLarge, c.onSurfaceVariant, context));
     auto* nameRow = new QHBoxLayout;
     auto* name = new QLineEdit(QStringLiteral("selvo_ai_%1").arg(QDateTime::currentMSecsSinceEpoch()));
     name->setObjectName(QStringLiteral("studioExportName"));
@@ -243,19 +261,18 @@ void showStudioExportSheet(ImageStudioState* state, QWidget* context)
     nameRow->addWidget(suffix);
     column->addLayout(nameRow);
 
-    auto* share = new ActionTile("ios_share", exportText(ar, "مشاركة", "Share"), exportText(ar, "مشاركة كصورة أو رابط", "As image or link"),
+    auto* share = new ActionTile("ios_share", exportText(&ExportTexts::share), exportText(&ExportTexts::shareHint),
                                  canDownload || canCopyLink);
     share->setObjectName(QStringLiteral("studioExportShare"));
-    auto* download = new ActionTile("download", exportText(ar, "تحميل", "Download"), exportText(ar, "حفظ على الجهاز", "Save to device"),
+    auto* download = new ActionTile("download", exportText(&ExportTexts::download), exportText(&ExportTexts::downloadHint),
                                     canDownload);
     download->setObjectName(QStringLiteral("studioExportDownload"));
-    auto* copy = new ActionTile("link", exportText(ar, "نسخ الرابط", "Copy link"), exportText(ar, "للإرسال سريعًا", "Quick paste"),
+    auto* copy = new ActionTile("link", exportText(&ExportTexts::copyLink), exportText(&ExportTexts::copyLinkHint),
                                 canCopyLink);
     copy->setObjectName(QStringLiteral("studioExportCopyLink"));
     auto* publish = new ActionTile(published ? "visibility_off" : "public",
-                                   published ? exportText(ar, "إلغاء النشر", "Unpublish") : exportText(ar, "نشر", "Publish"),
-                                   published ? exportText(ar, "إخفاء من المعرض", "Hide from gallery")
-                                             : exportText(ar, "إظهار في المعرض", "Show in gallery"),
+                                   exportText(published ? &ExportTexts::unpublish : &ExportTexts::publish),
+                                   exportText(published ? &ExportTexts::unpublishHint : &ExportTexts::publishHint),
                                    state->canPublish());
     publish->setObjectName(QStringLiteral("studioExportPublish"));
     auto* tiles = new QGridLayout;
@@ -266,15 +283,17 @@ void showStudioExportSheet(ImageStudioState* state, QWidget* context)
     tiles->addWidget(publish, 1, 1);
     column->addLayout(tiles);
 
-    column->addWidget(plainLabel(exportText(ar, "تفاصيل", "Details"), theme.text.titleSmall, c.onSurface));
+    column->addWidget(wordingLabel(exportText(&ExportTexts::details), theme.text.titleSmall, c.onSurface, context));
     auto* detail = new QHBoxLayout;
-    detail->addWidget(plainLabel(exportText(ar, "النموذج", "Model"), theme.text.bodyMedium, c.onSurfaceVariant));
+    detail->addWidget(wordingLabel(exportText(&ExportTexts::model), theme.text.bodyMedium, c.onSurfaceVariant, context));
     detail->addStretch(1);
-    const QString modelName = exportModelName(context, *state, ar);
-    auto* model = plainLabel(modelName, theme.text.bodyMedium, c.onSurface);
+    auto* model = plainLabel(QString(), theme.text.bodyMedium, c.onSurface);
     model->setObjectName(QStringLiteral("studioExportModel"));
     model->setMaximumWidth(320);
-    model->setText(elidedInOwnDirection(QFontMetricsF(model->fontMetrics()), modelName, 320));
+    showInLanguage(model, context, [model, context, state = QPointer<ImageStudioState>(state)](const i18n::Translations& texts) {
+        if (state)
+            model->setText(elidedInOwnDirection(QFontMetricsF(model->fontMetrics()), exportModelName(context, *state, texts), 320));
+    });
     detail->addWidget(model);
     column->addLayout(detail);
 

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/shared/media/media_picker.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "testing/direction_marks.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -477,7 +478,9 @@ TEST_F(ComposerTest, StripRelabelsThroughTheLabelDialog)
     advance(400);
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports.back()[0].label, std::optional<std::string>(""));
-    EXPECT_EQ(AttachmentStrip::chipLabel(reports.back()[0]), QStringLiteral("صورة"));
+    EXPECT_EQ(selvo::testing::withoutDirectionMarks(
+                  chips(QStringLiteral("attachmentChip")).value(0)->findChild<QLabel*>(QStringLiteral("chipLabel"))->text()),
+              QStringLiteral("Image"));
 
     // A list that shrank while the dialog was open is not written past its end.
     auto editing = current->editLabel(1);
@@ -532,20 +535,37 @@ TEST_F(ComposerTest, ALabelGoesToItsOwnChipWhereverTheListMovedIt)
     }
 }
 
-TEST(AttachmentChipLabelTest, BlankLabelsShowTheWordOfTheType)
+// A blank label shows the word of the type in the window's language, and
+// follows a switch of it.
+TEST_F(ComposerTest, BlankLabelsShowTheWordOfTheTypeInTheWindowsLanguage)
 {
     const struct {
         AttachmentKind kind;
         std::optional<std::string> label;
-        const char* shown;
+        const char* fr;
+        const char* en;
     } cases[] = {
-        {AttachmentKind::audio, std::nullopt, "صوت"}, {AttachmentKind::image, "  ", "صورة"},
-        {AttachmentKind::product, "", "منتج"},       {AttachmentKind::store, std::nullopt, "متجر"},
-        {AttachmentKind::url, std::nullopt, "رابط"},  {AttachmentKind::url, " Site ", " Site "},
+        {AttachmentKind::audio, std::nullopt, "Audio", "Audio"}, {AttachmentKind::image, "  ", "Image", "Image"},
+        {AttachmentKind::product, "", "Produit", "Product"},     {AttachmentKind::store, std::nullopt, "Boutique", "Store"},
+        {AttachmentKind::url, std::nullopt, "URL", "URL"},       {AttachmentKind::url, " Site ", " Site ", " Site "},
     };
+    open(800, 600, Language::fr);
+    std::vector<Attachment> shown;
     for (const auto& c : cases)
-        EXPECT_EQ(AttachmentStrip::chipLabel(Attachment{.kind = c.kind, .value = "v", .label = c.label}),
-                  QString::fromUtf8(c.shown));
+        shown.push_back(Attachment{.kind = c.kind, .value = "v" + std::to_string(shown.size()), .label = c.label});
+    openStrip(shown);
+    const auto labels = [&] {
+        QStringList texts;
+        for (QLabel* label : current->findChildren<QLabel*>(QStringLiteral("chipLabel")))
+            texts << selvo::testing::withoutDirectionMarks(label->text());
+        return texts;
+    };
+    QStringList fr, en;
+    for (const auto& c : cases)
+        fr << QString::fromUtf8(c.fr), en << QString::fromUtf8(c.en);
+    EXPECT_EQ(labels(), fr);
+    selvo::testing::runTask(scope->setLanguage(Language::en));
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return labels() == en; })) << labels().join(QLatin1Char('|')).toStdString();
 }
 
 // A small page: a composer card with its strip and action bar, as the tools use it.

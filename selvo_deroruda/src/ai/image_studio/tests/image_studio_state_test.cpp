@@ -263,7 +263,7 @@ TEST_F(StudioStateTest, ARunFollowedToItsPicture)
     ASSERT_EQ(state->tasks().size(), 1u);
     EXPECT_EQ(state->tasks()[0].status, StudioTaskStatus::pending);
     EXPECT_EQ(state->primaryActionText(), "Processing...");
-    EXPECT_EQ(snackText(), QStringLiteral("✅ تم إرسال الطلب وسيتم إشعارك عند الانتهاء"));
+    EXPECT_EQ(snackText(), QStringLiteral("✅ Request sent. You will be notified when it is done"));
     clearSnacks();
 
     // Another run id of the same generation changes nothing on screen.

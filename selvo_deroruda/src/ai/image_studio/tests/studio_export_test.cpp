@@ -262,8 +262,10 @@ TEST_F(StudioExportActionsTest, TheSheetShowsWhatCanBeDoneAndClosesAfterTheActio
         EXPECT_TRUE(find<QAbstractButton>(QStringLiteral("studioExportDownload"))->isEnabled());
         EXPECT_FALSE(find<QAbstractButton>(QStringLiteral("studioExportCopyLink"))->isEnabled());
         EXPECT_FALSE(find<QAbstractButton>(QStringLiteral("studioExportPublish"))->isEnabled());
-        const bool ar = code == std::string("ar");
-        EXPECT_EQ(share->toolTip(), ar ? QStringLiteral("مشاركة") : QStringLiteral("Share"));  // French reads English
+        const QString shareName = code == std::string("ar")   ? QStringLiteral("مشاركة")
+                                  : code == std::string("fr") ? QStringLiteral("Partager")
+                                                              : QStringLiteral("Share");
+        EXPECT_EQ(share->toolTip(), shareName);
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("image_studio_export_sheet_%1").arg(code));
         auto* name = find<QLineEdit>(QStringLiteral("studioExportName"));
         name->setText(QStringLiteral("  flyer  "));
