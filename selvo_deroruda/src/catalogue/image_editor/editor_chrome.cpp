@@ -1,7 +1,12 @@
 #include "selvo_deroruda/src/catalogue/image_editor/editor_chrome.h"
 
 #include "selvo_deroruda/src/kit/core/animation.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_media.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/catalogue/image_editor/editor_page.h"
 #include "selvo_deroruda/src/catalogue/image_editor/glass.h"
@@ -19,12 +24,20 @@ namespace selvo::ui::image_editor {
 
 namespace {
 
+using EditorTexts = i18n::TranslationsAppMediaImageEditorAr;
+
+// One text of the editor, read in the language shown at the time.
+Wording editorText(const QString& (EditorTexts::*text)() const)
+{
+    return [text](const i18n::Translations& t) { return (t.app().media().imageEditor().*text)(); };
+}
+
 class BottomBarItem final : public QToolButton {
 public:
-    BottomBarItem(Glyph glyph, QString label, QString tip, QWidget* parent)
+    BottomBarItem(Glyph glyph, Wording label, Wording tip, QWidget* parent)
         : QToolButton(parent), m_glyph(std::move(glyph)), m_label(std::move(label))
     {
-        setToolTip(tip);
+        showTip(this, std::move(tip), parent);
         setCursor(Qt::PointingHandCursor);
         setShowLabel(true);
     }
@@ -34,7 +47,7 @@ public:
         setFixedSize(on ? 64 : 46, 58);
         update();
     }
-    [[nodiscard]] QString label() const { return m_label; }
+    [[nodiscard]] QString label() const { return m_label.in(RootScope::translationsOf(this)); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -53,39 +66,39 @@ protected:
             font.setPixelSize(10);
             p.setFont(font);
             p.setPen(QColor(255, 255, 255, 153));
-            p.drawText(QRectF(0, 36, width(), 14), Qt::AlignCenter, m_label);
+            p.drawText(QRectF(0, 36, width(), 14), Qt::AlignCenter, label());
         }
     }
     bool event(QEvent* e) override
     {
-        if (e->type() == QEvent::Enter || e->type() == QEvent::Leave)
+        if (e->type() == QEvent::Enter || e->type() == QEvent::Leave || e->type() == QEvent::LanguageChange)
             update();
         return QToolButton::event(e);
     }
 
 private:
     Glyph m_glyph;
-    QString m_label;
+    Wording m_label;
     bool m_showLabel = true;
 };
 
 struct EditorActionDef {
     const char* key;
     const char* icon;
-    const char* label;  // UTF-8
-    const char* tooltip;
+    const QString& (EditorTexts::*label)() const;
+    const QString& (EditorTexts::*tooltip)() const;
 };
 
 // The bottom bar's actions, in their order.
 const EditorActionDef kActions[CustomFrostedGlassActionBar::kActionCount] = {
-    {"editorActionPaint", "brush", "رسم", "Paint"},
-    {"editorActionText", "text_fields", "نص", "Text"},
-    {"editorActionCrop", "crop_rotate", "قص", "Crop/ Rotate"},
-    {"editorActionTune", "tune", "ضبط", "Tune"},
-    {"editorActionFilter", "photo_filter", "فلتر", "Filter"},
-    {"editorActionBlur", "blur_on", "ضبابي", "Blur"},
-    {"whatsapp-open-sticker-editor-btn", "add_reaction", "ملصق", "Stickers"},
-    {"editorActionImage", "add_photo_alternate", "صورة", "اختيار صورة"},
+    {"editorActionPaint", "brush", &EditorTexts::paint, &EditorTexts::paint},
+    {"editorActionText", "text_fields", &EditorTexts::text, &EditorTexts::text},
+    {"editorActionCrop", "crop_rotate", &EditorTexts::cropRotate, &EditorTexts::cropRotate},
+    {"editorActionTune", "tune", &EditorTexts::tune, &EditorTexts::tune},
+    {"editorActionFilter", "photo_filter", &EditorTexts::filter, &EditorTexts::filter},
+    {"editorActionBlur", "blur_on", &EditorTexts::blur, &EditorTexts::blur},
+    {"whatsapp-open-sticker-editor-btn", "add_reaction", &EditorTexts::stickers, &EditorTexts::stickers},
+    {"editorActionImage", "add_photo_alternate", &EditorTexts::image, &EditorTexts::chooseImage},
 };
 
 }  // namespace
@@ -104,21 +117,23 @@ CustomFrostedGlassActionBar::CustomFrostedGlassActionBar(ImageEditorPage* editor
     topRow->setContentsMargins(0, 0, 0, 0);
     m_close = new GlassCircleButton(icons::rounded("close"), false, m_top);
     m_close->setObjectName(QStringLiteral("frosted-glass-close-btn"));
-    m_close->setToolTip(QStringLiteral("Close"));
+    showTip(m_close, editorText(&EditorTexts::close), parent);
     auto* pill = new GlassPill(m_top);
     pill->setObjectName(QStringLiteral("frosted-glass-top-center-bar"));
     auto* pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(8, 4, 8, 4);
     pillRow->setSpacing(0);
-    m_undo = new TopBarIconButton(icons::rounded("undo"), QStringLiteral("Undo"), pill);
+    m_undo = new TopBarIconButton(icons::rounded("undo"), QString(), pill);
+    showTip(m_undo, editorText(&EditorTexts::undo), parent);
     m_undo->setObjectName(QStringLiteral("editorUndo"));
-    m_redo = new TopBarIconButton(icons::rounded("redo"), QStringLiteral("Redo"), pill);
+    m_redo = new TopBarIconButton(icons::rounded("redo"), QString(), pill);
+    showTip(m_redo, editorText(&EditorTexts::redo), parent);
     m_redo->setObjectName(QStringLiteral("editorRedo"));
     pillRow->addWidget(m_undo);
     pillRow->addWidget(m_redo);
     m_done = new GlassCircleButton(icons::rounded("check"), true, m_top);
     m_done->setObjectName(QStringLiteral("frosted-glass-done-btn"));
-    m_done->setToolTip(QStringLiteral("Done"));
+    showTip(m_done, editorText(&EditorTexts::done), parent);
     topRow->addWidget(m_close);
     topRow->addStretch();
     topRow->addWidget(pill);
@@ -155,8 +170,8 @@ CustomFrostedGlassActionBar::CustomFrostedGlassActionBar(ImageEditorPage* editor
         std::move(onAddImage),
     };
     for (int i = 0; i < kActionCount; ++i) {
-        auto* item = new BottomBarItem(icons::rounded(kActions[i].icon), QString::fromUtf8(kActions[i].label),
-                                       QString::fromUtf8(kActions[i].tooltip), row);
+        auto* item = new BottomBarItem(icons::rounded(kActions[i].icon), editorText(kActions[i].label),
+                                       editorText(kActions[i].tooltip), row);
         item->setObjectName(QString::fromLatin1(kActions[i].key));
         const auto tap = taps[i];
         connect(item, &QToolButton::clicked, this, [tap] {
@@ -348,7 +363,9 @@ AiImageToolbarWidget::AiImageToolbarWidget(AiToolbarModel* model, std::function<
     m_toggle->setObjectName(QStringLiteral("aiToolbarPositionToggle"));
     m_field = new QLineEdit(m_bar);
     m_field->setObjectName(QStringLiteral("aiToolbarPrompt"));
-    m_field->setPlaceholderText(QStringLiteral("اكتب ماتريد تعديله في الصورة..."));
+    showInLanguage(m_field, parent, [this](const i18n::Translations& t) {
+        m_field->setPlaceholderText(t.app().media().imageEditor().aiPromptHint());
+    });
     QFont font = m_field->font();
     font.setPixelSize(14);
     m_field->setFont(font);

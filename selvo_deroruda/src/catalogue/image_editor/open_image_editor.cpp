@@ -2,6 +2,9 @@
 
 #include "selvo/actions/action_results.h"
 #include "selvo/files/file_object.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_media.h"
 #include "selvo_deroruda/src/kit/core/animation.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -54,13 +57,14 @@ Layer inPictureUnits(Layer layer, double units)
     return layer;
 }
 
-QString failureText(const selvo::SimpleImageResult& result)
+// The server's own reason as written, else ours in the language shown.
+Wording failureText(const selvo::SimpleImageResult& result)
 {
     if (!result.message.empty())
         return QString::fromStdString(result.message);
     if (result.error && !result.error->empty())
         return QString::fromStdString(*result.error);
-    return QStringLiteral("تعذر تعديل الصورة");
+    return [](const i18n::Translations& t) { return t.app().media().imageEditor().couldNotEditImage(); };
 }
 
 }  // namespace
@@ -85,7 +89,7 @@ QCoro::Task<> ImageEditorSession::generateBackgroundImage(ImageEditorPage* edito
     m_toolbar->setGenerating(true);
     QPointer<ImageEditorSession> guard(this);
     QPointer<ImageEditorPage> page(editor);
-    std::optional<QString> failure;
+    std::optional<Wording> failure;
     try {
         const QByteArray bytes = editor->captureEditorImage();
         const QString storeId = m_storeId;
@@ -140,7 +144,9 @@ QCoro::Task<> addImageToEditor(ImageEditorPage* editor, QString url)
     page->hideLoadingDialog();
     if (failure) {
         qCWarning(lcImageEditor).noquote() << "Failed to load image as sticker: " + *failure;
-        showErrorSnackBar(page, QStringLiteral("تعذر إضافة الصورة: ") + *failure);
+        showErrorSnackBar(page, [failure = *failure](const i18n::Translations& t) {
+            return t.app().media().imageEditor().couldNotAddImage(failure);
+        });
     }
 }
 
@@ -161,7 +167,9 @@ PickImageFunction pickImageFromLibrary(QString folder, MediaPickFunction pick)
                 chosen = co_await pick(page, request);
             } catch (const std::exception& e) {
                 if (page)
-                    showErrorSnackBar(page, QStringLiteral("تعذر اختيار الصورة: ") + QString::fromUtf8(e.what()));
+                    showErrorSnackBar(page, [failure = QString::fromUtf8(e.what())](const i18n::Translations& t) {
+                        return t.app().media().imageField().couldNotChooseImage(failure);
+                    });
                 co_return;
             }
             if (!page || !chosen || chosen->empty())

@@ -3,7 +3,11 @@
 #include "selvo/files/file_object.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/animation.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_media.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -239,9 +243,10 @@ private:
 
 namespace {
 
-QLabel* boldLabel(const QString& text, int size, QWidget* parent)
+QLabel* boldLabel(const Wording& text, int size, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    showWording(label, text, parent);
     QFont f = label->font();
     f.setPixelSize(size);
     f.setWeight(QFont::DemiBold);
@@ -300,20 +305,22 @@ DemoBuildStickers::DemoBuildStickers(Options options, QWidget* parent)
 
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
-    titles->addWidget(boldLabel(QStringLiteral("ملصقات المتجر"), 18, content));
-    auto* subtitle = new QLabel(QStringLiteral("اختر من الفئات الجاهزة أو استورد عناصر إضافية من جهازك"), content);
+    titles->addWidget(boldLabel([](const i18n::Translations& t) { return t.app().media().imageEditor().storeStickers(); }, 18, content));
+    auto* subtitle = new QLabel(content);
+    showWording(subtitle, [](const i18n::Translations& t) { return t.app().media().imageEditor().stickersSubtitle(); }, this);
     subtitle->setObjectName(QStringLiteral("stickerSubtitle"));
     subtitle->setWordWrap(true);
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
-    m_import = new QPushButton(QStringLiteral("استيراد ملصق"), content);
+    m_import = new QPushButton(content);
+    showWording(m_import, [](const i18n::Translations& t) { return t.app().media().imageEditor().importSticker(); }, this);
     m_import->setObjectName(QStringLiteral("stickerImportButton"));
     m_import->setStyleSheet(kButtonSheet + QStringLiteral("QPushButton { background: #7C3AED; }"));
     connect(m_import, &QPushButton::clicked, this, [this] { pickImageAsSticker(); });
     header->addWidget(m_import, 0, Qt::AlignTop);
     column->addLayout(header);
 
-    column->addWidget(boldLabel(QStringLiteral("وصول سريع"), 14, content));
+    column->addWidget(boldLabel([](const i18n::Translations& t) { return t.app().media().imageEditor().quickAccess(); }, 14, content));
     m_quick = new ChipStrip(false, [this](int i) {
         const auto items = quickAccess();
         if (i < 0 || i >= int(items.size()))
@@ -326,7 +333,7 @@ DemoBuildStickers::DemoBuildStickers(Options options, QWidget* parent)
     m_quick->setObjectName(QStringLiteral("stickerQuickAccess"));
     column->addWidget(horizontalStrip(m_quick, content));
 
-    m_recentTitle = boldLabel(QStringLiteral("ملصقات استعملت مؤخراً"), 14, content);
+    m_recentTitle = boldLabel([](const i18n::Translations& t) { return t.app().media().imageEditor().recentStickers(); }, 14, content);
     column->addWidget(m_recentTitle);
     m_recentRow = new ChipStrip(true, [this](int i) {
         if (i >= 0 && i < m_recent.size())
@@ -343,7 +350,11 @@ DemoBuildStickers::DemoBuildStickers(Options options, QWidget* parent)
         auto* sectionColumn = new QVBoxLayout(section);
         sectionColumn->setContentsMargins(0, 8, 0, 0);
         sectionColumn->addWidget(boldLabel(category.name, 15, section));
-        auto* count = new QLabel(QStringLiteral("%1 stickers").arg(category.urls.size()), section);
+        auto* count = new QLabel(section);
+        const int stickers = int(category.urls.size());
+        showWording(count, [stickers](const i18n::Translations& t) {
+            return t.app().media().imageEditor().stickerCount(stickers, stickers);
+        }, this);
         count->setObjectName(QStringLiteral("stickerCount"));
         sectionColumn->addWidget(count);
         auto* grid = new StickerGrid(category.urls, [this](QString url) { addStickerFromUrl(url); }, section);
@@ -358,7 +369,8 @@ DemoBuildStickers::DemoBuildStickers(Options options, QWidget* parent)
     panelColumn->addWidget(m_scroll, 1);
 
     auto* bar = new QHBoxLayout;
-    m_add = new QPushButton(QStringLiteral("إضافة ملصق"), m_panel);
+    m_add = new QPushButton(m_panel);
+    showWording(m_add, [](const i18n::Translations& t) { return t.app().media().imageEditor().addSticker(); }, this);
     m_add->setObjectName(QStringLiteral("stickerAddButton"));
     m_add->setStyleSheet(kButtonSheet + QStringLiteral("QPushButton { background: rgba(255,255,255,38); }"));
     connect(m_add, &QPushButton::clicked, this, [this] { pickImageAsSticker(); });
@@ -383,6 +395,7 @@ DemoBuildStickers::DemoBuildStickers(Options options, QWidget* parent)
         connect(auth, &AuthBloc::currentUserChanged, this, &DemoBuildStickers::refresh);
     if (auto* stores = ReraviriStoresBloc::of(parent))
         connect(stores, &ReraviriStoresBloc::stateChanged, this, &DemoBuildStickers::refresh);
+    onLanguageChange(this, [this] { refresh(); });  // the quick access chips' names
     refresh();
 }
 
@@ -409,8 +422,14 @@ int DemoBuildStickers::columns() const
 void DemoBuildStickers::refresh()
 {
     std::vector<ChipStrip::Item> quick;
-    for (const QuickAccessAction& action : quickAccess())
-        quick.push_back({action.label, action.imageUrl, icons::rounded("photo_library")});
+    const auto& texts = RootScope::translationsOf(this).app().media().imageEditor();
+    for (const QuickAccessAction& action : quickAccess()) {
+        const QString label = action.kind == QuickAccessKind::browse ? texts.browseRecentImages()
+                              : action.kind == QuickAccessKind::photo ? texts.accountPhoto()
+                              : action.kind == QuickAccessKind::logo  ? texts.storeLogo()
+                                                                      : texts.storeIcon();
+        quick.push_back({label, action.imageUrl, icons::rounded("photo_library")});
+    }
     m_quick->setItems(std::move(quick));
     std::vector<ChipStrip::Item> recent;
     for (const QString& url : m_recent)
@@ -477,7 +496,9 @@ QCoro::Task<> DemoBuildStickers::addStickerFromUrl(QString url)
     if (failure) {
         qCWarning(lcStickers).noquote() << "Failed to load sticker image: " + *failure;
         if (guard)
-            showErrorSnackBar(this, QStringLiteral("تعذر إضافة الملصق: ") + *failure);
+            showErrorSnackBar(this, [failure = *failure](const i18n::Translations& t) {
+                return t.app().media().imageEditor().couldNotAddSticker(failure);
+            });
     }
     if (editor)
         editor->hideLoadingDialog();
@@ -506,7 +527,9 @@ QCoro::Task<> DemoBuildStickers::pickImageAsSticker(std::optional<QString> initi
         co_return;
     if (failure) {
         qCWarning(lcStickers).noquote() << "Failed to pick sticker: " + *failure;
-        showErrorSnackBar(this, QStringLiteral("تعذر استيراد الملصق: ") + *failure);
+        showErrorSnackBar(this, [failure = *failure](const i18n::Translations& t) {
+            return t.app().media().imageEditor().couldNotImportSticker(failure);
+        });
     } else if (chosen && !chosen->empty()) {
         FileObject file;
         file.path = chosen->front().path.toStdString();

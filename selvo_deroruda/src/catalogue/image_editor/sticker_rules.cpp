@@ -56,16 +56,16 @@ std::vector<QuickAccessAction> quickAccessItems(const std::optional<QString>& ph
                                                 const std::optional<QString>& iconUrl)
 {
     std::vector<QuickAccessAction> items{
-        {QuickAccessKind::browse, QStringLiteral("استعراض الصور الحديثة"), std::nullopt}};
+        {QuickAccessKind::browse, std::nullopt}};
     const auto photo = normalizeStickerUrl(photoUrl);
     const auto logo = normalizeStickerUrl(logoUrl);
     const auto icon = normalizeStickerUrl(iconUrl);
     if (photo)
-        items.push_back({QuickAccessKind::photo, QStringLiteral("صورة الحساب"), photo});
+        items.push_back({QuickAccessKind::photo, photo});
     if (logo)
-        items.push_back({QuickAccessKind::logo, QStringLiteral("شعار المتجر"), logo});
+        items.push_back({QuickAccessKind::logo, logo});
     if (icon && icon != logo)
-        items.push_back({QuickAccessKind::icon, QStringLiteral("أيقونة المتجر"), icon});
+        items.push_back({QuickAccessKind::icon, icon});
     return items;
 }
 

@@ -27,7 +27,6 @@ void registerRecentSticker(QStringList& recent, const std::optional<QString>& ur
 enum class QuickAccessKind { browse, photo, logo, icon };
 struct QuickAccessAction {
     QuickAccessKind kind;
-    QString label;
     std::optional<QString> imageUrl;
 };
 // The quick-access chips: browsing always; the account photo, the store's

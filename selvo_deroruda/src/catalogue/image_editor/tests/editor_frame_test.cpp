@@ -205,8 +205,8 @@ TEST_F(EditorFrame, TheBottomBarHoldsItsEightActionsAndFollowsTheHistory)
     QStringList tips, labels;
     for (QToolButton* action : bar->actions())
         tips << action->toolTip();
-    EXPECT_EQ(tips, (QStringList{"Paint", "Text", "Crop/ Rotate", "Tune", "Filter", "Blur", "Stickers",
-                                 QStringLiteral("اختيار صورة")}));
+    EXPECT_EQ(tips, (QStringList{"Paint", "Text", "Crop / Rotate", "Tune", "Filter", "Blur", "Stickers",
+                                 "Choose an image"}));
     EXPECT_EQ(bar->actions()[6]->objectName(), QStringLiteral("whatsapp-open-sticker-editor-btn"));
     for (int w : {511, 512, 513})
         EXPECT_EQ(CustomFrostedGlassActionBar::showsLabels(w), w >= 512) << w;

@@ -80,7 +80,7 @@ TEST(StickerRules, QuickAccessShowsWhatExists)
     EXPECT_EQ(kinds(quickAccessItems(QStringLiteral("  "), std::nullopt, std::nullopt)), (std::vector<K>{K::browse}));
     const auto all = quickAccessItems(QStringLiteral("http://x/me.png"), logo, QStringLiteral("http://x/icon.png"));
     EXPECT_EQ(kinds(all), (std::vector<K>{K::browse, K::photo, K::logo, K::icon}));
-    EXPECT_EQ(all[1].label, QStringLiteral("صورة الحساب"));
+    EXPECT_EQ(all[1].imageUrl, QStringLiteral("http://x/me.png"));
 }
 
 class Stickers : public testing::EditorFixture {
@@ -116,7 +116,7 @@ TEST_F(Stickers, AChosenStickerBecomesAPictureLayerAndARecentTile)
     selvo::testing::runTask(picker->addStickerFromUrl(QStringLiteral("http://pics.test/missing")));
     EXPECT_EQ(chosen.size(), 1u);
     EXPECT_EQ(picker->recentStickers(), QStringList{url});
-    EXPECT_TRUE(snackText().startsWith(QStringLiteral("تعذر إضافة الملصق: "))) << snackText().toStdString();
+    EXPECT_TRUE(snackText().startsWith(QStringLiteral("Could not add the sticker: "))) << snackText().toStdString();
 }
 
 TEST_F(Stickers, ImportsGoThroughTheMediaPickerAndMarkTheButtonsBusy)
