@@ -302,7 +302,7 @@ TEST(TableDataTest, APluralTextHasItsOtherForm)
                 << where(row).toStdString() << " " << locale.toStdString();
         }
     }
-    EXPECT_EQ(plurals, 5);
+    EXPECT_EQ(plurals, 6);
 }
 
 // The two plural texts give each locale's forms; the count picks the form by

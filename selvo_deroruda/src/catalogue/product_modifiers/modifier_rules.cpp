@@ -9,41 +9,32 @@ namespace selvo::ui::modifiers {
 
 namespace {
 
-const QString kEnterPrice = QStringLiteral("الرجاء إدخال سعر العرض");
-const QString kEnterAddonPrice = QStringLiteral("الرجاء إدخال السعر");
-const QString kNumber = QStringLiteral("رقم صحيح");
-const QString kPriceAtLeastZero = QStringLiteral("يجب أن يكون السعر ≥ 0");
-const QString kAtLeastOne = QStringLiteral("1 على الأقل");
-const QString kAboveMinimum = QStringLiteral("يجب أن يكون أكبر من الحد الأدنى");
-const QString kEnterAddonTitle = QStringLiteral("الرجاء إدخال عنوان الإضافة");
-const QString kAddonTitleTooLong = QStringLiteral("لا يتجاوز 100 حرف");
-
 bool blank(const QString& text)
 {
     return text.trimmed().isEmpty();
 }
 
 // The price rules shared by both forms.
-std::optional<QString> priceMessage(const QString& text, const QString& requiredText)
+std::optional<QString> priceMessage(const QString& text, const QString& requiredText, const FormTexts& texts)
 {
     if (blank(text))
         return requiredText;
     const auto price = product_editor::parseFormNumber(text);
     if (!price)
-        return kNumber;
+        return texts.wholeNumber;
     if (price->toDouble() < 0)
-        return kPriceAtLeastZero;
+        return texts.priceAtLeastZero;
     return std::nullopt;
 }
 
-std::optional<QString> maximumMessage(const QString& maximum, const QString& minimum)
+std::optional<QString> maximumMessage(const QString& maximum, const QString& minimum, const FormTexts& texts)
 {
     if (blank(maximum))
         return std::nullopt;
     const qint64 floor = parseWholeNumber(minimum).value_or(0);
     const auto value = parseWholeNumber(maximum);
     if (value && *value < floor)
-        return kAboveMinimum;
+        return texts.aboveMinimum;
     return std::nullopt;
 }
 
@@ -97,15 +88,15 @@ OfferFormMessages validateOffer(const OfferFormInput& in, const FormTexts& texts
         out.title = texts.mustNotExceed100;
     if (in.description.size() > 200)
         out.description = texts.mustNotExceed200;
-    out.price = priceMessage(in.price, kEnterPrice);
+    out.price = priceMessage(in.price, texts.enterOfferPrice, texts);
     if (!blank(in.minimum)) {
         const auto minimum = parseWholeNumber(in.minimum);
         if (!minimum)
-            out.minimum = kNumber;
+            out.minimum = texts.wholeNumber;
         else if (*minimum < 1)
-            out.minimum = kAtLeastOne;
+            out.minimum = texts.atLeastOne;
     }
-    out.maximum = maximumMessage(in.maximum, in.minimum);
+    out.maximum = maximumMessage(in.maximum, in.minimum, texts);
     return out;
 }
 
@@ -113,13 +104,13 @@ AddonFormMessages validateAddon(const AddonFormInput& in, const FormTexts& texts
 {
     AddonFormMessages out;
     if (blank(in.title))
-        out.title = kEnterAddonTitle;
+        out.title = texts.enterAddonTitle;
     else if (in.title.size() > 100)
-        out.title = kAddonTitleTooLong;
+        out.title = texts.mustNotExceed100;
     if (in.description.size() > 200)
         out.description = texts.mustNotExceed200;
-    out.price = priceMessage(in.price, kEnterAddonPrice);
-    out.maximum = maximumMessage(in.maximum, in.minimum);
+    out.price = priceMessage(in.price, texts.enterAddonPrice, texts);
+    out.maximum = maximumMessage(in.maximum, in.minimum, texts);
     return out;
 }
 

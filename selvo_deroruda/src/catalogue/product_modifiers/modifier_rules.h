@@ -88,12 +88,19 @@ struct AddonFormMessages final {
     std::optional<QString> title, description, price, maximum;
     [[nodiscard]] bool ok() const { return !title && !description && !price && !maximum; }
 };
-// The translated messages the forms use (the fixed Arabic ones are built in).
+// The messages the forms use, in the merchant's language.
 struct FormTexts final {
     QString enterOfferCode;
     QString enterOfferTitle;
     QString mustNotExceed100;
     QString mustNotExceed200;
+    QString enterOfferPrice;
+    QString enterAddonPrice;
+    QString enterAddonTitle;
+    QString wholeNumber;
+    QString priceAtLeastZero;
+    QString atLeastOne;
+    QString aboveMinimum;
 };
 [[nodiscard]] OfferFormMessages validateOffer(const OfferFormInput& input, const FormTexts& texts);
 [[nodiscard]] AddonFormMessages validateAddon(const AddonFormInput& input, const FormTexts& texts);

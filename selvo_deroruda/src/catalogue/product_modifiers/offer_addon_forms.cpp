@@ -242,7 +242,14 @@ modifiers::FormTexts formTexts(const QObject* context)
     return {.enterOfferCode = e.offers().enterOfferCode(),
             .enterOfferTitle = e.offers().enterOfferTitle(),
             .mustNotExceed100 = e.offers().mustNotExceed100Characters(),
-            .mustNotExceed200 = e.validation().mustNotExceed200Characters()};
+            .mustNotExceed200 = e.validation().mustNotExceed200Characters(),
+            .enterOfferPrice = e.offers().enterOfferPrice(),
+            .enterAddonPrice = e.addons().enterPrice(),
+            .enterAddonTitle = e.addons().enterAddonTitle(),
+            .wholeNumber = e.offers().wholeNumber(),
+            .priceAtLeastZero = e.offers().priceAtLeastZero(),
+            .atLeastOne = e.offers().atLeastOne(),
+            .aboveMinimum = e.offers().aboveMinimum()};
 }
 
 void focusLater(QWidget* input)
@@ -291,12 +298,12 @@ QCoro::Task<std::optional<ProductOffer>> showOfferFormPanel(QWidget* context, QS
 
     SelvoCard* terms = sectionCard(frame.root, icons::rounded("payments"), o.priceAndTerms());
     auto* price = new FormInput({.name = QStringLiteral("offerPrice"), .label = o.offerPrice(),
-                                 .help = QStringLiteral("السعر عند تطبيق العرض"), .suffix = currencySymbol, .price = true},
+                                 .help = o.priceWhenApplied(), .suffix = currencySymbol, .price = true},
                                 terms);
     terms->contentLayout()->addWidget(price);
     auto* quantities = new QHBoxLayout;
-    auto* minimum = new FormInput({.name = QStringLiteral("offerMinimum"), .label = QStringLiteral("الحد الأدنى"), .digits = true}, terms);
-    auto* maximum = new FormInput({.name = QStringLiteral("offerMaximum"), .label = QStringLiteral("الحد الأقصى"), .digits = true}, terms);
+    auto* minimum = new FormInput({.name = QStringLiteral("offerMinimum"), .label = o.minimumQuantity(), .digits = true}, terms);
+    auto* maximum = new FormInput({.name = QStringLiteral("offerMaximum"), .label = o.maximumQuantity(), .digits = true}, terms);
     quantities->addWidget(minimum, 1, Qt::AlignTop);
     quantities->addWidget(maximum, 1, Qt::AlignTop);
     terms->contentLayout()->addLayout(quantities);
@@ -367,9 +374,9 @@ QCoro::Task<std::optional<ProductAddon>> showAddonFormPanel(QWidget* context, st
     const auto& a = t.merchantStoreProductsCreateView().addons();
     const bool editing = addon.has_value();
     FormFrame frame = formFrame(context, QStringLiteral("addonForm"), editing ? a.editAddon() : a.addNew(),
-                                editing ? QStringLiteral("تحديث والحفظ") : QStringLiteral("صورة، عنوان، سعر"), editing);
+                                editing ? a.updateAndSave() : a.imageTitlePrice(), editing);
 
-    SelvoCard* info = sectionCard(frame.root, icons::rounded("add_box"), QStringLiteral("معلومات الإضافة"));
+    SelvoCard* info = sectionCard(frame.root, icons::rounded("add_box"), a.addonInfo());
     auto photoUrl = std::make_shared<std::optional<QString>>();
     if (addon && addon->photoUrl)
         *photoUrl = QString::fromStdString(*addon->photoUrl);
@@ -393,9 +400,9 @@ QCoro::Task<std::optional<ProductAddon>> showAddonFormPanel(QWidget* context, st
     info->contentLayout()->addWidget(description);
     frame.middle->addWidget(info);
 
-    SelvoCard* terms = sectionCard(frame.root, icons::rounded("payments"), QStringLiteral("السعر والكميات"));
+    SelvoCard* terms = sectionCard(frame.root, icons::rounded("payments"), a.priceAndQuantities());
     auto* price = new FormInput({.name = QStringLiteral("addonPrice"), .label = a.addonPrice(),
-                                 .help = QStringLiteral("السعر عند اختيار هذه الإضافة"), .suffix = currencySymbol,
+                                 .help = a.priceWhenChosen(), .suffix = currencySymbol,
                                  .price = true},
                                 terms);
     terms->contentLayout()->addWidget(price);

@@ -78,7 +78,10 @@ TEST(OfferForm, InputFiltersAndNumbers)
     EXPECT_EQ(numberFieldText(Number(250.0)), QStringLiteral("250.0"));
 }
 
-const FormTexts kTexts{QStringLiteral("code?"), QStringLiteral("title?"), QStringLiteral("100!"), QStringLiteral("200!")};
+const FormTexts kTexts{QStringLiteral("code?"),   QStringLiteral("title?"), QStringLiteral("100!"),
+                       QStringLiteral("200!"),    QStringLiteral("price?"), QStringLiteral("addon price?"),
+                       QStringLiteral("addon?"),  QStringLiteral("whole"),  QStringLiteral(">=0"),
+                       QStringLiteral(">=1"),     QStringLiteral(">min")};
 
 TEST(OfferForm, RulesInOrder)
 {
@@ -94,10 +97,10 @@ TEST(OfferForm, RulesInOrder)
         {"empty code", {QStringLiteral("  "), valid.title, {}, valid.price, valid.minimum, {}}, &OfferFormMessages::code, QStringLiteral("code?")},
         {"blank title", {valid.code, QStringLiteral("   "), {}, valid.price, valid.minimum, {}}, &OfferFormMessages::title, QStringLiteral("title?")},
         {"long description", {valid.code, valid.title, QString(201, u'x'), valid.price, valid.minimum, {}}, &OfferFormMessages::description, QStringLiteral("200!")},
-        {"empty price", {valid.code, valid.title, {}, QString(), valid.minimum, {}}, &OfferFormMessages::price, QStringLiteral("الرجاء إدخال سعر العرض")},
-        {"lone point", {valid.code, valid.title, {}, QStringLiteral("."), valid.minimum, {}}, &OfferFormMessages::price, QStringLiteral("رقم صحيح")},
-        {"minimum 0", {valid.code, valid.title, {}, valid.price, QStringLiteral("0"), {}}, &OfferFormMessages::minimum, QStringLiteral("1 على الأقل")},
-        {"maximum below", {valid.code, valid.title, {}, valid.price, QStringLiteral("3"), QStringLiteral("2")}, &OfferFormMessages::maximum, QStringLiteral("يجب أن يكون أكبر من الحد الأدنى")},
+        {"empty price", {valid.code, valid.title, {}, QString(), valid.minimum, {}}, &OfferFormMessages::price, QStringLiteral("price?")},
+        {"lone point", {valid.code, valid.title, {}, QStringLiteral("."), valid.minimum, {}}, &OfferFormMessages::price, QStringLiteral("whole")},
+        {"minimum 0", {valid.code, valid.title, {}, valid.price, QStringLiteral("0"), {}}, &OfferFormMessages::minimum, QStringLiteral(">=1")},
+        {"maximum below", {valid.code, valid.title, {}, valid.price, QStringLiteral("3"), QStringLiteral("2")}, &OfferFormMessages::maximum, QStringLiteral(">min")},
     };
     for (const Case& c : cases) {
         const OfferFormMessages messages = validateOffer(c.input, kTexts);
@@ -128,8 +131,8 @@ TEST(OfferForm, BuildsTheOfferFromTheTexts)
 TEST(AddonForm, RulesBuildingAndFolder)
 {
     const AddonFormMessages empty = validateAddon({QString(), QString(), QString(), {}, {}, {}}, kTexts);
-    EXPECT_EQ(empty.title, QStringLiteral("الرجاء إدخال عنوان الإضافة"));
-    EXPECT_EQ(empty.price, QStringLiteral("الرجاء إدخال السعر"));
+    EXPECT_EQ(empty.title, QStringLiteral("addon?"));
+    EXPECT_EQ(empty.price, QStringLiteral("addon price?"));
     EXPECT_TRUE(validateAddon({QStringLiteral("Box"), {}, QStringLiteral("0"), {}, {}, {}}, kTexts).ok());
     const ProductAddon addon = addonOf({QStringLiteral("Box"), {}, QStringLiteral("250"), {}, {}, {}}, std::nullopt);
     EXPECT_EQ(addon.price, Number(250));

@@ -255,17 +255,17 @@ TEST_F(ProductModifiers, TheOfferFormChecksOnlyOnItsButton)
         EXPECT_NEAR(counter->mapTo(form, text.topRight()).x(), box->mapTo(form, box->rect().topRight()).x(), 1);
     }
     click(QStringLiteral("offerFormSubmit"));
-    EXPECT_EQ(labelText(QStringLiteral("offerPriceMessage")), QStringLiteral("الرجاء إدخال سعر العرض"));
+    EXPECT_EQ(labelText(QStringLiteral("offerPriceMessage")), QStringLiteral("Please enter the offer price"));
     type(QStringLiteral("offerPrice"), QStringLiteral("9a9.5.1"));  // filtered key by key
     EXPECT_EQ(visible<QLineEdit>(QStringLiteral("offerPrice"))->text(), QStringLiteral("99.51"));
     type(QStringLiteral("offerPrice"), QStringLiteral("99.5"));
     type(QStringLiteral("offerMinimum"), QStringLiteral("0"));
     click(QStringLiteral("offerFormSubmit"));
-    EXPECT_EQ(labelText(QStringLiteral("offerMinimumMessage")), QStringLiteral("1 على الأقل"));
+    EXPECT_EQ(labelText(QStringLiteral("offerMinimumMessage")), QStringLiteral("At least 1"));
     type(QStringLiteral("offerMinimum"), QStringLiteral("3"));
     type(QStringLiteral("offerMaximum"), QStringLiteral("2"));
     click(QStringLiteral("offerFormSubmit"));
-    EXPECT_EQ(labelText(QStringLiteral("offerMaximumMessage")), QStringLiteral("يجب أن يكون أكبر من الحد الأدنى"));
+    EXPECT_EQ(labelText(QStringLiteral("offerMaximumMessage")), QStringLiteral("Must be greater than the minimum"));
     shoot(QStringLiteral("offer_form_errors_en"));
     type(QStringLiteral("offerMaximum"), QString());
     type(QStringLiteral("offerCode"), QStringLiteral("  ab12 "));
@@ -290,12 +290,12 @@ TEST_F(ProductModifiers, AddonImagesGoToTheProductsFolder)
         click(QStringLiteral("addonsEmptyAdd"));
         ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("addonForm")) != nullptr; }));
         pause(300);
-        EXPECT_EQ(labelText(QStringLiteral("addonFormSubtitle")), QStringLiteral("صورة، عنوان، سعر"));
+        EXPECT_EQ(labelText(QStringLiteral("addonFormSubtitle")), QStringLiteral("Image, title, price"));
         auto* image = visible<ImagePickerAndUploader>(QStringLiteral("addonImage"));
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->options().folder, folder) << location.toStdString();
         click(QStringLiteral("addonFormSubmit"));
-        EXPECT_EQ(labelText(QStringLiteral("addonTitleMessage")), QStringLiteral("الرجاء إدخال عنوان الإضافة"));
+        EXPECT_EQ(labelText(QStringLiteral("addonTitleMessage")), QStringLiteral("Please enter the addon title"));
         type(QStringLiteral("addonTitle"), QStringLiteral("Box"));
         type(QStringLiteral("addonPrice"), QStringLiteral("250"));
         click(QStringLiteral("addonFormSubmit"));

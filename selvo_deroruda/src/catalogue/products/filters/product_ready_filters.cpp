@@ -1,10 +1,13 @@
 #include "selvo_deroruda/src/catalogue/products/filters/product_ready_filters.h"
 
 #include "selvo/core/model/date_time.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_products_view.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace selvo::ui {
@@ -60,6 +63,25 @@ std::vector<SavedFilter> ProductReadyFilters::getAll(const QDateTime& now)
         readyFilter("ready_service", "خدمات", {{"type", "equals", "service"}}),
         readyFilter("ready_without_media", "بدون وسائط", {{"has_media", "equals", false}}),
     };
+}
+
+std::optional<QString> readyFilterName(const SavedFilter& filter, const i18n::Translations& texts)
+{
+    using Names = i18n::TranslationsProductsViewReadyFiltersAr;
+    static const std::map<std::string, const QString& (Names::*)() const> names{
+        {"ready_published", &Names::published},         {"ready_draft", &Names::drafts},
+        {"ready_out_of_stock", &Names::outOfStock},     {"ready_low_stock", &Names::lowStock},
+        {"ready_in_stock", &Names::inStock},            {"ready_best_sellers", &Names::bestSellers},
+        {"ready_recently_added", &Names::recentlyAdded}, {"ready_recently_updated", &Names::recentlyUpdated},
+        {"ready_with_media", &Names::withMedia},        {"ready_with_variants", &Names::withVariants},
+        {"ready_physical", &Names::physical},           {"ready_digital", &Names::digital},
+        {"ready_service", &Names::services},            {"ready_without_media", &Names::withoutMedia},
+    };
+    const auto name = names.find(filter.id);
+    const std::optional<SavedFilter> ready = ProductReadyFilters::find(filter.id, QDateTime::currentDateTime());
+    if (name == names.end() || !ready || ready->name != filter.name)
+        return std::nullopt;
+    return (texts.productsView().readyFilters().*name->second)();
 }
 
 std::optional<SavedFilter> ProductReadyFilters::find(const std::string& id, const QDateTime& now)

@@ -8,10 +8,15 @@
 #include <string>
 #include <vector>
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui {
 
 // The fourteen ready-made product filters, put into the saved list the first
-// time they are missing. Their names are fixed Arabic texts.
+// time they are missing. They are stored under their Arabic names (the saved
+// list is shared with the other clients) and shown in the merchant's language.
 struct ProductReadyFilters final {
     // A new list, in display order; the relative dates count back from `now`
     // (local time).
@@ -19,6 +24,10 @@ struct ProductReadyFilters final {
     // The ready-made filter with this id, built at `now`; none for other ids.
     [[nodiscard]] static std::optional<SavedFilter> find(const std::string& id, const QDateTime& now);
 };
+
+// The name a ready-made filter shows in `texts`; none for other filters, and
+// for one the merchant renamed.
+[[nodiscard]] std::optional<QString> readyFilterName(const SavedFilter& filter, const i18n::Translations& texts);
 
 // A local date-time as stored in a query: "2024-03-01T09:30:00.000", with three
 // more digits when the microseconds are not zero, and no zone suffix.

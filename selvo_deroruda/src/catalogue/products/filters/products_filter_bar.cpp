@@ -32,9 +32,11 @@ namespace selvo::ui {
 
 namespace {
 
-SavedFilterEntry productsEntryOf(const SavedFilter& filter)
+// A ready-made filter kept under its own name shows that name in the language shown.
+SavedFilterEntry productsEntryOf(const SavedFilter& filter, const QWidget* context)
 {
-    return {QString::fromStdString(filter.id), QString::fromStdString(filter.name)};
+    return {QString::fromStdString(filter.id),
+            readyFilterName(filter, RootScope::translationsOf(context)).value_or(QString::fromStdString(filter.name))};
 }
 
 // One submenu entry: a radio mark, an optional tinted icon and the text.
@@ -120,7 +122,7 @@ ProductsSmartFilterBar::ProductsSmartFilterBar(ProductsFilterHost host, QWidget*
 {
     setObjectName(QStringLiteral("productsSmartFilterBar"));
     SmartFilterBarHost h;
-    h.filterConfigProvider = productsFilterConfigProvider();
+    h.filterConfigs = [this] { return productsFilterConfigProvider(RootScope::translationsOf(this)); };
     h.availableFilters = productsFilterKeys();
     h.filters = [this] {
         // Every part by value: the plain filters and the saved one (which replaces them in the request).
@@ -140,7 +142,7 @@ ProductsSmartFilterBar::ProductsSmartFilterBar(ProductsFilterHost host, QWidget*
     h.savedFilters = [this] {
         QList<SavedFilterEntry> entries;
         for (const SavedFilter& filter : m_saved)
-            entries.append(productsEntryOf(filter));
+            entries.append(productsEntryOf(filter, this));
         return entries;
     };
     h.onSavedFiltersChanged = [this](QList<SavedFilterEntry> entries) {
@@ -182,7 +184,7 @@ ProductsSmartFilterBar::ProductsSmartFilterBar(ProductsFilterHost host, QWidget*
         if (!self || !result)
             co_return std::nullopt;
         m_lastCreated = result;
-        co_return productsEntryOf(*result);
+        co_return productsEntryOf(*result, this);
     };
     h.onOpenDateFilter = [this](QWidget* context) { openDateSheet(context); };
     h.getFilterSubmenuItems = [this](const QString& key, QWidget* context) { return submenuItems(key, context); };

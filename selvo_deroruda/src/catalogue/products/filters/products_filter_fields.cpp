@@ -78,20 +78,24 @@ const QStringList& productsFilterKeys()
     return keys;
 }
 
-const FilterConfigProvider& productsFilterConfigProvider()
+FilterConfigProvider productsFilterConfigProvider(const i18n::Translations& texts)
 {
-    static const FilterConfigProvider provider{{
-        {QStringLiteral("date"), {QStringLiteral("التاريخ"), QStringLiteral("calendar_month")}},
-        {QStringLiteral("category"), {QStringLiteral("الفئة"), QStringLiteral("folder")}},
-        {QStringLiteral("status"), {QStringLiteral("حالة النشر"), QStringLiteral("flag")}},
-        {QStringLiteral("type"), {QStringLiteral("نوع المنتج"), QStringLiteral("category")}},
+    const auto& names = texts.productsView().filters();
+    return FilterConfigProvider{{
+        {QStringLiteral("date"), {names.date(), QStringLiteral("calendar_month")}},
+        {QStringLiteral("category"), {names.category(), QStringLiteral("folder")}},
+        {QStringLiteral("status"), {names.publishStatus(), QStringLiteral("flag")}},
+        {QStringLiteral("type"), {names.productType(), QStringLiteral("category")}},
     }};
-    return provider;
 }
 
 Glyph productsFilterKeyIcon(const QString& key)
 {
-    return icons::rounded(productsFilterConfigProvider().getIcon(key).toLatin1().constData());
+    static const QMap<QString, const char*> glyphs{{QStringLiteral("date"), "calendar_month"},
+                                                   {QStringLiteral("category"), "folder"},
+                                                   {QStringLiteral("status"), "flag"},
+                                                   {QStringLiteral("type"), "category"}};
+    return icons::rounded(glyphs.value(key, "filter_list"));
 }
 
 bool productFilterChecker(const QString& key, const ProductListFilters& filters)

@@ -15,6 +15,10 @@
 
 class QObject;
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui {
 
 struct FilterConfigProvider;
@@ -36,9 +40,9 @@ struct ProductTypeLook final {
 };
 [[nodiscard]] ProductTypeLook productTypeLook(ProductType type, const QObject* context);
 
-// The filter bar's keys, in menu order, and their fixed Arabic names.
+// The filter bar's keys, in menu order, and their names in `texts`.
 [[nodiscard]] const QStringList& productsFilterKeys();
-[[nodiscard]] const FilterConfigProvider& productsFilterConfigProvider();
+[[nodiscard]] FilterConfigProvider productsFilterConfigProvider(const i18n::Translations& texts);
 [[nodiscard]] Glyph productsFilterKeyIcon(const QString& key);
 
 // Whether a key of the bar is set in `filters`.

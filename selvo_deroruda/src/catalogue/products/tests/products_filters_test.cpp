@@ -7,14 +7,18 @@
 #include "selvo_deroruda/src/catalogue/products/filters/products_filter_fields.h"
 #include "selvo_deroruda/src/kit/widgets/filters/smart_filter_bar.h"
 
+#include "selvo_deroruda/i18n/translation_roots.h"
 #include "testing/local_zone.h"
+#include "testing/run_task.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 
 namespace selvo::ui {
 namespace {
@@ -39,6 +43,13 @@ SavedFilter queryFilter(const std::string& id, ordered_json filtering)
     return SavedFilter{id, "name " + id, Json(ordered_json{{"filtering", std::move(filtering)}})};
 }
 
+const i18n::Translations& frenchTexts()
+{
+    static i18n::TranslationRoots roots;
+    static const i18n::Translations& fr = *selvo::testing::runTask(roots.load(i18n::AppLocale::fr));
+    return fr;
+}
+
 // The process's zone for one test: Algiers (UTC+1 all year).
 class AlgiersZone {
     selvo::testing::LocalZoneScope m_zone{"Africa/Algiers"};
@@ -56,6 +67,30 @@ TEST(ProductReadyFilters, FourteenInTableOrderWithRelativeDatesFromNow)
     EXPECT_EQ(all[7].queryJson.value()["filtering"]["filters"][0]["value"], "2024-10-09T15:20:05.250");
     EXPECT_EQ(all[8].queryJson.value()["filtering"]["filters"][0]["value"], true);
     EXPECT_EQ(all[2].queryJson.value()["filtering"]["filters"][0]["value"], 0);
+}
+
+// A ready-made filter shows in the merchant's language while it keeps its
+// stored name; one renamed, and any other filter, shows its own name.
+TEST(ProductReadyFilters, ShowInTheMerchantsLanguageUnlessRenamed)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const struct {
+        const char* id;
+        const char* fr;
+    } cases[] = {{"ready_published", "Produits publiés"}, {"ready_out_of_stock", "En rupture de stock"},
+                 {"ready_best_sellers", "Meilleures ventes"}, {"ready_without_media", "Sans médias"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(readyFilterName(*ProductReadyFilters::find(c.id, now), frenchTexts()), QString::fromUtf8(c.fr)) << c.id;
+    std::vector<QString> all;
+    for (const SavedFilter& ready : ProductReadyFilters::getAll(now))
+        all.push_back(readyFilterName(ready, frenchTexts()).value_or(QString()));
+    EXPECT_EQ(std::count(all.begin(), all.end(), QString()), 0);
+    EXPECT_EQ(std::set<QString>(all.begin(), all.end()).size(), all.size());
+
+    SavedFilter renamed = *ProductReadyFilters::find("ready_draft", now);
+    renamed.name = "Mes brouillons";
+    EXPECT_EQ(readyFilterName(renamed, frenchTexts()), std::nullopt);
+    EXPECT_EQ(readyFilterName(queryFilter("ready_x", {}), frenchTexts()), std::nullopt);
 }
 
 TEST(ProductReadyFilters, StoredListMerge)
@@ -111,11 +146,11 @@ TEST(ProductReadyFilters, RecentlyAddedAndUpdatedAreBuiltAfreshWhenPutInForce)
 TEST(ProductsFilterKeys, ActiveTestAndTypeOfTheSavedFilter)
 {
     EXPECT_EQ(productsFilterKeys(), (QStringList{"date", "category", "status", "type"}));
-    const FilterConfigProvider& names = productsFilterConfigProvider();
-    EXPECT_EQ(names.getDisplayName("date"), QStringLiteral("التاريخ"));
-    EXPECT_EQ(names.getDisplayName("category"), QStringLiteral("الفئة"));
-    EXPECT_EQ(names.getDisplayName("status"), QStringLiteral("حالة النشر"));
-    EXPECT_EQ(names.getDisplayName("type"), QStringLiteral("نوع المنتج"));
+    const FilterConfigProvider names = productsFilterConfigProvider(frenchTexts());
+    EXPECT_EQ(names.getDisplayName("date"), QStringLiteral("Date"));
+    EXPECT_EQ(names.getDisplayName("category"), QStringLiteral("Catégorie"));
+    EXPECT_EQ(names.getDisplayName("status"), QStringLiteral("Statut de publication"));
+    EXPECT_EQ(names.getDisplayName("type"), QStringLiteral("Type de produit"));
 
     const auto cond = [](const char* field, ordered_json value) {
         return ordered_json{{"field", field}, {"operation", "equals"}, {"value", std::move(value)}};
