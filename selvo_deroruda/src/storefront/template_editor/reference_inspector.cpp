@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/platform/network_image.h"
@@ -406,7 +407,7 @@ private:
             m_content));
     }
 
-    void showSnack(const QString& text)
+    void showSnack(const Wording& text)
     {
         showFloatingSnackBar(this, text);  // replaces the one showing
     }
@@ -416,16 +417,22 @@ private:
         const selvo::TemplateComponent* loaded = source();
         if (!loaded || !m_controller)
             return;
-        const auto& t = builderTranslations(this).templateEditor();
         const selvo::TemplateComponent copy = *loaded;
         QPointer<ReferenceInspector> self(this);
         auto* message = new QWidget;
         auto* lines = new QVBoxLayout(message);
         lines->setContentsMargins(0, 0, 0, 0);
-        auto* heading = new QLabel(t.resetToLibraryDefaults2(), message);
+        // Read again on a language switch while the question is open.
+        auto* heading = new QLabel(message);
+        heading->setObjectName(QStringLiteral("referenceResetTitle"));
+        showWording(heading, [](const i18n::Translations& texts) { return texts.templateEditor().resetToLibraryDefaults2(); },
+                    this);
         heading->setFont(RootScope::themeOf(this).text.titleMedium.withWeight(600).font());
         lines->addWidget(heading);
-        auto* body = new QLabel(t.propertiesAndSlotChildrenOnThis(), message);
+        auto* body = new QLabel(message);
+        body->setObjectName(QStringLiteral("referenceResetMessage"));
+        showWording(body, [](const i18n::Translations& texts) { return texts.templateEditor().propertiesAndSlotChildrenOnThis(); },
+                    this);
         body->setWordWrap(true);
         lines->addWidget(body);
         showConfirmDialog(this, message, [self, copy] {
@@ -437,9 +444,9 @@ private:
                 copy.slotsDefault ? std::optional<Json>(copy.slotsDefault->json()) : std::nullopt);
             if (changed && self) {
                 ReferenceSourceCache::invalidate(sourceId);
-                self->showSnack(builderTranslations(self).templateEditor().resetToLibraryDefaults());
+                self->showSnack([](const i18n::Translations& texts) { return texts.templateEditor().resetToLibraryDefaults(); });
             }
-        }, t.resetLabel());
+        }, [](const i18n::Translations& texts) { return texts.templateEditor().resetLabel(); });
     }
 
     void detachSource()
@@ -478,10 +485,12 @@ private:
                 co_return;
             self->m_source = std::move(copy);
             self->rebuild();
-            self->showSnack(builderTranslations(self).templateEditor().forkedIntoYourLibrary());
+            self->showSnack([](const i18n::Translations& texts) { return texts.templateEditor().forkedIntoYourLibrary(); });
         } catch (const std::exception& e) {
             if (self)
-                self->showSnack(builderTranslations(self).templateEditor().forkFailed(failureWords(self, e)));
+                self->showSnack([words = failureWords(self, e)](const i18n::Translations& texts) {
+                    return texts.templateEditor().forkFailed(words);
+                });
         }
     }
 
@@ -570,10 +579,12 @@ private:
                 co_return;
             self->m_source = std::move(saved);
             self->rebuild();
-            self->showSnack(builderTranslations(self).templateEditor().savedToLibrary());
+            self->showSnack([](const i18n::Translations& texts) { return texts.templateEditor().savedToLibrary(); });
         } catch (const std::exception& e) {
             if (self)
-                self->showSnack(builderTranslations(self).templateEditor().saveFailed(failureWords(self, e)));
+                self->showSnack([words = failureWords(self, e)](const i18n::Translations& texts) {
+                    return texts.templateEditor().saveFailed(words);
+                });
         }
     }
 

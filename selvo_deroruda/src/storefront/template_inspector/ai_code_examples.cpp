@@ -1,78 +1,35 @@
 #include "selvo_deroruda/src/storefront/template_inspector/ai_code_examples.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_template_editor.h"
+
 namespace selvo::ui {
 
 namespace {
 
-struct ExampleRow {
-    const char* title;
-    const char* prompt;
-};
+using Examples = i18n::TranslationsTemplateEditorAiCodeExamplesAr;
+using ExampleList = QStringList (Examples::*)() const;
 
-using Four = ExampleRow[4];
+struct ExampleSet {
+    ExampleList titles;
+    ExampleList prompts;
+};
 
 // Create, then edit, for each of the five sets.
-const Four kHtml[2] = {
-    {{"شريط تنقل", "أنشئ شريط تنقل متجاوب مع شعار وقائمة عناصر"},
-     {"بطاقة منتج", "صمم بطاقة منتج مع صورة وعنوان وسعر وزر إضافة للسلة"},
-     {"نموذج اتصال", "أنشئ نموذج اتصال مع التحقق من الصحة والتصميم الحديث"},
-     {"قسم بطل", "أنشئ قسم بطل مع زر دعوة للعمل وخلفية متحركة"}},
-    {{"إضافة حركة", "أضف حركات انتقال سلسة وتأثيرات إلى العناصر الموجودة"},
-     {"تحسين التخطيط", "حسّن التخطيط المتجاوب والمسافات في التصميم الحالي"},
-     {"إضافة الوضع المظلم", "أضف دعم الوضع المظلم إلى بنية HTML الحالية"},
-     {"تحسين النماذج", "حسّن التحقق من صحة النماذج وتجربة المستخدم في النماذج الموجودة"}},
-};
+constexpr ExampleSet kHtml[2] = {{&Examples::htmlCreateTitles, &Examples::htmlCreatePrompts},
+                                 {&Examples::htmlEditTitles, &Examples::htmlEditPrompts}};
+constexpr ExampleSet kCss[2] = {{&Examples::cssCreateTitles, &Examples::cssCreatePrompts},
+                                {&Examples::cssEditTitles, &Examples::cssEditPrompts}};
+constexpr ExampleSet kJavascript[2] = {{&Examples::javascriptCreateTitles, &Examples::javascriptCreatePrompts},
+                                       {&Examples::javascriptEditTitles, &Examples::javascriptEditPrompts}};
+constexpr ExampleSet kMarkdownDocumentation[2] = {
+    {&Examples::markdownDocumentsCreateTitles, &Examples::markdownDocumentsCreatePrompts},
+    {&Examples::markdownDocumentsEditTitles, &Examples::markdownDocumentsEditPrompts}};
+constexpr ExampleSet kMarkdownProductBody[2] = {
+    {&Examples::markdownProductBodyCreateTitles, &Examples::markdownProductBodyCreatePrompts},
+    {&Examples::markdownProductBodyEditTitles, &Examples::markdownProductBodyEditPrompts}};
 
-const Four kCss[2] = {
-    {{"أنماط الأزرار", "أنشئ أنماط أزرار حديثة مع تأثيرات hover و active"},
-     {"تخطيط البطاقات", "صمم أنماط مكونات البطاقات مع الظلال والتخطيط المتجاوب"},
-     {"تصميم النماذج", "صمم مدخلات النماذج والتسميات وحالات التحقق"},
-     {"نظام الشبكة", "أنشئ نظام شبكة CSS متجاوب مع نقاط التوقف"}},
-    {{"إصلاح مشاكل التخطيط", "أصلح مشاكل التخطيط المتجاوب وحسّن تجربة الموبايل"},
-     {"تحسين الحركات", "حسّن الحركات الموجودة وأضف انتقالات سلسة"},
-     {"تحديث نظام الألوان", "حدّث نظام الألوان وحسّن نسب التباين"},
-     {"تحسين الأداء", "حسّن CSS لأداء أفضل وسرعة التحميل"}},
-};
-
-const Four kJavascript[2] = {
-    {{"التحقق من النماذج", "أضف التحقق من جانب العميل للنماذج مع رسائل الخطأ"},
-     {"معرض الصور", "أنشئ معرض صور تفاعلي مع نافذة منبثقة"},
-     {"سلة التسوق", "نفّذ وظائف سلة التسوق مع التخزين المحلي"},
-     {"حوار منبثق", "أنشئ مكون حوار منبثق قابل للإعادة"}},
-    {{"إضافة معالجة الأخطاء", "أضف معالجة أخطاء شاملة وتجربة مستخدم في المحتوى الموجود"},
-     {"تحسين الأداء", "حسّن كود JavaScript الموجود لأداء أفضل"},
-     {"إضافة إمكانية الوصول", "أضف ميزات إمكانية الوصول وتنقل لوحة المفاتيح"},
-     {"تحسين تجربة المستخدم", "حسّن تجربة المستخدم مع حالات التحميل والتفاعلات السلسة"}},
-};
-
-const Four kMarkdownDocumentation[2] = {
-    {{"مستند README", "أنشئ مستند README لمشروع جديد"},
-     {"ملاحظات الإصدار", "اكتب ملاحظات الإصدار لتحديث البرنامج"},
-     {"وثائق API", "أنشئ وثائق API باستخدام Markdown"},
-     {"دليل المستخدم", "اكتب دليل مستخدم لتطبيق جديد"}},
-    {{"تحسين الوثائق", "حسّن الوثائق الحالية مع أمثلة توضيحية"},
-     {"إضافة روابط", "أضف روابط لمصادر خارجية ذات صلة في الوثائق"},
-     {"تنسيق النص", "حسّن تنسيق النص باستخدام Markdown"},
-     {"إنشاء جدول", "أنشئ جدولًا لتلخيص المعلومات المهمة"}},
-};
-
-const Four kMarkdownProductBody[2] = {
-    {{"وصف تسويقي كامل",
-      "اكتب وصفًا تفصيليًا للمنتج من العنوان والصور والسعر في السياق: مقدمة جذابة، مميزات، لمن يناسب، بلغة بيع واضحة."},
-     {"ماذا يصلك", "أنشئ قسم «محتويات العلبة» أو «ما يتضمنه الطلب» بنقاط واضحة (القطع، الملحقات، الكتيب إن وجد)."},
-     {"جدول المواصفات",
-      "أنشئ جدول Markdown للمواصفات (مقاسات، ألوان متوفرة، مادة، بلد الصنع، إلخ) استنادًا إلى بيانات المنتج."},
-     {"أسئلة شائعة قصيرة",
-      "أضف 3–5 أسئلة وأجوبة قصيرة تهم المشتري (التوصيل، الاسترجاع، التوافق مع منتجات أخرى) بأسلوب بسيط."}},
-    {{"مميزات أوضح",
-      "أعد صياغة الوصف الحالي بعناوين فرعية وقائمة نقاط للمميزات والفوائد، بلغة تسويقية واضحة بالدارجة أو الفصحى حسب السياق."},
-     {"جدول المقاسات",
-      "أضف جدول مقاسات أو مواصفات تقنية (مادة، الأبعاد، الوزن) منظمًا بMarkdown، مع الحفاظ على باقي النص."},
-     {"العناية والضمان", "أضف قسمًا قصيرًا عن طريقة العناية بالمنتج ومدة الضمان أو سياسة الاسترجاع إن وُجدت في السياق."},
-     {"محتوى أوضح", "حسّن التنسيق: عناوين، فقرات، مسافات بين الأقسام، بدون تغيير المعنى الأساسي للوصف."}},
-};
-
-const Four& setFor(GenerateSimpleCodeLanguage language, MarkdownAiExampleContext context, AICodeGenerationMode mode)
+const ExampleSet& setFor(GenerateSimpleCodeLanguage language, MarkdownAiExampleContext context, AICodeGenerationMode mode)
 {
     const int m = mode == AICodeGenerationMode::edit ? 1 : 0;
     switch (language) {
@@ -91,11 +48,15 @@ const Four& setFor(GenerateSimpleCodeLanguage language, MarkdownAiExampleContext
 }  // namespace
 
 std::vector<AiCodeExample> aiCodeExamples(GenerateSimpleCodeLanguage language, MarkdownAiExampleContext context,
-                                          AICodeGenerationMode mode)
+                                          AICodeGenerationMode mode, const i18n::Translations& texts)
 {
+    const ExampleSet& set = setFor(language, context, mode);
+    const Examples& examples = texts.templateEditor().aiCodeExamples();
+    const QStringList titles = (examples.*set.titles)();
+    const QStringList prompts = (examples.*set.prompts)();
     std::vector<AiCodeExample> out;
-    for (const ExampleRow& row : setFor(language, context, mode))
-        out.push_back({QString::fromUtf8(row.title), QString::fromUtf8(row.prompt)});
+    for (qsizetype i = 0; i < titles.size() && i < prompts.size(); ++i)
+        out.push_back({titles[i], prompts[i]});
     return out;
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 
 // The ready-made instructions the AI code dialog offers: four per language,
-// mode and (for Markdown) context. Fixed Arabic texts.
+// mode and (for Markdown) context, in the merchant's language.
 
 #include "selvo/actions/action_results.h"
 
 #include <QString>
 
 #include <vector>
+
+namespace selvo::i18n {
+class Translations;
+}
 
 namespace selvo::ui {
 
@@ -22,6 +26,7 @@ struct AiCodeExample final {
 
 // The context counts for Markdown only.
 [[nodiscard]] std::vector<AiCodeExample> aiCodeExamples(GenerateSimpleCodeLanguage language,
-                                                        MarkdownAiExampleContext context, AICodeGenerationMode mode);
+                                                        MarkdownAiExampleContext context, AICodeGenerationMode mode,
+                                                        const i18n::Translations& texts);
 
 }  // namespace selvo::ui

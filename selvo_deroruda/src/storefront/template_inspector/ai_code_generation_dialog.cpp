@@ -8,6 +8,9 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_wallet.h"
+#include "selvo_deroruda/i18n/strings_template_editor.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/ai/ai_kit/ai_kit.h"
 #include "selvo_deroruda/src/ai/ai_kit/composer.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -46,7 +49,10 @@ namespace {
 // The model the price is estimated for, whatever the request uses.
 constexpr const char* kPricingModel = "gemini-3-flash-preview";
 
-QString ar(const char* text) { return QString::fromUtf8(text); }
+const i18n::TranslationsTemplateEditorAiCodeAr& codeTexts(const QWidget* widget)
+{
+    return RootScope::translationsOf(widget).templateEditor().aiCode();
+}
 
 }  // namespace
 
@@ -109,16 +115,11 @@ AICodeGenerationDialog::AICodeGenerationDialog(Options options, QWidget* parent)
       m_prompt(new QTextDocument(this))
 {
     setObjectName(QStringLiteral("aiCodeGenerationDialog"));
-    // The dialog's texts are Arabic in every locale, and so is its direction.
-    setLayoutDirection(Qt::RightToLeft);
     setAutoFillBackground(true);
     setMaximumSize(520, 720);
     m_prompt->setDocumentLayout(new QPlainTextDocumentLayout(m_prompt));
-    QTextOption lines = m_prompt->defaultTextOption();
-    lines.setTextDirection(Qt::RightToLeft);
-    lines.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-    m_prompt->setDefaultTextOption(lines);
-    m_examples = aiCodeExamples(m_options.language, m_options.exampleContext, m_mode);
+    setPromptDirection();
+    m_examples = aiCodeExamples(m_options.language, m_options.exampleContext, m_mode, RootScope::translationsOf(this));
 
     const ColorScheme& c = RootScope::themeOf(this).colors;
     auto* outer = new QVBoxLayout(this);
@@ -162,7 +163,8 @@ AICodeGenerationDialog::AICodeGenerationDialog(Options options, QWidget* parent)
     auto* languageGlyph = new GlyphView(icons::rounded(aiCodeLanguageIcon(m_options.language)), c.primary, 20, m_preview);
     languageGlyph->setObjectName(QStringLiteral("aiCodePreviewIcon"));
     header->addWidget(languageGlyph);
-    auto* title = new QLabel(ar("معاينة المحتوى المُنشأ"), m_preview);
+    auto* title = new QLabel(m_preview);
+    showWording(title, [](const i18n::Translations& t) { return t.templateEditor().aiCode().previewTitle(); }, this);
     title->setObjectName(QStringLiteral("aiCodePreviewTitle"));
     QFont titleFont = title->font();
     titleFont.setWeight(QFont::DemiBold);
@@ -171,7 +173,7 @@ AICodeGenerationDialog::AICodeGenerationDialog(Options options, QWidget* parent)
     auto* copyIcon = new QToolButton(m_preview);
     copyIcon->setObjectName(QStringLiteral("aiCodePreviewCopy"));
     copyIcon->setAutoRaise(true);
-    copyIcon->setToolTip(ar("نسخ المحتوى"));
+    showTip(copyIcon, [](const i18n::Translations& t) { return t.templateEditor().aiCode().copyContent(); }, this);
     copyIcon->setIcon(glyphIcon(icons::rounded("content_copy"), c.onSurfaceVariant, 18));
     connect(copyIcon, &QToolButton::clicked, this, &AICodeGenerationDialog::copyToClipboard);
     header->addWidget(copyIcon);
@@ -202,10 +204,12 @@ AICodeGenerationDialog::AICodeGenerationDialog(Options options, QWidget* parent)
     auto* buttons = new QHBoxLayout(m_resultButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch(1);
-    auto* copy = resultButton(ar("نسخ"), "aiCodeCopy", "outlined", icons::copy(), c.primary, m_resultButtons);
+    auto* copy = resultButton(QString(), "aiCodeCopy", "outlined", icons::copy(), c.primary, m_resultButtons);
+    showWording(copy, [](const i18n::Translations& t) { return t.templateEditor().aiCode().copy(); }, this);
     connect(copy, &QPushButton::clicked, this, &AICodeGenerationDialog::copyToClipboard);
     buttons->addWidget(copy);
-    auto* apply = resultButton(ar("تطبيق المحتوى"), "aiCodeApply", "filled", icons::done(), c.onPrimary, m_resultButtons);
+    auto* apply = resultButton(QString(), "aiCodeApply", "filled", icons::done(), c.onPrimary, m_resultButtons);
+    showWording(apply, [](const i18n::Translations& t) { return t.templateEditor().aiCode().applyContent(); }, this);
     connect(apply, &QPushButton::clicked, this, &AICodeGenerationDialog::applyGeneratedCode);
     buttons->addWidget(apply);
     m_column->addWidget(m_resultButtons);
@@ -222,8 +226,8 @@ bool AICodeGenerationDialog::createOnly() const
 
 QString AICodeGenerationDialog::hintText() const
 {
-    return createOnly() || m_mode == AICodeGenerationMode::create ? ar("صف ما تريد إنشاءه...")
-                                                                  : ar("صف كيف تريد تعديل المحتوى الحالي...");
+    return createOnly() || m_mode == AICodeGenerationMode::create ? codeTexts(this).describeWhatToCreate()
+                                                                  : codeTexts(this).describeHowToEdit();
 }
 
 QString AICodeGenerationDialog::instruction() const { return m_prompt->toPlainText(); }
@@ -245,9 +249,9 @@ double AICodeGenerationDialog::estimatedUserCostDzd() const
 QString AICodeGenerationDialog::primaryTooltip() const
 {
     if (m_generating)
-        return ar("جاري الإنشاء...");
+        return codeTexts(this).generating();
     const auto price = static_cast<long long>(std::llround(estimatedUserCostDzd()));
-    return ar("إنشاء") + QStringLiteral(" · ") + QString::number(price) + QLatin1Char(' ') + currencyLabel();
+    return codeTexts(this).generate() + QStringLiteral(" · ") + QString::number(price) + QLatin1Char(' ') + currencyLabel();
 }
 
 QSize AICodeGenerationDialog::sizeHint() const
@@ -343,14 +347,14 @@ void AICodeGenerationDialog::render()
             auto* progress = new SelvoAnimatedLogo(m_generate);
             progress->setFixedSize(16, 16);
             inside->addWidget(progress);
-            auto* text = new QLabel(ar("جاري الإنشاء..."), m_generate);
+            auto* text = new QLabel(codeTexts(this).generating(), m_generate);
             text->setObjectName(QStringLiteral("aiCodeGenerateText"));
             text->setStyleSheet(QStringLiteral("color: %1;").arg(c.onSurfaceVariant.name()));
             inside->addWidget(text);
         } else {
             inside->addWidget(new GlyphView(icons::rounded("auto_awesome"), c.onPrimary, 16, m_generate));
             auto* label = new AiGenerateLabelWithPrice(
-                {.text = ar("إنشاء"), .price = estimatedUserCostDzd(), .currency = currencyLabel()}, m_generate);
+                {.text = codeTexts(this).generate(), .price = estimatedUserCostDzd(), .currency = currencyLabel()}, m_generate);
             label->setObjectName(QStringLiteral("aiCodeGenerateLabel"));
             if (auto* text = label->findChild<QLabel*>(QStringLiteral("aiGenerateLabelText")))
                 text->setStyleSheet(QStringLiteral("color: %1;").arg(c.onPrimary.name()));
@@ -358,7 +362,7 @@ void AICodeGenerationDialog::render()
         }
         fitButtonToContents(m_generate);
     }
-    m_errorBox->setText(m_error.value_or(QString()));
+    m_errorBox->setText(errorMessage().value_or(QString()));
     m_errorBox->parentWidget()->setVisible(m_error.has_value());
     m_successBox->setText(m_success.value_or(QString()));
     m_successBox->parentWidget()->setVisible(m_success.has_value());
@@ -368,6 +372,35 @@ void AICodeGenerationDialog::render()
         m_previewText->setPlainText(*m_generated);
     if (Route* route = Route::of(this))
         route->relayout();
+}
+
+std::optional<QString> AICodeGenerationDialog::errorMessage() const
+{
+    if (!m_error)
+        return std::nullopt;
+    return m_error->in(RootScope::translationsOf(this));
+}
+
+void AICodeGenerationDialog::setPromptDirection()
+{
+    const bool rightToLeft = isRightToLeftLanguage(RootScope::translationsOf(this).locale());
+    QTextOption lines = m_prompt->defaultTextOption();
+    lines.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    lines.setAlignment((rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+    m_prompt->setDefaultTextOption(lines);
+}
+
+void AICodeGenerationDialog::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !m_composer)
+        return;
+    // The examples, the hint and the mode tabs read the new language; the instruction stays.
+    setPromptDirection();
+    m_examples = aiCodeExamples(m_options.language, m_options.exampleContext, m_mode, RootScope::translationsOf(this));
+    buildComposer();
+    buildChips();
+    render();
 }
 
 void AICodeGenerationDialog::showEvent(QShowEvent* event)
@@ -392,7 +425,7 @@ bool AICodeGenerationDialog::eventFilter(QObject* watched, QEvent* event)
 void AICodeGenerationDialog::selectMode(AICodeGenerationMode mode)
 {
     m_mode = mode;
-    m_examples = aiCodeExamples(m_options.language, m_options.exampleContext, m_mode);
+    m_examples = aiCodeExamples(m_options.language, m_options.exampleContext, m_mode, RootScope::translationsOf(this));
     m_prompt->clear();
     m_error.reset();
     buildComposer();
@@ -413,7 +446,7 @@ QCoro::Task<> AICodeGenerationDialog::generateCode()
 {
     const QString prompt = instruction().trimmed();
     if (prompt.isEmpty()) {
-        m_error = ar("يرجى وصف ما تريد إنشاءه");
+        m_error = Wording([](const i18n::Translations& t) { return t.templateEditor().aiCode().describeFirst(); });
         m_success.reset();
         render();
         co_return;
@@ -445,7 +478,9 @@ QCoro::Task<> AICodeGenerationDialog::generateCode()
         co_return;  // closed while the request ran
     m_generating = false;
     if (failure) {
-        m_error = ar("فشل في إنشاء المحتوى: ") + *failure;
+        m_error = Wording([failure = *failure](const i18n::Translations& t) {
+            return t.templateEditor().aiCode().generationFailed(failure);
+        });
         m_success.reset();
         m_generated.reset();
     } else if (reply->hasData()) {
@@ -465,7 +500,7 @@ void AICodeGenerationDialog::copyToClipboard()
     if (!m_generated)
         return;
     UrlLauncher::of(this)->copyText(*m_generated);
-    showSnackBar(ar("تم نسخ المحتوى إلى الحافظة!"));
+    showSnackBar([](const i18n::Translations& t) { return t.templateEditor().aiCode().copiedToClipboard(); });
 }
 
 void AICodeGenerationDialog::applyGeneratedCode()
@@ -475,12 +510,12 @@ void AICodeGenerationDialog::applyGeneratedCode()
     const QString code = *m_generated;
     if (m_options.onCodeGenerated)
         m_options.onCodeGenerated(code);
-    showSnackBar(ar("تم تطبيق المحتوى بنجاح!"), true);
+    showSnackBar([](const i18n::Translations& t) { return t.templateEditor().aiCode().appliedSuccessfully(); }, true);
     if (Route* route = Route::of(this); route && !route->isCompleted())
         route->close(code);
 }
 
-void AICodeGenerationDialog::showSnackBar(const QString& message, bool isSuccess)
+void AICodeGenerationDialog::showSnackBar(const Wording& message, bool isSuccess)
 {
     const ColorScheme& c = RootScope::themeOf(this).colors;
     showFloatingSnackBar(this, message, isSuccess ? c.primary : c.error);

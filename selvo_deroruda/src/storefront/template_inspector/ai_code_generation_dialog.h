@@ -7,6 +7,7 @@
 // the locale.
 
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/storefront/template_inspector/ai_code_examples.h"
 
 #include <QCoroTask>
@@ -64,7 +65,7 @@ public:
     [[nodiscard]] bool createOnly() const;
     [[nodiscard]] AICodeGenerationMode selectedMode() const { return m_mode; }
     [[nodiscard]] bool isGenerating() const { return m_generating; }
-    [[nodiscard]] const std::optional<QString>& errorMessage() const { return m_error; }
+    [[nodiscard]] std::optional<QString> errorMessage() const;
     [[nodiscard]] const std::optional<QString>& successMessage() const { return m_success; }
     [[nodiscard]] const std::optional<QString>& generatedCode() const { return m_generated; }
     [[nodiscard]] const std::vector<AiCodeExample>& examples() const { return m_examples; }
@@ -79,21 +80,23 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildComposer();
     void buildChips();
     void render();
+    void setPromptDirection();
     [[nodiscard]] QString currencyLabel() const;
     // Floating, on the primary colour for a success and on the error colour otherwise.
-    void showSnackBar(const QString& message, bool isSuccess = false);
+    void showSnackBar(const Wording& message, bool isSuccess = false);
 
     Options m_options;
     AICodeGenerationMode m_mode;
     bool m_generating = false;
     RequestScope m_codeRequest;  // the generation asked for; the dialog's end drops its answer
-    std::optional<QString> m_error;
+    std::optional<Wording> m_error;  // a server's own reason is kept as written
     std::optional<QString> m_success;
     std::optional<QString> m_generated;
     std::vector<AiCodeExample> m_examples;

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/storefront/template_inspector/ai_dialog_parts.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/ai/ai_kit/ai_kit.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -86,16 +88,17 @@ AiModeSwitch::AiModeSwitch(const QString& name, const QString& tabName, AICodeGe
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(2);
+    const auto& texts = RootScope::translationsOf(parent).templateEditor().aiCode();
     const struct {
         AICodeGenerationMode mode;
-        const char* label;
+        QString label;
         const char* glyph;
         const char* suffix;
-    } tabs[] = {{AICodeGenerationMode::create, "إنشاء", "auto_awesome", "Create"},
-                {AICodeGenerationMode::edit, "تعديل", "edit", "Edit"}};
+    } tabs[] = {{AICodeGenerationMode::create, texts.modeCreate(), "auto_awesome", "Create"},
+                {AICodeGenerationMode::edit, texts.modeEdit(), "edit", "Edit"}};
     for (const auto& t : tabs) {
         // The choice may rebuild the dialog around the tab: it is reported after the tap.
-        auto* tab = new ModeTab(QString::fromUtf8(t.label), QString::fromLatin1(t.glyph), t.mode == mode,
+        auto* tab = new ModeTab(t.label, QString::fromLatin1(t.glyph), t.mode == mode,
                                 [this, onSelect, m = t.mode] {
                                     QMetaObject::invokeMethod(
                                         QCoreApplication::instance(),

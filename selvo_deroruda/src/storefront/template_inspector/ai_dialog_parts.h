@@ -36,7 +36,8 @@ private:
     std::function<void()> m_onTap;
 };
 
-// "إنشاء" and "تعديل" on their pill. Named `name`, its tabs `<tabName>Create`
+// Create and Edit on their pill, in the language shown when it is built (its
+// dialog builds it again on a switch). Named `name`, its tabs `<tabName>Create`
 // and `<tabName>Edit`; a tap on a tab reports its mode after the tap.
 class AiModeSwitch final : public QWidget {
     Q_OBJECT

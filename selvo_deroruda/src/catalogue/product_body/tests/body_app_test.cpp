@@ -145,7 +145,8 @@ TEST_F(AppFixture, BodyPageWritesWithTheAiCodeDialogInMarkdown)
     // The body holds text: edit mode with the product body's edit examples.
     EXPECT_EQ(dialog->selectedMode(), AICodeGenerationMode::edit);
     EXPECT_EQ(dialog->examples(),
-              aiCodeExamples(GenerateSimpleCodeLanguage::markdown, MarkdownAiExampleContext::productBody, AICodeGenerationMode::edit));
+              aiCodeExamples(GenerateSimpleCodeLanguage::markdown, MarkdownAiExampleContext::productBody, AICodeGenerationMode::edit,
+                             RootScope::translationsOf(dialog)));
 
     server->clearLog();
     dialog->useExample(0);

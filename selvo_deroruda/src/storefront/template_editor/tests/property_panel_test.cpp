@@ -653,6 +653,30 @@ TEST_F(ReferenceInspectorTest, AiEditSourceSendsOnlyWhatHasAValueAndStampsTheVer
     EXPECT_EQ(controller->selectedComponent()->refVersion, std::optional<std::int64_t>(4));
 }
 
+// The reset question opened in French reads in English once the merchant
+// switches while it is open.
+TEST_F(ReferenceInspectorTest, TheResetQuestionFollowsALanguageSwitch)
+{
+    openReference(panelNode("reference", "r1", {{"refId", "own1"}, {"refVersion", 2}, {"title", "Summer"},
+                                                {"props", {{"headline", "Mine"}}}}),
+                  Language::fr);
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("referenceSourceCard")); }));
+    click(find<QPushButton>(QStringLiteral("referenceReset")));
+    ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("referenceResetTitle")); }));
+    const auto shown = [&] {
+        return QStringList{find<QLabel>(QStringLiteral("referenceResetTitle"))->text(),
+                           find<QLabel>(QStringLiteral("referenceResetMessage"))->text().left(14),
+                           find<QPushButton>(QStringLiteral("confirmDialogConfirm"))->text()};
+    };
+    EXPECT_EQ(shown(), (QStringList{"Rétablir les valeurs de la bibliothèque ?", "Les propriétés", "Réinitialiser"}));
+    selvo::testing::runTask(scope->setLanguage(Language::en));
+    EXPECT_TRUE(waitFor([&] {
+        return shown() == QStringList{"Reset to library defaults?", "Properties and", "Reset"};
+    })) << shown().join(QLatin1Char('|')).toStdString();
+    click(find<QPushButton>(QStringLiteral("confirmDialogCancel")));
+    advance(400);
+}
+
 // Reset asks first: Cancel keeps the placement's values, Reset puts the
 // library's back; Detach makes the placement a custom component of the
 // library's code with its own values and title.

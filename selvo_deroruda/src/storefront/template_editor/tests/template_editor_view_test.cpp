@@ -386,7 +386,7 @@ TEST_F(TemplateEditorViewTest, ACodeFieldsGenerateWithAiOpensTheScreensDialogAnd
     auto* dialog = find<AICodeGenerationDialog>(QStringLiteral("aiCodeGenerationDialog"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->examples(), aiCodeExamples(GenerateSimpleCodeLanguage::css, MarkdownAiExampleContext::documentation,
-                                                 dialog->selectedMode()));
+                                                 dialog->selectedMode(), RootScope::translationsOf(dialog)));
     dialog->setInstruction(QStringLiteral("rounded cards"));
     click(dialog->findChild<QPushButton*>(QStringLiteral("aiCodeGenerate")));
     ASSERT_TRUE(waitFor([dialog] { return dialog->generatedCode().has_value(); }));

@@ -75,7 +75,7 @@ TEST_F(AiCodeDialogTest, AnEmptyInstructionIsRefusedWithoutARequest)
     auto* d = open();
     d->setInstruction(QStringLiteral("  \n "));
     click(button(d, "aiCodeGenerate"));
-    EXPECT_EQ(d->errorMessage(), arText("يرجى وصف ما تريد إنشاءه"));
+    EXPECT_EQ(d->errorMessage(), QStringLiteral("Please describe what you want to create"));
     EXPECT_TRUE(d->findChild<QLabel*>(QStringLiteral("aiCodeError"))->isVisible());
     EXPECT_TRUE(calls().empty());
 }
@@ -84,7 +84,7 @@ TEST_F(AiCodeDialogTest, GenerationSendsTheInstructionAndApplyHandsBackTheResult
 {
     chooseStore("s1");
     auto* d = open({.language = GenerateSimpleCodeLanguage::html});
-    EXPECT_EQ(d->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(d->layoutDirection(), Qt::LeftToRight);
     d->setInstruction(QStringLiteral("  a hero section "));
     generate(d);
     ASSERT_EQ(calls().size(), 1u);
@@ -106,7 +106,7 @@ TEST_F(AiCodeDialogTest, GenerationSendsTheInstructionAndApplyHandsBackTheResult
     ASSERT_TRUE(code.endsWith(QLatin1Char('\n')));
     click(button(d, "aiCodeCopy"));
     EXPECT_EQ(launcher->copied, std::vector<QString>{code});
-    EXPECT_EQ(floatingText(), arText("تم نسخ المحتوى إلى الحافظة!"));
+    EXPECT_EQ(floatingText(), QStringLiteral("Content copied to the clipboard!"));
     click(d->findChild<QToolButton*>(QStringLiteral("aiCodePreviewCopy")));
     EXPECT_EQ(launcher->copied.size(), 2u);
     EXPECT_FALSE(topRoute()->isCompleted());
@@ -114,7 +114,7 @@ TEST_F(AiCodeDialogTest, GenerationSendsTheInstructionAndApplyHandsBackTheResult
     click(button(d, "aiCodeApply"));
     advance(400);
     EXPECT_EQ(applied, std::vector<QString>{code});
-    EXPECT_EQ(floatingText(), arText("تم تطبيق المحتوى بنجاح!"));
+    EXPECT_EQ(floatingText(), QStringLiteral("Content applied successfully!"));
     EXPECT_TRUE(topRoute() == nullptr || topRoute()->isCompleted());
 }
 
@@ -126,11 +126,11 @@ TEST_F(AiCodeDialogTest, TheCallersCodeDecidesModeSwitchAndHint)
         bool switchShown;
         const char* hint;
     } cases[] = {
-        {std::nullopt, AICodeGenerationMode::create, false, "صف ما تريد إنشاءه..."},
-        {QString(), AICodeGenerationMode::create, false, "صف ما تريد إنشاءه..."},
+        {std::nullopt, AICodeGenerationMode::create, false, "Describe what you want to create..."},
+        {QString(), AICodeGenerationMode::create, false, "Describe what you want to create..."},
         // Blanks count as content for the mode, not for the switch.
-        {QStringLiteral("   "), AICodeGenerationMode::edit, false, "صف ما تريد إنشاءه..."},
-        {QStringLiteral("<div/>"), AICodeGenerationMode::edit, true, "صف كيف تريد تعديل المحتوى الحالي..."},
+        {QStringLiteral("   "), AICodeGenerationMode::edit, false, "Describe what you want to create..."},
+        {QStringLiteral("<div/>"), AICodeGenerationMode::edit, true, "Describe how to change the current content..."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code.value_or(QStringLiteral("(none)")).toStdString());
@@ -139,7 +139,7 @@ TEST_F(AiCodeDialogTest, TheCallersCodeDecidesModeSwitchAndHint)
         EXPECT_EQ(d->findChild<QWidget*>(QStringLiteral("aiCodeModeSwitch")) != nullptr, c.switchShown);
         EXPECT_EQ(d->hintText(), arText(c.hint));
         EXPECT_EQ(d->examples(), aiCodeExamples(GenerateSimpleCodeLanguage::css, MarkdownAiExampleContext::documentation,
-                                                c.mode));
+                                                c.mode, RootScope::translationsOf(d)));
         topRoute()->dismiss();
         advance(300);
     }
@@ -150,8 +150,8 @@ TEST_F(AiCodeDialogTest, TheCallersCodeDecidesModeSwitchAndHint)
     click(d->findChild<QWidget*>(QStringLiteral("aiCodeModeCreate")));
     EXPECT_EQ(d->selectedMode(), AICodeGenerationMode::create);
     EXPECT_TRUE(d->instruction().isEmpty());
-    EXPECT_EQ(titles(d->examples())[0], arText("التحقق من النماذج"));
-    EXPECT_EQ(d->hintText(), arText("صف ما تريد إنشاءه..."));
+    EXPECT_EQ(titles(d->examples())[0], QStringLiteral("Form validation"));
+    EXPECT_EQ(d->hintText(), QStringLiteral("Describe what you want to create..."));
     click(d->findChild<QWidget*>(QStringLiteral("aiCodeModeEdit")));
     d->setInstruction(QStringLiteral("faster"));
     generate(d);
@@ -167,17 +167,17 @@ TEST_F(AiCodeDialogTest, PriceFollowsTheConfiguredModelAndOnlyTheCurrencyFollows
         provider->publish(pricedConfig(2.0, 2.0));
         auto* d = open();
         EXPECT_NEAR(d->estimatedUserCostDzd(), 3.9, 1e-9);
-        EXPECT_EQ(d->primaryTooltip(), language == Language::ar ? arText("إنشاء · 4 دج") : arText("إنشاء · 4 DZD"));
+        EXPECT_EQ(d->primaryTooltip(), language == Language::ar ? arText("إنشاء · 4 دج") : QStringLiteral("Generate · 4 DZD"));
         EXPECT_EQ(button(d, "aiCodeGenerate")->toolTip(), d->primaryTooltip());
         auto* label = d->findChild<AiGenerateLabelWithPrice*>(QStringLiteral("aiCodeGenerateLabel"));
         ASSERT_NE(label, nullptr);
         EXPECT_TRUE(label->showsPrice());
-        EXPECT_EQ(d->layoutDirection(), Qt::RightToLeft);
+        EXPECT_EQ(d->layoutDirection(), language == Language::ar ? Qt::RightToLeft : Qt::LeftToRight);
     }
     openScreen(1280, 800, Language::fr);
     auto* d = open();
     EXPECT_EQ(d->estimatedUserCostDzd(), 0.0);
-    EXPECT_EQ(d->primaryTooltip(), arText("إنشاء · 0 DZD"));
+    EXPECT_EQ(d->primaryTooltip(), QStringLiteral("Générer · 0 DZD"));
     auto* label = d->findChild<AiGenerateLabelWithPrice*>(QStringLiteral("aiCodeGenerateLabel"));
     ASSERT_NE(label, nullptr);
     EXPECT_FALSE(label->showsPrice());
@@ -193,8 +193,9 @@ TEST_F(AiCodeDialogTest, ExamplesAndThePromptTransformerShapeTheInput)
                         return QStringLiteral("CONTEXT\n") + text;
                     },
                     .exampleContext = MarkdownAiExampleContext::productBody});
-    EXPECT_EQ(titles(d->examples()), (std::vector<QString>{arText("وصف تسويقي كامل"), arText("ماذا يصلك"), arText("جدول المواصفات"),
-                                                          arText("أسئلة شائعة قصيرة")}));
+    EXPECT_EQ(titles(d->examples()), (std::vector<QString>{QStringLiteral("Full marketing description"),
+                                                          QStringLiteral("What you receive"),
+                                                          QStringLiteral("Specifications table"), QStringLiteral("Short FAQ")}));
     const QList<QPushButton*> chips = d->findChildren<QPushButton*>(QStringLiteral("aiCodeExample"));
     ASSERT_EQ(chips.size(), 4);
     d->setInstruction(QStringLiteral("old text"));
@@ -206,7 +207,7 @@ TEST_F(AiCodeDialogTest, ExamplesAndThePromptTransformerShapeTheInput)
 
     auto* plain = open({.language = GenerateSimpleCodeLanguage::markdown,
                         .promptTransformer = [](const QString&) -> std::optional<QString> { return std::nullopt; }});
-    EXPECT_EQ(titles(plain->examples())[0], arText("مستند README"));
+    EXPECT_EQ(titles(plain->examples())[0], QStringLiteral("README document"));
     plain->setInstruction(QStringLiteral("  keep  "));
     generate(plain);
     EXPECT_EQ(calls().back().json()["input"], "keep");
@@ -243,8 +244,34 @@ TEST_F(AiCodeDialogTest, WithoutAStoreTheErrorNamesIt)
     auto* d = open();
     d->setInstruction(QStringLiteral("a hero"));
     generate(d);
-    EXPECT_EQ(d->errorMessage(), arText("فشل في إنشاء المحتوى: ") + QStringLiteral("Store not found"));
+    EXPECT_EQ(d->errorMessage(), QStringLiteral("Could not generate the content: Store not found"));
     EXPECT_TRUE(calls().empty());
+}
+
+// Opened in French, the dialog's texts, examples and refusal follow a switch
+// to English while it is open; the instruction typed stays.
+TEST_F(AiCodeDialogTest, ItsTextsFollowALanguageSwitch)
+{
+    openScreen(1280, 800, Language::fr);
+    auto* d = open({.language = GenerateSimpleCodeLanguage::html, .currentCode = QStringLiteral("<div></div>")});
+    EXPECT_EQ(d->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(titles(d->examples())[0], QStringLiteral("Ajouter une animation"));
+    EXPECT_EQ(d->hintText(), QStringLiteral("Décrivez comment modifier le contenu actuel..."));
+    d->setInstruction(QStringLiteral("  "));
+    click(button(d, "aiCodeGenerate"));
+    EXPECT_EQ(d->errorMessage(), QStringLiteral("Veuillez décrire ce que vous voulez créer"));
+    EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("aiCodePreviewTitle"))->text(), QStringLiteral("Aperçu du contenu généré"));
+    d->setInstruction(QStringLiteral("bigger"));
+
+    selvo::testing::runTask(scope->setLanguage(Language::en));
+    ASSERT_TRUE(waitFor([d] { return d->hintText() == QStringLiteral("Describe how to change the current content..."); }));
+    EXPECT_EQ(titles(d->examples())[0], QStringLiteral("Add animation"));
+    const QList<QPushButton*> chips = d->findChildren<QPushButton*>(QStringLiteral("aiCodeExample"));
+    ASSERT_EQ(chips.size(), 4);
+    EXPECT_EQ(chips[0]->text(), QStringLiteral("Add animation"));
+    EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("aiCodeError"))->text(), QStringLiteral("Please describe what you want to create"));
+    EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("aiCodePreviewTitle"))->text(), QStringLiteral("Generated content preview"));
+    EXPECT_EQ(d->instruction(), QStringLiteral("bigger"));
 }
 
 TEST_F(AiCodeDialogTest, AReplyAfterCloseIsDropped)
@@ -287,7 +314,7 @@ TEST_F(AiCodeDialogTest, Screenshots)
         selvo::testing::setCodeAiReplyDelay(server(), std::chrono::milliseconds(0));
         advance(100);
         shot(prefix + QStringLiteral("result"));
-        EXPECT_EQ(d->layoutDirection(), Qt::RightToLeft);
+        EXPECT_EQ(d->layoutDirection(), l.language == Language::ar ? Qt::RightToLeft : Qt::LeftToRight);
         topRoute()->dismiss();
         advance(300);
 

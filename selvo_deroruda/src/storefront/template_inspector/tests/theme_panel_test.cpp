@@ -135,7 +135,7 @@ TEST_F(ThemePanelTest, GenerateWithAiOpensTheCodeDialogAndItsResultIsWritten)
     auto* dialog = find<AICodeGenerationDialog>(QStringLiteral("aiCodeGenerationDialog"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->selectedMode(), AICodeGenerationMode::edit);  // the field holds code
-    EXPECT_EQ(dialog->examples()[0].title, QString::fromUtf8("إصلاح مشاكل التخطيط"));  // the CSS examples
+    EXPECT_EQ(dialog->examples()[0].title, QStringLiteral("Fix layout issues"));  // the CSS examples
 }
 
 }  // namespace
