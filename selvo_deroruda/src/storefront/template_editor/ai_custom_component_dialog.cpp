@@ -57,31 +57,28 @@ using template_doc::AiDocumentGenPayload;
 using template_doc::TemplateEditorController;
 using Intent = AiCustomComponentDocumentIntent;
 
-QString ar(const char* text) { return QString::fromUtf8(text); }
+const i18n::TranslationsTemplateEditorAiComponentDialogAr& componentTexts(const QWidget* widget)
+{
+    return RootScope::translationsOf(widget).templateEditor().aiComponentDialog();
+}
 
 struct Example final {
-    const char* title;
-    const char* prompt;
+    QString title;
+    QString prompt;
 };
 
-constexpr Example kCreateExamples[] = {
-    {"بطاقة ترحيب", "بطاقة ترحيب للزوار بعنوان ورسالة قصيرة وزر"},
-    {"عرض أو خصم", "قسم يعرض عرضاً أو خصماً مع صورة ونص وزر"},
-    {"لماذا نختاركم", "قسم يوضح مميزاتكم في نقاط مع أيقونة ونص قصير"},
-    {"زر شراء أو تواصل", "زر واضح يوجه الزائر للشراء أو التواصل"},
-    {"تنقل داخل الموقع",
-     "مكوّن فيه أزرار أو عناوين للتنقل إلى صفحات المتجر (مثل / و /p/...). استخدم فقط Link أو useRouter من نطاق "
-     "Next.js — لا تستخدم رابط HTML عادي (a href لمسار يبدأ بـ /) داخل نفس الموقع حتى لا يُعاد تحميل الصفحة كاملة."},
-};
-constexpr Example kEditExamples[] = {
-    {"حسن ونظف", "حسّن ونظف التنسيق والتخطيط واجعل المسافات متناسقة والأشكال كذل"},
-    {"أظف خواص", "أظف خواص جديدة قابلة للتخصيص مع قيمة افتراضية"},
-    {"غيّر الألوان", "غيّر الألوان لتناسب ألوان متجري أو موقعي"},
-    {"حسن التجاوب", "حسّن التجاوب والتخطيط المتجاوب واجعل المسافات متناسقة والأشكال كذلك"},
-    {"راوِط بدون إعادة تحميل",
-     "أصلح الروابط الداخلية: استبدل روابط a href لمسارات تبدأ بـ / بـ Link أو useRouter.push — التنقل client-side مثل "
-     "باقي Next.js."},
-};
+// The ready-made instructions of a mode, in the language shown.
+std::vector<Example> examplesFor(AICodeGenerationMode mode, const QWidget* widget)
+{
+    const auto& t = componentTexts(widget);
+    const bool edit = mode == AICodeGenerationMode::edit;
+    const QStringList titles = edit ? t.editExampleTitles() : t.createExampleTitles();
+    const QStringList prompts = edit ? t.editExamplePrompts() : t.createExamplePrompts();
+    std::vector<Example> out;
+    for (qsizetype i = 0; i < titles.size() && i < prompts.size(); ++i)
+        out.push_back({titles[i], prompts[i]});
+    return out;
+}
 
 // Slot name → node JSON list, or none for no slots.
 std::optional<Json> slotsJson(const std::optional<template_doc::Slots>& children)
@@ -97,10 +94,6 @@ AICustomComponentDialog::AICustomComponentDialog(Options options, QWidget* paren
     : QWidget(parent), m_options(std::move(options)), m_prompt(new QTextDocument(this))
 {
     setObjectName(QStringLiteral("aiCustomComponentDialog"));
-    // The direct flow's texts are fixed Arabic, so it reads right to left; the
-    // document flow's header, hint and button are translated and follow the window.
-    if (!(m_options.controller && m_options.hostContext))
-        setLayoutDirection(Qt::RightToLeft);
     setAutoFillBackground(true);
     setMaximumSize(520, 720);
     setMinimumSize(460, 470);  // header, composer and chips without scrolling
@@ -176,7 +169,7 @@ double AICustomComponentDialog::estimatedUserCostDzd() const
 QString AICustomComponentDialog::primaryLabel() const
 {
     if (!isDocumentFlow())
-        return ar("إنشاء");
+        return componentTexts(this).generate();
     const auto& t = RootScope::translationsOf(this).templateEditor();
     switch (m_options.intent) {
     case Intent::addPlaceholder:
@@ -192,7 +185,7 @@ QString AICustomComponentDialog::primaryLabel() const
 QString AICustomComponentDialog::primaryTooltip() const
 {
     if (m_generating)
-        return ar("جاري الإنشاء...");
+        return componentTexts(this).generating();
     const auto price = static_cast<long long>(std::llround(estimatedUserCostDzd()));
     return primaryLabel() + QStringLiteral(" · ") + QString::number(price) + QLatin1Char(' ')
            + RootScope::translationsOf(this).app().wallet().dzd();
@@ -207,12 +200,26 @@ void AICustomComponentDialog::selectMode(AICodeGenerationMode mode)
 
 void AICustomComponentDialog::useExample(std::size_t index)
 {
-    const auto& examples = m_mode == AICodeGenerationMode::edit ? kEditExamples : kCreateExamples;
-    if (index >= std::size(examples))
+    const std::vector<Example> examples = examplesFor(m_mode, this);
+    if (index >= examples.size())
         return;
-    m_prompt->setPlainText(QString::fromUtf8(examples[index].prompt));
+    m_prompt->setPlainText(examples[index].prompt);
     m_error.reset();
     render();
+}
+
+std::optional<QString> AICustomComponentDialog::errorMessage() const
+{
+    if (!m_error)
+        return std::nullopt;
+    return m_error->in(RootScope::translationsOf(this));
+}
+
+void AICustomComponentDialog::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_body)
+        render();  // the body reads its texts as it is built; the instruction stays
 }
 
 void AICustomComponentDialog::setDescription(const QString& text)
@@ -290,8 +297,8 @@ void AICustomComponentDialog::render()
         m_prompt->setProperty("hint", hint);
     } else {
         m_prompt->setProperty("hint", !m_options.currentCode || m_mode == AICodeGenerationMode::create
-                                          ? ar("صف المكون الذي تريد إنشاءه...")
-                                          : ar("صف كيف تريد تعديل المكون الحالي..."));
+                                          ? componentTexts(this).describeComponentToCreate()
+                                          : componentTexts(this).describeHowToEditComponent());
     }
 
     // The toolbar: mode tabs, model picker, resolution; the primary button at the end.
@@ -312,7 +319,7 @@ void AICustomComponentDialog::render()
     resolution->setObjectName(QStringLiteral("aiComponentResolution"));
     resolution->setFixedSize(36, 36);
     resolution->setIcon(glyphIcon(icons::rounded("high_quality"), c.onSecondaryContainer, 18));
-    resolution->setToolTip(ar("دقة المرفقات • ") + imageResolutionShortLabel(m_resolution));
+    resolution->setToolTip(componentTexts(this).attachmentsResolution(imageResolutionShortLabel(m_resolution)));
     auto* resolutionMenu = new MenuController(resolution);
     connect(resolution, &QToolButton::clicked, resolutionMenu, &MenuController::toggle);
     auto* choices = new QWidget;
@@ -346,7 +353,7 @@ void AICustomComponentDialog::render()
         auto* spinner = new SelvoAnimatedLogo(primary);
         spinner->setFixedSize(20, 20);
         inside->addWidget(spinner);
-        auto* busy = new QLabel(ar("جاري الإنشاء..."), primary);
+        auto* busy = new QLabel(componentTexts(this).generating(), primary);
         inside->addWidget(busy);
     } else {
         const double price = estimatedUserCostDzd();
@@ -394,9 +401,9 @@ void AICustomComponentDialog::render()
     auto* chips = new QWidget(m_body);
     chips->setObjectName(QStringLiteral("aiComponentExamples"));
     auto* flow = new FlowLayout(chips, 6, 6);
-    const auto& examples = m_mode == AICodeGenerationMode::edit ? kEditExamples : kCreateExamples;
-    for (std::size_t i = 0; i < std::size(examples); ++i) {
-        auto* chip = new QPushButton(QString::fromUtf8(examples[i].title), chips);
+    const std::vector<Example> examples = examplesFor(m_mode, this);
+    for (std::size_t i = 0; i < examples.size(); ++i) {
+        auto* chip = new QPushButton(examples[i].title, chips);
         chip->setObjectName(QStringLiteral("aiComponentExample"));
         chip->setProperty("variant", QStringLiteral("tonal"));
         // The prompt the example fills in moves the chips: the focus follows the example.
@@ -407,7 +414,7 @@ void AICustomComponentDialog::render()
     column->addWidget(chips);
 
     if (m_error) {
-        auto* box = new QLabel(*m_error, m_body);
+        auto* box = new QLabel(*errorMessage(), m_body);
         box->setObjectName(QStringLiteral("aiComponentError"));
         box->setWordWrap(true);
         box->setMargin(10);
@@ -438,7 +445,7 @@ QCoro::Task<> AICustomComponentDialog::generate()
         co_return;  // a second press while a run waits sends nothing
     const QString description = m_prompt->toPlainText().trimmed();
     if (description.isEmpty() && m_attachments.empty() && !isDocumentFlow()) {
-        m_error = ar("يرجى وصف المكون الذي تريد إنشاءه أو إضافة مرفق (صورة، صوت، رابط، إلخ)");
+        m_error = Wording([](const i18n::Translations& t) { return t.templateEditor().aiComponentDialog().describeOrAttach(); });
         render();
         co_return;
     }
@@ -474,12 +481,12 @@ QCoro::Task<> AICustomComponentDialog::generate()
         } else if (m_options.selection) {
             id = controller->replaceSelectionWithAiPlaceholder(*m_options.selection, prompt);
             if (!id) {
-                m_error = ar("يمكن استبدال مكوّنات مخصّصة فقط بهذا التدفق.");
+                m_error = Wording([](const i18n::Translations& t) { return t.templateEditor().aiComponentDialog().onlyCustomComponentsReplaced(); });
                 render();
                 co_return;
             }
         } else {
-            m_error = ar("لا يوجد مكوّن محدّد للتعديل.");
+            m_error = Wording([](const i18n::Translations& t) { return t.templateEditor().aiComponentDialog().noComponentToEdit(); });
             render();
             co_return;
         }
@@ -488,7 +495,7 @@ QCoro::Task<> AICustomComponentDialog::generate()
         const std::optional<AiDocumentGenPayload> stored =
             controller->documentAiGenPayloadFor(*m_options.placeholderInstanceId);
         if (!stored) {
-            m_error = ar("تعذّر تحديث الإعدادات: السياق غير متوفر.");
+            m_error = Wording([](const i18n::Translations& t) { return t.templateEditor().aiComponentDialog().settingsUpdateFailed(); });
             render();
             co_return;
         }
@@ -509,7 +516,7 @@ QCoro::Task<> AICustomComponentDialog::generateDirect(QString description, std::
     m_generating = true;
     m_error.reset();
     render();
-    std::optional<QString> failure;
+    std::optional<Wording> failure;  // a server's own reason is kept as written
     try {
         const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);
         if (!stores || !stores->state().store)
@@ -577,7 +584,8 @@ QCoro::Task<> AICustomComponentDialog::generateDirect(QString description, std::
             QPointer<QWidget> host = parentWidget();
             onGenerated(std::move(result));
             if (host)
-                showFloatingSnackBar(host, ar("تم تطبيق المكون والخصائص بنجاح!"), RootScope::themeOf(host).colors.primary);
+                showFloatingSnackBar(host, [](const i18n::Translations& t) { return t.templateEditor().aiComponentDialog().appliedSuccessfully(); },
+                                     RootScope::themeOf(host).colors.primary);
             if (run)
                 close();
             co_return;
@@ -585,7 +593,9 @@ QCoro::Task<> AICustomComponentDialog::generateDirect(QString description, std::
     } catch (const std::exception& e) {
         if (!run)
             co_return;
-        failure = ar("فشل في إنشاء المكون: ") + QString::fromUtf8(e.what());
+        failure = Wording([what = QString::fromUtf8(e.what())](const i18n::Translations& t) {
+            return t.templateEditor().aiComponentDialog().generationFailed(what);
+        });
     }
     if (!run)
         co_return;

@@ -11,6 +11,7 @@
 #include "selvo/attachments/attachment.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_options.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_component.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_calls_ref.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_selection.h"
@@ -81,7 +82,7 @@ public:
 
     [[nodiscard]] bool isDocumentFlow() const;
     [[nodiscard]] AICodeGenerationMode selectedMode() const { return m_mode; }
-    [[nodiscard]] const std::optional<QString>& errorMessage() const { return m_error; }
+    [[nodiscard]] std::optional<QString> errorMessage() const;
     [[nodiscard]] bool isGenerating() const { return m_generating; }
     [[nodiscard]] const std::vector<Attachment>& attachments() const { return m_attachments; }
     [[nodiscard]] const std::optional<std::string>& textModel() const { return m_textModel; }
@@ -92,6 +93,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void render();
@@ -107,7 +109,7 @@ private:
     bool m_generating = false;
     RequestScope m_codeRequest;  // the generation asked for; the dialog's end drops its answer
     bool m_prefillPending = false;
-    std::optional<QString> m_error;
+    std::optional<Wording> m_error;
     QTextDocument* m_prompt;
     QVBoxLayout* m_column = nullptr;
     QWidget* m_body = nullptr;

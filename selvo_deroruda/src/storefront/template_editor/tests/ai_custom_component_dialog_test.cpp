@@ -146,12 +146,12 @@ TEST_F(AiCustomComponentDialogTest, TheDirectFlowRefusesAnEmptyRequestThenHandsT
                                                .calls = template_doc::sdkTemplateEditorCalls()});
     advance(400);
     ASSERT_NE(dialog(), nullptr);
-    EXPECT_EQ(dialog()->primaryLabel(), QString::fromUtf8("إنشاء"));
+    EXPECT_EQ(dialog()->primaryLabel(), QStringLiteral("Generate"));
     click(primary());
     advance(100);
     ASSERT_TRUE(dialog()->errorMessage());
     EXPECT_EQ(*dialog()->errorMessage(),
-              QString::fromUtf8("يرجى وصف المكون الذي تريد إنشاءه أو إضافة مرفق (صورة، صوت، رابط، إلخ)"));
+              QStringLiteral("Please describe the component you want to create or add an attachment (image, audio, link, etc.)"));
     EXPECT_TRUE(server().requests("POST", "/actions/generateCustomComponentCode").empty());
 
     dialog()->setDescription(QStringLiteral("A banner with a countdown"));
@@ -161,6 +161,42 @@ TEST_F(AiCustomComponentDialogTest, TheDirectFlowRefusesAnEmptyRequestThenHandsT
     EXPECT_FALSE(result.code.isEmpty());
     advance(400);
     EXPECT_EQ(dialog(), nullptr);
+}
+
+// The direct flow opened in French reads its examples, hint and refusal in
+// French and in English once switched, in the window's direction; the
+// instruction typed stays.
+TEST_F(AiCustomComponentDialogTest, TheDirectFlowFollowsALanguageSwitch)
+{
+    openEditor(Language::fr);
+    showAICustomComponentDialog(window.get(), {.onGenerated = [](GeneratedCustomComponent) {},
+                                               .calls = template_doc::sdkTemplateEditorCalls()});
+    advance(400);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->layoutDirection(), Qt::LeftToRight);
+    const auto chips = [this] {
+        QStringList titles;
+        for (QPushButton* chip : dialog()->findChildren<QPushButton*>(QStringLiteral("aiComponentExample")))
+            if (chip->isVisible())
+                titles << chip->text();
+        return titles;
+    };
+    EXPECT_EQ(chips().value(0), QStringLiteral("Carte de bienvenue"));
+    EXPECT_EQ(dialog()->primaryLabel(), QStringLiteral("Générer"));
+    click(primary());
+    advance(100);
+    EXPECT_EQ(dialog()->errorMessage().value_or(QString()).left(28), QStringLiteral("Veuillez décrire le composan"));
+    dialog()->setDescription(QStringLiteral("a countdown"));
+
+    selvo::testing::runTask(scope->setLanguage(Language::en));
+    EXPECT_TRUE(waitFor([&] { return chips().value(0) == QStringLiteral("Welcome card"); })) << chips().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialog()->primaryLabel(), QStringLiteral("Generate"));
+    auto* error = dialog()->findChild<QLabel*>(QStringLiteral("aiComponentError"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->text().startsWith(QStringLiteral("Please describe the component"))) << error->text().toStdString();
+    click(dialog()->findChildren<QPushButton*>(QStringLiteral("aiComponentExample")).value(0));
+    advance(100);
+    EXPECT_EQ(dialog()->findChildren<QPushButton*>(QStringLiteral("aiComponentExample")).size(), 5);
 }
 
 TEST_F(AiCustomComponentDialogTest, ThePriceAndThePickerFollowTheConfiguredCodegenModels)
