@@ -1,10 +1,16 @@
 #include "selvo_deroruda/src/analytics/analytics/analytics_cards.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_dashboard.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+
 #include "selvo/analytics/analytics.h"
 #include "selvo_deroruda/src/analytics/analytics/orders_map.h"
 #include "selvo_deroruda/src/analytics/analytics/status_pie.h"
 #include "selvo_deroruda/src/kit/charts/line_chart.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -30,19 +36,23 @@ const QColor kGreen(0x4C, 0xAF, 0x50);
 const QColor kRed(0xF4, 0x43, 0x36);
 const QColor kBlue(0x21, 0x96, 0xF3);
 const QColor kOrange(0xFF, 0x98, 0x00);
-const QString kOrdersFailure = QStringLiteral("فشل في تحميل بيانات الطلبات: ");
-const QString kFinancialFailure = QStringLiteral("فشل في تحميل البيانات المالية: ");
+// The text a card's failure is told in, around the failure's own text.
+using FailureText = QString (AnalyticsTexts::*)(const QString& error) const;
+constexpr FailureText kOrdersFailure = &AnalyticsTexts::ordersLoadFailed;
+constexpr FailureText kFinancialFailure = &AnalyticsTexts::financialLoadFailed;
 
-// Ends a card's fetch: the spinner stops; a failure is kept and shown after
-// `failurePrefix`, else the answer replaces the last one.
+// Ends a card's fetch: the spinner stops; a failure is kept and told in
+// `failureText`, else the answer replaces the last one.
 template <typename T>
 void settleFetch(QWidget* card, LoadingBox* box, Fetched<T>& fetched, std::optional<T>& answer,
-                 std::optional<QString>& error, const QString& failurePrefix)
+                 std::optional<QString>& error, FailureText failureText)
 {
     box->setLoading(false);
     error = fetched.error;
     if (error)
-        showErrorSnackBar(card, failurePrefix + *error);
+        showErrorSnackBar(card, [failureText, why = *error](const i18n::Translations& texts) {
+            return (analyticsTexts(texts).*failureText)(why);
+        });
     else
         answer = std::move(fetched.answer);
 }
@@ -65,14 +75,14 @@ ScopedRequest beginFetch(RequestScope& scope, LoadingBox* box, std::optional<QSt
 template <typename T>
 QCoro::Task<> fetchCardAnswer(QWidget* card, RequestScope& scope, LoadingBox* box, std::optional<T>& answer,
                               std::optional<QString>& error, std::function<QCoro::Task<T>()> call,
-                              QString failurePrefix, std::function<void()> render)
+                              FailureText failureText, std::function<void()> render)
 {
     const ScopedRequest request = beginFetch(scope, box, error, render);
     auto pending = fetchCurrent(request, call());
     auto fetched = co_await std::move(pending);
     if (!fetched)
         co_return;
-    settleFetch(card, box, *fetched, answer, error, failurePrefix);
+    settleFetch(card, box, *fetched, answer, error, failureText);
     render();
 }
 
@@ -97,17 +107,19 @@ std::optional<int> pageWithoutAnswer(const std::optional<QString>& error, const 
     return std::nullopt;
 }
 
-// The error view of a card: icon, "خطأ في تحميل البيانات" and a retry button.
+// The error view of a card: icon, the load error and a retry button.
 QWidget* cardError(std::function<void()> retry, QWidget* parent)
 {
     auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("cardError"));
     auto* column = new QVBoxLayout(box);
     column->addWidget(new GlyphView(icons::rounded("error"), QColor(0xEF, 0x9A, 0x9A), 48, box), 0, Qt::AlignHCenter);
-    auto* text = makeLabel(QStringLiteral("خطأ في تحميل البيانات"), 14, 500, QColor(0xC6, 0x28, 0x28), box);
+    auto* text = makeLabel(QString(), 14, 500, QColor(0xC6, 0x28, 0x28), box);
+    showWording(text, sectionText(analyticsOf, &AnalyticsTexts::dataLoadError), parent);
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);
-    auto* button = new QPushButton(QStringLiteral("إعادة المحاولة"), box);
+    auto* button = new QPushButton(box);
+    showWording(button, [](const i18n::Translations& t) { return t.app().general().retry(); }, parent);
     button->setObjectName(QStringLiteral("cardRetry"));
     button->setProperty("variant", QStringLiteral("text"));
     QObject::connect(button, &QPushButton::clicked, box, std::move(retry));
@@ -116,7 +128,7 @@ QWidget* cardError(std::function<void()> retry, QWidget* parent)
 }
 
 // A totals tile: a tinted card with a glyph and label over the value.
-QWidget* totalTile(const char* glyph, const QString& label, const QColor& color, QWidget* parent)
+QWidget* totalTile(const char* glyph, Wording label, const QColor& color, QWidget* parent)
 {
     auto* tile = new SelvoCard(SelvoCard::Options{.color = QColor(color.red(), color.green(), color.blue(), 26),
                                                   .radius = 12,
@@ -128,7 +140,9 @@ QWidget* totalTile(const char* glyph, const QString& label, const QColor& color,
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addWidget(new GlyphView(icons::rounded(glyph), color, 16, head));
-    row->addWidget(makeLabel(label, 12, 600, color, head), 1);
+    auto* caption = makeLabel(QString(), 12, 600, color, head);
+    showWording(caption, std::move(label), parent);
+    row->addWidget(caption, 1);
     tile->contentLayout()->addWidget(head);
     auto* value = makeLabel(QString(), 18, 700, color, tile);
     value->setObjectName(QStringLiteral("totalValue"));
@@ -142,7 +156,7 @@ QWidget* totalTile(const char* glyph, const QString& label, const QColor& color,
 
 AnalyticsSummaryPie::AnalyticsSummaryPie(CardInput input, AnalyticsCallsRef calls, WallClock now, QWidget* parent,
                                          CardSource source)
-    : HeaderCard("donut_large", QStringLiteral("توزيع الطلبات حسب الحالة"), parent),
+    : HeaderCard("donut_large", sectionText(analyticsOf, &AnalyticsTexts::ordersByStatus), parent),
       m_input(std::move(input)),
       m_calls(std::move(calls)),
       m_now(std::move(now)),
@@ -170,6 +184,7 @@ AnalyticsSummaryPie::AnalyticsSummaryPie(CardInput input, AnalyticsCallsRef call
     m_box = new LoadingBox(content, false, this);
     body()->addWidget(m_box);
     render();
+    onLanguageChange(this, [this] { render(); });
     if (m_source == CardSource::own)
         fetch();
 }
@@ -213,7 +228,9 @@ void AnalyticsSummaryPie::render()
     for (std::size_t i = 0; i < counts.size(); ++i)
         if (const auto* count = m_answer->statusCounts.find(kStatusNames[i]))
             counts[i] = *count;
-    m_pie->setCounts(counts, m_answer->totalOrders, {.all = QStringLiteral("الكل"), .noData = QStringLiteral("لا يوجد بيانات")});
+    m_pie->setCounts(counts, m_answer->totalOrders,
+                     {.all = [](const i18n::Translations& t) { return t.app().general().all(); },
+                      .noData = sectionText(analyticsOf, &AnalyticsTexts::noData)});
     m_stack->setCurrentIndex(1);
 }
 
@@ -236,7 +253,7 @@ FinancialSeries financialSeries(const FinancialTimelineData& data)
 
 FinancialAnalyticsCard::FinancialAnalyticsCard(CardInput input, AnalyticsCallsRef calls, WallClock now, QWidget* parent,
                                                CardSource source)
-    : HeaderCard("account_balance_wallet", QStringLiteral("التحليل المالي"), parent),
+    : HeaderCard("account_balance_wallet", sectionText(analyticsOf, &AnalyticsTexts::financialAnalysis), parent),
       m_input(std::move(input)),
       m_calls(std::move(calls)),
       m_now(std::move(now)),
@@ -256,11 +273,11 @@ FinancialAnalyticsCard::FinancialAnalyticsCard(CardInput input, AnalyticsCallsRe
     m_totals = new QBoxLayout(QBoxLayout::TopToBottom, totals);
     m_totals->setContentsMargins(0, 0, 0, 0);
     m_totals->setSpacing(8);
-    const std::array<std::tuple<const char*, QString, QColor>, 4> tiles{{
-        {"trending_up", QStringLiteral("الإيرادات"), kGreen},
-        {"payments", QStringLiteral("التكاليف"), kRed},
-        {"savings", QStringLiteral("الأرباح"), kBlue},
-        {"shopping_bag", QStringLiteral("الطلبات"), kOrange},
+    const std::array<std::tuple<const char*, Wording, QColor>, 4> tiles{{
+        {"trending_up", sectionText(analyticsOf, &AnalyticsTexts::revenue), kGreen},
+        {"payments", sectionText(analyticsOf, &AnalyticsTexts::costs), kRed},
+        {"savings", sectionText(analyticsOf, &AnalyticsTexts::profits), kBlue},
+        {"shopping_bag", sectionText(analyticsOf, &AnalyticsTexts::orders), kOrange},
     }};
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const auto& [glyph, label, color] = tiles[i];
@@ -273,7 +290,7 @@ FinancialAnalyticsCard::FinancialAnalyticsCard(CardInput input, AnalyticsCallsRe
     m_chartArea->setFixedHeight(300);
     m_chart = new charts::LineChart(m_chartArea);
     m_chart->setObjectName(QStringLiteral("financialChart"));
-    auto* empty = makeMessage("bar_chart", Qt::gray, QStringLiteral("لا توجد بيانات للعرض"), {}, m_chartArea);
+    auto* empty = makeMessage("bar_chart", Qt::gray, sectionText(analyticsOf, &AnalyticsTexts::noDataToShow), {}, m_chartArea);
     empty->setObjectName(QStringLiteral("financialNoData"));
     m_chartArea->addWidget(m_chart);
     m_chartArea->addWidget(empty);
@@ -284,6 +301,7 @@ FinancialAnalyticsCard::FinancialAnalyticsCard(CardInput input, AnalyticsCallsRe
     m_box = new LoadingBox(content, false, this);
     body()->addWidget(m_box);
     render();
+    onLanguageChange(this, [this] { render(); });
     if (m_source == CardSource::own)
         fetch();
 }
@@ -338,8 +356,9 @@ void FinancialAnalyticsCard::render()
         return;
     }
     const auto& totals = m_answer->totals;
-    const std::array<QString, 4> values{formatDinars(totals.revenues), formatDinars(totals.costs),
-                                        formatDinars(totals.profits), formatCompact(double(totals.orders))};
+    const i18n::Translations& texts = RootScope::translationsOf(this);
+    const std::array<QString, 4> values{formatDinars(totals.revenues, texts), formatDinars(totals.costs, texts),
+                                        formatDinars(totals.profits, texts), formatCompact(double(totals.orders))};
     for (std::size_t i = 0; i < 4; ++i)
         m_tiles[i]->findChild<QLabel*>(QStringLiteral("totalValue"))->setText(values[i]);
     m_stack->setCurrentIndex(1);
@@ -348,8 +367,8 @@ void FinancialAnalyticsCard::render()
         return;
     }
     const FinancialSeries series = financialSeries(*m_answer);
-    static const std::array<std::pair<QString, QColor>, 3> looks{
-        {{QStringLiteral("الإيرادات"), kGreen}, {QStringLiteral("التكاليف"), kRed}, {QStringLiteral("الأرباح"), kBlue}}};
+    static const std::array<std::pair<const QString& (AnalyticsTexts::*)() const, QColor>, 3> looks{
+        {{&AnalyticsTexts::revenue, kGreen}, {&AnalyticsTexts::costs, kRed}, {&AnalyticsTexts::profits, kBlue}}};
     charts::LineChartData data;
     for (std::size_t s = 0; s < 3; ++s) {
         charts::LineSeries line{.color = looks[s].second, .width = s == 1 ? 2.0 : 3.0, .curved = true};
@@ -368,9 +387,11 @@ void FinancialAnalyticsCard::render()
     data.bottomInterval = 1;
     data.leftReserved = 60;
     data.bottomReserved = 40;
-    data.tooltip = [series](int s, int point) {
-        return charts::LineTooltipLine{looks[std::size_t(s)].first + QStringLiteral(": ")
-                                           + formatDinars(series.values[std::size_t(s)][std::size_t(point)])
+    // The tooltip reads the texts as it is painted (the chart is the card's).
+    data.tooltip = [this, series](int s, int point) {
+        const i18n::Translations& shown = RootScope::translationsOf(this);
+        return charts::LineTooltipLine{(analyticsTexts(shown).*looks[std::size_t(s)].first)() + QStringLiteral(": ")
+                                           + formatDinars(series.values[std::size_t(s)][std::size_t(point)], shown)
                                            + QLatin1Char('\n') + series.days[std::size_t(point)],
                                        looks[std::size_t(s)].second};
     };

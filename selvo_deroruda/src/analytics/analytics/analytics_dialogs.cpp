@@ -1,7 +1,11 @@
 #include "selvo_deroruda/src/analytics/analytics/analytics_dialogs.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_parts.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -136,7 +140,8 @@ QCoro::Task<std::optional<int>> showChoiceDialog(QWidget* context, QString title
     column->addStretch();
     scroll->setWidget(list);
     card->contentLayout()->addWidget(scroll);
-    auto* cancel = new QPushButton(QStringLiteral("إلغاء"), card);
+    auto* cancel = new QPushButton(card);
+    showWording(cancel, [](const i18n::Translations& t) { return t.app().general().cancel(); }, context);
     cancel->setObjectName(QStringLiteral("choiceCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
     QObject::connect(cancel, &QPushButton::clicked, card, [routeGuard] {

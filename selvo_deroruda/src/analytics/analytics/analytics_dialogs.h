@@ -21,7 +21,7 @@ struct ChoiceRow final {
     bool dot = false;  // a 16-pixel dot in glyphColor in place of the glyph
 };
 
-// A centred dialog of `height` pixels listing the rows, with a "إلغاء" button;
+// A centred dialog of `height` pixels listing the rows, with a Cancel button;
 // the chosen row's index, or nothing when cancelled or dismissed.
 QCoro::Task<std::optional<int>> showChoiceDialog(QWidget* context, QString title, int height, std::vector<ChoiceRow> rows);
 

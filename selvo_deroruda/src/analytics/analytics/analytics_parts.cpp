@@ -1,6 +1,11 @@
 #include "selvo_deroruda/src/analytics/analytics/analytics_parts.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_dashboard.h"
+
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
@@ -12,7 +17,17 @@
 
 namespace selvo::ui::analytics {
 
-HeaderCard::HeaderCard(const char* glyph, QString title, QWidget* parent) : SelvoCard(parent)
+const i18n::TranslationsAppDashboardSectionsStatisticsAnalyticsAr& analyticsTexts(const i18n::Translations& texts)
+{
+    return texts.app().dashboard().sections().statistics().analytics();
+}
+
+const i18n::TranslationsAppDashboardSectionsStatisticsAnalyticsAr& analyticsTexts(const QObject* view)
+{
+    return analyticsTexts(RootScope::translationsOf(view));
+}
+
+HeaderCard::HeaderCard(const char* glyph, Wording title, QWidget* parent) : SelvoCard(parent)
 {
     auto* layout = contentLayout();
     layout->setContentsMargins(16, 14, 16, 16);
@@ -22,7 +37,8 @@ HeaderCard::HeaderCard(const char* glyph, QString title, QWidget* parent) : Selv
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(new GlyphView(icons::rounded(glyph), RootScope::themeOf(this).colors.primary, 22, m_header));
-    m_title = makeLabel(title, 16, 700, {}, m_header);
+    m_title = makeLabel(QString(), 16, 700, {}, m_header);
+    showWording(m_title, std::move(title), parent);
     m_title->setObjectName(QStringLiteral("cardTitle"));
     row->addWidget(m_title, 1);
     layout->addWidget(m_header);
@@ -81,7 +97,7 @@ QLabel* makeLabel(const QString& text, int pixels, int weight, const QColor& col
     return label;
 }
 
-QWidget* makeMessage(const char* glyph, const QColor& glyphColor, const QString& text, const QColor& textColor,
+QWidget* makeMessage(const char* glyph, const QColor& glyphColor, Wording text, const QColor& textColor,
                      QWidget* parent)
 {
     auto* box = new QWidget(parent);
@@ -89,7 +105,8 @@ QWidget* makeMessage(const char* glyph, const QColor& glyphColor, const QString&
     column->setSpacing(8);
     column->addStretch();
     column->addWidget(new GlyphView(icons::rounded(glyph), glyphColor, 48, box), 0, Qt::AlignHCenter);
-    auto* label = makeLabel(text, 14, 500, textColor, box);
+    auto* label = makeLabel(QString(), 14, 500, textColor, box);
+    showWording(label, std::move(text), parent);
     label->setObjectName(QStringLiteral("messageText"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

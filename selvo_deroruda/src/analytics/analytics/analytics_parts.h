@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QCoroTask>
@@ -17,15 +18,25 @@ class QVBoxLayout;
 namespace selvo::ui {
 class RenderAlgeriaMap;
 }
+namespace selvo::i18n {
+class Translations;
+class TranslationsAppDashboardSectionsStatisticsAnalyticsAr;
+}
 
 namespace selvo::ui::analytics {
+
+// The texts of the analytics screens; `analyticsOf` gives them to `sectionText`.
+using AnalyticsTexts = i18n::TranslationsAppDashboardSectionsStatisticsAnalyticsAr;
+[[nodiscard]] const AnalyticsTexts& analyticsTexts(const i18n::Translations& texts);
+[[nodiscard]] const AnalyticsTexts& analyticsTexts(const QObject* view);
+inline const auto analyticsOf = [](const i18n::Translations& texts) -> const AnalyticsTexts& { return analyticsTexts(texts); };
 
 // An outlined card with a header row (a glyph in the primary colour and a bold
 // title) above its body.
 class HeaderCard : public SelvoCard {
     Q_OBJECT
 public:
-    HeaderCard(const char* glyph, QString title, QWidget* parent = nullptr);
+    HeaderCard(const char* glyph, Wording title, QWidget* parent = nullptr);
     [[nodiscard]] QVBoxLayout* body() const { return m_body; }
     [[nodiscard]] QLabel* title() const { return m_title; }
     // The header row, for widgets at its end.
@@ -41,7 +52,8 @@ private:
 [[nodiscard]] QLabel* makeLabel(const QString& text, int pixels, int weight = 400, const QColor& color = {},
                                 QWidget* parent = nullptr);
 // A centred column of a large glyph above a text.
-[[nodiscard]] QWidget* makeMessage(const char* glyph, const QColor& glyphColor, const QString& text,
+// Its text follows a language switch.
+[[nodiscard]] QWidget* makeMessage(const char* glyph, const QColor& glyphColor, Wording text,
                                    const QColor& textColor = {}, QWidget* parent = nullptr);
 // A box that keeps one child at a fixed height.
 [[nodiscard]] QWidget* fixedHeight(QWidget* child, int height, QWidget* parent = nullptr);

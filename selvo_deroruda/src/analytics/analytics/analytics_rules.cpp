@@ -1,5 +1,9 @@
 #include "selvo_deroruda/src/analytics/analytics/analytics_rules.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_dashboard.h"
+
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 
 #include <simdjson.h>
@@ -59,21 +63,22 @@ QString analyticsDateFilterName(AnalyticsDateFilter filter)
     return QString::fromLatin1(names[std::size_t(filter)]);
 }
 
-QString analyticsDateFilterLabel(AnalyticsDateFilter filter)
+QString analyticsDateFilterLabel(AnalyticsDateFilter filter, const i18n::Translations& texts)
 {
+    const auto& t = texts.app().dashboard().sections().statistics().analytics();
     switch (filter) {
     case AnalyticsDateFilter::today:
-        return QStringLiteral("اليوم");
+        return t.today();
     case AnalyticsDateFilter::yesterday:
-        return QStringLiteral("الأمس");
+        return t.yesterday();
     case AnalyticsDateFilter::lastWeek:
-        return QStringLiteral("آخر أسبوع");
+        return t.lastWeek();
     case AnalyticsDateFilter::lastMonth:
-        return QStringLiteral("آخر شهر");
+        return t.lastMonth();
     case AnalyticsDateFilter::custom:
         break;
     }
-    return QStringLiteral("تحديد التاريخ");
+    return t.chooseDates();
 }
 
 DateRange analyticsDateRange(AnalyticsDateFilter filter, const DateTime& now)
@@ -295,7 +300,7 @@ QString successRateText(std::int64_t completed, std::int64_t total)
 
 // --- numbers and dates ---------------------------------------------------------
 
-QString formatDinars(double amount)
+QString formatDinars(double amount, const i18n::Translations& texts)
 {
     UErrorCode status = U_ZERO_ERROR;
     const auto formatter = icu::number::NumberFormatter::withLocale(icu::Locale("en_US"))
@@ -303,7 +308,7 @@ QString formatDinars(double amount)
                                .grouping(UNUM_GROUPING_AUTO);
     const icu::UnicodeString text = formatter.formatDouble(amount, status).toString(status);
     const QString digits = U_FAILURE(status) ? QString::number(std::llround(amount)) : fromIcu(text);
-    return QStringLiteral("دج ") + digits;
+    return texts.app().dashboard().sections().statistics().analytics().dinars(digits);
 }
 
 QString formatCompact(double value)

@@ -17,6 +17,10 @@
 #include <variant>
 #include <vector>
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui::analytics {
 
 // The wall clock of the analytics screens: local "now". Screens take one so
@@ -36,7 +40,7 @@ inline constexpr std::array kAnalyticsDateFilters{AnalyticsDateFilter::today, An
                                                   AnalyticsDateFilter::lastWeek, AnalyticsDateFilter::lastMonth,
                                                   AnalyticsDateFilter::custom};
 [[nodiscard]] QString analyticsDateFilterName(AnalyticsDateFilter filter);
-[[nodiscard]] QString analyticsDateFilterLabel(AnalyticsDateFilter filter);
+[[nodiscard]] QString analyticsDateFilterLabel(AnalyticsDateFilter filter, const i18n::Translations& texts);
 // Day presets run 00:00:00 to 23:59:59 of their local day; the others end at now.
 [[nodiscard]] DateRange analyticsDateRange(AnalyticsDateFilter filter, const DateTime& now);
 
@@ -136,8 +140,8 @@ inline constexpr std::array<const char*, 7> kStatusNames{"draft",      "pending"
 [[nodiscard]] QString successRateText(std::int64_t completed, std::int64_t total);
 
 // --- numbers and dates (en_US through ICU) ----------------------------------
-// "دج " before the amount, thousands grouped, no decimals.
-[[nodiscard]] QString formatDinars(double amount);
+// The amount in dinars, thousands grouped, no decimals, written as the texts write it.
+[[nodiscard]] QString formatDinars(double amount, const i18n::Translations& texts);
 // 1.5K, 2M.
 [[nodiscard]] QString formatCompact(double value);
 // "Mar 04".

@@ -1,5 +1,10 @@
 #include "selvo_deroruda/src/analytics/analytics/analytics_view.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_dashboard.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
+
 #include "selvo/analytics/analytics.h"
 #include "selvo/orders/custom_order_tag.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_cards.h"
@@ -7,6 +12,7 @@
 #include "selvo_deroruda/src/analytics/analytics/analytics_screens.h"
 #include "selvo_deroruda/src/analytics/analytics/orders_map.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
@@ -31,20 +37,38 @@ namespace selvo::ui::analytics {
 
 namespace {
 
+using OrderStatusTexts = i18n::TranslationsAppOrdersStatusAr;
 struct StatusChoice {
     const char* status;
-    const char* label;
+    const QString& (OrderStatusTexts::*label)() const;
     QRgb color;
 };
 constexpr std::array<StatusChoice, 7> kStatusChoices{{
-    {"draft", "مسودة", 0xFFFF9800},
-    {"pending", "معلق", 0xFF2196F3},
-    {"review", "مراجعة", 0xFF9C27B0},
-    {"accepted", "مقبول", 0xFF4CAF50},
-    {"processing", "قيد المعالجة", 0xFFFFC107},
-    {"completed", "مكتمل", 0xFF009688},
-    {"cancelled", "ملغى", 0xFFF44336},
+    {"draft", &OrderStatusTexts::draft, 0xFFFF9800},
+    {"pending", &OrderStatusTexts::pending, 0xFF2196F3},
+    {"review", &OrderStatusTexts::review, 0xFF9C27B0},
+    {"accepted", &OrderStatusTexts::accepted, 0xFF4CAF50},
+    {"processing", &OrderStatusTexts::processing, 0xFFFFC107},
+    {"completed", &OrderStatusTexts::completed, 0xFF009688},
+    {"cancelled", &OrderStatusTexts::cancelled, 0xFFF44336},
 }};
+
+QString statusLabel(const StatusChoice& choice, const i18n::Translations& texts)
+{
+    return (texts.app().orders().status().*choice.label)();
+}
+
+// What a chip shows: a period or a status in the texts' language, else what it was given (a name, dates).
+QString chipLabel(const AppliedFilter& chip, const i18n::Translations& texts)
+{
+    if (const auto* preset = std::get_if<AnalyticsDateFilter>(&chip.value); preset && *preset != AnalyticsDateFilter::custom)
+        return analyticsDateFilterLabel(*preset, texts);
+    if (chip.type == FilterType::status)
+        for (const auto& choice : kStatusChoices)
+            if (const auto* status = std::get_if<QString>(&chip.value); status && *status == QLatin1String(choice.status))
+                return statusLabel(choice, texts);
+    return chip.label;
+}
 
 const char* kindGlyph(FilterType type)
 {
@@ -74,7 +98,7 @@ public:
         row->setContentsMargins(10, 4, deletable ? 4 : 10, 4);
         row->setSpacing(6);
         row->addWidget(new GlyphView(icons::rounded(kindGlyph(chip.type)), chip.color, 16, this));
-        auto* label = makeLabel(chip.label, 12, 500, {}, this);
+        auto* label = makeLabel(chipLabel(chip, RootScope::translationsOf(parent)), 12, 500, {}, this);
         label->setObjectName(QStringLiteral("chipLabel"));
         row->addWidget(label);
         if (deletable) {
@@ -105,7 +129,7 @@ private:
 };
 
 // One outlined tile of the orders summary: glyph and label above the value.
-QWidget* summaryTile(const char* glyph, const QString& label, const QString& value, const QColor& color, const char* name)
+QWidget* summaryTile(const char* glyph, Wording label, const QString& value, const QColor& color, const char* name)
 {
     auto* tile = new SelvoCard;
     tile->setObjectName(QString::fromLatin1(name));
@@ -114,7 +138,9 @@ QWidget* summaryTile(const char* glyph, const QString& label, const QString& val
     auto* row = new QHBoxLayout(head);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new GlyphView(icons::rounded(glyph), color, 18, head));
-    row->addWidget(makeLabel(label, 12, 700, {}, head), 1);
+    auto* caption = makeLabel(QString(), 12, 700, {}, head);
+    showWording(caption, std::move(label), head);
+    row->addWidget(caption, 1);
     tile->contentLayout()->addWidget(head);
     auto* figure = makeLabel(value, 22, 700, color, tile);
     figure->setObjectName(QStringLiteral("summaryValue"));
@@ -168,12 +194,13 @@ void AnalyticsView::build()
     auto* bar = new QWidget(this);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 8, 8, 8);
-    auto* title = makeLabel(QStringLiteral("تحليلات المتجر"), 20, 700, {}, bar);
+    auto* title = makeLabel(QString(), 20, 700, {}, bar);
+    showWording(title, sectionText(analyticsOf, &AnalyticsTexts::title), this);
     title->setObjectName(QStringLiteral("analyticsTitle"));
     barRow->addWidget(title, 1);
     auto* refresh = new QToolButton(bar);
     refresh->setObjectName(QStringLiteral("analyticsRefresh"));
-    refresh->setToolTip(QStringLiteral("تحديث البيانات"));
+    showTip(refresh, sectionText(analyticsOf, &AnalyticsTexts::refreshData), this);
     refresh->setAutoRaise(true);
     refresh->setIcon(glyphIcon(icons::rounded("refresh"), theme.colors.onSurface, 22));
     refresh->setIconSize(QSize(22, 22));
@@ -192,25 +219,26 @@ void AnalyticsView::build()
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
 
-    auto* filters = new HeaderCard("filter_list", QStringLiteral("الفلاتر"), content);
+    auto* filters = new HeaderCard("filter_list", sectionText(analyticsOf, &AnalyticsTexts::filters), content);
     filters->setObjectName(QStringLiteral("filtersCard"));
     auto* headerRow = static_cast<QHBoxLayout*>(filters->header()->layout());
-    auto* add = new QPushButton(glyphIcon(icons::rounded("add"), theme.colors.primary, 18), QStringLiteral("إضافة فلتر"),
-                                filters->header());
+    auto* add = new QPushButton(glyphIcon(icons::rounded("add"), theme.colors.primary, 18), QString(), filters->header());
+    showWording(add, sectionText(analyticsOf, &AnalyticsTexts::addFilter), this);
     add->setObjectName(QStringLiteral("addFilter"));
     add->setProperty("variant", QStringLiteral("outlined"));
     auto* addMenu = new QMenu(this);
     addMenu->setObjectName(QStringLiteral("addFilterMenu"));
     opensMenuUnder(add, addMenu, [this, menu = addMenu] {
         menu->clear();
-        const std::array<std::pair<const char*, FilterType>, 5> entries{{{"الفترة الزمنية", FilterType::dateRange},
-                                                                         {"حالة الطلب", FilterType::status},
-                                                                         {"المنتج", FilterType::product},
-                                                                         {"التسمية", FilterType::tag},
-                                                                         {"المؤكد", FilterType::confirmer}}};
+        const auto& t = analyticsTexts(this);
+        const std::array<std::pair<QString, FilterType>, 5> entries{{{t.period(), FilterType::dateRange},
+                                                                     {t.orderStatus(), FilterType::status},
+                                                                     {t.product(), FilterType::product},
+                                                                     {t.label(), FilterType::tag},
+                                                                     {t.confirmedBy(), FilterType::confirmer}}};
         for (const auto& [label, kind] : entries)
             menu->addAction(glyphIcon(icons::rounded(kindGlyph(kind)), RootScope::themeOf(this).colors.primary, 18),
-                            QString::fromUtf8(label), this, [this, kind = kind] { addFilter(kind); });
+                            label, this, [this, kind = kind] { addFilter(kind); });
     });
     headerRow->addWidget(add);
     m_busy = new SelvoAnimatedLogo(SelvoAnimatedLogo::Options{}, filters->header());
@@ -245,10 +273,15 @@ void AnalyticsView::build()
 
     // The default period; then the first load.
     m_chips.push_back({.key = QStringLiteral("default_date"), .type = FilterType::dateRange,
-                       .label = analyticsDateFilterLabel(AnalyticsDateFilter::lastMonth),
+                       .label = analyticsDateFilterLabel(AnalyticsDateFilter::lastMonth, RootScope::translationsOf(this)),
                        .value = AnalyticsDateFilter::lastMonth, .color = theme.colors.primary});
     renderChips();
     render();
+    // The chips and the summary read the texts as they are made: made again on a switch.
+    onLanguageChange(this, [this] {
+        renderChips();
+        render();
+    });
     // Opened before the dashboard has found its store: the load runs again once it has.
     if (m_stores)
         connect(m_stores, &ReraviriStoresBloc::stateChanged, this, [this](const ReraviriStoresState& state) {
@@ -264,11 +297,11 @@ void AnalyticsView::makeCards(const CardInput& input)
 {
     m_financial = new FinancialAnalyticsCard(input, m_calls, m_now, m_cards, CardSource::screen);
     m_statusPie = new AnalyticsSummaryPie(input, m_calls, m_now, m_cards, CardSource::screen);
-    auto* summary = new HeaderCard("summarize", QStringLiteral("ملخص الطلبات"), m_cards);
+    auto* summary = new HeaderCard("summarize", sectionText(analyticsOf, &AnalyticsTexts::ordersSummary), m_cards);
     summary->setObjectName(QStringLiteral("ordersSummaryCard"));
     m_summary = summary;
     m_summaryBody = summary->body();
-    auto* distribution = new HeaderCard("public", QStringLiteral("توزيع الطلبات حسب الولاية"), m_cards);
+    auto* distribution = new HeaderCard("public", sectionText(analyticsOf, &AnalyticsTexts::ordersByState), m_cards);
     distribution->setObjectName(QStringLiteral("distributionCard"));
     m_map = new OrdersDistributionMap({.storeId = input.storeId, .filter = input.filter}, m_calls, m_now, distribution);
     distribution->body()->addWidget(m_map);
@@ -293,7 +326,7 @@ void AnalyticsView::render()
     m_busy->setVisible(m_loading);
     m_errorCard->setVisible(m_error.has_value());
     if (m_error)
-        m_errorText->setText(QStringLiteral("خطأ في تحميل البيانات: ") + *m_error);
+        m_errorText->setText(analyticsTexts(this).dataLoadFailed(*m_error));
     m_cards->setVisible(!m_error);
     if (!m_financial)
         return;
@@ -305,7 +338,7 @@ void AnalyticsView::render()
         return;
     const OrdersTimelineData& orders = *m_held->orders;
     if (orders.totalOrders < 1) {
-        auto* none = makeMessage("inbox", Qt::gray, QStringLiteral("لا توجد طلبات في الفترة المحددة"));
+        auto* none = makeMessage("inbox", Qt::gray, sectionText(analyticsOf, &AnalyticsTexts::noOrdersInPeriod), {}, m_summary);
         none->setObjectName(QStringLiteral("noOrdersInPeriod"));
         m_summaryBody->addWidget(none);
         return;
@@ -319,11 +352,14 @@ void AnalyticsView::render()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(8);
     const std::array<QWidget*, 4> tiles{
-        summaryTile("shopping_cart", QStringLiteral("إجمالي الطلبات"), QString::number(orders.totalOrders), QColor(0x21, 0x96, 0xF3), "tileTotal"),
-        summaryTile("trending_up", QStringLiteral("معدل النجاح"), successRateText(count("completed"), orders.totalOrders),
-                    QColor(0x4C, 0xAF, 0x50), "tileRate"),
-        summaryTile("task_alt", QStringLiteral("مكتملة"), QString::number(count("completed")), QColor(0x00, 0x96, 0x88), "tileCompleted"),
-        summaryTile("cancel", QStringLiteral("ملغاة"), QString::number(count("cancelled")), QColor(0xF4, 0x43, 0x36), "tileCancelled"),
+        summaryTile("shopping_cart", sectionText(analyticsOf, &AnalyticsTexts::totalOrders), QString::number(orders.totalOrders),
+                    QColor(0x21, 0x96, 0xF3), "tileTotal"),
+        summaryTile("trending_up", sectionText(analyticsOf, &AnalyticsTexts::successRate),
+                    successRateText(count("completed"), orders.totalOrders), QColor(0x4C, 0xAF, 0x50), "tileRate"),
+        summaryTile("task_alt", sectionText(analyticsOf, &AnalyticsTexts::completed), QString::number(count("completed")),
+                    QColor(0x00, 0x96, 0x88), "tileCompleted"),
+        summaryTile("cancel", sectionText(analyticsOf, &AnalyticsTexts::cancelled), QString::number(count("cancelled")),
+                    QColor(0xF4, 0x43, 0x36), "tileCancelled"),
     };
     for (int r = 0; r < 2; ++r) {
         auto* row = new QHBoxLayout;
@@ -346,7 +382,8 @@ void AnalyticsView::addChip(AppliedFilter chip)
 void AnalyticsView::applyDateFilter(AnalyticsDateFilter preset)
 {
     addChip({.key = QStringLiteral("date_") + analyticsDateFilterName(preset), .type = FilterType::dateRange,
-             .label = analyticsDateFilterLabel(preset), .value = preset, .color = RootScope::themeOf(this).colors.primary});
+             .label = analyticsDateFilterLabel(preset, RootScope::translationsOf(this)), .value = preset,
+             .color = RootScope::themeOf(this).colors.primary});
 }
 
 void AnalyticsView::applyCustomRange(QDate first, QDate last)
@@ -364,7 +401,8 @@ void AnalyticsView::applyStatusFilter(const QString& status)
     for (const auto& choice : kStatusChoices)
         if (status == QLatin1String(choice.status))
             addChip({.key = QStringLiteral("status_") + status, .type = FilterType::status,
-                     .label = QString::fromUtf8(choice.label), .value = status, .color = QColor::fromRgba(choice.color)});
+                     .label = statusLabel(choice, RootScope::translationsOf(this)), .value = status,
+                     .color = QColor::fromRgba(choice.color)});
 }
 
 void AnalyticsView::applyProductFilter(const QString& id, const QString& name)
@@ -397,13 +435,15 @@ QCoro::Task<> AnalyticsView::addFilter(FilterType kind)
     QPointer<AnalyticsView> guard(this);
     // The tags and members offered are this screen's store's, never another one still current.
     const std::optional<Store> store = screenStore(m_stores, m_storeId);
+    const i18n::Translations& texts = RootScope::translationsOf(this);
+    const auto& t = analyticsTexts(texts);
     switch (kind) {
     case FilterType::dateRange: {
         std::vector<ChoiceRow> rows;
         for (const auto preset : kAnalyticsDateFilters)
             rows.push_back({.glyph = QStringLiteral("date_range"), .glyphColor = RootScope::themeOf(this).colors.primary,
-                            .title = analyticsDateFilterLabel(preset), .subtitle = QStringLiteral("فلترة حسب الفترة الزمنية")});
-        const auto chosen = co_await showChoiceDialog(this, QStringLiteral("اختر الفترة الزمنية"), 350, std::move(rows));
+                            .title = analyticsDateFilterLabel(preset, texts), .subtitle = t.filterByPeriod()});
+        const auto chosen = co_await showChoiceDialog(this, t.choosePeriod(), 350, std::move(rows));
         if (!guard || !chosen)
             co_return;
         const AnalyticsDateFilter preset = kAnalyticsDateFilters[std::size_t(*chosen)];
@@ -417,8 +457,8 @@ QCoro::Task<> AnalyticsView::addFilter(FilterType kind)
         std::vector<ChoiceRow> rows;
         for (std::size_t i = 0; i < kStatusChoices.size(); ++i)
             rows.push_back({.glyph = statusGlyph(int(i)), .glyphColor = QColor::fromRgba(kStatusChoices[i].color),
-                            .title = QString::fromUtf8(kStatusChoices[i].label), .subtitle = QStringLiteral("فلترة حسب حالة الطلب")});
-        const auto chosen = co_await showChoiceDialog(this, QStringLiteral("اختر حالة الطلب"), 400, std::move(rows));
+                            .title = statusLabel(kStatusChoices[i], texts), .subtitle = t.filterByStatus()});
+        const auto chosen = co_await showChoiceDialog(this, t.chooseStatus(), 400, std::move(rows));
         if (guard && chosen)
             applyStatusFilter(QString::fromLatin1(kStatusChoices[std::size_t(*chosen)].status));
         co_return;
@@ -429,14 +469,14 @@ QCoro::Task<> AnalyticsView::addFilter(FilterType kind)
     case FilterType::tag: {
         const List<CustomOrderTag> tags = store ? customOrderTags(store->metadata) : List<CustomOrderTag>{};
         if (tags.empty()) {
-            showSnackBar(this, QStringLiteral("لا توجد تسميات مخصصة"));
+            showSnackBar(this, sectionText(analyticsOf, &AnalyticsTexts::noCustomLabels));
             co_return;
         }
         std::vector<ChoiceRow> rows;
         for (const auto& tag : tags)
             rows.push_back({.glyphColor = QColor::fromRgba(QRgb(std::uint32_t(tag.color))), .title = QString::fromStdString(tag.name),
                             .subtitle = tag.note ? QString::fromStdString(*tag.note) : QString(), .dot = true});
-        const auto chosen = co_await showChoiceDialog(this, QStringLiteral("اختر التسمية"), 300, std::move(rows));
+        const auto chosen = co_await showChoiceDialog(this, t.chooseLabel(), 300, std::move(rows));
         if (guard && chosen) {
             const auto& tag = tags[std::size_t(*chosen)];
             applyTagFilter(QString::fromStdString(tag.name), QColor::fromRgba(QRgb(std::uint32_t(tag.color))));
@@ -449,14 +489,14 @@ QCoro::Task<> AnalyticsView::addFilter(FilterType kind)
             for (const auto& [id, member] : store->members)
                 members.emplace_back(QString::fromStdString(id), QString::fromStdString(member.name));
         if (members.empty()) {
-            showSnackBar(this, QStringLiteral("لا يوجد أعضاء في الفريق"));
+            showSnackBar(this, sectionText(analyticsOf, &AnalyticsTexts::noTeamMembers));
             co_return;
         }
         std::vector<ChoiceRow> rows;
         for (const auto& [id, name] : members)
             rows.push_back({.glyph = QStringLiteral("person"), .glyphColor = RootScope::themeOf(this).colors.secondary,
-                            .title = name, .subtitle = QStringLiteral("عضو في الفريق")});
-        const auto chosen = co_await showChoiceDialog(this, QStringLiteral("اختر المؤكد"), 300, std::move(rows));
+                            .title = name, .subtitle = t.teamMember()});
+        const auto chosen = co_await showChoiceDialog(this, t.chooseConfirmer(), 300, std::move(rows));
         if (guard && chosen)
             applyConfirmerFilter(members[std::size_t(*chosen)].first, members[std::size_t(*chosen)].second);
         co_return;
@@ -469,7 +509,7 @@ QCoro::Task<> AnalyticsView::showProductFilter()
     const std::optional<Store> store = screenStore(m_stores, m_storeId);
     const QString storeId = !m_storeId.isEmpty() ? m_storeId : store ? QString::fromStdString(store->id) : QString();
     if (storeId.isEmpty()) {
-        showSnackBar(this, QStringLiteral("لا يمكن العثور على بيانات المتجر"));
+        showSnackBar(this, sectionText(analyticsOf, &AnalyticsTexts::storeNotFound));
         co_return;
     }
     const ScopedRequest request = m_productList.start();
@@ -480,21 +520,24 @@ QCoro::Task<> AnalyticsView::showProductFilter()
         products = std::move(page.data);
     } catch (...) {
         if (request)
-            showSnackBar(this, QStringLiteral("فشل في تحميل المنتجات: ") + failureText(std::current_exception()));
+            showSnackBar(this, [why = failureText(std::current_exception())](const i18n::Translations& texts) {
+                return analyticsTexts(texts).productsLoadFailed(why);
+            });
         co_return;
     }
     if (!request)
         co_return;
     if (products.empty()) {
-        showSnackBar(this, QStringLiteral("لا توجد منتجات في المتجر"));
+        showSnackBar(this, sectionText(analyticsOf, &AnalyticsTexts::noProductsInStore));
         co_return;
     }
+    const auto& t = analyticsTexts(this);
     std::vector<ChoiceRow> rows;
     for (const auto& product : products)
         rows.push_back({.glyph = QStringLiteral("inventory_2"), .glyphColor = RootScope::themeOf(this).colors.primary,
                         .title = QString::fromStdString(product.name),
-                        .subtitle = QString::fromStdString(product.price.toString()) + QStringLiteral(" دج")});
-    const auto chosen = co_await showChoiceDialog(this, QStringLiteral("اختر المنتج"), 400, std::move(rows));
+                        .subtitle = t.priceDzd(QString::fromStdString(product.price.toString()))});
+    const auto chosen = co_await showChoiceDialog(this, t.chooseProduct(), 400, std::move(rows));
     if (guard && chosen)
         applyProductFilter(QString::fromStdString(products[std::size_t(*chosen)].id),
                            QString::fromStdString(products[std::size_t(*chosen)].name));

@@ -2,6 +2,8 @@
 
 #include "selvo/analytics/analytics.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_dashboard.h"
 #include "selvo_deroruda/i18n/strings_orders_distribution_map.h"
 #include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/algeria_map/render_algeria_map.h"
@@ -126,12 +128,13 @@ StateStatsSection::StateStatsSection(std::vector<WilayaCount> entries, double mi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    const AnalyticsTexts& texts = analyticsTexts(parent);
     for (const auto& entry : m_entries) {
         QString title = wilayaTitle(entry.key);
         QString trailing = QString::number(entry.count);
         if (form == Form::report) {
-            title = QStringLiteral("ولاية ") + title;
-            trailing = formatCompact(double(entry.count)) + QStringLiteral(" طلب");
+            title = texts.stateName(title);
+            trailing = texts.stateOrders(formatCompact(double(entry.count)));
         }
         std::function<void()> tap;
         if (form == Form::map && onTap)

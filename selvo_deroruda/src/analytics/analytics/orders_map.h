@@ -21,8 +21,8 @@ struct AlgeriaStateModel;
 namespace selvo::ui::analytics {
 
 // The per-wilaya list: one tile per entry with the wilaya's name, a bar and
-// the count. The product report's form prefixes "ولاية ", writes the count
-// compact with " طلب" and ignores taps.
+// the count. The product report's form names the wilaya as such, writes the
+// count compact as a number of orders and ignores taps.
 class StateStatsSection final : public QWidget {
     Q_OBJECT
 public:

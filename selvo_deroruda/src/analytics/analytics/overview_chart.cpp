@@ -68,7 +68,7 @@ StoreOrdersCountLineChart::StoreOrdersCountLineChart(QString storeId, AnalyticsC
     setMaximumHeight(250);
     setMinimumHeight(220);
     m_stack = new QStackedWidget(this);
-    m_message = makeMessage("show_chart", QColor(0xF44336), QStringLiteral("لا يوجد بيانات كافية"), {}, m_stack);
+    m_message = makeMessage("show_chart", QColor(0xF44336), sectionText(analyticsOf, &AnalyticsTexts::notEnoughData), {}, m_stack);
     m_message->setObjectName(QStringLiteral("notEnoughData"));
     m_chart = new charts::LineChart(m_stack);
     m_chart->setObjectName(QStringLiteral("ordersLine"));

@@ -34,17 +34,30 @@ namespace selvo::ui::analytics {
 
 namespace {
 
-constexpr std::array<const char*, 5> kTimelineLabels{"اليوم", "الأمس", "الأسبوع", "الشهر", "كل الوقت"};
-constexpr std::array<const char*, 5> kBadgeLabels{"اليوم", "الأمس", "هذا الأسبوع", "هذا الشهر", "كل الوقت"};
-// The report carries no all-time figures: the range says so instead of adding up windows that overlap.
-const char* const kNoAllTime = "لا يتضمن هذا التقرير أرقاماً لكل الوقت";
+// The texts of the report; the view makes its content again on a language switch.
+using ReportTexts = i18n::TranslationsAppProductsProductReportAr;
+const ReportTexts& reportTexts(const QWidget* view)
+{
+    return RootScope::translationsOf(view).app().products().productReport();
+}
+
+using ReportText = const QString& (ReportTexts::*)() const;
+constexpr std::array<ReportText, 5> kTimelineLabels{&ReportTexts::rangeToday, &ReportTexts::rangeYesterday,
+                                                    &ReportTexts::rangeWeek, &ReportTexts::rangeMonth, &ReportTexts::allTime};
+constexpr std::array<ReportText, 5> kBadgeLabels{&ReportTexts::rangeToday, &ReportTexts::rangeYesterday, &ReportTexts::thisWeek,
+                                                 &ReportTexts::thisMonth, &ReportTexts::allTime};
+
+QString badgeLabel(const QString& range, const QWidget* view)
+{
+    return (reportTexts(view).*kBadgeLabels[std::size_t(reportRangeIndex(range))])();
+}
 
 QWidget* rangeBadge(const QString& range, QWidget* parent)
 {
     const QColor primary = RootScope::themeOf(parent).colors.primary;
     auto* badge = new SelvoCard(SelvoCard::Options{.color = primary, .radius = 10, .side = QColor(Qt::transparent)}, parent);
     badge->contentLayout()->setContentsMargins(10, 3, 10, 3);
-    auto* text = makeLabel(QString::fromUtf8(kBadgeLabels[std::size_t(reportRangeIndex(range))]), 12, 600, Qt::white, badge);
+    auto* text = makeLabel(badgeLabel(range, parent), 12, 600, Qt::white, badge);
     text->setObjectName(QStringLiteral("rangeBadge"));
     badge->setChild(text);
     return badge;
@@ -110,7 +123,8 @@ QWidget* statCard(const char* glyph, const QString& title, std::int64_t value, c
     card->contentLayout()->setContentsMargins(12, 12, 12, 12);
     card->contentLayout()->setSpacing(8);
     card->contentLayout()->addWidget(head);
-    auto* figure = makeLabel(money ? formatDinars(double(value)) : formatCompact(double(value)), 18, 700, color, card);
+    auto* figure = makeLabel(money ? formatDinars(double(value), RootScope::translationsOf(parent)) : formatCompact(double(value)),
+                             18, 700, color, card);
     figure->setObjectName(QStringLiteral("statValue"));
     card->contentLayout()->addWidget(figure);
     return card;
@@ -126,19 +140,21 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(12);
-        column->addWidget(blockHeader("insights", QStringLiteral("الإحصائيات الرئيسية"), rangeBadge(range, this), this));
+        const ReportTexts& texts = reportTexts(parent);
+        column->addWidget(blockHeader("insights", texts.keyFigures(), rangeBadge(range, this), this));
         const auto& t = report.totals;
+        // The report carries no all-time figures: the range says so instead of adding up windows that overlap.
         if (!figureOf(t.views, range)) {
-            auto* none = makeLabel(QString::fromUtf8(kNoAllTime), 14, 500, Qt::gray, this);
+            auto* none = makeLabel(texts.noAllTime(), 14, 500, Qt::gray, this);
             none->setObjectName(QStringLiteral("noAllTime"));
             none->setAlignment(Qt::AlignCenter);
             column->addWidget(none);
             return;
         }
-        m_cards = {statCard("visibility", QStringLiteral("المشاهدات"), *figureOf(t.views, range), QColor(0x21, 0x96, 0xF3), false, this),
-                   statCard("shopping_cart", QStringLiteral("الطلبات"), *figureOf(t.sales, range), QColor(0x4C, 0xAF, 0x50), false, this),
-                   statCard("payments", QStringLiteral("الإيرادات"), *figureOf(t.revenue, range), QColor(0xFF, 0xA0, 0x00), true, this),
-                   statCard("savings", QStringLiteral("الأرباح"), *figureOf(t.profit, range), QColor(0x9C, 0x27, 0xB0), true, this)};
+        m_cards = {statCard("visibility", texts.views(), *figureOf(t.views, range), QColor(0x21, 0x96, 0xF3), false, this),
+                   statCard("shopping_cart", texts.orders(), *figureOf(t.sales, range), QColor(0x4C, 0xAF, 0x50), false, this),
+                   statCard("payments", texts.revenue(), *figureOf(t.revenue, range), QColor(0xFF, 0xA0, 0x00), true, this),
+                   statCard("savings", texts.profits(), *figureOf(t.profit, range), QColor(0x9C, 0x27, 0xB0), true, this)};
         m_grid = new QGridLayout;
         m_grid->setSpacing(8);
         column->addLayout(m_grid);
@@ -188,15 +204,16 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(8);
+        const ReportTexts& texts = reportTexts(parent);
         const WholeNumberMap* states = statesOf(report.totals.states, range);
         if (!states) {
-            addEmpty(column, QString::fromUtf8(kNoAllTime));
+            addEmpty(column, texts.noAllTime());
             return;
         }
         for (const auto& [key, count] : *states)
             m_counts[QString::fromStdString(key)] = count;
         if (m_counts.empty()) {
-            addEmpty(column, QStringLiteral("لا توجد بيانات للولايات في ") + QString::fromUtf8(kBadgeLabels[std::size_t(reportRangeIndex(range))]));
+            addEmpty(column, texts.noStateData(badgeLabel(range, parent)));
             return;
         }
         std::vector<WilayaCount> entries;
@@ -210,7 +227,7 @@ public:
             badge = rangeBadge(range, this);
             badge->findChild<QLabel*>()->setText(m_tapped);
         }
-        column->addWidget(blockHeader("map", QStringLiteral("توزيع المبيعات حسب الولاية"), badge, this));
+        column->addWidget(blockHeader("map", texts.salesByState(), badge, this));
         auto* card = new SelvoCard(SelvoCard::Options{.radius = 12}, this);
         auto* inner = new QWidget(card);
         m_layout = new QBoxLayout(QBoxLayout::TopToBottom, inner);
@@ -264,7 +281,7 @@ private:
         delete m_list;
         const std::size_t shown = std::min<std::size_t>(m_entries.size(), wide ? 10 : 5);
         m_list = new StateStatsSection(std::vector<WilayaCount>(m_entries.begin(), m_entries.begin() + std::ptrdiff_t(shown)),
-                                       m_low, m_high, StateStatsSection::Form::report, {});
+                                       m_low, m_high, StateStatsSection::Form::report, {}, this);
         m_layout->addWidget(m_list, 1);
     }
     StateStyle style(QWidget* context, const AlgeriaStateModel& state, bool hovered, bool selected) const
@@ -436,7 +453,7 @@ void ProductReportView::render()
     const auto& t = RootScope::translationsOf(this).app();
     if (m_error)
         m_error = t.products().productReport().failedToLoad(m_failure);
-    m_title->setText(showReport ? QStringLiteral("تقرير المنتج ") + m_productId : t.products().productReport().title());
+    m_title->setText(showReport ? t.products().productReport().reportOf(m_productId) : t.products().productReport().title());
     m_refresh->setVisible(showReport);
     if (m_loading) {
         auto* logo = new SelvoAnimatedLogo(SelvoAnimatedLogo::Options{}, content);
@@ -471,7 +488,7 @@ void ProductReportView::render()
     timeline->contentLayout()->setContentsMargins(16, 12, 16, 12);
     timeline->contentLayout()->setSpacing(10);
     timeline->contentLayout()->addWidget(
-        blockHeader("timeline", QStringLiteral("المخطط الزمني للطلبات"), rangeBadge(m_range, timeline), timeline));
+        blockHeader("timeline", t.products().productReport().ordersTimeline(), rangeBadge(m_range, timeline), timeline));
     auto* controls = new QWidget(timeline);
     auto* controlRow = new QHBoxLayout(controls);
     controlRow->setContentsMargins(0, 0, 0, 0);
@@ -504,7 +521,7 @@ void ProductReportView::render()
     sliderBox->addWidget(slider);
     auto* labels = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
-        auto* label = makeLabel(QString::fromUtf8(kTimelineLabels[std::size_t(i)]), 12, i == position ? 700 : 400,
+        auto* label = makeLabel((t.products().productReport().*kTimelineLabels[std::size_t(i)])(), 12, i == position ? 700 : 400,
                                 i == position ? theme.colors.primary : QColor(Qt::gray), controls);
         label->setAlignment(Qt::AlignCenter);
         labels->addWidget(label, 1);

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -125,14 +126,21 @@ private:
 class PieArea final : public QWidget {
 public:
     explicit PieArea(QWidget* parent) : QWidget(parent) {}
-    void setCentre(QString all, std::int64_t total)
+    void setCentre(Wording all, std::int64_t total)
     {
         m_all = std::move(all);
         m_total = total;
         update();
     }
+    [[nodiscard]] QString centre() const { return m_all.in(RootScope::translationsOf(this)); }
 
 protected:
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange)
+            update();
+    }
     void paintEvent(QPaintEvent*) override
     {
         const QColor primary = RootScope::themeOf(this).colors.primary;
@@ -155,7 +163,7 @@ protected:
         font.setWeight(QFont::Medium);
         p.setFont(font);
         p.setPen(withAlpha(Qt::white, 0.9));
-        p.drawText(QRectF(disc.left(), c.y() - 34, disc.width(), 24), Qt::AlignCenter, m_all);
+        p.drawText(QRectF(disc.left(), c.y() - 34, disc.width(), 24), Qt::AlignCenter, centre());
         font.setPixelSize(30);
         font.setBold(true);
         p.setFont(font);
@@ -164,7 +172,7 @@ protected:
     }
 
 private:
-    QString m_all;
+    Wording m_all;
     std::int64_t m_total = 0;
 };
 
@@ -274,6 +282,11 @@ QWidget* StatusPieView::tile(int status) const
 bool StatusPieView::showsNoData() const
 {
     return m_area->currentWidget() == m_noData;
+}
+
+QString StatusPieView::centreText() const
+{
+    return static_cast<PieArea*>(m_pieArea)->centre();
 }
 
 void StatusPieView::setCounts(const StatusCounts& counts, std::int64_t total, Texts texts)

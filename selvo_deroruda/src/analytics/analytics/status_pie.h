@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/kit/core/animation.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QWidget>
 
@@ -29,9 +30,10 @@ using StatusCounts = std::array<std::int64_t, 7>;  // in status order
 class StatusPieView final : public QWidget {
     Q_OBJECT
 public:
+    // Read as they are shown, so they follow a language switch.
     struct Texts {
-        QString all;
-        QString noData;
+        Wording all;
+        Wording noData;
     };
     StatusPieView(std::function<void(int status)> onTileTap, QWidget* parent = nullptr);
 
@@ -41,6 +43,8 @@ public:
     [[nodiscard]] QWidget* tile(int status) const;
     [[nodiscard]] bool showsNoData() const;
     [[nodiscard]] std::int64_t total() const { return m_total; }
+    // The word the disc paints over the total.
+    [[nodiscard]] QString centreText() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -388,9 +388,9 @@ void StoreOverview::render()
         m_summary->setCurrentIndex(0);
         return;
     }
-    const auto& t = storesTexts(this);
     m_pie->setCounts(countsOf(state->summary->orders), state->summary->orders.total,
-                     {.all = t.app().general().all(), .noData = QStringLiteral("لا يوجد بيانات")});
+                     {.all = [](const i18n::Translations& t) { return t.app().general().all(); },
+                      .noData = sectionText(analyticsOf, &AnalyticsTexts::noData)});
     m_summary->setCurrentIndex(1);
 }
 

@@ -250,7 +250,7 @@ TEST_F(AnalyticsApp, OverviewPieSharesNoDataAndTaps)
         EXPECT_TRUE(sections[0].badge.has_value());  // draft starts highlighted
         EXPECT_EQ(sections[0].radius, 50);
         if (c.noData) {
-            EXPECT_EQ(overview->pie()->findChild<QLabel*>(QStringLiteral("messageText"))->text(), QStringLiteral("لا يوجد بيانات"));
+            EXPECT_EQ(overview->pie()->findChild<QLabel*>(QStringLiteral("messageText"))->text(), QStringLiteral("No data"));
         }
     }
     QTest::mouseClick(overview->pie()->tile(1), Qt::LeftButton);
@@ -588,7 +588,7 @@ TEST_F(AnalyticsApp, AnalyticsOpensWithTheDefaultChipAndThreeRequests)
     ASSERT_EQ(view->chips().size(), 1u);
     auto* chip = view->findChild<QWidget*>(QStringLiteral("chip_default_date"));
     ASSERT_TRUE(chip);
-    EXPECT_EQ(chip->findChild<QLabel*>(QStringLiteral("chipLabel"))->text(), QStringLiteral("آخر شهر"));
+    EXPECT_EQ(chip->findChild<QLabel*>(QStringLiteral("chipLabel"))->text(), QStringLiteral("Last month"));
     EXPECT_FALSE(chip->findChild<QToolButton*>(QStringLiteral("chipDelete")));
     for (const char* action : {"getFinancialTimeline", "getOrdersTimeline", "getOrdersCountByField"}) {
         ASSERT_FALSE(posts(action).empty()) << action;
@@ -598,6 +598,50 @@ TEST_F(AnalyticsApp, AnalyticsOpensWithTheDefaultChipAndThreeRequests)
         EXPECT_EQ(to.microsecondsSinceEpoch() - from.microsecondsSinceEpoch(), 2'592'000LL * 1'000'000) << action;
     }
     EXPECT_FALSE(view->error());
+}
+
+// The screen's texts, those its charts paint among them (the pie's centre, the
+// financial chart's tooltip), read in the window's language and follow a switch.
+TEST_F(AnalyticsApp, AnalyticsTextsAndPaintedTextsFollowALanguageSwitch)
+{
+    signInDemo();
+    useLanguage("fr");
+    const ordered_json financial{{"revenues", {{"2025-03-04", 1500.0}}}, {"costs", {{"2025-03-04", 0}}},
+                                 {"profits", ordered_json::object()}, {"orders", {{"2025-03-04", 3}}},
+                                 {"totals", {{"revenues", 1500}, {"costs", 0}, {"profits", 1500}, {"orders", 3}}},
+                                 {"from", "a"}, {"to", "b"}, {"storeId", "s1"}, {"step", 86400}};
+    ASSERT_TRUE(open<analytics::StoreOverview>(QStringLiteral("/stores/s1")));  // a fresh analytics screen
+    server->script("POST", "/actions/analytics/getFinancialTimeline", Answer::json(200, financial), 1);
+    auto* view = open<analytics::AnalyticsView>(QStringLiteral("/stores/s1/analytics"));
+    ASSERT_TRUE(view);
+    auto* pie = view->findChild<analytics::AnalyticsSummaryPie*>();
+    auto* money = view->findChild<analytics::FinancialAnalyticsCard*>();
+    ASSERT_TRUE(pie && money);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && pie->answer() && money->answer(); }, 8000));
+    ASSERT_EQ(money->answer()->totals.revenues, 1500);
+    const struct {
+        const char* code;
+        QString title;
+        QString chip;
+        QString centre;
+        QString tip;
+        QString revenue;
+    } cases[] = {
+        {"fr", "Analyses de la boutique", "Le mois dernier", "Tout", "Revenus: 1,500 DA\n2025-03-04", "1,500 DA"},
+        {"en", "Store analytics", "Last month", "All", "Revenue: 1,500 DZD\n2025-03-04", "1,500 DZD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        useLanguage(c.code);
+        EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("analyticsTitle"))->text(), c.title);
+        EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("chip_default_date"))->findChild<QLabel*>(QStringLiteral("chipLabel"))->text(),
+                  c.chip);
+        EXPECT_EQ(pie->pie()->centreText(), c.centre);
+        ASSERT_TRUE(money->chart()->data().tooltip);
+        EXPECT_EQ(money->chart()->data().tooltip(0, 0).text, c.tip);
+        EXPECT_EQ(money->findChild<QWidget*>(QStringLiteral("totalTile0"))->findChild<QLabel*>(QStringLiteral("totalValue"))->text(),
+                  c.revenue);
+    }
 }
 
 // The period and add-filter menus: a click opens one with its rows, a second
@@ -883,7 +927,7 @@ TEST_F(AnalyticsApp, FinancialCardLabelsAmountsAndEmptyRevenues)
     const auto body = posts("getFinancialTimeline").back().json();
     EXPECT_EQ(body["from"], "2025-03-08T10:30:00.000");
     EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("totalTile0"))->findChild<QLabel*>(QStringLiteral("totalValue"))->text(),
-              QStringLiteral("دج 1,500"));
+              QStringLiteral("1,500 DZD"));
     EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("totalTile3"))->findChild<QLabel*>(QStringLiteral("totalValue"))->text(), "1.5K");
     EXPECT_TRUE(card->totalsInRow());
     std::vector<QString> labels;
@@ -895,7 +939,7 @@ TEST_F(AnalyticsApp, FinancialCardLabelsAmountsAndEmptyRevenues)
     card->chart()->touchAt(QPointF(card->chart()->width() / 2.0, card->chart()->height() / 2.0));
     EXPECT_EQ(card->chart()->tooltipLines().size(), 3u);
     const auto tip = card->chart()->data().tooltip(0, 0);
-    EXPECT_EQ(tip.text, QStringLiteral("الإيرادات: دج 1,500\n2025-03-04"));
+    EXPECT_EQ(tip.text, QStringLiteral("Revenue: 1,500 DZD\n2025-03-04"));
     card->resize(499, 600);
     pause(50);
     EXPECT_FALSE(card->totalsInRow());

@@ -2,6 +2,8 @@
 // filter, chips, shares and badges, number and date texts, axis labels, map
 // shading, the leaderboard answer and the report's playback.
 #include "selvo_deroruda/src/analytics/analytics/analytics_rules.h"
+#include "selvo_deroruda/i18n/translation_roots.h"
+#include "testing/run_task.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,12 @@
 
 namespace selvo::ui::analytics {
 namespace {
+
+const i18n::Translations& texts(i18n::AppLocale locale)
+{
+    static i18n::TranslationRoots roots;
+    return *selvo::testing::runTask(roots.load(locale));
+}
 
 const DateTime kRulesNow = DateTime::local(2025, 3, 15, 14, 30, 12, 250, 125);
 
@@ -63,7 +71,7 @@ TEST(AnalyticsDates, OverviewPeriodsAndPickedDays)
 AppliedFilter period(AnalyticsDateFilter f)
 {
     return {.key = QStringLiteral("date_") + analyticsDateFilterName(f), .type = FilterType::dateRange,
-            .label = analyticsDateFilterLabel(f), .value = f};
+            .label = analyticsDateFilterLabel(f, texts(i18n::AppLocale::ar)), .value = f};
 }
 AppliedFilter status(const char* name)
 {
@@ -169,8 +177,10 @@ TEST(AnalyticsStatus, SharesBadgesAndRates)
 
 TEST(AnalyticsTexts, NumbersAndDates)
 {
-    EXPECT_EQ(formatDinars(1500), QStringLiteral("دج 1,500"));
-    EXPECT_EQ(formatDinars(1234567.6), QStringLiteral("دج 1,234,568"));
+    EXPECT_EQ(formatDinars(1500, texts(i18n::AppLocale::ar)), QStringLiteral("دج 1,500"));
+    EXPECT_EQ(formatDinars(1234567.6, texts(i18n::AppLocale::ar)), QStringLiteral("دج 1,234,568"));
+    EXPECT_EQ(formatDinars(1500, texts(i18n::AppLocale::fr)), QStringLiteral("1,500 DA"));
+    EXPECT_EQ(formatDinars(1500, texts(i18n::AppLocale::en)), QStringLiteral("1,500 DZD"));
     EXPECT_EQ(formatCompact(1500), "1.5K");
     EXPECT_EQ(formatCompact(999), "999");
     EXPECT_EQ(formatCompact(2000000), "2M");

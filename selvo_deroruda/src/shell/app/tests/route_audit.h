@@ -54,9 +54,6 @@ inline const std::map<QString, const char*> kOtherLanguageData = {
 // Screens whose texts are still fixed Arabic in every language, by a part of
 // the finding's place: printed, not failed, until their texts are in the tables.
 inline const std::map<QString, const char*> kKnownArabicScreens = {
-    {QStringLiteral("analyticsView/"), "the analytics screen"},
-    {QStringLiteral("analyticsScroll/"), "the analytics screen"},
-    {QStringLiteral("productReportView/"), "the product report"},
     {QStringLiteral("ImportPage/"), "the import tools' pages"},
     {QStringLiteral("importToolsPage/"), "the import tools' pages"},
     {QStringLiteral("walletCard/"), "the wallet card"},
