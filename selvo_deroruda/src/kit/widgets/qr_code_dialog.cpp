@@ -147,8 +147,11 @@ void QRCodeDialog::build()
     auto* title = new QLabel;
     title->setObjectName(QStringLiteral("qrTitle"));
     title->setFont(theme.text.titleLarge.withWeight(700).font());
-    title->setText(elidedInOwnDirection(QFontMetricsF(title->font()), m_options.title, 260));
-    title->setToolTip(m_options.title);
+    showInLanguage(title, this, [title, text = m_options.title](const i18n::Translations& t) {
+        const QString shown = text.in(t);
+        title->setText(elidedInOwnDirection(QFontMetricsF(title->font()), shown, 260));
+        title->setToolTip(shown);
+    });
     titles->addWidget(title);
     auto* subtitle = new QLabel;
     showWording(subtitle, m_options.subtitle, this);
@@ -221,8 +224,7 @@ void QRCodeDialog::build()
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     auto* copy = new QPushButton;
-    showWording(copy, m_options.copyButtonLabel.isEmpty() ? kitWording(&KitTexts::copy) : Wording(m_options.copyButtonLabel),
-                this);
+    showWording(copy, m_options.copyButtonLabel.isEmpty() ? kitWording(&KitTexts::copy) : m_options.copyButtonLabel, this);
     copy->setObjectName(QStringLiteral("qrCopyButton"));
     copy->setProperty("variant", QStringLiteral("outlined"));
     copy->setIcon(glyphIcon(icons::copy(), c.primary, 18));
@@ -259,7 +261,7 @@ void QRCodeDialog::copyToClipboard()
 {
     QGuiApplication::clipboard()->setText(m_options.data);
     showFloatingSnackBar(this, m_options.copiedMessage.isEmpty() ? kitWording(&KitTexts::copiedSuccessfully)
-                                                                 : Wording(m_options.copiedMessage));
+                                                                 : m_options.copiedMessage);
 }
 
 Route* openQRCodeDialog(QWidget* context, QrCodeDialogOptions options)

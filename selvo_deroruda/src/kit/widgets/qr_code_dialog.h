@@ -41,10 +41,11 @@ struct QrCodeDialogOptions {
     Glyph valueIcon;
     QString valueText;
     QString data;
-    Wording subtitle;  // read again when the language changes while it shows
-    QString title;
-    QString copiedMessage;     // empty: "Copied successfully"
-    QString copyButtonLabel;   // empty: "Copy"
+    // The texts are read again when the language changes while it shows.
+    Wording subtitle;
+    Wording title;
+    Wording copiedMessage;     // empty: "Copied successfully"
+    Wording copyButtonLabel;   // empty: "Copy"
     std::optional<Glyph> preInfoIcon;
     QString preInfoValue;      // empty: no highlighted line
     // The dialog's own direction, for texts fixed in one language (fixed
