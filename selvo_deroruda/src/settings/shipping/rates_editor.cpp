@@ -9,6 +9,7 @@
 #include "selvo_deroruda/i18n/strings_shipping_prices.h"
 #include "selvo_deroruda/i18n/strings_state.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
@@ -167,8 +168,9 @@ void RatesEditor::retranslate()
     m_note->setText(s.note().leavingFieldEmptyMeansDeliveryIs());
     m_export->setText(t.app().general().exportLabel());
     m_import->setText(t.app().general().import().importProducts());
-    m_export->setToolTip(method ? QStringLiteral("تصدير البيانات إلى ملف CSV") : s.exportDataToCsvFile());
-    m_import->setToolTip(method ? QStringLiteral("استيراد البيانات من ملف CSV أو شركة شحن") : s.importDataFromCsvFileOr());
+    const auto& m = t.settingsView().shippingMethods();
+    m_export->setToolTip(method ? m.exportToCsv() : s.exportDataToCsvFile());
+    m_import->setToolTip(method ? m.importFromCsvOrCarrier() : s.importDataFromCsvFileOr());
     m_stateLabel->setText(s.state());
     const bool narrow = m_model->isNarrow();
     m_homeLabel->setVisible(!narrow);
@@ -255,19 +257,27 @@ QCoro::Task<> RatesEditor::fillAll()
     fields->setMinimumWidth(340);
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* infoText = new QLabel(method ? QStringLiteral("يمكنك تعديل الأسعار لجميع الولايات في نفس الوقت")
-                                       : s.youCanEditPricesForAll());
+    // The dialog's texts, a method's or a price's, read again on a language switch.
+    using Methods = i18n::TranslationsSettingsViewShippingMethodsAr;
+    using Prices = std::remove_cvref_t<decltype(s)>;
+    const auto methodOr = [method](const QString& (Methods::*ofMethod)() const, const QString& (Prices::*ofPrices)() const) {
+        return Wording([=](const i18n::Translations& in) {
+            return method ? (in.settingsView().shippingMethods().*ofMethod)()
+                          : (in.app().dashboard().sections().shipping().*ofPrices)();
+        });
+    };
+    auto* infoText = new QLabel;
+    showWording(infoText, methodOr(&Methods::editPricesAtOnce, &Prices::youCanEditPricesForAll), this);
     infoText->setWordWrap(true);
-    column->addWidget(new AlertCard({.icon = icons::rounded("info"),
-                                     .color = theme.colors.primary,
-                                     .title = method ? QStringLiteral("تعديل الأسعار لجميع الولايات") : s.editPricesForAllStates(),
-                                     .subtitle = infoText},
-                                    fields));
+    auto* alert = new AlertCard({.icon = icons::rounded("info"), .color = theme.colors.primary, .subtitle = infoText}, fields);
+    showInLanguage(alert, this, [alert, title = methodOr(&Methods::editPricesForAllStates, &Prices::editPricesForAllStates)](
+                                    const i18n::Translations& in) { alert->setTitle(title.in(in)); });
+    column->addWidget(alert);
     const FillField desk = fillField(fields, column, s.toDesk(), QStringLiteral("fillAllDesk"));
     const FillField home = fillField(fields, column, s.toHome(), QStringLiteral("fillAllHome"));
     const QString numeric = t.merchantStoreProductsCreateView().editor().rules().numeric();
     FormDialog::Options options;
-    options.title = method ? QStringLiteral("تعديل الأسعار") : s.editAllPrices();
+    options.title = methodOr(&Methods::editPrices, &Prices::editAllPrices);
     options.fields = fields;
     options.showCancelButton = true;
     QPointer<QLineEdit> deskInput(desk.input);

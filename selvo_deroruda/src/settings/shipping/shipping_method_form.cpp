@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/i18n/strings_shipping_prices.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
@@ -118,7 +119,8 @@ ShippingMethodForm::ShippingMethodForm(ReraviriStoresBloc* stores, ShippingCalls
     m_menuButton = new BusyButton({}, icons::rounded("more_vert"));
     m_menuButton->setObjectName(QStringLiteral("carrierMenuButton"));
     m_menuButton->setProperty("variant", QStringLiteral("filled"));
-    m_menuButton->setToolTip(QStringLiteral("تعديل الأسعار لجميع الولايات"));
+    showTip(m_menuButton, [](const i18n::Translations& t) { return t.settingsView().shippingMethods().editPricesForAllStates(); },
+            this);
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("carrierMenu"));
     opensMenuUnder(m_menuButton, m_menu, [this] { rebuildMenu(); });
@@ -148,7 +150,7 @@ void ShippingMethodForm::rebuildMenu()
         const QString key = QString::fromStdString(courier->key);
         QAction* entry = m_menu->addAction(
             glyphIcon(icons::rounded("local_shipping"), courier->logo.brand.value_or(theme.colors.onSurface), 20),
-            QStringLiteral("نسخ من ") + key);
+            i18n::translationsOf(this).settingsView().shippingMethods().copyFrom(key));
         entry->setObjectName(QStringLiteral("copyFrom-") + key);
         connect(entry, &QAction::triggered, this, [this, key = courier->key] { copyFrom(key); });
     }
@@ -189,7 +191,9 @@ QCoro::Task<> ShippingMethodForm::copyFrom(std::string courier)
     }
     RatesTableModel* model = m_editor->model();
     model->setTexts(withFees(model->texts(), fees), true);
-    showInfoSnackBar(this, QStringLiteral("تم نسخ الأسعار من ") + QString::fromStdString(courier));
+    showInfoSnackBar(this, [courier = QString::fromStdString(courier)](const i18n::Translations& t) {
+        return t.settingsView().shippingMethods().pricesCopiedFrom(courier);
+    });
 }
 
 void ShippingMethodForm::reset()

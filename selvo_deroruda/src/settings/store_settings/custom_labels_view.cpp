@@ -34,8 +34,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcCustomLabels, "selvo.ui.customLabels")
 
-const QString kNoLabelsYet = QStringLiteral("لم يتم اضافة تسميات بعد");
-const QString kInvalidValue = QStringLiteral("القيمة غير صحيحة");
 
 ReraviriStoresBloc* storesOf(QWidget* context)
 {
@@ -78,9 +76,9 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
                                        fields);
     name->setText(edited ? QString::fromStdString(edited->name) : QString());
     column->addWidget(name);
-    FieldRule hexRule = [](const QString& text) -> std::optional<QString> {
+    FieldRule hexRule = [fields](const QString& text) -> std::optional<QString> {
         if (!text.trimmed().isEmpty() && !colorFromText(text))
-            return kInvalidValue;
+            return RootScope::translationsOf(fields).settingsView().messages().invalidValue();
         return std::nullopt;
     };
     auto* color = new SettingsTextField({.name = QStringLiteral("labelColorField"),
@@ -232,7 +230,8 @@ private:
         m_shown = labels;
         retireLayoutItems(m_card->contentLayout());
         if (labels.empty()) {
-            m_card->contentLayout()->addWidget(new SettingsEmptyState(icons::rounded("label_off"), kNoLabelsYet, {}, {}, m_card));
+            m_card->contentLayout()->addWidget(new SettingsEmptyState(icons::rounded("label_off"), texts.settingsView().customLabels().noLabelsYet(), {}, {},
+                                                                      m_card));
             return;
         }
         const Theme& theme = RootScope::themeOf(this);

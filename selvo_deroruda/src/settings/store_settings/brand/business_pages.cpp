@@ -404,7 +404,7 @@ protected:
         const auto& t = RootScope::translationsOf(this).settingsView().branches();
         const Theme& theme = RootScope::themeOf(this);
         if (store.addresses.empty()) {
-            card->addWidget(emptyText("store", QStringLiteral("لم يتم اضافة فروع بعد")));
+            card->addWidget(emptyText("store", t.noBranchesYet()));
             return;
         }
         for (std::size_t i = 0; i < store.addresses.size(); ++i) {

@@ -22,26 +22,23 @@ namespace selvo::ui::store_settings {
 
 namespace {
 
-const QString kInvalidValue = QStringLiteral("القيمة غير صحيحة");
-
 struct ColorRow {
     DecorationColor color;
     const char* name;
     QString (*title)(const i18n::TranslationsSettingsViewColorsAr&);
     QString (*subtitle)(const i18n::TranslationsSettingsViewColorsAr&);
-    const char* label;        // the dialog's fixed Arabic label
     const char* serverField;  // the field of the server's messages
 };
 
 const ColorRow kRows[] = {
     {DecorationColor::primary, "primary", [](const auto& t) { return t.primaryColor(); },
-     [](const auto& t) { return t.usedInMainElementsButtonsAnd(); }, "اللون الأساسي", "primaryColor"},
+     [](const auto& t) { return t.usedInMainElementsButtonsAnd(); }, "primaryColor"},
     {DecorationColor::secondary, "secondary", [](const auto& t) { return t.secondaryColor(); },
-     [](const auto& t) { return t.usedInSecondaryElementsAndImportant(); }, "اللون الثانوي", "secondaryColor"},
+     [](const auto& t) { return t.usedInSecondaryElementsAndImportant(); }, "secondaryColor"},
     {DecorationColor::primaryDark, "primaryDark", [](const auto& t) { return t.primaryColorDarkMode(); },
-     [](const auto& t) { return t.usedInMainElementsInDark(); }, "اللون الأساسي للوضع الداكن", "primaryDarkColor"},
+     [](const auto& t) { return t.usedInMainElementsInDark(); }, "primaryDarkColor"},
     {DecorationColor::secondaryDark, "secondaryDark", [](const auto& t) { return t.secondaryColorDarkMode(); },
-     [](const auto& t) { return t.usedInSecondaryElementsInDark(); }, "اللون الثانوي للوضع الداكن", "secondaryDarkColor"},
+     [](const auto& t) { return t.usedInSecondaryElementsInDark(); }, "secondaryDarkColor"},
 };
 
 // The colour dialog of one row: the hex field opens the picker; Save sends the
@@ -53,13 +50,13 @@ void editColor(QWidget* context, StoreSettingsWriter* writer, const Store& store
     fields->setMinimumWidth(360);
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
-    FieldRule hexRule = [](const QString& text) -> std::optional<QString> {
+    FieldRule hexRule = [fields](const QString& text) -> std::optional<QString> {
         if (!text.isEmpty() && !decorationColorFromText(text))
-            return kInvalidValue;
+            return RootScope::translationsOf(fields).settingsView().messages().invalidValue();
         return std::nullopt;
     };
     auto* field = new SettingsTextField({.name = QStringLiteral("colorField_") + QLatin1String(row.name),
-                                         .label = QString::fromUtf8(row.label),
+                                         .label = [title = row.title](const i18n::Translations& t) { return title(t.settingsView().colors()); },
                                          .icon = icons::rounded("palette"),
                                          .rules = {fieldRules(texts).required(), std::move(hexRule)},
                                          .checkWhileTyping = false},

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/window_resize_watch.h"
@@ -26,21 +27,27 @@ namespace selvo::ui::store_settings {
 namespace {
 
 // The page's and the dialog's own texts are fixed Arabic in every language.
-const QString kIconLabel = QStringLiteral("أيقونة المتجر");
-const QString kLogoLabel = QStringLiteral("شعار المتجر");
-const QString kIconLine = QStringLiteral("صورة مربعة تستخدم كأيقونة للمتجر (100×100)");
-const QString kLogoLineStacked = QStringLiteral("صورة عريضة تستخدم كشعار للمتجر (21:9)");
-const QString kLogoLineSideBySide = QStringLiteral("صورة عريضة تستخدم كشعار للمتجر (300×100)");
+const Wording kIconLabel = [](const i18n::Translations& t) { return t.settingsView().images().storeIcon().storeIcon(); };
+const Wording kLogoLabel = [](const i18n::Translations& t) { return t.settingsView().images().storeLogo().storeLogo(); };
+const Wording kIconLine = [](const i18n::Translations& t) {
+    return t.settingsView().images().storeIcon().squareImageUsedAsStoreIcon();
+};
+QString logoLine(const i18n::Translations& t, bool sideBySide)
+{
+    const auto& logo = t.settingsView().images().storeLogo();
+    return sideBySide ? logo.wideImageUsedAsStoreLogo() : logo.wideImageUsedAsStoreLogoStacked();
+}
 
 // A description row: the slot's icon and its line.
-QWidget* describe(const char* icon, const QString& text, const QString& name, QWidget* parent)
+QWidget* describe(const char* icon, Wording text, const QString& name, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
     line->addWidget(new GlyphView(icons::rounded(icon), RootScope::themeOf(parent).colors.onSurfaceVariant, 20, row));
-    QLabel* label = settingsLabel(text, 12, 400, row);
+    QLabel* label = settingsLabel(QString(), 12, 400, row);
+    showWording(label, std::move(text), parent);
     label->setObjectName(name);
     label->setWordWrap(true);
     line->addWidget(label, 1);
@@ -52,7 +59,7 @@ class ImagesDialogBody final : public QWidget {
 public:
     using Working = StoreImages;
 
-    ImagesDialogBody(std::shared_ptr<Working> working, QWidget* context) : m_working(std::move(working))
+    ImagesDialogBody(std::shared_ptr<Working> working, QWidget* context) : m_working(std::move(working)), m_context(context)
     {
         setObjectName(QStringLiteral("imagesDialogBody"));
         setMinimumWidth(280);
@@ -60,8 +67,9 @@ public:
         m_grid->setContentsMargins(0, 0, 0, 0);
         m_grid->setHorizontalSpacing(16);
         m_grid->setVerticalSpacing(8);
-        m_iconLine = describe("crop_square", kIconLine, QStringLiteral("imagesIconLine"), this);
-        m_logoLine = describe("crop_landscape", kLogoLineStacked, QStringLiteral("imagesLogoLine"), this);
+        m_iconLine = describe("crop_square", kIconLine, QStringLiteral("imagesIconLine"), context);
+        m_logoLine = describe("crop_landscape", [this](const i18n::Translations& t) { return logoLine(t, m_sideBySide); },
+                              QStringLiteral("imagesLogoLine"), context);
         m_icon = slot(kIconLabel, QStringLiteral("imagesIconField"),
                       {.initialUrl = m_working->icon, .maxWidth = 100, .maxHeight = 100, .aspectRatio = 1,
                        .aiAspectRatio = QStringLiteral("1:1")},
@@ -79,13 +87,15 @@ public:
     [[nodiscard]] bool isSideBySide() const { return m_sideBySide; }
 
 private:
-    QWidget* slot(const QString& label, const QString& name, ImageFieldOptions options,
+    QWidget* slot(const Wording& label, const QString& name, ImageFieldOptions options,
                   std::optional<QString> Working::*member)
     {
         auto* box = new QWidget(this);
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(settingsLabel(label, 14, 600, box));
+        QLabel* caption = settingsLabel(QString(), 14, 600, box);
+        showWording(caption, label, m_context);
+        column->addWidget(caption);
         options.allowCompression = true;
         options.quality = 80;
         auto* field = new ImagePickerAndUploader(std::move(options), box);
@@ -121,11 +131,12 @@ private:
             m_grid->addWidget(m_logo, 4, 0);
             m_grid->setColumnStretch(1, 0);
         }
-        m_logoLine->findChild<QLabel*>(QStringLiteral("imagesLogoLine"))
-            ->setText(sideBySide ? kLogoLineSideBySide : kLogoLineStacked);
+        QLabel* line = m_logoLine->findChild<QLabel*>(QStringLiteral("imagesLogoLine"));
+        line->setText(logoLine(RootScope::translationsOf(m_context), sideBySide));
     }
 
     std::shared_ptr<Working> m_working;
+    QPointer<QWidget> m_context;
     QGridLayout* m_grid;
     QWidget* m_iconLine;
     QWidget* m_logoLine;
@@ -183,7 +194,8 @@ protected:
 private:
     void buildCard()
     {
-        const QString title = RootScope::translationsOf(this).settingsView().images().updateImages();
+        const auto& texts = RootScope::translationsOf(this).settingsView();
+        const QString title = texts.images().updateImages();
         const Theme& theme = RootScope::themeOf(this);
         setTitle(title);
         m_card = new SelvoCard(this);
@@ -195,7 +207,7 @@ private:
         heading->addWidget(new GlyphView(icons::rounded("image"), theme.colors.primary, 24, m_card));
         auto* lines = new QVBoxLayout;
         lines->addWidget(settingsLabel(title, 15, 600, m_card));
-        QLabel* subtitle = settingsLabel(QStringLiteral("إدارة صور وأيقونات المتجر"), 12, 400, m_card);
+        QLabel* subtitle = settingsLabel(texts.sectionSubtitles().manageStoreImagesAndIcons(), 12, 400, m_card);
         subtitle->setForegroundRole(QPalette::PlaceholderText);
         lines->addWidget(subtitle);
         heading->addLayout(lines, 1);
@@ -203,7 +215,7 @@ private:
         m_card->contentLayout()->addWidget(settingsDivider(0, m_card));
         m_card->contentLayout()->addWidget(describe("crop_square", kIconLine, QStringLiteral("imagesPageIconLine"), m_card));
         m_card->contentLayout()->addWidget(settingsDivider(0, m_card));
-        auto* open = new QPushButton(QStringLiteral("تحديث الصور"), m_card);
+        auto* open = new QPushButton(title, m_card);
         open->setObjectName(QStringLiteral("imagesOpenDialog"));
         open->setProperty("variant", QStringLiteral("filled"));
         open->setIcon(glyphIcon(icons::rounded("edit"), theme.colors.onPrimary, 18));

@@ -19,8 +19,7 @@ namespace selvo::ui::store_settings {
 
 namespace {
 
-// The page title and row title are fixed Arabic in every language.
-const QString kTitle = QStringLiteral("الموقع الجغرافي والعنوان");
+const Wording kTitle = [](const i18n::Translations& t) { return t.settingsView().general().locationAndAddress(); };
 
 // The country of the store's main address, changed through the address dialog.
 class LocationSettingsView final : public SettingsPage {
@@ -33,7 +32,6 @@ public:
 protected:
     void build() override
     {
-        setTitle(kTitle);
         m_stores = RootScope::of(this)->holder<ReraviriStoresBloc>();
         m_writer = new StoreSettingsWriter(this, m_stores, m_storeId);
         const Theme& theme = RootScope::themeOf(this);
@@ -45,7 +43,7 @@ protected:
         row->addWidget(new GlyphView(icons::rounded("location_on"), theme.colors.onSurfaceVariant, 24, card));
         auto* lines = new QVBoxLayout;
         lines->setSpacing(2);
-        lines->addWidget(settingsLabel(kTitle, 16, 500, card));
+        lines->addWidget(settingsCaption(kTitle, 16, 500, card, this));
         m_country = settingsLabel(QString(), 13, 400, card);
         m_country->setObjectName(QStringLiteral("locationCountry"));
         m_country->setForegroundRole(QPalette::PlaceholderText);
@@ -71,6 +69,7 @@ protected:
 private:
     void render()
     {
+        setTitle(kTitle.in(RootScope::translationsOf(this)));
         const Store* store = m_writer->store();
         setLoading(store == nullptr);
         if (store)

@@ -1,7 +1,7 @@
 #include "selvo/core/list_response.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
-#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/settings/store_settings/locale/locale_page.h"
 #include "selvo_deroruda/src/settings/store_settings/locale/locale_screens.h"
@@ -22,7 +22,7 @@ public:
 
 private:
     [[nodiscard]] Look look() const override { return Look::countries; }
-    [[nodiscard]] QString title() const override { return QStringLiteral("الدول"); }
+    [[nodiscard]] QString title() const override { return RootScope::translationsOf(this).settingsView().titles().countries(); }
     [[nodiscard]] CodeChoice choiceOf(const StoreConfigs& configs) const override { return countryChoiceOf(configs); }
     QCoro::Task<> fetchReference() override
     {
@@ -39,12 +39,17 @@ private:
     }
     [[nodiscard]] QString sheetTitle() const override
     {
-        return RootScope::translationsOf(this).app().general().add() + QStringLiteral(" الدول");
+        return RootScope::translationsOf(this).settingsView().countries().addCountries();
     }
-    [[nodiscard]] QString allAdded() const override { return QStringLiteral("جميع الدول مضافة بالفعل"); }
+    [[nodiscard]] QString allAdded() const override
+    {
+        return RootScope::translationsOf(this).settingsView().countries().allAlreadyAdded();
+    }
     [[nodiscard]] Wording refusal() const override
     {
-        return canSaveCountries(m_choice) ? QString() : QStringLiteral("يرجى اختيار دولة افتراضية");
+        if (canSaveCountries(m_choice))
+            return QString();
+        return [](const i18n::Translations& t) { return t.settingsView().countries().selectDefaultCountry(); };
     }
     [[nodiscard]] StoreSettingsWriter::Build buildUpdate() const override
     {

@@ -75,7 +75,10 @@ private:
         const auto& texts = RootScope::translationsOf(this);
         return texts.app().general().add() + QStringLiteral(" ") + texts.settingsView().currencies().currencies();
     }
-    [[nodiscard]] QString allAdded() const override { return QStringLiteral("جميع العملات مضافة بالفعل"); }
+    [[nodiscard]] QString allAdded() const override
+    {
+        return RootScope::translationsOf(this).settingsView().currencies().allAlreadyAdded();
+    }
     [[nodiscard]] Wording refusal() const override
     {
         return currencyRefusal( currencySaveError(storeCurrencies(m_reference, m_choice.codes), m_choice.defaultCode));

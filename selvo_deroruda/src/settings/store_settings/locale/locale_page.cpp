@@ -199,7 +199,7 @@ void LocaleSettingsPage::render()
         const auto& tl = texts.settingsView().languages();
         const QString message = look() == Look::languages    ? tl.noLanguagesAddedYet()
                                 : look() == Look::currencies ? texts.settingsView().currencies().selectCurrencies()
-                                                             : QStringLiteral("اختر الدول");
+                                                             : texts.settingsView().countries().chooseCountries();
         QLabel* heading = settingsLabel(message, 15, 600, empty);
         heading->setAlignment(Qt::AlignCenter);
         column->addWidget(heading);
@@ -299,7 +299,7 @@ QWidget* LocaleSettingsPage::rowWidget(const LocaleRow& row, bool isDefault, QWi
     if (isDefault) {
         const QString text = look() == Look::languages    ? texts.settingsView().languages().defaultLabel()
                              : look() == Look::currencies ? texts.settingsView().currencies().defaultLabel()
-                                                          : QStringLiteral("افتراضية");
+                                                          : texts.settingsView().countries().defaultLabel();
         line->addWidget(chip(text, m_prefix + QStringLiteral("DefaultChip"), box));
     }
     if (look() == Look::languages) {

@@ -7,6 +7,9 @@
 // reference list with its progress, error and retry.
 
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/kit/core/wording.h"
@@ -119,7 +122,7 @@ namespace selvo::ui::store_settings {
 
 // A page choosing codes from a reference list (currencies, countries): the
 // rows in working order for the codes the list has, removals that ask
-// "هل تريد إزالة …؟", and the sheet of the codes not chosen yet.
+// whether to remove the row, and the sheet of the codes not chosen yet.
 template <typename Item>
 class ReferenceLocalePage : public LocaleSettingsPage {
 public:
@@ -157,7 +160,7 @@ protected:
     void removeCode(const std::string& code) override { m_choice = withCodeRemoved(std::move(m_choice), code); }
     [[nodiscard]] QString removeQuestion(const LocaleRow& row) const override
     {
-        return QStringLiteral("هل تريد إزالة ") + row.title + QStringLiteral("؟");
+        return RootScope::translationsOf(this).settingsView().languages().confirmRemove(row.title);
     }
     void openAdd() override
     {

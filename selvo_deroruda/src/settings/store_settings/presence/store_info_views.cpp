@@ -1,5 +1,6 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -43,7 +44,7 @@ public:
 private:
     void build() override
     {
-        setTitle(QStringLiteral("مفاتيح API"));
+        showTitle();
         auto* card = new SelvoCard(this);
         card->setObjectName(QStringLiteral("apiKeysCard"));
         m_key = keyRow(QStringLiteral("apiKeyRow"), QStringLiteral("STOREFRONT_API_KEY"), card);
@@ -52,6 +53,13 @@ private:
         content()->addWidget(card);
         content()->addStretch(1);
         followStores();
+    }
+
+    void showTitle() { setTitle(RootScope::translationsOf(this).settingsView().titles().apiKeys()); }
+    void retranslate() override
+    {
+        PresencePage::retranslate();
+        showTitle();
     }
 
     QLabel* keyRow(const QString& name, const QString& title, SelvoCard* card)
@@ -143,8 +151,11 @@ public:
 private:
     void build() override
     {
-        const QString title = QStringLiteral("حذف المتجر");
-        setTitle(title);
+        const Wording title = [](const i18n::Translations& t) { return t.settingsView().titles().deleteStore(); };
+        const auto methodsText = [](const QString& (i18n::TranslationsSettingsViewShippingMethodsAr::*text)() const) -> Wording {
+            return [text](const i18n::Translations& t) { return (t.settingsView().shippingMethods().*text)(); };
+        };
+        showTitle();
         const Theme& theme = RootScope::themeOf(this);
         auto* card = new SelvoCard({.color = theme.colors.errorContainer}, this);
         card->setObjectName(QStringLiteral("deleteStoreCard"));
@@ -152,31 +163,32 @@ private:
         column->setContentsMargins(20, 24, 20, 20);
         column->setSpacing(12);
         column->addWidget(new GlyphView(icons::warning(), theme.colors.error, 48, card), 0, Qt::AlignHCenter);
-        auto* heading = settingsLabel(title, 22, 700, card);
+        auto* heading = settingsCaption(title, 22, 700, card, this);
         heading->setAlignment(Qt::AlignCenter);
         heading->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.error.name()));
         column->addWidget(heading);
-        auto* text = settingsLabel(QStringLiteral("هذه العملية لا يمكن التراجع عنها. سيتم حذف المتجر وجميع بياناته بشكل نهائي."),
-                                   14, 400, card);
+        auto* text = settingsCaption(methodsText(&i18n::TranslationsSettingsViewShippingMethodsAr::deleteStoreWarning), 14, 400,
+                                     card, this);
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
         text->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onErrorContainer.name()));
         column->addWidget(text);
-        auto* button = new QPushButton(glyphIcon(icons::rounded("delete_forever"), theme.colors.error, 18), title, card);
+        auto* button = new QPushButton(glyphIcon(icons::rounded("delete_forever"), theme.colors.error, 18), QString(), card);
+        showWording(button, title, this);
         button->setObjectName(QStringLiteral("deleteStoreButton"));
         button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1;"
                                              " border-radius: 20px; min-height: 40px; }"
                                              "QPushButton:pressed { background: %2; }")
                                   .arg(theme.colors.error.name(), withOpacity(theme.colors.error, 0.1).name(QColor::HexArgb)));
         connect(button, &QPushButton::clicked, this, [this] {
-            openLinkOrTell(this, supportMailto(QStringLiteral(SELVO_SUPPORT_EMAIL), QStringLiteral("حذف متجري"),
-                                               QStringLiteral("الرجاء حذف متجري")));
+            const auto& methods = RootScope::translationsOf(this).settingsView().shippingMethods();
+            openLinkOrTell(this, supportMailto(QStringLiteral(SELVO_SUPPORT_EMAIL), methods.deleteMyStore(), methods.deleteMyStore2()));
         });
         column->addWidget(button);
         card->contentLayout()->addLayout(column);
         content()->addWidget(card);
-        auto* note = settingsLabel(QStringLiteral("اي استفسار او مشكلة يمكنك التواصل معنا عبر البريد الالكتروني او الهاتف"), 12,
-                                   400, this);
+        auto* note = settingsCaption(methodsText(&i18n::TranslationsSettingsViewShippingMethodsAr::forAnyInquiryOrIssueYou), 12,
+                                     400, this, this);
         note->setAlignment(Qt::AlignCenter);
         note->setWordWrap(true);
         setRoleColour(note, QPalette::WindowText, &ColorScheme::onSurface, 0.6);
@@ -186,6 +198,12 @@ private:
     }
 
     void render(const Store&) override {}
+    void showTitle() { setTitle(RootScope::translationsOf(this).settingsView().titles().deleteStore()); }
+    void retranslate() override
+    {
+        PresencePage::retranslate();
+        showTitle();
+    }
 };
 
 }  // namespace

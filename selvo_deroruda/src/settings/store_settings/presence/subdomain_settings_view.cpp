@@ -23,7 +23,7 @@ namespace selvo::ui::store_settings {
 
 namespace {
 
-const QString kSubdomainOpenFailed = QStringLiteral("حدث خطأ أثناء فتح الرابط");
+const Wording kSubdomainOpenFailed = [](const i18n::Translations& t) { return t.settingsView().messages().linkOpenFailed(); };
 
 // The slug dialog: required, then the slug rule; the server's `slug` message
 // under the field. Saves the text exactly as typed.

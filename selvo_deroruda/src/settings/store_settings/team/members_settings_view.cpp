@@ -147,7 +147,7 @@ private:
             column->setContentsMargins(16, 24, 16, 24);
             column->addWidget(new GlyphView(icons::rounded("group"), theme.colors.onSurfaceVariant, 40, empty), 0,
                               Qt::AlignHCenter);
-            auto* text = settingsLabel(QStringLiteral("لم يتم اضافة أعضاء بعد"), 14, 500, empty);
+            auto* text = settingsLabel(RootScope::translationsOf(this).settingsView().members().noMembersYet(), 14, 500, empty);
             text->setAlignment(Qt::AlignCenter);
             column->addWidget(text);
             m_members->layout()->addWidget(empty);

@@ -64,7 +64,7 @@ TEST_F(CustomLabelsTest, AFirstLabelWritesTheWholeMetadataAsItIsAtSubmit)
     openView(QStringLiteral("s11"));
     auto* empty = find<QLabel>(QStringLiteral("settingsEmptyMessage"));
     ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(empty->text(), QStringLiteral("لم يتم اضافة تسميات بعد"));
+    EXPECT_EQ(empty->text(), QStringLiteral("No labels added yet"));
     auto snacks = recordSnacks();
     click(find<QPushButton>(QStringLiteral("labelAdd")));
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("labelColorField"))->text(), QStringLiteral("ff2196f3"));
@@ -104,7 +104,7 @@ TEST_F(CustomLabelsTest, EditingANameChangesEveryLabelOfThatNameAndKeepsUserAndN
     type(QStringLiteral("labelNameField"), QStringLiteral("B"));
     type(QStringLiteral("labelColorField"), QStringLiteral("ffz"));
     click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("labelColorFieldMessage"))->text(), QStringLiteral("القيمة غير صحيحة"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("labelColorFieldMessage"))->text(), QStringLiteral("Invalid value"));
     type(QStringLiteral("labelColorField"), QStringLiteral("ff0000"));
     click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
     ASSERT_TRUE(waitFor([&] { return storeWrites("s11").size() == 1; }));

@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/settings/store_settings/widgets/store_qr_code_dialog.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
+
 #include "selvo_deroruda/src/settings/store_settings/identity/identity_rules.h"
 #include "selvo_deroruda/src/kit/widgets/qr_code_dialog.h"
 
@@ -7,18 +10,20 @@ namespace selvo::ui::store_settings {
 
 QCoro::Task<> showStoreQRCodeDisplayDialog(QWidget* context, QString storeId, QString storeName)
 {
-    // The dialog's texts are fixed Arabic in every language.
+    using General = i18n::TranslationsSettingsViewGeneralAr;
+    const auto general = [](const QString& (General::*text)() const) -> Wording {
+        return [text](const i18n::Translations& t) { return (t.settingsView().general().*text)(); };
+    };
     QrCodeDialogOptions options{
         .valueIcon = icons::rounded("storefront"),
         .valueText = storeId,
         .data = storeQrCodeData(storeId.toStdString()),
-        .subtitle = QStringLiteral("اعرض هذا الرمز لاستلام الأموال للمتجر"),
-        .title = QStringLiteral("رمز الاستلام"),
-        .copiedMessage = QStringLiteral("تم نسخ البيانات"),
-        .copyButtonLabel = QStringLiteral("نسخ البيانات"),
+        .subtitle = general(&General::showCodeToReceiveMoney),
+        .title = general(&General::receivingCode),
+        .copiedMessage = general(&General::dataCopied),
+        .copyButtonLabel = general(&General::copyData),
         .preInfoIcon = icons::rounded("store"),
         .preInfoValue = storeName,
-        .direction = Qt::RightToLeft,
     };
     auto task = showQRCodeDialog(context, std::move(options));
     co_await std::move(task);

@@ -58,15 +58,6 @@ inline const std::map<QString, const char*> kKnownArabicScreens = {
     {QStringLiteral("importToolsPage/"), "the import tools' pages"},
     {QStringLiteral("walletCard/"), "the wallet card"},
     {QStringLiteral("qrCodeDialog/"), "the wallet's receiving code"},
-    {QStringLiteral("countriesSettingsPage/"), "the store's countries"},
-    {QStringLiteral("countriesBody/"), "the store's countries"},
-    {QStringLiteral("countriesSheet"), "the store's countries"},
-    {QStringLiteral("localeRemoveMessage"), "the store's currencies"},
-    {QStringLiteral("locationSettingsView/"), "the store's location"},
-    {QStringLiteral("deleteStoreSettingsView/"), "the store deletion page"},
-    {QStringLiteral("imagesSettingsView/"), "the store's images"},
-    {QStringLiteral("apiKeysSettingsView/"), "the API keys page"},
-    {QStringLiteral("colorDialog/"), "the store's colours"},
 };
 
 // Tab walk findings known and not mended yet, by the text of the finding.

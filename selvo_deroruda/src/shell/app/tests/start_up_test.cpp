@@ -268,7 +268,7 @@ TEST_F(AppFixture, DimmedLinesOfThePagesTakeTheTextColourOfEachBrightness)
     };
     const Line lines[] = {
         {"/profile", QStringLiteral("For any inquiry or problem"), &ColorScheme::onSurface, 0.6},
-        {"/stores/s1/settings/delete", QStringLiteral("اي استفسار"), &ColorScheme::onSurface, 0.6},
+        {"/stores/s1/settings/delete", QStringLiteral("For any inquiry"), &ColorScheme::onSurface, 0.6},
         {"/partner", QStringLiteral("Send Money"), &ColorScheme::onSurface, 1.0},
         {"/partner", QStringLiteral("Deposit Balance"), &ColorScheme::onSurface, 1.0},
     };

@@ -101,10 +101,10 @@ TEST_F(BrandPagesTest, WithoutADecorationTheDefaultsAreSentAndBadTextsAreRefused
         QString text;
         QString message;
     };
-    const Case refused[] = {{QStringLiteral("#fff"), QStringLiteral("القيمة غير صحيحة")},
-                            {QStringLiteral("0xfff"), QStringLiteral("القيمة غير صحيحة")},
+    const Case refused[] = {{QStringLiteral("#fff"), QStringLiteral("Invalid value")},
+                            {QStringLiteral("0xfff"), QStringLiteral("Invalid value")},
                             {QString(), QStringLiteral("This field cannot be empty.")},
-                            {QStringLiteral("ffffffffffffffffffff"), QStringLiteral("القيمة غير صحيحة")}};
+                            {QStringLiteral("ffffffffffffffffffff"), QStringLiteral("Invalid value")}};
     for (const Case& c : refused) {
         type(field, c.text);
         save();
@@ -153,8 +153,8 @@ TEST_F(BrandPagesTest, ImagesStackBelow500AndAlwaysSendBothKeys)
         const QPoint logoAt = logo->mapTo(window.get(), QPoint());
         EXPECT_EQ(iconAt.y() == logoAt.y(), width >= 500);
         EXPECT_EQ(find<QLabel>(QStringLiteral("imagesLogoLine"))->text(),
-                  width >= 500 ? QStringLiteral("صورة عريضة تستخدم كشعار للمتجر (300×100)")
-                               : QStringLiteral("صورة عريضة تستخدم كشعار للمتجر (21:9)"));
+                  width >= 500 ? QStringLiteral("Wide image used as the store logo (300×100)")
+                               : QStringLiteral("Wide image used as the store logo (21:9)"));
         // An upload, then Cancel: nothing is sent.
         emit find<ImagePickerAndUploader>(QStringLiteral("imagesIconField"))->uploaded(QStringLiteral("https://cdn/i.png"));
         topRoute()->dismiss();

@@ -223,7 +223,7 @@ TEST_F(LocalePagesTest, CurrenciesRetryTheReferenceListAndRemoveWithASaveAtOnce)
     EXPECT_NE(rows(QStringLiteral("currenciesRow-"))[0], row("DZD"));  // the stored order: USD first
 
     press("DZD", QStringLiteral("currenciesDelete"));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("localeRemoveMessage"))->text(), QStringLiteral("هل تريد إزالة Algerian Dinar؟"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("localeRemoveMessage"))->text(), QStringLiteral("Do you want to remove Algerian Dinar?"));
     confirm();
     ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
     EXPECT_EQ(storeWrites()[0]["configs"]["currencies"].dump(), R"([{"code":"USD","symbol":"$","precision":2,"rate":0.0074}])");
@@ -338,7 +338,7 @@ TEST_F(LocalePagesTest, CurrenciesAllAddedAndTheSheetAddsWithoutSaving)
     EXPECT_TRUE(storeWrites().empty());
     auto snacks = recordSnacks();
     click(find<QPushButton>(QStringLiteral("currenciesAdd")));
-    EXPECT_TRUE(waitForSnack(snacks, QStringLiteral("جميع العملات مضافة بالفعل")));
+    EXPECT_TRUE(waitForSnack(snacks, QStringLiteral("All the currencies are already added")));
 }
 
 // The sheet's handle resizes it; a tap on it keeps the sheet, a drag far below
@@ -419,7 +419,7 @@ TEST_F(LocalePagesTest, CountriesRemovalsSaveAtOnceOrAskForADefault)
     open(&countriesPage, QStringLiteral("countries"),
          {{"countries", R"([{"code":"DZ","name":"Algeria","nativeName":"الجزائر"}])"}, {"selectedCountry", R"("DZ")"}});
     press("DZ", QStringLiteral("countriesDelete"));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("localeRemoveMessage"))->text(), QStringLiteral("هل تريد إزالة Algeria؟"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("localeRemoveMessage"))->text(), QStringLiteral("Do you want to remove Algeria?"));
     confirm();
     ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
     EXPECT_EQ(storeWrites()[0]["configs"]["countries"], ordered_json::array());
@@ -434,7 +434,7 @@ TEST_F(LocalePagesTest, CountriesRemovalsSaveAtOnceOrAskForADefault)
     auto snacks = recordSnacks();
     press("FR", QStringLiteral("countriesDelete"));
     confirm();
-    EXPECT_TRUE(waitForSnack(snacks, QStringLiteral("يرجى اختيار دولة افتراضية")));
+    EXPECT_TRUE(waitForSnack(snacks, QStringLiteral("Please select a default country")));
     EXPECT_TRUE(storeWrites().empty());
     EXPECT_EQ(row("FR"), nullptr);  // removed in the page
 }
@@ -448,7 +448,7 @@ TEST_F(LocalePagesTest, AddBeforeTheCountriesArriveOpensTheSheetWhenTheyDo)
     openStore(QStringLiteral("s6"));
     m_prefix = QStringLiteral("countries");
     page = show(countriesPage(QStringLiteral("s6"), nullptr));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("settingsTitle"))->text(), QStringLiteral("الدول"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("settingsTitle"))->text(), QStringLiteral("Countries"));
     ASSERT_NE(find<QWidget>(QStringLiteral("countriesReferenceLoading")), nullptr);
     click(find<QPushButton>(QStringLiteral("countriesAdd")));
     ASSERT_TRUE(waitFor([&] {

@@ -100,7 +100,7 @@ TEST_F(PresencePagesTest, AFailedOpeningIsTold)
     openPage(&createSubdomainSettingsView);
     launcher->answer = false;
     click(find<QWidget>(QStringLiteral("subdomainCard")));
-    ASSERT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("حدث خطأ أثناء فتح الرابط")); }));
+    ASSERT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("An error occurred while opening the link")); }));
 }
 
 TEST_F(PresencePagesTest, KeysCopyTheTextsShownOfTheCurrentStore)
@@ -168,8 +168,8 @@ TEST_F(PresencePagesTest, DeletionOpensAnEmailAndSendsNothing)
     EXPECT_EQ(mail.scheme(), QStringLiteral("mailto"));
     EXPECT_EQ(mail.toEncoded(),
               QByteArray("mailto:" SELVO_TEST_SUPPORT_EMAIL "?subject=") +
-                  QUrl::toPercentEncoding(QStringLiteral("حذف متجري")) + "&body=" +
-                  QUrl::toPercentEncoding(QStringLiteral("الرجاء حذف متجري")));
+                  QUrl::toPercentEncoding(QStringLiteral("Delete my store")) + "&body=" +
+                  QUrl::toPercentEncoding(QStringLiteral("Please delete my store")));
     for (const auto& request : server().requests())
         EXPECT_EQ(request.path.rfind("/api/v1/stores", 0), std::string::npos) << request.method << ' ' << request.path;
 }
