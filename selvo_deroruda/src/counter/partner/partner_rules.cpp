@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/counter/partner/partner_rules.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_partners_program.h"
+
 #include "selvo/core/validation_exception.h"
 
 #include <nlohmann/json.hpp>
@@ -84,10 +87,10 @@ ScannedCode readScannedCode(const QString& text)
     return {std::nullopt, QStringLiteral("TypeError: \"version\" is out of range")};
 }
 
-QString scanErrorNotice(const QString& error)
+QString scanErrorNotice(const QString& error, const i18n::Translations& texts)
 {
-    return QStringLiteral("خطأ في قراءة الرمز: ")
-           + (error.contains(QLatin1String("Invalid")) ? QStringLiteral("تنسيق غير صحيح") : error);
+    const auto& dialog = texts.partnersProgram().actions().sendMoney().dialog();
+    return dialog.errorReadingCode(error.contains(QLatin1String("Invalid")) ? dialog.invalidCodeFormat() : error);
 }
 
 namespace {

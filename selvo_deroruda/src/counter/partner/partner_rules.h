@@ -10,6 +10,10 @@
 #include <optional>
 #include <utility>
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui::partner {
 
 // --- receive codes ---
@@ -35,7 +39,7 @@ struct ScannedCode final {
 [[nodiscard]] ScannedCode readScannedCode(const QString& text);
 // The scanner's notice for a refused code: its own text, or "invalid format"
 // for every failure that says "Invalid".
-[[nodiscard]] QString scanErrorNotice(const QString& error);
+[[nodiscard]] QString scanErrorNotice(const QString& error, const i18n::Translations& texts);
 
 // --- recipient lookup ---
 

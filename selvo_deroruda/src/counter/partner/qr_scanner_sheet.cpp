@@ -1,6 +1,11 @@
 #include "selvo_deroruda/src/counter/partner/qr_scanner_sheet.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_partners_program.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -26,6 +31,8 @@
 namespace selvo::ui::partner {
 
 namespace {
+
+using SendMoneyTexts = i18n::TranslationsPartnersProgramActionsSendMoneyDialogAr;
 
 Q_LOGGING_CATEGORY(lcQrScanner, "selvo.ui.partner.scanner")
 
@@ -56,7 +63,6 @@ QWidget* unsupportedNotice(QWidget* parent)
 QRScannerWidget::QRScannerWidget(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("qrScannerSheet"));
-    setLayoutDirection(Qt::RightToLeft);  // the sheet's texts are Arabic in every language
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 24, 8, 0);
     column->setSpacing(8);
@@ -64,15 +70,19 @@ QRScannerWidget::QRScannerWidget(QWidget* parent) : QWidget(parent)
     auto* header = new QHBoxLayout;
     auto* close = headerButton(QStringLiteral("scannerCloseButton"), icons::close(), QString(), this);
     connect(close, &QToolButton::clicked, this, &QRScannerWidget::closeRequested);
-    auto* title = new QLabel(QStringLiteral("مسح رمز الاستلام"), this);
+    const auto dialogText = [](const QString& (SendMoneyTexts::*text)() const) -> Wording {
+        return [text](const i18n::Translations& t) { return (t.partnersProgram().actions().sendMoney().dialog().*text)(); };
+    };
+    auto* title = new QLabel(this);
+    showWording(title, dialogText(&SendMoneyTexts::scanReceiveCode), parent);
     title->setObjectName(QStringLiteral("scannerTitle"));
     title->setAlignment(Qt::AlignCenter);
     QFont font = RootScope::themeOf(parent).text.titleMedium.withWeight(600).font();
     font.setPixelSize(18);
     title->setFont(font);
     title->setStyleSheet(QStringLiteral("color: white;"));
-    auto* torch = headerButton(QStringLiteral("scannerTorchButton"), icons::rounded("flashlight_off"),
-                               QStringLiteral("تشغيل الضوء"), this);
+    auto* torch = headerButton(QStringLiteral("scannerTorchButton"), icons::rounded("flashlight_off"), QString(), this);
+    showTip(torch, dialogText(&SendMoneyTexts::turnOnLight), parent);
     connect(torch, &QToolButton::clicked, this, [] {
         // No camera runs here, so the scanner refuses the torch; nothing changes on screen.
         qCWarning(lcQrScanner).noquote() << "[ERROR] The torch cannot be switched: no camera is running";
@@ -97,7 +107,8 @@ QRScannerWidget::QRScannerWidget(QWidget* parent) : QWidget(parent)
     layer->addStretch();
     auto* spinner = new CircularProgress(m_processingLayer);
     layer->addWidget(spinner, 0, Qt::AlignHCenter);
-    auto* processing = new QLabel(QStringLiteral("جاري المعالجة..."), m_processingLayer);
+    auto* processing = new QLabel(m_processingLayer);
+    showWording(processing, dialogText(&SendMoneyTexts::processing), parent);
     processing->setStyleSheet(QStringLiteral("color: white;"));
     layer->addWidget(processing, 0, Qt::AlignHCenter);
     layer->addStretch();
@@ -157,9 +168,9 @@ void QRScannerWidget::handleError(const QString& text)
 {
     setProcessing(false);
     QPointer<QRScannerWidget> self(this);
-    m_lastNotice = scanErrorNotice(text);
-    showSnackBar(this, m_lastNotice,
-                 {.action = SnackBarAction{QStringLiteral("إعادة المحاولة"),
+    m_lastNotice = scanErrorNotice(text, RootScope::translationsOf(this));
+    showSnackBar(this, [text](const i18n::Translations& t) { return scanErrorNotice(text, t); },
+                 {.action = SnackBarAction{[](const i18n::Translations& t) { return t.app().general().retry(); },
                                            [self] {
                                                if (self)
                                                    self->setProcessing(false);

@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/counter/partner/wallet_actions.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_wallet.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/counter/partner/partner_rules.h"
 #include "selvo_deroruda/src/counter/partner/qr_scanner_sheet.h"
@@ -31,14 +34,17 @@ QCoro::Task<> scanAndSendMoney(QWidget* context, PartnerCallsRef calls)
 
 QCoro::Task<> showQRCodeDisplayDialog(QWidget* context, QString userId)
 {
+    using Wallet = i18n::TranslationsAppWalletAr;
+    const auto wallet = [](const QString& (Wallet::*text)() const) -> Wording {
+        return [text](const i18n::Translations& t) { return (t.app().wallet().*text)(); };
+    };
     QrCodeDialogOptions options{.valueIcon = icons::rounded("badge"),
                                 .valueText = userId,
                                 .data = QString::fromStdString(uidPayload(userId.toStdString()).toJsonText()),
-                                .subtitle = QStringLiteral("اعرض هذا الرمز لاستلام الأموال"),
-                                .title = QStringLiteral("رمز الاستلام"),
-                                .copiedMessage = QStringLiteral("تم نسخ البيانات"),
-                                .copyButtonLabel = QStringLiteral("نسخ البيانات"),
-                                .direction = Qt::RightToLeft};
+                                .subtitle = wallet(&Wallet::showCodeToReceiveMoney),
+                                .title = wallet(&Wallet::receivingCode),
+                                .copiedMessage = wallet(&Wallet::dataCopied),
+                                .copyButtonLabel = wallet(&Wallet::copyData)};
     co_await showQRCodeDialog(context, std::move(options));
 }
 

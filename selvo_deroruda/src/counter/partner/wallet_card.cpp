@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_wallet.h"
+#include "selvo_deroruda/i18n/strings_partners_program.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -95,7 +96,6 @@ WalletCard::WalletCard(PartnerCallsRef calls, std::function<void()> onTap, QWidg
             runUnawaited(showWalletReceiveQRCode(this, QString::fromStdString(auth->currentUser()->id)));
     });
     m_scan = glyphButton(QStringLiteral("walletCardScan"), icons::rounded("qr_code_scanner"), on, 22, this);
-    m_scan->setToolTip(QStringLiteral("مسح رمز الإرسال"));
     connect(m_scan, &QToolButton::clicked, this, [this] { runUnawaited(scanAndSendMoney(this, m_calls)); });
     userRow->addWidget(m_avatar);
     userRow->addLayout(who, 1);
@@ -143,6 +143,7 @@ void WalletCard::renderTexts()
     m_caption->setText(t.yourBalance());
     m_deposit->setLabel(t.deposit());
     m_receive->setToolTip(t.showReceiveQrCode());
+    m_scan->setToolTip(RootScope::translationsOf(this).partnersProgram().actions().sendMoney().dialog().scanSendCode());
 }
 
 void WalletCard::refresh()
@@ -163,7 +164,8 @@ void WalletCard::refresh()
         return;
     const User& user = *auth->currentUser();
     m_balance->setText(wholeText(std::round(user.wallet.balance)));
-    m_name->setText(user.name && !user.name->empty() ? QString::fromStdString(*user.name) : QStringLiteral("بدون اسم"));
+    m_name->setText(user.name && !user.name->empty() ? QString::fromStdString(*user.name)
+                                                     : RootScope::translationsOf(this).app().wallet().noName());
     m_email->setText(QString::fromStdString(user.email));
     m_photoShown = user.photoUrl && !user.photoUrl->empty();
     if (m_photoShown)
@@ -188,8 +190,10 @@ void WalletCard::showEvent(QShowEvent* event)
 void WalletCard::changeEvent(QEvent* event)
 {
     QFrame::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         renderTexts();
+        refresh();  // the name shown when there is none
+    }
 }
 
 void WalletCard::mouseReleaseEvent(QMouseEvent* event)

@@ -816,7 +816,8 @@ QCoro::Task<> POSView::printOrderTicket(Order order)
             m_options.printers->openDialog(this, page, std::move(paint));
         }
     } catch (const std::exception& error) {
-        notify(QStringLiteral("خطأ في الطباعة: ") + QString::fromUtf8(error.what()), int(PosSnack::error));
+        notify(RootScope::translationsOf(this).app().pos().ticket().printFailed(QString::fromUtf8(error.what())),
+               int(PosSnack::error));
     }
     co_return;
 }

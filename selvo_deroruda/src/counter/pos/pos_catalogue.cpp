@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/counter/pos/pos_catalogue.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -238,7 +241,7 @@ void ProductGrid::paintEvent(QPaintEvent*)
             QFont label = theme.text.labelMedium.withWeight(700).font();
             p.setFont(label);
             p.setPen(Qt::white);
-            const QString text = QStringLiteral("حذف");
+            const QString text = RootScope::translationsOf(this).app().general().deleteLabel();
             const double tw = QFontMetricsF(label).horizontalAdvance(text);
             const QRectF icon(button.center().x() - (tw + 20) / 2, button.top(), 18, button.height());
             paintGlyph(p, mirrored(icon, button, layoutDirection()), icons::rounded("delete"), Qt::white, 16);

@@ -33,7 +33,7 @@ public:
 
 TEST_F(WalletActionsTest, DetectionsAreReadStrictlyWhenBracedAndLenientlyOtherwise)
 {
-    const QString invalid = QStringLiteral("خطأ في قراءة الرمز: تنسيق غير صحيح");
+    const QString invalid = QStringLiteral("Error reading code: Invalid format");
     struct Case {
         QStringList codes;
         std::optional<QRCodePayload> accepted;
@@ -45,7 +45,7 @@ TEST_F(WalletActionsTest, DetectionsAreReadStrictlyWhenBracedAndLenientlyOtherwi
         {{QStringLiteral(R"({"version":1,"type":"uid"})")}, std::nullopt, invalid},
         {{QStringLiteral("hello")}, std::nullopt, invalid},
         {{QStringLiteral(R"({"version":"1","type":"uid","data":"u1"})")}, std::nullopt,
-         QStringLiteral("خطأ في قراءة الرمز: TypeError: \"version\" must be a number")},
+         QStringLiteral("Error reading code: TypeError: \"version\" must be a number")},
         {{}, std::nullopt, {}},
         {{QString(), QStringLiteral("u1")}, std::nullopt, {}},
     };
@@ -90,10 +90,10 @@ TEST_F(WalletActionsTest, TheReceiveCodeShowsTheIdAndCopiesTheWholeCode)
     for (auto* label : dialog->findChildren<QLabel*>())
         texts << selvo::testing::withoutDirectionMarks(label->text());
     EXPECT_TRUE(texts.contains(QStringLiteral("u1"))) << texts.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("رمز الاستلام")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Receiving code")));
     click(dialog->findChild<QPushButton*>(QStringLiteral("qrCopyButton")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral(R"({"version":1,"type":"uid","data":"u1"})"));
-    EXPECT_EQ(floatingText(), QStringLiteral("تم نسخ البيانات"));
+    EXPECT_EQ(floatingText(), QStringLiteral("Data copied"));
     topRoute()->dismiss();
     advance(400);
     EXPECT_TRUE(task.isReady());
@@ -130,7 +130,7 @@ TEST_F(WalletActionsTest, TheCardFollowsTheSignedInUserAndTheWalletFeature)
         }
     selvo::testing::runTask(sv.users->me());
     settle();
-    EXPECT_EQ(card->nameText(), QStringLiteral("بدون اسم"));
+    EXPECT_EQ(card->nameText(), QStringLiteral("No name"));
     EXPECT_EQ(card->balanceText(), QStringLiteral("0"));
 
     selvo::testing::runTask(sv.users->signout());

@@ -1177,7 +1177,7 @@ TEST_F(PosApp, TheSkipSwitchPrintsOnTheDefaultPrinterElseTheFirstAndReportsPrint
             }
         } else {
             EXPECT_TRUE(printers->jobs.empty());
-            ASSERT_TRUE(waitUntil([] { return snackText().startsWith(QStringLiteral("خطأ في الطباعة: ")); }, 10000))
+            ASSERT_TRUE(waitUntil([] { return snackText().startsWith(QStringLiteral("Printing error: ")); }, 10000))
                 << snackText().toStdString();
         }
     }
@@ -1193,7 +1193,7 @@ TEST_F(PosApp, WithoutTheTicketFontPrintingFailsAndTheOrderStays)
     server->clearLog();
     QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return orderPosts().size() == 1; }, 5000));
-    ASSERT_TRUE(waitUntil([] { return snackText().startsWith(QStringLiteral("خطأ في الطباعة: ")); }, 10000));
+    ASSERT_TRUE(waitUntil([] { return snackText().startsWith(QStringLiteral("Printing error: ")); }, 10000));
     EXPECT_TRUE(printers->jobs.empty());
     EXPECT_TRUE(m_view->cart().isEmpty());
 }

@@ -56,8 +56,6 @@ inline const std::map<QString, const char*> kOtherLanguageData = {
 inline const std::map<QString, const char*> kKnownArabicScreens = {
     {QStringLiteral("ImportPage/"), "the import tools' pages"},
     {QStringLiteral("importToolsPage/"), "the import tools' pages"},
-    {QStringLiteral("walletCard/"), "the wallet card"},
-    {QStringLiteral("qrCodeDialog/"), "the wallet's receiving code"},
 };
 
 // Tab walk findings known and not mended yet, by the text of the finding.
