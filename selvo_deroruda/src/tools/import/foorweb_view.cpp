@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/tools/import/foorweb_view.h"
 
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -11,7 +13,7 @@ namespace selvo::ui::import {
 namespace {
 
 // Prices are shown exactly as the shop sent them.
-std::vector<ProductTile> foorwebTiles(const FoorwebImportProvider& provider)
+std::vector<ProductTile> foorwebTiles(const FoorwebImportProvider& provider, const QString& dinar)
 {
     std::vector<ProductTile> tiles;
     for (const FoorwebProduct& product : provider.products()) {
@@ -19,9 +21,9 @@ std::vector<ProductTile> foorwebTiles(const FoorwebImportProvider& provider)
         tile.id = QString::fromStdString(product.id);
         tile.name = QString::fromStdString(product.name);
         tile.pictureUrl = QString::fromStdString(product.image);
-        tile.price = QString::fromStdString(product.price) + QStringLiteral(" دج");
+        tile.price = QString::fromStdString(product.price) + QLatin1Char(' ') + dinar;
         if (product.oldPrice)
-            tile.comparePrice = QString::fromStdString(*product.oldPrice) + QStringLiteral(" دج");
+            tile.comparePrice = QString::fromStdString(*product.oldPrice) + QLatin1Char(' ') + dinar;
         tile.selected = provider.isSelected(tile.id);
         if (provider.isImported(tile.id))
             tile.layer = ProductTile::Layer::imported;
@@ -44,7 +46,7 @@ FoorwebImportPage::FoorwebImportPage(QString storeId, FoorwebImportProvider* pro
     FoorwebImportProvider* p = provider;
     start(linkWizardFlow(this,
                          linkSourceOf(p, storeId, QStringLiteral("Foorweb"), QStringLiteral("https://example.foorweb.com"),
-                                      [p] { return foorwebTiles(*p); }),
+                                      [this, p] { return foorwebTiles(*p, importTexts(this).dinar()); }),
                          [this] { return RootScope::translationsOf(this).app().general().import().importFromFoorweb(); }));
 }
 

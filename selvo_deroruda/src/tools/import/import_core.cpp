@@ -1,5 +1,10 @@
 #include "selvo_deroruda/src/tools/import/import_core.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo/core/validation_exception.h"
 #include "selvo/products/product_create.h"
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
@@ -320,7 +325,7 @@ QCoro::Task<> ImportProvider::runWithMessages(QString storeId, std::vector<RunIt
     if (m_importing)
         co_return;
     if (m_selected.isEmpty()) {
-        *importError = QStringLiteral("الرجاء اختيار المنتجات المراد استيرادها");
+        *importError = RootScope::translationsOf(this).app().general().import().chooseProductsToImport();
         notify();
         co_return;
     }

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/tools/import/import_steps.h"
 
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/focus_keeper.h"
@@ -54,10 +56,11 @@ ProductSelectionStep::ProductSelectionStep(ImportProvider* provider, std::functi
     emptyColumn->addStretch();
     emptyColumn->addWidget(new GlyphView(icons::rounded("inventory_2"), theme.colors.primary, 64, empty), 0,
                            Qt::AlignHCenter);
-    auto* none = importLabel(QStringLiteral("لم يتم العثور على منتجات"), 20, 600, {}, empty);
+    using Texts = i18n::TranslationsAppGeneralImportAr;
+    auto* none = importCaption(importText(&Texts::noProductsFound), 20, 600, {}, empty, parent);
     none->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(none);
-    auto* hint = importLabel(QStringLiteral("الرجاء اختيار المتجر أولاً"), 14, 400, theme.colors.onSurfaceVariant, empty);
+    auto* hint = importCaption(importText(&Texts::chooseStoreFirst), 14, 400, theme.colors.onSurfaceVariant, empty, parent);
     hint->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(hint);
     emptyColumn->addStretch();
@@ -96,9 +99,10 @@ ImportConfirmationStep::ImportConfirmationStep(ReviewSource source, QWidget* par
 {
     setObjectName(QStringLiteral("importConfirmationStep"));
     const Theme& theme = RootScope::themeOf(parent);
-    m_loading = waitingCard(QStringLiteral("جاري تحميل المنتج..."), this);
-    m_empty = messageCard(icons::rounded("search_off"), theme.colors.error, QStringLiteral("لم يتم العثور على المنتج"),
-                          QStringLiteral("الرجاء التحقق من الرابط والمحاولة مرة أخرى"), this);
+    using Texts = i18n::TranslationsAppGeneralImportAr;
+    m_loading = waitingCard(importText(&Texts::loadingProduct), this);
+    m_empty = messageCard(icons::rounded("search_off"), theme.colors.error, importText(&Texts::productNotFound),
+                          importText(&Texts::checkLinkAndRetry), this);
     // The page scrolls; the grid takes the height of all its rows.
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("reviewScroll"));
@@ -121,9 +125,10 @@ ImportConfirmationStep::ImportConfirmationStep(ReviewSource source, QWidget* par
     headerRow->setSpacing(12);
     headerRow->addWidget(new GlyphView(icons::rounded("download_done"), theme.colors.primary, 32, header));
     auto* titles = new QVBoxLayout;
-    titles->addWidget(importLabel(QStringLiteral("تأكيد الاستيراد"), 17, 700, {}, header));
-    titles->addWidget(importLabel(QStringLiteral("راجع تفاصيل المنتج قبل الاستيراد"), 13, 400,
-                                  theme.colors.onSurfaceVariant, header));
+    titles->addWidget(importCaption([](const i18n::Translations& t) { return t.app().general().import().steps().confirmImport(); },
+                                    17, 700, {}, header, parent));
+    titles->addWidget(importCaption(importText(&Texts::reviewBeforeImport), 13, 400, theme.colors.onSurfaceVariant, header,
+                                    parent));
     headerRow->addLayout(titles, 1);
     column->addWidget(header);
     if (m_source.provider) {
@@ -155,6 +160,7 @@ ImportConfirmationStep::ImportConfirmationStep(ReviewSource source, QWidget* par
     m_stack->addWidget(m_empty);
     m_stack->addWidget(m_review);
     refresh();
+    onLanguageChange(this, [this] { refresh(); });  // the status line
 }
 
 void ImportConfirmationStep::refresh()
@@ -172,7 +178,8 @@ void ImportConfirmationStep::refresh()
                 m_stack->removeWidget(m_error);
                 m_error->deleteLater();
             }
-            m_error = messageCard(icons::error(), theme.colors.error, QStringLiteral("حدث خطأ"), *error, this);
+            m_error = messageCard(icons::error(), theme.colors.error, importText(&i18n::TranslationsAppGeneralImportAr::errorOccurred),
+                                  *error, this);
             m_errorShown = *error;
             m_stack->addWidget(m_error);
         }
@@ -196,7 +203,7 @@ void ImportConfirmationStep::refresh()
     QPalette palette = m_status->palette();
     palette.setColor(QPalette::Window, importing ? theme.colors.primaryContainer : theme.colors.errorContainer);
     m_status->setPalette(palette);
-    m_statusText->setText(importing ? QStringLiteral("جاري استيراد المنتج...") : importError.value_or(QString()));
+    m_statusText->setText(importing ? importTexts(this).importingProduct() : importError.value_or(QString()));
     m_stack->setCurrentWidget(m_review);
 }
 

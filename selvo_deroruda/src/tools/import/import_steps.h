@@ -49,7 +49,7 @@ private:
 struct ReviewSource {
     std::function<bool()> isLoading;
     std::function<std::optional<QString>()> error;
-    std::function<std::vector<ProductTile>()> tiles;  // every fetched product, " دج" prices
+    std::function<std::vector<ProductTile>()> tiles;  // every fetched product, prices in dinars
     std::function<bool()> isImporting;
     std::function<std::optional<QString>()> importError;
     std::function<void(const QString&)> toggle;

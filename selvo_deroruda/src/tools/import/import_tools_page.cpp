@@ -116,6 +116,7 @@ void ImportToolsPage::build()
     const int margin = m_wide ? 24 : 16;
     bodyColumn->setContentsMargins(margin, margin, margin, margin);
     bodyColumn->setSpacing(12);
+    // The heading stays Arabic in every language; the line under it follows the language.
     auto* heading = importLabel(QStringLiteral("اختر منصة الاستيراد"), 24, 700, {}, body);
     heading->setObjectName(QStringLiteral("importToolsHeading"));
     heading->setAlignment(Qt::AlignCenter);

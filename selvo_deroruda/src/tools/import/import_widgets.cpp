@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -43,6 +44,16 @@ bool isCompact(const QWidget* widget)
 QString priceText(const Number& price, const QString& suffix)
 {
     return QString::fromStdString(price.toString()) + QLatin1Char(' ') + suffix;
+}
+
+const i18n::TranslationsAppGeneralImportAr& importTexts(const QWidget* view)
+{
+    return RootScope::translationsOf(view).app().general().import();
+}
+
+Wording importText(const QString& (i18n::TranslationsAppGeneralImportAr::*text)() const)
+{
+    return [text](const i18n::Translations& t) { return (t.app().general().import().*text)(); };
 }
 
 QLabel* importLabel(const QString& text, int pixelSize, int weight, const QColor& color, QWidget* parent)
@@ -255,8 +266,8 @@ public:
             painter->setFont(theme.text.titleSmall.withWeight(700).font());
             painter->setPen(Qt::white);
             painter->drawText(QRectF(box.left(), mark.bottom() + 8, box.width(), 28), Qt::AlignCenter,
-                              tile.layer == ProductTile::Layer::imported ? QStringLiteral("تم الاستيراد")
-                                                                         : QStringLiteral("جاري الاستيراد..."));
+                              tile.layer == ProductTile::Layer::imported ? importTexts(m_grid).importedMark()
+                                                                         : importTexts(m_grid).importingMark());
         }
         painter->restore();
     }
@@ -327,7 +338,7 @@ private:
         // The badge 8 in from the top right corner.
         const bool imported = tile.layer == ProductTile::Layer::imported;
         if (imported || tile.selected) {
-            const QString text = imported ? QStringLiteral("تم الاستيراد") : QStringLiteral("محدد");
+            const QString text = imported ? importTexts(m_grid).importedMark() : importTexts(m_grid).selectedMark();
             QFont badgeFont = theme.text.labelMedium.font();
             badgeFont.setPixelSize(12);
             const double textWidth = QFontMetricsF(badgeFont).horizontalAdvance(text);
@@ -475,7 +486,15 @@ QWidget* centredCard(QWidget* content, QWidget* parent)
     return holder;
 }
 
-QWidget* waitingCard(const QString& text, QWidget* parent, const QString& detail)
+QLabel* importCaption(const Wording& text, int pixelSize, int weight, const QColor& color, QWidget* parent,
+                      const QWidget* textsFrom)
+{
+    QLabel* label = importLabel(QString(), pixelSize, weight, color, parent);
+    showWording(label, text, textsFrom ? textsFrom : parent);
+    return label;
+}
+
+QWidget* waitingCard(const Wording& text, QWidget* parent, const Wording& detail)
 {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
@@ -483,12 +502,12 @@ QWidget* waitingCard(const QString& text, QWidget* parent, const QString& detail
     auto* logo = new SelvoAnimatedLogo(SelvoAnimatedLogo::Options{}, column);
     logo->setFixedSize(64, 64);
     layout->addWidget(logo, 0, Qt::AlignHCenter);
-    auto* line = importLabel(text, 16, 700, RootScope::themeOf(parent).colors.primary, column);
+    auto* line = importCaption(text, 16, 700, RootScope::themeOf(parent).colors.primary, column, parent);
     line->setAlignment(Qt::AlignCenter);
     line->setObjectName(QStringLiteral("waitingText"));
     layout->addWidget(line);
     if (!detail.isEmpty()) {
-        auto* more = importLabel(detail, 14, 400, {}, column);
+        auto* more = importCaption(detail, 14, 400, {}, column, parent);
         more->setAlignment(Qt::AlignCenter);
         layout->addWidget(more);
         auto* bar = new QProgressBar(column);
@@ -502,17 +521,17 @@ QWidget* waitingCard(const QString& text, QWidget* parent, const QString& detail
     return card;
 }
 
-QWidget* messageCard(const Glyph& glyph, const QColor& color, const QString& title, const QString& text, QWidget* parent)
+QWidget* messageCard(const Glyph& glyph, const QColor& color, const Wording& title, const Wording& text, QWidget* parent)
 {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setSpacing(12);
     layout->addWidget(new GlyphView(glyph, color, 48, column), 0, Qt::AlignHCenter);
-    auto* heading = importLabel(title, 18, 700, color, column);
+    auto* heading = importCaption(title, 18, 700, color, column, parent);
     heading->setAlignment(Qt::AlignCenter);
     heading->setObjectName(QStringLiteral("messageTitle"));
     layout->addWidget(heading);
-    auto* line = importLabel(text, 14, 400, RootScope::themeOf(parent).colors.onSurfaceVariant, column);
+    auto* line = importCaption(text, 14, 400, RootScope::themeOf(parent).colors.onSurfaceVariant, column, parent);
     line->setAlignment(Qt::AlignCenter);
     line->setObjectName(QStringLiteral("messageText"));
     line->setTextFormat(Qt::PlainText);

@@ -17,6 +17,10 @@
 class QLabel;
 class QVBoxLayout;
 
+namespace selvo::i18n {
+class TranslationsAppGeneralImportAr;
+}
+
 namespace selvo::ui {
 class BusyButton;
 class ClockTimer;
@@ -33,6 +37,13 @@ inline constexpr int kCompactWidth = 600;
 [[nodiscard]] QString priceText(const Number& price, const QString& suffix);
 [[nodiscard]] QLabel* importLabel(const QString& text, int pixelSize, int weight, const QColor& color,
                                   QWidget* parent = nullptr);
+// The same showing `text`, read again on a language switch (the texts of `textsFrom`, else of `parent`).
+[[nodiscard]] QLabel* importCaption(const Wording& text, int pixelSize, int weight, const QColor& color,
+                                    QWidget* parent, const QWidget* textsFrom = nullptr);
+// The import texts of the window `view` is in.
+[[nodiscard]] const i18n::TranslationsAppGeneralImportAr& importTexts(const QWidget* view);
+// A text of the import texts, as a wording.
+[[nodiscard]] Wording importText(const QString& (i18n::TranslationsAppGeneralImportAr::*text)() const);
 
 // One product tile of the selection and confirmation grids.
 struct ProductTile {
@@ -108,9 +119,9 @@ private:
 [[nodiscard]] QWidget* centredCard(QWidget* content, QWidget* parent = nullptr);
 // The waiting card: the animated logo over a line in the primary colour; with a
 // `detail`, a centred muted line and an indeterminate progress bar under it.
-[[nodiscard]] QWidget* waitingCard(const QString& text, QWidget* parent = nullptr, const QString& detail = {});
+[[nodiscard]] QWidget* waitingCard(const Wording& text, QWidget* parent = nullptr, const Wording& detail = {});
 // A card of an icon, a bold line and a muted line (errors, nothing found).
-[[nodiscard]] QWidget* messageCard(const Glyph& glyph, const QColor& color, const QString& title, const QString& text,
+[[nodiscard]] QWidget* messageCard(const Glyph& glyph, const QColor& color, const Wording& title, const Wording& text,
                                    QWidget* parent = nullptr);
 
 // The import confirmation dialog: "Confirm Import", a question and a muted

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/tools/import/lightfunnels_view.h"
 
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/focus_keeper.h"
@@ -36,7 +38,8 @@ public:
     {
         setObjectName(QStringLiteral("lightfunnelsStoreUrlStep"));
         const Theme& theme = RootScope::themeOf(parent);
-        m_stack->addWidget(waitingCard(QStringLiteral("جاري التحقق من المنتج..."), this));
+        using Texts = i18n::TranslationsAppGeneralImportAr;
+        m_stack->addWidget(waitingCard(importText(&Texts::checkingProduct), this));
         auto* content = new QWidget;
         auto* column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
@@ -45,12 +48,12 @@ public:
         header->setSpacing(12);
         header->addWidget(new GlyphView(icons::rounded("link"), theme.colors.primary, 32, content), 0, Qt::AlignTop);
         auto* titles = new QVBoxLayout;
-        titles->addWidget(importLabel(QStringLiteral("رابط المنتج"), 18, 700, {}, content));
-        titles->addWidget(importLabel(QStringLiteral("أدخل رابط المنتج من Lightfunnels"), 14, 400,
-                                      theme.colors.onSurfaceVariant, content));
+        titles->addWidget(importCaption(importText(&Texts::productLink), 18, 700, {}, content, this));
+        titles->addWidget(importCaption(importText(&Texts::enterLightfunnelsProductLink), 14, 400,
+                                        theme.colors.onSurfaceVariant, content, this));
         header->addLayout(titles, 1);
         column->addLayout(header);
-        column->addWidget(importLabel(QStringLiteral("روابط المنتجات"), 13, 600, {}, content));
+        column->addWidget(importCaption(importText(&Texts::productLinks), 13, 600, {}, content, this));
         m_field = new QPlainTextEdit(content);
         m_field->setObjectName(QStringLiteral("productLinksField"));
         m_field->setPlaceholderText(QStringLiteral("https://shop.lightfunnels.example/product-slug\n"
@@ -71,10 +74,8 @@ public:
         note->setPalette(palette);
         auto* noteRow = new QHBoxLayout(note);
         noteRow->addWidget(new GlyphView(icons::rounded("info"), theme.colors.onPrimaryContainer, 20, note), 0, Qt::AlignTop);
-        noteRow->addWidget(importLabel(QStringLiteral("ملاحظة: يمكنك إدخال عدة روابط (رابط واحد في كل سطر) وسيتم استيراد "
-                                                      "جميع المنتجات المحددة."),
-                                       13, 400, theme.colors.onPrimaryContainer, note),
-                           1);
+        noteRow->addWidget(
+            importCaption(importText(&Texts::severalLinksNote), 13, 400, theme.colors.onPrimaryContainer, note, this), 1);
         column->addWidget(note);
         column->addWidget(new SkippedProductsNote(provider, content));
         auto* scroll = new QScrollArea(this);
@@ -99,10 +100,9 @@ private:
     QPlainTextEdit* m_field;
 };
 
-std::vector<ProductTile> lightfunnelsTiles(const LightfunnelsImportProvider& provider)
+std::vector<ProductTile> lightfunnelsTiles(const LightfunnelsImportProvider& provider, const QString& dinar)
 {
     std::vector<ProductTile> tiles;
-    const QString dinar = QStringLiteral("دج");
     for (const LightfunnelsProduct& product : provider.products()) {
         ProductTile tile;
         tile.id = QString::number(product.id);
@@ -167,7 +167,7 @@ void LightfunnelsImportPage::setStep(int step)
         next = new ImportConfirmationStep(
             ReviewSource{.isLoading = [p] { return p->isLoading(); },
                          .error = [] { return std::optional<QString>(); },
-                         .tiles = [p] { return lightfunnelsTiles(*p); },
+                         .tiles = [this, p] { return lightfunnelsTiles(*p, importTexts(this).dinar()); },
                          .isImporting = [p] { return p->isImporting(); },
                          .importError = [] { return std::optional<QString>(); },
                          .toggle = [p](const QString& id) { p->toggleProductSelection(id); },

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/tools/import/source_steps.h"
 
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
@@ -25,7 +27,6 @@ namespace selvo::ui::import {
 
 namespace {
 
-const auto& importTexts(const QWidget* widget) { return RootScope::translationsOf(widget).app().general().import(); }
 
 // The shop link: the field, its error, and the search button.
 class LinkStep final : public QWidget {
@@ -38,12 +39,14 @@ public:
         auto* column = new QWidget;
         auto* layout = new QVBoxLayout(column);
         layout->setSpacing(12);
-        layout->addWidget(importLabel(QStringLiteral("أدخل رابط متجر ") + m_source.sourceName, 20, 700, {}, column));
-        layout->addWidget(importLabel(QStringLiteral("قم بإدخال رابط متجر ") + m_source.sourceName +
-                                          QStringLiteral(" الخاص بك للبدء في استيراد المنتجات."),
-                                      14, 400, theme.colors.onSurfaceVariant, column));
+        const QString name = m_source.sourceName;
+        layout->addWidget(importCaption([name](const i18n::Translations& t) { return t.app().general().import().enterStoreLinkOf(name); },
+                                        20, 700, {}, column, parent));
+        layout->addWidget(importCaption(
+            [name](const i18n::Translations& t) { return t.app().general().import().enterStoreLinkToStartOf(name); }, 14, 400,
+            theme.colors.onSurfaceVariant, column, parent));
         layout->addSpacing(8);
-        layout->addWidget(importLabel(QStringLiteral("رابط المتجر"), 13, 600, {}, column));
+        layout->addWidget(importCaption(importText(&i18n::TranslationsAppGeneralImportAr::storeLink), 13, 600, {}, column, parent));
         m_field = new QLineEdit(column);
         m_field->setObjectName(QStringLiteral("storeUrlField"));
         m_field->setPlaceholderText(m_source.sample);
@@ -55,7 +58,7 @@ public:
         m_error->setObjectName(QStringLiteral("storeUrlErrorText"));
         m_error->setTextFormat(Qt::PlainText);
         layout->addWidget(m_error);
-        m_search = new BusyButton(QStringLiteral("البحث عن المنتجات"), icons::rounded("search"), column);
+        m_search = new BusyButton(QString(), icons::rounded("search"), column);
         m_search->setObjectName(QStringLiteral("searchProducts"));
         m_search->setProperty("variant", QStringLiteral("filled"));
         m_search->setMinimumHeight(44);
@@ -69,6 +72,7 @@ public:
         connect(m_field, &QLineEdit::returnPressed, m_search, &QPushButton::click);
         connect(m_search, &QPushButton::clicked, this, [this] { search(); });
         refresh();
+        onLanguageChange(this, [this] { refresh(); });  // the search button
     }
 
     void refresh()
@@ -78,7 +82,7 @@ public:
         // The button before the field: the field that goes off while the shop
         // loads hands its focus on past it, and has it back as it comes on again.
         m_search->setBusy(loading);
-        m_search->setText(loading ? QStringLiteral("جاري البحث عن المنتجات...") : QStringLiteral("البحث عن المنتجات"));
+        m_search->setText(loading ? importTexts(this).searchingProducts() : importTexts(this).searchProducts());
         m_search->setEnabled(!loading && url && !url->isEmpty());
         m_field->setEnabled(!loading);
         const std::optional<QString> error = m_source.error();

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/tools/import/store_url_step.h"
 
+#include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/focus_keeper.h"
@@ -33,11 +34,9 @@ StoreUrlStep::StoreUrlStep(StoreUrlSource source, QWidget* parent)
     : QWidget(parent), m_source(std::move(source)), m_stack(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("storeUrlStep"));
-    if (m_source.fixedArabic)
-        setLayoutDirection(Qt::RightToLeft);
     const Theme& theme = RootScope::themeOf(parent);
-    m_stack->addWidget(waitingCard(QStringLiteral("جاري تحميل المنتجات..."), this,
-                                   QStringLiteral("يرجى الانتظار بينما نقوم بتحميل منتجات المتجر")));
+    using Texts = i18n::TranslationsAppGeneralImportAr;
+    m_stack->addWidget(waitingCard(importText(&Texts::loadingProducts), this, importText(&Texts::waitWhileStoreLoads)));
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -59,9 +58,9 @@ StoreUrlStep::StoreUrlStep(StoreUrlSource source, QWidget* parent)
     headerRow->addWidget(new GlyphView(icons::rounded("shopping_cart"), theme.colors.primary, 32, header), 0,
                          Qt::AlignTop);
     auto* titles = new QVBoxLayout;
-    titles->addWidget(importLabel(m_source.title, 18, 700, {}, header));
-    titles->addWidget(importLabel(QStringLiteral("أدخل رابط المتجر للبدء في استيراد المنتجات"), 14, 400,
-                                  theme.colors.onSurfaceVariant, header));
+    titles->addWidget(importCaption(m_source.title, 18, 700, {}, header, parent));
+    titles->addWidget(importCaption(importText(&Texts::enterStoreLinkToStart), 14, 400, theme.colors.onSurfaceVariant, header,
+                                    parent));
     headerRow->addLayout(titles, 1);
     header->contentLayout()->setContentsMargins(20, 20, 20, 20);
     header->contentLayout()->addLayout(headerRow);
@@ -70,7 +69,7 @@ StoreUrlStep::StoreUrlStep(StoreUrlSource source, QWidget* parent)
     auto* form = new SelvoCard(columnHolder);
     form->contentLayout()->setContentsMargins(20, 20, 20, 20);
     form->contentLayout()->setSpacing(8);
-    form->contentLayout()->addWidget(importLabel(QStringLiteral("رابط المتجر"), 13, 600, {}, form));
+    form->contentLayout()->addWidget(importCaption(importText(&Texts::storeLink), 13, 600, {}, form, parent));
     m_field = new QLineEdit(form);
     m_field->setObjectName(QStringLiteral("storeUrlField"));
     m_field->setPlaceholderText(m_source.sample);
@@ -126,7 +125,7 @@ StoreUrlStep::StoreUrlStep(StoreUrlSource source, QWidget* parent)
         auto* exampleTitle = new QHBoxLayout;
         exampleTitle->setSpacing(8);  // the card's column keeps none
         exampleTitle->addWidget(new GlyphView(icons::rounded("help"), theme.colors.primary, 20, m_example));
-        exampleTitle->addWidget(importLabel(QStringLiteral("مثال على رابط المتجر"), 14, 600, {}, m_example), 1);
+        exampleTitle->addWidget(importCaption(importText(&Texts::storeLinkExample), 14, 600, {}, m_example, parent), 1);
         m_example->contentLayout()->addLayout(exampleTitle);
         auto* exampleLine = new QHBoxLayout;
         exampleLine->setSpacing(8);
@@ -146,6 +145,7 @@ StoreUrlStep::StoreUrlStep(StoreUrlSource source, QWidget* parent)
     });
     connect(m_field, &QLineEdit::returnPressed, this, &StoreUrlStep::submitted);
     refresh();
+    onLanguageChange(this, [this] { refresh(); });  // the example line
 }
 
 void StoreUrlStep::refresh()
@@ -158,9 +158,9 @@ void StoreUrlStep::refresh()
         const bool exact = m_source.useExactPath();
         const QSignalBlocker quiet(m_exactPath);
         m_exactPath->setChecked(exact);
-        // The sample is an address: it reads left to right after the Arabic word.
-        m_exampleLine->setText(QStringLiteral("مثال: ") + QChar(0x2066) + m_source.sample +
-                               (exact ? QStringLiteral("/store") : QString()) + QChar(0x2069));
+        // The sample is an address: it reads left to right inside the line.
+        m_exampleLine->setText(importTexts(this).exampleOf(QChar(0x2066) + m_source.sample +
+                                                           (exact ? QStringLiteral("/store") : QString()) + QChar(0x2069)));
     }
     const std::optional<QString> error = m_source.error();
     m_errorBox->setVisible(error.has_value());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/kit/core/wording.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -24,15 +26,13 @@ struct StoreUrlSource {
     ImportProvider* provider = nullptr;  // loading flag
     std::function<std::optional<QString>()> error;
     std::function<void(const QString&)> updateUrl;
-    QString title;   // the header card's title
+    Wording title;   // the header card's title
     QString sample;  // the field's hint and the examples
     // WooCommerce only: the "Use Exact Path" tile and the example line under the form.
     std::function<bool()> useExactPath;
     std::function<void(bool)> setUseExactPath;
     // YouCan only: the example card while the address is not valid.
     bool exampleCard = false;
-    // Every text of the step is fixed Arabic: it reads right to left in any language.
-    bool fixedArabic = false;
 };
 
 // Whether `text` reads as an address with a scheme and a host.

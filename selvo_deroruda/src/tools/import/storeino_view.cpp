@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/tools/import/storeino_view.h"
 
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -12,12 +14,12 @@ namespace selvo::ui::import {
 
 namespace {
 
-QString dinars(double value)
+QString dinars(double value, const QString& dinar)
 {
-    return QString::number(qint64(wholePart(value))) + QStringLiteral(" دج");
+    return QString::number(qint64(wholePart(value))) + QLatin1Char(' ') + dinar;
 }
 
-std::vector<ProductTile> storeinoTiles(const StoreinoImportProvider& provider)
+std::vector<ProductTile> storeinoTiles(const StoreinoImportProvider& provider, const QString& dinar)
 {
     std::vector<ProductTile> tiles;
     for (const StoreinoProduct& product : provider.products()) {
@@ -27,9 +29,9 @@ std::vector<ProductTile> storeinoTiles(const StoreinoImportProvider& provider)
         if (!product.images.empty())
             tile.pictureUrl = QString::fromStdString(product.images.front().src);
         const double sale = product.price ? product.price->salePrice : 0;
-        tile.price = dinars(sale);
+        tile.price = dinars(sale, dinar);
         if (product.price && product.price->comparePrice > sale)
-            tile.comparePrice = dinars(product.price->comparePrice);
+            tile.comparePrice = dinars(product.price->comparePrice, dinar);
         tile.selected = provider.isSelected(tile.id);
         if (provider.isImported(tile.id))
             tile.layer = ProductTile::Layer::imported;
@@ -52,7 +54,7 @@ StoreinoImportPage::StoreinoImportPage(QString storeId, StoreinoImportProvider* 
     StoreinoImportProvider* p = provider;
     start(linkWizardFlow(this,
                          linkSourceOf(p, storeId, QStringLiteral("Storeino"), QStringLiteral("https://example.storeino.com"),
-                                      [p] { return storeinoTiles(*p); }),
+                                      [this, p] { return storeinoTiles(*p, importTexts(this).dinar()); }),
                          [this] { return RootScope::translationsOf(this).app().general().import().importFromStoreino(); }));
 }
 

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/tools/import/woocommerce_view.h"
 
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -104,7 +106,8 @@ public:
         layout->addStretch(1);
         m_ring = new ProgressRing(column);
         layout->addWidget(m_ring, 0, Qt::AlignHCenter);
-        auto* heading = importLabel(QStringLiteral("جاري استيراد المنتجات..."), 18, 700, theme.colors.primary, column);
+        auto* heading = importCaption(importText(&i18n::TranslationsAppGeneralImportAr::importingProducts), 18, 700,
+                                      theme.colors.primary, column, parent);
         heading->setAlignment(Qt::AlignCenter);
         layout->addWidget(heading);
         m_counts = importLabel({}, 14, 400, {}, column);
@@ -128,14 +131,14 @@ public:
         outer->setContentsMargins(0, 0, 0, 0);
         outer->addWidget(centredCard(column, this));
         refresh();
+        onLanguageChange(this, [this] { refresh(); });  // the counts
     }
 
     void refresh()
     {
         m_ring->setFraction(m_provider->importProgress());
-        m_counts->setText(QStringLiteral("تم استيراد ") + QString::number(m_provider->importedCount()) +
-                          QStringLiteral(" من ") + QString::number(m_provider->selectedProducts().size()) +
-                          QStringLiteral(" منتج"));
+        m_counts->setText(importTexts(this).importedOfProducts(m_provider->importedCount(),
+                                                               int(m_provider->selectedProducts().size())));
         const std::optional<QString>& error = m_provider->importError();
         m_errorBox->setVisible(error.has_value());
         m_errorText->setText(error.value_or(QString()));
@@ -170,7 +173,7 @@ WooCommerceImportPage::WooCommerceImportPage(QString storeId, WooCommerceImportP
                     StoreUrlSource{.provider = p,
                                    .error = [p] { return p->error(); },
                                    .updateUrl = [p](const QString& url) { p->updateUrl(url); },
-                                   .title = QStringLiteral("استيراد من متجر WooCommerce"),
+                                   .title = importText(&i18n::TranslationsAppGeneralImportAr::importFromWooCommerceStore),
                                    .sample = QStringLiteral("https://shop.example.com"),
                                    .useExactPath = [p] { return p->useExactPath(); },
                                    .setUseExactPath = [p](bool on) { p->setUseExactPath(on); }},

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/tools/import/youcan_view.h"
 
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -13,9 +15,6 @@
 namespace selvo::ui::import {
 
 namespace {
-
-const QString kDirham = QStringLiteral("درهم");
-const QString kDinar = QStringLiteral("دج");
 
 std::vector<ProductTile> youcanTiles(const YouCanImportProvider& provider, const QString& currency, bool review)
 {
@@ -63,18 +62,17 @@ YouCanImportPage::YouCanImportPage(QString storeId, YouCanImportProvider* provid
                 return new StoreUrlStep(StoreUrlSource{.provider = p,
                                                        .error = [p] { return p->error(); },
                                                        .updateUrl = [p](const QString& url) { p->updateUrl(url); },
-                                                       .title = QStringLiteral("استيراد من متجر YouCan"),
+                                                       .title = importText(&i18n::TranslationsAppGeneralImportAr::importFromYouCanStore),
                                                        .sample = QStringLiteral("https://my-shop.youcan.shop"),
-                                                       .exampleCard = true,
-                                                       .fixedArabic = true},
+                                                       .exampleCard = true},
                                         this);
             if (step == 1)
-                return new ProductSelectionStep(p, [p] { return youcanTiles(*p, kDirham, false); }, this);
+                return new ProductSelectionStep(p, [this, p] { return youcanTiles(*p, importTexts(this).dirham(), false); }, this);
             if (step == 2)
                 return new ImportConfirmationStep(
                     ReviewSource{.isLoading = [p] { return p->isLoading(); },
                                  .error = [p] { return p->error(); },
-                                 .tiles = [p] { return youcanTiles(*p, kDinar, true); },
+                                 .tiles = [this, p] { return youcanTiles(*p, importTexts(this).dinar(), true); },
                                  .isImporting = [p] { return p->isImporting(); },
                                  .importError = [p] { return p->importError(); },
                                  .toggle = [p](const QString& id) { p->toggleProductSelection(id); },

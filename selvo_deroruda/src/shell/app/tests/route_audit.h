@@ -54,8 +54,7 @@ inline const std::map<QString, const char*> kOtherLanguageData = {
 // Screens whose texts are still fixed Arabic in every language, by a part of
 // the finding's place: printed, not failed, until their texts are in the tables.
 inline const std::map<QString, const char*> kKnownArabicScreens = {
-    {QStringLiteral("ImportPage/"), "the import tools' pages"},
-    {QStringLiteral("importToolsPage/"), "the import tools' pages"},
+    {QStringLiteral("importToolsHeading"), "the import tools' heading, Arabic in every language by design"},
 };
 
 // Tab walk findings known and not mended yet, by the text of the finding.

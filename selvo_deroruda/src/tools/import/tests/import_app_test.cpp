@@ -44,6 +44,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <map>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -262,7 +264,7 @@ TEST_F(ImportApp, YouCanRunStopsAtTheFirstFailureAndKeepsWhatWasCreated)
                                           youcanProduct("d", "D", 12.5)});
     YouCanImportProvider provider(sdkImportCalls());
     runTask(provider.importProducts(QStringLiteral("s1")));  // nothing selected
-    EXPECT_EQ(provider.importError(), std::optional<QString>(QStringLiteral("الرجاء اختيار المنتجات المراد استيرادها")));
+    EXPECT_EQ(provider.importError(), std::optional<QString>(QStringLiteral("Please choose the products to import")));
     EXPECT_EQ(productPosts(), 0u);
 
     runTask(provider.fetchProducts(QStringLiteral("four.youcan.shop")));
@@ -665,17 +667,18 @@ TEST_F(ImportApp, YouCanWizardChecksSelectsConfirmsAndReviews)
     }
 }
 
-// The YouCan address step is all fixed Arabic: its cards read right to left in
-// every language, each icon on the right of the texts beside it.
-TEST_F(ImportApp, YouCanAddressStepReadsRightToLeftInEveryLanguage)
+// The YouCan address step reads in the window's language and direction: each
+// icon on the start side of the texts beside it (the right in Arabic).
+TEST_F(ImportApp, YouCanAddressStepReadsInTheWindowsDirection)
 {
     for (const char* language : {"en", "fr", "ar"}) {
         useLanguage(language);
+        const bool rtl = QLatin1String(language) == QLatin1String("ar");
         auto* page = open<YouCanImportPage>(QStringLiteral("/stores/s1/tools/import/youcan"));
         ASSERT_TRUE(page);
         auto* step = page->findChild<StoreUrlStep*>();
         ASSERT_TRUE(step);
-        EXPECT_EQ(step->layoutDirection(), Qt::RightToLeft) << language;
+        EXPECT_EQ(step->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight) << language;
         int pairs = 0;
         for (auto* card : step->findChildren<SelvoCard*>()) {
             if (!card->isVisible())
@@ -690,8 +693,8 @@ TEST_F(ImportApp, YouCanAddressStepReadsRightToLeftInEveryLanguage)
                         l.intersects(g))
                         continue;  // not beside this icon
                     ++pairs;
-                    EXPECT_GT(g.center().x(), l.center().x())
-                        << language << ": the icon before \"" << label->text().toStdString() << "\" stands on its left";
+                    EXPECT_EQ(g.center().x() > l.center().x(), rtl)
+                        << language << ": the icon before \"" << label->text().toStdString() << "\" stands after it";
                 }
             }
         }
@@ -785,7 +788,10 @@ TEST_F(ImportApp, WooCommerceWizardChecksSelectsImportsAndShowsTheResult)
         }
         auto* counts = page->findChild<QLabel*>(QStringLiteral("importCounts"));
         ASSERT_TRUE(counts);
-        EXPECT_EQ(counts->text(), QStringLiteral("تم استيراد 3 من 3 منتج"));
+        const std::map<QString, QString> countsIn = {{QStringLiteral("ar"), QStringLiteral("تم استيراد 3 من 3 منتج")},
+                                                     {QStringLiteral("fr"), QStringLiteral("3 sur 3 produits importés")},
+                                                     {QStringLiteral("en"), QStringLiteral("Imported 3 of 3 products")}};
+        EXPECT_EQ(counts->text(), countsIn.at(lang));
         SnackTexts::skip();
         shot(QStringLiteral("woocommerce-step2-%1").arg(lang));
 
