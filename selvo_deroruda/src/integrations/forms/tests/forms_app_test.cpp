@@ -476,6 +476,13 @@ TEST_F(FormsApp, PaymentDefaultMethodTheOffSwitchAndRemovingTheDefault)
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->currentIndex(), 1);
     click(waitShown(QStringLiteral("paymentMethod-0"))->findChild<QWidget*>(QStringLiteral("paymentMethodDelete")));
+    // The question follows a language switch while it shows.
+    auto* question = waitShown<QLabel>(QStringLiteral("dialogMessage"));
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(question->text().startsWith(QStringLiteral("Delete the payment method"))) << question->text().toStdString();
+    useLanguage("fr");
+    EXPECT_TRUE(question->text().startsWith(QStringLiteral("Supprimer le moyen de paiement"))) << question->text().toStdString();
+    useLanguage("en");
     click(waitShown(QStringLiteral("confirmDialogConfirm")));
     ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("paymentMethod-1")); }));
     click(form->findChild<QAbstractButton*>(QStringLiteral("paymentSave")));
