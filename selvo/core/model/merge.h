@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -19,38 +20,67 @@ namespace selvo::model {
 template <typename T>
 concept Keyed = requires(const T& entry) { entry.id; };
 
-// `theirs` without the entries removed from `base` in `mine`, with those
-// changed in `mine` replaced (one removed in `theirs` stays removed) and those
-// added in `mine` at the end; entries are told apart by `key(entry)`, entries
-// of one key by their order among them. An entry changed in `mine` that
-// `theirs` still holds is `both(base, mine, theirs)` of it, by default `mine`'s.
-template <typename T, class Key, class Both>
-[[nodiscard]] List<T> mergedBy(const List<T>& base, const List<T>& mine, const List<T>& theirs, Key key, Both both)
+// What a merge does with an entry `mine` changed from `base` that `theirs` no
+// longer holds (removed elsewhere meanwhile): leave it out, or refuse the merge
+// with EntryGone so the edit is not lost without a word.
+enum class GoneEdit { drop, refuse };
+
+// The entry a change was made to was renamed or deleted elsewhere meanwhile.
+class EntryGone final : public std::runtime_error {
+public:
+    EntryGone() : std::runtime_error("the entry was renamed or deleted meanwhile") {}
+};
+
+namespace merge_detail {
+
+// Each entry's key with its rank among the entries of that key before it.
+template <typename T, class Key>
+[[nodiscard]] auto rankedKeys(const List<T>& list, Key& key)
 {
     using Ranked = std::pair<decltype(key(std::declval<const T&>())), std::size_t>;
-    const auto ranked = [&key](const List<T>& list) {
-        std::vector<Ranked> out;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            std::size_t rank = 0;
-            for (std::size_t j = 0; j < i; ++j)
-                rank += key(list[j]) == key(list[i]) ? 1 : 0;
-            out.emplace_back(key(list[i]), rank);
-        }
-        return out;
-    };
-    const std::vector<Ranked> was = ranked(base);
-    const std::vector<Ranked> now = ranked(mine);
-    const std::vector<Ranked> their = ranked(theirs);
-    const auto find = [](const std::vector<Ranked>& keys, const Ranked& wanted) -> std::optional<std::size_t> {
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            if (keys[i] == wanted)
-                return i;
-        return std::nullopt;
-    };
+    std::vector<Ranked> out;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::size_t rank = 0;
+        for (std::size_t j = 0; j < i; ++j)
+            rank += key(list[j]) == key(list[i]) ? 1 : 0;
+        out.emplace_back(key(list[i]), rank);
+    }
+    return out;
+}
+
+template <class Ranked>
+[[nodiscard]] std::optional<std::size_t> rankAt(const std::vector<Ranked>& keys, const Ranked& wanted)
+{
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == wanted)
+            return i;
+    return std::nullopt;
+}
+
+}  // namespace merge_detail
+
+// `theirs` without the entries removed from `base` in `mine`, with those
+// changed in `mine` replaced and those added in `mine` at the end; entries are
+// told apart by `key(entry)`, entries of one key by their order among them. An
+// entry changed in `mine` that `theirs` still holds is `both(base, mine,
+// theirs)` of it, by default `mine`'s; one `theirs` removed stays removed, or
+// throws EntryGone when `gone` refuses.
+template <typename T, class Key, class Both>
+[[nodiscard]] List<T> mergedBy(const List<T>& base, const List<T>& mine, const List<T>& theirs, Key key, Both both,
+                               GoneEdit gone = GoneEdit::drop)
+{
+    using merge_detail::rankAt;
+    const auto was = merge_detail::rankedKeys(base, key);
+    const auto now = merge_detail::rankedKeys(mine, key);
+    const auto their = merge_detail::rankedKeys(theirs, key);
+    if (gone == GoneEdit::refuse)
+        for (std::size_t i = 0; i < mine.size(); ++i)
+            if (const auto before = rankAt(was, now[i]); before && !(base[*before] == mine[i]) && !rankAt(their, now[i]))
+                throw EntryGone();
     std::vector<T> merged;
     for (std::size_t i = 0; i < theirs.size(); ++i) {
-        const std::optional<std::size_t> before = find(was, their[i]);
-        const std::optional<std::size_t> after = find(now, their[i]);
+        const std::optional<std::size_t> before = rankAt(was, their[i]);
+        const std::optional<std::size_t> after = rankAt(now, their[i]);
         if (!after) {
             if (!before)
                 merged.push_back(theirs[i]);  // added by them
@@ -64,7 +94,7 @@ template <typename T, class Key, class Both>
             merged.push_back(both(base[*before], mine[*after], theirs[i]));
     }
     for (std::size_t i = 0; i < mine.size(); ++i)
-        if (!find(was, now[i]) && !find(their, now[i]))
+        if (!rankAt(was, now[i]) && !rankAt(their, now[i]))
             merged.push_back(mine[i]);
     return List<T>(std::move(merged));
 }
@@ -99,9 +129,12 @@ template <typename T, class Key>
 
 // mergedBy, the entries told apart by their id.
 template <Keyed T>
-[[nodiscard]] List<T> mergedById(const List<T>& base, const List<T>& mine, const List<T>& theirs)
+[[nodiscard]] List<T> mergedById(const List<T>& base, const List<T>& mine, const List<T>& theirs,
+                                 GoneEdit gone = GoneEdit::drop)
 {
-    return mergedBy(base, mine, theirs, [](const T& entry) { return entry.id; });
+    return mergedBy(
+        base, mine, theirs, [](const T& entry) { return entry.id; }, [](const T&, const T& now, const T&) { return now; },
+        gone);
 }
 
 // `theirs` with the keys `mine` changed from `base` taken from `mine`: set,
@@ -153,6 +186,7 @@ struct TakeChanged {
     R& out;
     const R& base;
     const R& mine;
+    GoneEdit gone;
 
     template <class F, class... Options>
     void operator()(std::string_view, F R::*field, Options...)
@@ -160,7 +194,7 @@ struct TakeChanged {
         if (base.*field == mine.*field)
             return;
         if constexpr (KeyedList<F>::value)
-            out.*field = mergedById(base.*field, mine.*field, out.*field);
+            out.*field = mergedById(base.*field, mine.*field, out.*field, gone);
         else
             out.*field = mine.*field;
     }
@@ -170,11 +204,12 @@ struct TakeChanged {
 
 // `theirs` with each field that `mine` changed from `base` taken from `mine`,
 // field by field through the model's visitor (a list of entries with ids entry
-// by entry); a field `mine` left as it was keeps their value.
+// by entry, `gone` saying what becomes of an entry changed in `mine` that
+// `theirs` removed); a field `mine` left as it was keeps their value.
 template <typename R>
-[[nodiscard]] R changesOver(const R& base, const R& mine, R theirs)
+[[nodiscard]] R changesOver(const R& base, const R& mine, R theirs, GoneEdit gone = GoneEdit::drop)
 {
-    merge_detail::TakeChanged<R> take{theirs, base, mine};
+    merge_detail::TakeChanged<R> take{theirs, base, mine, gone};
     R::fields(take);
     return theirs;
 }

@@ -133,6 +133,17 @@ TEST(ModelMerge, EntriesChangedFromTheBaseComeFromMineByKey)
         EXPECT_EQ(model::mergedBy(c.base, c.mine, c.theirs, product).vector(), c.merged.vector()) << c.what;
         EXPECT_EQ(model::mergedInOrderBy(c.base, c.mine, c.theirs, product).vector(), c.merged.vector()) << c.what;
     }
+    // Changed here, removed there: left out, or refused so the edit is not lost unseen.
+    const Lines base2{{"p1", 1}, {"p2", 1}};
+    const Lines mine2{{"p1", 3}, {"p2", 1}};
+    const Lines theirs2{{"p2", 4}};
+    EXPECT_EQ(model::mergedBy(base2, mine2, theirs2, product).vector(), theirs2.vector());
+    const auto kept = [](const Line&, const Line& now, const Line&) { return now; };
+    EXPECT_THROW((void)model::mergedBy(base2, mine2, theirs2, product, kept, model::GoneEdit::refuse), model::EntryGone);
+    // Removed on both sides, or removed there and left alone here: nothing is lost.
+    const Lines removedHere{{"p2", 1}};
+    EXPECT_EQ(model::mergedBy(base2, removedHere, theirs2, product, kept, model::GoneEdit::refuse).vector(), theirs2.vector());
+    EXPECT_EQ(model::mergedBy(base2, base2, theirs2, product, kept, model::GoneEdit::refuse).vector(), theirs2.vector());
     // Moved here: the order is the change, so the list goes as mine holds it.
     const Lines base{{"p1", 1}, {"p2", 1}, {"p3", 1}};
     const Lines moved{{"p3", 1}, {"p1", 1}};

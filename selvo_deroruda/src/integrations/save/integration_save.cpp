@@ -2,6 +2,9 @@
 
 #include "selvo/core/http_types.h"
 #include "selvo/core/validation_exception.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -98,6 +101,10 @@ QCoro::Task<Store> saveIntegration(QWidget* context, Store opener, IntegrationsE
         });
         std::optional<Store> answer = co_await std::move(writing);
         stored = std::move(answer);
+    } catch (const selvo::model::EntryGone&) {
+        // The edit laid over an entry removed elsewhere meanwhile: nothing was sent.
+        const QString gone = RootScope::translationsOf(told.get()).app().integrations().entryGone();
+        failure = std::make_exception_ptr(SelvoValidationException({SelvoViolation{.message = gone.toStdString()}}));
     } catch (...) {
         failure = std::current_exception();
     }

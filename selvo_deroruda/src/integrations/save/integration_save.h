@@ -43,7 +43,9 @@ template <typename T>
 // The edit that lays over the member, as the store holds it when the write
 // leaves, what a form changed from `opened` to `mine`, field by field (a list
 // of entries with ids entry by entry), so what was written elsewhere while the
-// form was open stays. `mine` goes whole where either side has none.
+// form was open stays. `mine` goes whole where either side has none. An
+// entry the form changed that was removed meanwhile fails the save
+// (model::EntryGone) rather than losing the change without a word.
 template <typename T>
 [[nodiscard]] IntegrationsEdit changedMember(std::optional<T> StoreIntegrations::*member, std::optional<T> opened, T mine)
 {
@@ -53,7 +55,7 @@ template <typename T>
             theirs = mine;
             return;
         }
-        theirs = selvo::model::changesOver(*opened, mine, std::move(*theirs));
+        theirs = selvo::model::changesOver(*opened, mine, std::move(*theirs), selvo::model::GoneEdit::refuse);
     };
 }
 

@@ -7,6 +7,8 @@
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo/core/validation_exception.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "testing/run_task.h"
 
 #include <coroutine>
@@ -50,12 +52,13 @@ protected:
         // The answer waits for the test; no notice of it reaches the holder.
         auto calls = std::make_shared<StoresCalls>();
         calls->signedInUserId = [] { return std::optional<std::string>("u1"); };
-        calls->findStore = [](QString id, Json) -> QCoro::Task<Store> {
-            Store read = opened();
+        calls->findStore = [this](QString id, Json) -> QCoro::Task<Store> {
+            Store read = served;
             read.id = id.toStdString();
             co_return read;
         };
         calls->updateStore = [this](StoreUpdate update, QString id) -> QCoro::Task<Store> {
+            ++sent;
             co_await m_answer.wait();
             Store stored = opened();
             stored.id = id.toStdString();
@@ -93,6 +96,8 @@ protected:
     void holdNextAnswer() { m_answer = HeldAnswer(); }
 
     ReraviriStoresBloc* stores = nullptr;
+    Store served = opened();  // what a read before a write answers
+    int sent = 0;
 
 private:
     HeldAnswer m_answer;
@@ -141,6 +146,44 @@ TEST_F(IntegrationSaveTest, TheHolderTakesTheAnswerAlsoWhenThePanelWentMeanwhile
             Route::of(panel)->dismiss();
         advance(400);
     }
+}
+
+// A form's change to a list entry (a custom field here) that a teammate
+// deleted meanwhile fails the save with a word and sends nothing; a change to
+// an entry still there goes as before.
+TEST_F(IntegrationSaveTest, AChangeToAnEntryDeletedMeanwhileIsRefusedWithAWord)
+{
+    const auto field = [](const char* id, const char* label) { return CustomField{.id = id, .label = label}; };
+    const auto record = [](std::vector<CustomField> fields) {
+        return CustomFieldsIntegration{.definitions = List<CustomField>(std::move(fields))};
+    };
+    const CustomFieldsIntegration shown = record({field("f1", "Size"), field("f2", "Colour")});
+    Store opener = opened();
+    opener.integrations.customFields = shown;
+    const auto save = [&](CustomFieldsIntegration mine) {
+        return integrations::saveIntegration(
+            window.get(), opener, integrations::changedMember(&StoreIntegrations::customFields, opener.integrations.customFields, std::move(mine)),
+            {.publishAndClose = false, .reportFailure = false});
+    };
+    served.integrations.customFields = record({field("f2", "Colour")});  // f1 deleted elsewhere
+    answer();
+
+    QStringList told;
+    try {
+        (void)selvo::testing::runTask(save(record({field("f1", "Taille"), field("f2", "Colour")})));
+    } catch (const SelvoValidationException& refusal) {
+        told = messagesOf(refusal);
+    }
+    EXPECT_EQ(told, QStringList{QStringLiteral("An entry you changed was deleted elsewhere meanwhile, so nothing was saved. "
+                                               "Open it again to see what is saved.")});
+    EXPECT_EQ(sent, 0);
+
+    holdNextAnswer();
+    answer();
+    const Store stored = selvo::testing::runTask(save(record({field("f1", "Size"), field("f2", "Couleur")})));
+    EXPECT_EQ(sent, 1);
+    ASSERT_EQ(stored.integrations.customFields->definitions.size(), 1u);
+    EXPECT_EQ(stored.integrations.customFields->definitions[0].label, "Couleur");
 }
 
 }  // namespace

@@ -484,6 +484,31 @@ TEST_F(IntegrationsApp, RulesPanelKeepsARuleSavedElsewhereMeanwhile)
     EXPECT_EQ(rules[1]["id"], mine);
 }
 
+// A rule changed here that a teammate deleted meanwhile is not dropped without a
+// word: the save sends nothing, says so, and the panel stays with the edits.
+TEST_F(IntegrationsApp, RulesPanelTellsARuleChangedHereAndDeletedElsewhere)
+{
+    openHub();
+    auto* editor = openMetaRulesPanel();
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->rules().size(), 2u);
+    auto fields = editor->findChildren<QComboBox*>(QStringLiteral("pixelRuleField"));
+    emit fields[0]->activated(fields[0]->findData(int(PixelStatusDimension::paymentStatus)));
+    ASSERT_EQ(editor->rules()[0].dimension, PixelStatusDimension::paymentStatus);
+    ordered_json store = server->item("stores", "s1");
+    ordered_json& rules = store["integrations"]["metaPixel"]["statusRules"];
+    rules.erase(rules.begin());
+    server->put("stores", store);
+    click(shown(QStringLiteral("pixelRulesSave")));
+    EXPECT_TRUE(waitUntil([] {
+        return snackTexts().contains(
+            "An entry you changed was deleted elsewhere meanwhile, so nothing was saved. Open it again to see what is saved.");
+    }));
+    EXPECT_TRUE(puts().empty());
+    EXPECT_TRUE(shown(QStringLiteral("pixelStatusRulesPanelBody")));
+    EXPECT_EQ(editor->rules()[0].dimension, PixelStatusDimension::paymentStatus);
+}
+
 // Enter in a rule's custom event name saves the rules, as Save does.
 TEST_F(IntegrationsApp, RulesPanelSavesOnEnterInACustomName)
 {

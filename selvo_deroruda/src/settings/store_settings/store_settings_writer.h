@@ -5,6 +5,7 @@
 // store's write queue (stores/store_write_queue.h, shared with every other
 // store write), with the "Update..." and "Updated successfully" snack bars.
 
+#include "selvo/core/model/merge.h"
 #include "selvo/stores/store_update.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/core/wording.h"
@@ -74,10 +75,7 @@ void showWriteFailure(QWidget* context, const std::exception_ptr& failure);
 // key in a stored list) is no longer there: renamed or deleted elsewhere while
 // the screen was open. The write sends nothing and fails with a validation
 // error saying so (settingsView.messages.entryGone).
-class EntryGone final : public std::runtime_error {
-public:
-    EntryGone() : std::runtime_error("the entry was renamed or deleted meanwhile") {}
-};
+using selvo::model::EntryGone;
 
 // One screen's writer on the store's write queue. Writes wait for the ones
 // before them (of this screen or any other); each builds its update from the
