@@ -221,9 +221,8 @@ void ImagePickerAndUploader::onStateChanged()
     } else if (const auto* error = std::get_if<UploaderErrorState>(&state)) {
         showErrorSnackBar(this, error->message);
     } else if (std::holds_alternative<UploaderInitialState>(state)) {
+        // A removal: the idle card shows it, no bar.
         emit removed();
-        if (guard)
-            showWarningSnackBar(this, [](const i18n::Translations& t) { return t.app().media().imageField().uploadCancelled(); });
     }
     // After `uploaded`: a form waiting for the picture sends its address.
     if (guard && wasUploading && !m_cardsUploading) {
@@ -235,7 +234,10 @@ void ImagePickerAndUploader::onStateChanged()
 void ImagePickerAndUploader::cancelUpload()
 {
     if (!m_edit) {
+        QPointer<ImagePickerAndUploader> guard(this);
         m_cubit->cancel();
+        if (guard)
+            showWarningSnackBar(this, [](const i18n::Translations& t) { return t.app().media().imageField().uploadCancelled(); });
         return;
     }
     // Giving up an edit keeps the picture it started from.

@@ -118,6 +118,8 @@ TEST_F(ImageField, ChosenFilesAreCheckedForImagesAndEachChoiceReportsItsUrl)
     EXPECT_EQ(removedSpy->count(), 0);
 }
 
+// A removal is shown by the idle card, with no "upload cancelled" bar; the
+// bar tells a cancelled upload only.
 TEST_F(ImageField, RemovingReportsOnceAndShowsTheIdleCard)
 {
     ImageFieldOptions options;
@@ -127,7 +129,17 @@ TEST_F(ImageField, RemovingReportsOnceAndShowsTheIdleCard)
     EXPECT_EQ(removedSpy->count(), 1);
     EXPECT_EQ(uploadedSpy->count(), 0);
     EXPECT_EQ(cardName(), QStringLiteral("uploader-idle"));
-    EXPECT_TRUE(snackText().contains(QStringLiteral("Upload cancelled"))) << snackText().toStdString();
+    settle();
+    EXPECT_EQ(scope->snackBars()->size() + (scope->snackBars()->current() ? 1 : 0), 0u) << snackText().toStdString();
+
+    selvo::testing::Answer slow = selvo::testing::Answer::json(200, {{"url", "http://files.test/new.png"}});
+    slow.delay = std::chrono::milliseconds(600);
+    server->script("POST", "/services/storage/upload", slow, 1);
+    auto uploading = field->cubit()->uploadImageByte(smallPngBytes(Qt::blue));
+    ASSERT_TRUE(waitUntil([&] { return cardName().startsWith(QStringLiteral("uploader-uploading")); }));
+    click(inCard<QWidget>("uploaderCancel"));
+    EXPECT_EQ(cardName(), QStringLiteral("uploader-idle"));
+    EXPECT_TRUE(waitUntil([&] { return snackText().contains(QStringLiteral("Upload cancelled")); })) << snackText().toStdString();
 }
 
 // Giving up the upload of an edited picture, while it runs or on its error
