@@ -787,6 +787,16 @@ std::function<QWidget*()> shown(const QString& name)
     return [name]() -> QWidget* { return visible<QWidget>(name); };
 }
 
+// A control inside a card of the page (the card by name), scrolled into view once it shows.
+std::function<QWidget*()> inCard(const QString& card, const QString& control)
+{
+    return [card, control]() -> QWidget* {
+        QWidget* box = visible<QWidget>(card);
+        QWidget* found = box ? box->findChild<QWidget*>(control) : nullptr;
+        return found && found->isVisible() ? found : nullptr;
+    };
+}
+
 // The point of sale's Clear cart, a product put in the cart first from its grid.
 QWidget* posClearCart()
 {
@@ -1020,9 +1030,10 @@ std::function<QWidget*()> voiceControl(const QString& name)
     };
 }
 
-// A card of the product editor's side column that takes the keys (the
-// shipping card's inner one), scrolled into view: its keys open what a click
-// opens (a click on it leaves the focus where it was).
+// A card that takes the keys (one of the product editor's side column, the
+// shipping card's inner one; an integration card's inner one), scrolled into
+// view: its keys open what a click opens (a click on it leaves the focus
+// where it was).
 std::function<QWidget*()> sideCard(const QString& name)
 {
     return [name]() -> QWidget* {
@@ -1093,6 +1104,7 @@ const std::vector<PaintedCase>& paintedCases()
     const QString landingImages = QStringLiteral("/tools/imageLandingPageGen");
     const QString orderForm = QStringLiteral("/stores/s1/orders/o-form");
     const QString editor = QStringLiteral("/stores/s1/products/p61");
+    const QString integrations = QStringLiteral("/stores/s1/integrations");
     static const std::vector<PaintedCase> cases = {
         {orders, QStringLiteral("row_status"), orderRows, orderPart(OrderCardTarget::statusButton), {}, orderCurrent},
         {orders, QStringLiteral("row_addTag"), orderRows, orderPart(OrderCardTarget::addTag), {}, orderCurrent},
@@ -1191,6 +1203,20 @@ const std::vector<PaintedCase>& paintedCases()
          {}, {}, Qt::Key_Space},
         {QStringLiteral("/tools/voiceGen"), QStringLiteral("voice_extra"), voiceControl(QStringLiteral("voiceExtraButton")), {}, {}, {},
          {}, Qt::Key_Space},
+        {QStringLiteral("/tools/voiceGen"), QStringLiteral("voice_voice"), voiceControl(QStringLiteral("voiceVoiceButton")), {}, {},
+         {}, {}, Qt::Key_Space},
+        {QStringLiteral("/tools/voiceGen"), QStringLiteral("voice_speakerMenu"), voiceControl(QStringLiteral("voiceSpeakerMode")), {},
+         {}, {}, {}, Qt::Key_Space},
+        {integrations, QStringLiteral("payment_addMethod"), shown(QStringLiteral("paymentSettings")), wholeButtonInView,
+         QStringLiteral("paymentAddMethod")},
+        {integrations, QStringLiteral("payment_editMethod"), shown(QStringLiteral("paymentSettings")), wholeButtonInView,
+         QStringLiteral("paymentMethodEdit")},
+        {integrations, QStringLiteral("payment_deleteMethod"), shown(QStringLiteral("paymentSettings")), wholeButtonInView,
+         QStringLiteral("paymentMethodDelete")},
+        {integrations, QStringLiteral("customFields_add"),
+         inCard(QStringLiteral("customFieldsCard"), QStringLiteral("integrationCardAction")), wholeButtonInView,
+         QStringLiteral("customFieldsAdd")},
+        {integrations, QStringLiteral("importTools_card"), sideCard(QStringLiteral("importToolsCard")), {}, {}, {}, {}, Qt::Key_Space},
         {QStringLiteral("/tools/imageGen"), QStringLiteral("studio_attachUrl"), shown(QStringLiteral("attachmentAddButton")), {},
          QStringLiteral("attachmentKind_url"), {}, {}, Qt::Key_Space},
         {QStringLiteral("/tools/imageGen"), QStringLiteral("studio_templatePick"), shown(QStringLiteral("studioTemplatePick")), {}, {},
@@ -1225,6 +1251,7 @@ const std::vector<StagedRecord>& stagedFor(const QString& location)
                             {"discount", 0}}})}}}}},
         {QStringLiteral("/stores/s1/products/p61"), {{"shipping_prices", "sp-home"}, {"shipping_prices", "sp-express"}}},
         {QStringLiteral("/stores/s1/settings/categories"), {{"categories", "c1"}}},
+        {QStringLiteral("/stores/s1/integrations"), {{"stores", "s1"}}},
     };
     static const std::vector<StagedRecord> none;
     const auto found = staged.find(location);
