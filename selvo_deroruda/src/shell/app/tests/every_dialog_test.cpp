@@ -1105,6 +1105,7 @@ const std::vector<PaintedCase>& paintedCases()
     const QString orderForm = QStringLiteral("/stores/s1/orders/o-form");
     const QString editor = QStringLiteral("/stores/s1/products/p61");
     const QString integrations = QStringLiteral("/stores/s1/integrations");
+    const QString settings = QStringLiteral("/stores/s1/settings");
     static const std::vector<PaintedCase> cases = {
         {orders, QStringLiteral("row_status"), orderRows, orderPart(OrderCardTarget::statusButton), {}, orderCurrent},
         {orders, QStringLiteral("row_addTag"), orderRows, orderPart(OrderCardTarget::addTag), {}, orderCurrent},
@@ -1217,6 +1218,11 @@ const std::vector<PaintedCase>& paintedCases()
          inCard(QStringLiteral("customFieldsCard"), QStringLiteral("integrationCardAction")), wholeButtonInView,
          QStringLiteral("customFieldsAdd")},
         {integrations, QStringLiteral("importTools_card"), sideCard(QStringLiteral("importToolsCard")), {}, {}, {}, {}, Qt::Key_Space},
+        {settings, QStringLiteral("tile_languages"), shown(QStringLiteral("settingsTile_languages")), {}, {}, {}, {}, Qt::Key_Space},
+        {settings, QStringLiteral("tile_currencies"), shown(QStringLiteral("settingsTile_currencies")), {}, {}, {}, {}, Qt::Key_Space},
+        {settings, QStringLiteral("tile_countries"), shown(QStringLiteral("settingsTile_countries")), {}, {}, {}, {}, Qt::Key_Space},
+        {settings, QStringLiteral("tile_restartSetup"), shown(QStringLiteral("settingsTile_restartSetup")), {}, {}, {}, {},
+         Qt::Key_Space},
         {QStringLiteral("/tools/imageGen"), QStringLiteral("studio_attachUrl"), shown(QStringLiteral("attachmentAddButton")), {},
          QStringLiteral("attachmentKind_url"), {}, {}, Qt::Key_Space},
         {QStringLiteral("/tools/imageGen"), QStringLiteral("studio_templatePick"), shown(QStringLiteral("studioTemplatePick")), {}, {},
@@ -1252,6 +1258,7 @@ const std::vector<StagedRecord>& stagedFor(const QString& location)
         {QStringLiteral("/stores/s1/products/p61"), {{"shipping_prices", "sp-home"}, {"shipping_prices", "sp-express"}}},
         {QStringLiteral("/stores/s1/settings/categories"), {{"categories", "c1"}}},
         {QStringLiteral("/stores/s1/integrations"), {{"stores", "s1"}}},
+        {QStringLiteral("/stores/s1/settings"), {{"stores", "s1"}}},
     };
     static const std::vector<StagedRecord> none;
     const auto found = staged.find(location);
