@@ -27,6 +27,12 @@ namespace selvo::ui::webhooks {
 
 namespace {
 
+// The form's scroll area: 400 px wide where the window has room, narrower
+// in a narrow one (the dialog keeps inside the window).
+class WebhookFormScroll final : public QScrollArea {
+public:
+    [[nodiscard]] QSize sizeHint() const override { return {400, QScrollArea::sizeHint().height()}; }
+};
 
 QPushButton* dialogButton(const Wording& text, const QString& name, const char* variant, const QColor& fill = {})
 {
@@ -131,12 +137,11 @@ Route* openWebhookDialog(QWidget* context, const std::optional<WebhookConfig>& e
     const bool adding = !editing.has_value();
     auto* form = new QWidget;
     form->setObjectName(QStringLiteral("webhookForm"));
-    auto* scroll = new QScrollArea;
+    auto* scroll = new WebhookFormScroll;
     scroll->setObjectName(QStringLiteral("webhookFormScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFixedWidth(400);
     scroll->setMinimumHeight(470);
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 8, 0);

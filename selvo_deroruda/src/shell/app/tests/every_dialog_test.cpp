@@ -1106,6 +1106,7 @@ const std::vector<PaintedCase>& paintedCases()
     const QString editor = QStringLiteral("/stores/s1/products/p61");
     const QString integrations = QStringLiteral("/stores/s1/integrations");
     const QString settings = QStringLiteral("/stores/s1/settings");
+    const QString webhooks = QStringLiteral("/stores/s1/integrations/webhooks");
     static const std::vector<PaintedCase> cases = {
         {orders, QStringLiteral("row_status"), orderRows, orderPart(OrderCardTarget::statusButton), {}, orderCurrent},
         {orders, QStringLiteral("row_addTag"), orderRows, orderPart(OrderCardTarget::addTag), {}, orderCurrent},
@@ -1220,6 +1221,7 @@ const std::vector<PaintedCase>& paintedCases()
          inCard(QStringLiteral("customFieldsCard"), QStringLiteral("integrationCardAction")), wholeButtonInView,
          QStringLiteral("customFieldsAdd")},
         {integrations, QStringLiteral("importTools_card"), sideCard(QStringLiteral("importToolsCard")), {}, {}, {}, {}, Qt::Key_Space},
+        {webhooks, QStringLiteral("webhook_add"), shown(QStringLiteral("webhooksAdd")), wholeButtonInView},
         {settings, QStringLiteral("tile_languages"), shown(QStringLiteral("settingsTile_languages")), {}, {}, {}, {}, Qt::Key_Space},
         {settings, QStringLiteral("tile_currencies"), shown(QStringLiteral("settingsTile_currencies")), {}, {}, {}, {}, Qt::Key_Space},
         {settings, QStringLiteral("tile_countries"), shown(QStringLiteral("settingsTile_countries")), {}, {}, {}, {}, Qt::Key_Space},
@@ -1261,6 +1263,7 @@ const std::vector<StagedRecord>& stagedFor(const QString& location)
         {QStringLiteral("/stores/s1/settings/categories"), {{"categories", "c1"}}},
         {QStringLiteral("/stores/s1/integrations"), {{"stores", "s1"}}},
         {QStringLiteral("/stores/s1/settings"), {{"stores", "s1"}}},
+        {QStringLiteral("/stores/s1/integrations/webhooks"), {{"stores", "s1"}}},
     };
     static const std::vector<StagedRecord> none;
     const auto found = staged.find(location);
