@@ -241,11 +241,18 @@ void openCarrierPanel(QWidget* context, const CarrierCardLayout& blueprint, cons
     const CarrierView view = blueprint.view(context);
     const CarrierState state = blueprint.state(store.integrations);
     QPointer<QWidget> window(context->window());
+    // The panel's texts are the view's, made again in the window's language on a
+    // switch (the card itself may be made anew meanwhile); `shown` while no window.
+    const auto reread = [makeView = blueprint.view, window](QString shown, std::function<QString(const CarrierView&)> pick) {
+        return Wording([makeView, window, shown = std::move(shown), pick = std::move(pick)](const i18n::Translations&) {
+            return window ? pick(makeView(window)) : shown;
+        });
+    };
     QList<PanelAction> actions;
     // The chips read the panel through a pointer that outlives this function.
     auto holder = std::make_shared<QPointer<QWidget>>();
-    const auto chipOf = [&](const CarrierAction& action) {
-        actions.append(PanelAction{action.label, action.icon,
+    const auto chipOf = [&](const CarrierAction& action, Wording label) {
+        actions.append(PanelAction{std::move(label), action.icon,
                                    [holder, window, store, run = action.run] {
                                        if (*holder)
                                            if (Route* route = Route::of(*holder))
@@ -255,20 +262,20 @@ void openCarrierPanel(QWidget* context, const CarrierCardLayout& blueprint, cons
                                    },
                                    action.destructive});
     };
+    const auto connectLabel = [](const CarrierView& v) { return v.panelConnectLabel.isEmpty() ? v.connect.label : v.panelConnectLabel; };
     if (!state.connected) {
-        CarrierAction connect = view.connect;
-        if (!view.panelConnectLabel.isEmpty())
-            connect.label = view.panelConnectLabel;
-        chipOf(connect);
+        chipOf(view.connect, reread(connectLabel(view), connectLabel));
     } else {
-        for (const CarrierAction& action : view.connected)
-            if (action.onPanel)
-                chipOf(action);
+        for (std::size_t i = 0; i < view.connected.size(); ++i)
+            if (view.connected[i].onPanel)
+                chipOf(view.connected[i], reread(view.connected[i].label, [i](const CarrierView& v) {
+                           return i < v.connected.size() ? v.connected[i].label : QString();
+                       }));
     }
     const CarrierState logoState = view.panelLogoFollowsState ? state : CarrierState{true, true};
     auto* content = new PanelContent({.leading = blueprint.logo(nullptr, logoState, 64),
-                                .title = view.title,
-                                .subtitle = view.description,
+                                .title = reread(view.title, [](const CarrierView& v) { return v.title; }),
+                                .subtitle = reread(view.description, [](const CarrierView& v) { return v.description; }),
                                 .isActive = state.active,
                                 .trailingIcon = view.panelIcon,
                                 .actions = actions});

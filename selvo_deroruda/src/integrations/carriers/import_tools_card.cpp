@@ -89,18 +89,18 @@ private:
         };
         options.actionLabel = label;
         options.actionIcon = icons::rounded("download");
-        options.onTap = [owner, title, text, label, target] {
+        options.onTap = [owner, target] {
             if (!owner)
                 return;
             QPointer<QWidget> window(owner->window());
             auto panel = std::make_shared<QPointer<QWidget>>();
             auto* content = new PanelContent(
                 {.leading = new GlyphView(icons::rounded("import_export"), kImportBlue, 64),
-                 .title = title,
-                 .subtitle = text,
+                 .title = carrierWording(&CarrierTexts::importToolsTitle),
+                 .subtitle = carrierWording(&CarrierTexts::importToolsLine),
                  .isActive = false,
                  .trailingIcon = icons::rounded("verified"),
-                 .actions = {PanelAction{label, icons::rounded("download"),
+                 .actions = {PanelAction{carrierWording(&CarrierTexts::importToolsAction), icons::rounded("download"),
                                          [panel, window, target] {
                                              if (*panel)
                                                  if (Route* route = Route::of(*panel))

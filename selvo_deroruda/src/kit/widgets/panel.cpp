@@ -351,6 +351,18 @@ PanelContent::PanelContent(Options options) : m_options(std::move(options))
 void PanelContent::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    showBadge();
+}
+
+void PanelContent::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        showBadge();
+}
+
+void PanelContent::showBadge()
+{
     if (auto* badge = findChild<QLabel*>(QStringLiteral("activeBadge")))
         badge->setText(RootScope::textsOf(this).active);
 }

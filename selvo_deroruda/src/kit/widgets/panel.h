@@ -125,8 +125,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void showBadge();
+
     Options m_options;
     QWidget* m_column;
 };

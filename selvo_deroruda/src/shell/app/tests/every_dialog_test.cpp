@@ -82,10 +82,6 @@ constexpr int kMaxOpenersPerRoute = 6;
 const std::map<QString, const char*> kKnownDialogFaults = {
     {QStringLiteral("galleryPostRemix (QPushButton) \"Remix\""), "the AI gallery's texts are fixed English in every language"},
     {QStringLiteral("galleryPostSurface (QLabel) \"Prompt\""), "the AI gallery's texts are fixed English in every language"},
-    {QStringLiteral("text of another language: bottomSheetRoute/maystroPanel/"),
-     "a carrier's panel (kit PanelContent) keeps the texts of the language it opened in, in a narrow window"},
-    {QStringLiteral("text of another language: bottomSheetRoute/importToolsPanel/"),
-     "the import tools' panel (kit PanelContent) keeps the texts of the language it opened in, in a narrow window"},
     {QStringLiteral("text of another language: bottomSheetRoute/ecotrackOverview/"),
      "a service's overview keeps the texts of the language it opened in, in a narrow window"},
     {QStringLiteral("text of another language: bottomSheetRoute/mdmExpressOverview/"),
