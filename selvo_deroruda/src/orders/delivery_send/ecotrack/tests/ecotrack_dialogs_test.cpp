@@ -55,6 +55,17 @@ public:
     {
         return window->findChild<W*>(name);
     }
+    // The next batch of e1 and e2 answers e1 sent, with its tracking, and e2 refused.
+    static std::string scriptFirstSentSecondRefused()
+    {
+        CourierScript answer;
+        answer.create = false;
+        const std::string tracking = courierBook().create("ecotrack", "s1", "e1");
+        answer.body = ordered_json{{"data", {{"created", {{{"reference", "e1"}, {"tracking", tracking}}}},
+                                             {"failed", {{{"reference", "e2"}, {"message", "Téléphone invalide"}}}}}}};
+        courierBook().script("ecotrack", "sendMany", answer);
+        return tracking;
+    }
     [[nodiscard]] QString shownTexts() const
     {
         QString all;
@@ -514,12 +525,7 @@ TEST_F(EcotrackDialogsTest, TheCardsEditRetryAndCopyTheirRow)
     click(QStringLiteral("formDialogSubmit"));
     ASSERT_TRUE(waitFor([&] { return !editShown(); }));
 
-    CourierScript answer;
-    answer.create = false;
-    const std::string tracking = courierBook().create("ecotrack", "s1", "e1");
-    answer.body = ordered_json{{"data", {{"created", {{{"reference", "e1"}, {"tracking", tracking}}}},
-                                         {"failed", {{{"reference", "e2"}, {"message", "Téléphone invalide"}}}}}}};
-    courierBook().script("ecotrack", "sendMany", answer);
+    const std::string tracking = scriptFirstSentSecondRefused();
     click(QStringLiteral("bulkSend"));
     ASSERT_TRUE(waitFor([&] { return !state->isProcessing() && state->failedCount() == 1; }));
     ASSERT_EQ(bulkBodies().size(), 1u);
@@ -572,14 +578,8 @@ TEST_F(EcotrackDialogsTest, TheBatchOutcomeBarFollowsALanguageSwitch)
         courierBook().reset();
         BulkSendCore* state = openBulk(seedOrders(2));
         ASSERT_TRUE(state);
-        if (c.someFail) {
-            CourierScript answer;
-            answer.create = false;
-            const std::string tracking = courierBook().create("ecotrack", "s1", "e1");
-            answer.body = ordered_json{{"data", {{"created", {{{"reference", "e1"}, {"tracking", tracking}}}},
-                                                 {"failed", {{{"reference", "e2"}, {"message", "Téléphone invalide"}}}}}}};
-            courierBook().script("ecotrack", "sendMany", answer);
-        }
+        if (c.someFail)
+            scriptFirstSentSecondRefused();
         click(QStringLiteral("bulkSend"));
         ASSERT_TRUE(waitFor([&] { return !state->isProcessing() && state->successCount() + state->failedCount() == 2; }));
         const auto told = [&](const i18n::Translations& t) {
