@@ -945,6 +945,13 @@ std::vector<LoggedRequest> StandInServer::requests(const std::string& method, co
     return out;
 }
 
+std::vector<LoggedRequest> StandInServer::appRequests(const std::string& method, const std::string& path) const
+{
+    std::vector<LoggedRequest> out = requests(method, path);
+    std::erase_if(out, [](const LoggedRequest& request) { return request.headerCount(kSelfCallHeader) > 0; });
+    return out;
+}
+
 void StandInServer::clearLog()
 {
     std::lock_guard lock(m_impl->mutex);

@@ -15,6 +15,10 @@ namespace selvo::testing {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
+// Marks a call the server makes to itself (asking its own session call who is
+// signed in), so that counting what the application sent can leave it out.
+inline constexpr const char* kSelfCallHeader = "X-Stand-In-Self";
+
 struct LoggedRequest {
     std::string method;
     std::string path;    // as sent, still percent-encoded, without the query
@@ -117,6 +121,9 @@ public:
     [[nodiscard]] std::vector<LoggedRequest> requests() const;
     // Requests with this method and API path (below /api/v1, without query).
     [[nodiscard]] std::vector<LoggedRequest> requests(const std::string& method, const std::string& path) const;
+    // The same, less the server's own calls to itself (kSelfCallHeader): what the
+    // application sent.
+    [[nodiscard]] std::vector<LoggedRequest> appRequests(const std::string& method, const std::string& path) const;
     void clearLog();
     // The Arabic words data carried between the application and the server
     // (answers, hub messages, request bodies) since it started, the `from`-th

@@ -70,7 +70,7 @@ std::optional<ordered_json> storesUserOf(const StandInServer& server, const Logg
         return std::nullopt;
     httplib::Client self(server.origin());
     self.set_keep_alive(false);
-    const auto answer = self.Get("/api/v1/users/auth", {{"Authorization", authorization}});
+    const auto answer = self.Get("/api/v1/users/auth", {{"Authorization", authorization}, {kSelfCallHeader, "1"}});
     if (!answer || answer->status != 200)
         return std::nullopt;
     const ordered_json body = ordered_json::parse(answer->body, nullptr, false);

@@ -60,7 +60,7 @@ TEST_F(LateRefusedSession, TheStoresHomeShowsFromTheSavedSessionUntilTheServerRe
     ASSERT_TRUE(selvo::testing::waitUntil([] { return application->router()->location().startsWith("/auth"); }))
         << application->router()->location().toStdString();
     EXPECT_FALSE(auth.state()->signedIn());
-    EXPECT_EQ(server->requests("GET", "/users/auth").size(), 1u);
+    EXPECT_EQ(server->appRequests("GET", "/users/auth").size(), 1u);
 }
 
 }  // namespace
