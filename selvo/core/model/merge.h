@@ -21,9 +21,9 @@ template <typename T>
 concept Keyed = requires(const T& entry) { entry.id; };
 
 // What a merge does with an entry `mine` changed from `base` that `theirs` no
-// longer holds (removed elsewhere meanwhile): leave it out, or refuse the merge
-// with EntryGone so the edit is not lost without a word.
-enum class GoneEdit { drop, refuse };
+// longer holds (removed elsewhere meanwhile): leave it out, put `mine`'s back,
+// or refuse the merge with EntryGone so the edit is not lost without a word.
+enum class GoneEdit { drop, keep, refuse };
 
 // The entry a change was made to was renamed or deleted elsewhere meanwhile.
 class EntryGone final : public std::runtime_error {
@@ -63,8 +63,8 @@ template <class Ranked>
 // changed in `mine` replaced and those added in `mine` at the end; entries are
 // told apart by `key(entry)`, entries of one key by their order among them. An
 // entry changed in `mine` that `theirs` still holds is `both(base, mine,
-// theirs)` of it, by default `mine`'s; one `theirs` removed stays removed, or
-// throws EntryGone when `gone` refuses.
+// theirs)` of it, by default `mine`'s; one `theirs` removed stays removed, comes
+// back at the end when `gone` keeps it, or throws EntryGone when `gone` refuses.
 template <typename T, class Key, class Both>
 [[nodiscard]] List<T> mergedBy(const List<T>& base, const List<T>& mine, const List<T>& theirs, Key key, Both both,
                                GoneEdit gone = GoneEdit::drop)
@@ -93,9 +93,13 @@ template <typename T, class Key, class Both>
         else
             merged.push_back(both(base[*before], mine[*after], theirs[i]));
     }
-    for (std::size_t i = 0; i < mine.size(); ++i)
-        if (!rankAt(was, now[i]) && !rankAt(their, now[i]))
-            merged.push_back(mine[i]);
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        if (rankAt(their, now[i]))
+            continue;
+        const std::optional<std::size_t> before = rankAt(was, now[i]);
+        if (!before || (gone == GoneEdit::keep && !(base[*before] == mine[i])))
+            merged.push_back(mine[i]);  // added by mine, or changed by mine and kept
+    }
     return List<T>(std::move(merged));
 }
 template <typename T, class Key>
@@ -107,7 +111,8 @@ template <typename T, class Key>
 // mergedBy, unless `mine` put the keys it shares with `base` in another order
 // (each at its first entry): the move is its change, and `mine` goes as it stands.
 template <typename T, class Key, class Both>
-[[nodiscard]] List<T> mergedInOrderBy(const List<T>& base, const List<T>& mine, const List<T>& theirs, Key key, Both both)
+[[nodiscard]] List<T> mergedInOrderBy(const List<T>& base, const List<T>& mine, const List<T>& theirs, Key key, Both both,
+                                      GoneEdit gone = GoneEdit::drop)
 {
     const auto shared = [&key](const List<T>& list, const List<T>& other) {
         std::vector<std::decay_t<decltype(key(std::declval<const T&>()))>> keys;
@@ -119,7 +124,7 @@ template <typename T, class Key, class Both>
     };
     if (shared(base, mine) != shared(mine, base))
         return mine;
-    return mergedBy(base, mine, theirs, key, both);
+    return mergedBy(base, mine, theirs, key, both, gone);
 }
 template <typename T, class Key>
 [[nodiscard]] List<T> mergedInOrderBy(const List<T>& base, const List<T>& mine, const List<T>& theirs, Key key)
@@ -140,9 +145,11 @@ template <Keyed T>
 // `theirs` with the keys `mine` changed from `base` taken from `mine`: set,
 // or removed (a key removed in `theirs` and left alone in `mine` stays
 // removed). A key both changed is `both(base, mine, theirs)`, by default `mine`.
+// A key `mine` changed and `theirs` removed comes back as `mine` has it, unless
+// `gone` drops it or refuses the merge (EntryGone).
 template <class V, class Both>
 [[nodiscard]] OrderedMap<V> mergedByKey(const OrderedMap<V>& base, const OrderedMap<V>& mine, const OrderedMap<V>& theirs,
-                                        Both both)
+                                        Both both, GoneEdit gone = GoneEdit::keep)
 {
     std::vector<typename OrderedMap<V>::Entry> merged;
     for (const auto& [key, value] : theirs) {
@@ -160,12 +167,15 @@ template <class V, class Both>
         else
             merged.emplace_back(key, both(*was, *now, value));
     }
-    for (const auto& [key, value] : mine)
-        if (!theirs.contains(key)) {
-            const V* was = base.find(key);
-            if (!was || !(*was == value))
-                merged.emplace_back(key, value);
-        }
+    for (const auto& [key, value] : mine) {
+        const V* was = base.find(key);
+        if (theirs.contains(key) || (was && *was == value))
+            continue;
+        if (was && gone == GoneEdit::refuse)
+            throw EntryGone();
+        if (!was || gone == GoneEdit::keep)
+            merged.emplace_back(key, value);  // added by mine, or changed by mine and kept
+    }
     return OrderedMap<V>(std::move(merged));
 }
 template <class V>

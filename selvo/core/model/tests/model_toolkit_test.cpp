@@ -89,20 +89,39 @@ std::string readError(std::string_view text)
 
 // What one side changed from the copy it started from laid over the other's
 // newer copy, key by key: set, added, removed, and a key changed on both sides.
+// A key changed here and removed there comes back, is left out or refuses the
+// merge, as asked.
 TEST(ModelMerge, KeysChangedFromTheBaseComeFromMine)
 {
     using Map = OrderedMap<int>;
+    using model::GoneEdit;
     const struct {
         Map base, mine, theirs, merged;
+        GoneEdit gone = GoneEdit::keep;
+        bool refused = false;
     } cases[] = {
         {{{"a", 1}, {"b", 2}}, {{"a", 5}, {"b", 2}}, {{"a", 1}, {"b", 7}}, {{"a", 5}, {"b", 7}}},  // both kept
         {{{"a", 1}}, {{"a", 1}, {"n", 3}}, {{"a", 1}, {"t", 4}}, {{"a", 1}, {"t", 4}, {"n", 3}}},  // both added
         {{{"a", 1}, {"b", 2}}, {{"b", 2}}, {{"a", 9}, {"b", 2}}, {{"b", 2}}},                      // removed here
         {{{"a", 1}, {"b", 2}}, {{"a", 1}, {"b", 2}}, {{"b", 2}}, {{"b", 2}}},                      // removed there
         {{{"a", 1}}, {{"a", 6}}, Map(), {{"a", 6}}},                                                // removed there, changed here
+        {{{"a", 1}, {"b", 2}}, {{"a", 6}, {"b", 2}}, {{"b", 2}}, {{"b", 2}}, GoneEdit::drop},       // ... left out
+        {{{"a", 1}, {"b", 2}}, {{"a", 6}, {"b", 2}}, {{"b", 2}}, Map(), GoneEdit::refuse, true},    // ... refused
+        // Refusing: one left alone here and removed there, or removed on both sides, loses nothing.
+        {{{"a", 1}, {"b", 2}}, {{"a", 1}, {"b", 5}, {"n", 3}}, {{"b", 2}}, {{"b", 5}, {"n", 3}}, GoneEdit::refuse},
+        {{{"a", 1}, {"b", 2}}, {{"b", 2}}, {{"b", 2}}, {{"b", 2}}, GoneEdit::refuse},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(model::mergedByKey(c.base, c.mine, c.theirs).entries(), c.merged.entries());
+    const auto kept = [](const int&, const int& now, const int&) { return now; };
+    for (const auto& c : cases) {
+        if (c.refused) {
+            EXPECT_THROW((void)model::mergedByKey(c.base, c.mine, c.theirs, kept, c.gone), model::EntryGone);
+            continue;
+        }
+        EXPECT_EQ(model::mergedByKey(c.base, c.mine, c.theirs, kept, c.gone).entries(), c.merged.entries());
+        if (c.gone == GoneEdit::keep) {  // the default
+            EXPECT_EQ(model::mergedByKey(c.base, c.mine, c.theirs).entries(), c.merged.entries());
+        }
+    }
 }
 
 // The same for lists told apart by a key (an order's lines by product):
@@ -144,6 +163,11 @@ TEST(ModelMerge, EntriesChangedFromTheBaseComeFromMineByKey)
     const Lines removedHere{{"p2", 1}};
     EXPECT_EQ(model::mergedBy(base2, removedHere, theirs2, product, kept, model::GoneEdit::refuse).vector(), theirs2.vector());
     EXPECT_EQ(model::mergedBy(base2, base2, theirs2, product, kept, model::GoneEdit::refuse).vector(), theirs2.vector());
+    // Kept: the edit comes back after their entries.
+    EXPECT_EQ(model::mergedBy(base2, mine2, theirs2, product, kept, model::GoneEdit::keep).vector(),
+              (Lines{{"p2", 4}, {"p1", 3}}).vector());
+    EXPECT_THROW((void)model::mergedInOrderBy(base2, mine2, theirs2, product, kept, model::GoneEdit::refuse),
+                 model::EntryGone);
     // Moved here: the order is the change, so the list goes as mine holds it.
     const Lines base{{"p1", 1}, {"p2", 1}, {"p3", 1}};
     const Lines moved{{"p3", 1}, {"p1", 1}};
