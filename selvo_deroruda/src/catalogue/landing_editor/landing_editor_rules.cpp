@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 namespace selvo::ui::landing_editor {
 
 namespace {
@@ -73,12 +75,13 @@ std::vector<Json> productLandingDocumentComposerAttachmentMaps(const ProductLand
 ProductLandingPageUpdate landingPageDocumentUpdate(const template_doc::TemplateData& opened,
                                                    const template_doc::TemplateData& mine, const ProductLandingPage& fresh)
 {
-    template_doc::TemplateData sent = mine;
+    std::optional<template_doc::TemplateData> theirs;
     try {
-        sent = template_doc::documentOver(opened, mine, template_doc::TemplateData::fromJson(fresh.defaults.json()));
+        theirs = template_doc::TemplateData::fromJson(fresh.defaults.json());
     } catch (const std::exception&) {
         // no document of its own to keep
     }
+    const template_doc::TemplateData sent = theirs ? template_doc::documentOver(opened, mine, *theirs) : mine;
     return ProductLandingPageUpdate{.defaults = JsonMap(sent.toJson())};
 }
 

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/catalogue/landing_editor/landing_editor_screen.h"
 
+#include "selvo/core/model/merge.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
@@ -190,6 +191,9 @@ QCoro::Task<> ProductLandingPageEditorScreen::save(TemplateData document)
         if (guard)
             m_stored = document;
         told.showSuccess([](const i18n::Translations& t) { return t.templateEditor().saved(); });
+    } catch (const selvo::model::EntryGone&) {
+        // an edit laid over a node, section or page deleted meanwhile: nothing was sent
+        told.showError([](const i18n::Translations& t) { return t.templateEditor().editedPartGone(); });
     } catch (const std::exception& e) {
         told.showError([why = QString::fromUtf8(e.what())](const i18n::Translations& t) {
             return t.templateEditor().failedToSave(why);

@@ -102,22 +102,29 @@ namespace {
 
 const std::optional<std::string>& instanceIdOf(const TemplateComponent& node) { return node.instanceId; }
 
+const TemplateComponent& nodeOver(const TemplateComponent&, const TemplateComponent& mine, const TemplateComponent&)
+{
+    return mine;
+}
+
 TemplateSectionData sectionOver(const TemplateSectionData& base, const TemplateSectionData& mine, const TemplateSectionData& theirs)
 {
-    return {.components = model::mergedInOrderBy(base.components, mine.components, theirs.components, instanceIdOf)};
+    return {.components = model::mergedInOrderBy(base.components, mine.components, theirs.components, instanceIdOf,
+                                                 nodeOver, model::GoneEdit::refuse)};
 }
 
 TemplatePage pageOver(const TemplatePage& base, const TemplatePage& mine, const TemplatePage& theirs)
 {
     return {.props = changedMembersOver(base.props, mine.props, theirs.props),
-            .sections = model::mergedByKey(base.sections, mine.sections, theirs.sections, sectionOver)};
+            .sections =
+                model::mergedByKey(base.sections, mine.sections, theirs.sections, sectionOver, model::GoneEdit::refuse)};
 }
 
 }  // namespace
 
 TemplateData documentOver(const TemplateData& opened, const TemplateData& mine, const TemplateData& theirs)
 {
-    return {.pages = model::mergedByKey(opened.pages, mine.pages, theirs.pages, pageOver),
+    return {.pages = model::mergedByKey(opened.pages, mine.pages, theirs.pages, pageOver, model::GoneEdit::refuse),
             .props = changedMembersOver(opened.props, mine.props, theirs.props)};
 }
 

@@ -85,7 +85,8 @@ struct TemplateData final {
 // each page's props key by key, pages and sections by name, a section's nodes by
 // instance id (a section whose nodes `mine` reordered goes as `mine` holds it). A
 // save sends it over the document as the server holds it then, so what was
-// written elsewhere meanwhile stays.
+// written elsewhere meanwhile stays. A page, section or node `mine` changed that
+// `theirs` no longer holds throws model::EntryGone rather than lose the edit.
 [[nodiscard]] TemplateData documentOver(const TemplateData& opened, const TemplateData& mine, const TemplateData& theirs);
 
 }  // namespace selvo::template_doc

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/storefront/template_editor/template_editor_view.h"
 
+#include "selvo/core/model/merge.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
@@ -284,6 +285,7 @@ QCoro::Task<> TemplateEditorView::save()
     const OutcomePlace told(this);  // the window, once the screen was left meanwhile
     std::exception_ptr failure;
     bool saved = false;
+    bool gone = false;
     try {
         if (m_onSave) {
             const OnSave onSave = m_onSave;
@@ -304,6 +306,8 @@ QCoro::Task<> TemplateEditorView::save()
             if (guard)
                 m_stored = document;
         }
+    } catch (const selvo::model::EntryGone&) {
+        gone = true;  // an edit laid over a node, section or page deleted meanwhile: nothing was sent
     } catch (const std::exception& e) {
         qCWarning(lcTemplateEditor).noquote() << "Template save failed:" << e.what();
         failure = std::current_exception();
@@ -315,7 +319,9 @@ QCoro::Task<> TemplateEditorView::save()
     QWidget* over = told.get();
     if (!over)
         co_return;
-    if (failure)
+    if (gone)
+        told.showError([](const i18n::Translations& t) { return t.templateEditor().editedPartGone(); });
+    else if (failure)
         told.showError([failure](const i18n::Translations& t) {
             return t.templateEditor().saveFailed(saveFailureText(failure, t.g().somethingWentWrongPleaseTryAgain()));
         });

@@ -392,6 +392,33 @@ TEST_F(LandingEditorTest, AFailedSaveKeepsTheEditedDocument)
     EXPECT_TRUE(find<QPushButton>(QStringLiteral("templateEditorSave"))->isEnabled());
 }
 
+// A teammate deleted the node edited here meanwhile: the save sends nothing and
+// says so, and the editor keeps the edit.
+TEST_F(LandingEditorTest, AnEditToANodeDeletedMeanwhileIsRefusedAndKept)
+{
+    auto* editor = openEditor(QStringLiteral("lp6200"), fetched("lp6200"));
+    ASSERT_NE(editor->controller(), nullptr);
+    editor->controller()->selectComponent(0, "main", 4);
+    editor->controller()->updateComponentProperty("size", Json(24));
+    const auto space = [&] {
+        const ordered_json document = *editor->controller()->data().toJson();
+        const ordered_json& nodes = document["pages"]["landing_page"]["sections"]["main"]["components"];
+        return nodes.size() > 4 ? nodes[4] : ordered_json();
+    };
+    ASSERT_EQ(space()["instanceId"], "space_6200");
+    ASSERT_EQ(space()["props"]["size"], 24);
+    ordered_json stored = server().item("product_landing_pages", "lp6200");
+    stored["defaults"]["pages"]["landing_page"]["sections"]["main"]["components"].erase(4);
+    server().put("product_landing_pages", stored);
+
+    click(find<QPushButton>(QStringLiteral("templateEditorSave")));
+    ASSERT_TRUE(waitFor([&] {
+        return snackText().startsWith(QStringLiteral("A component, section or page you changed was deleted elsewhere"));
+    })) << snackText().toStdString();
+    EXPECT_TRUE(server().requests("PUT", "/product_landing_pages/lp6200").empty());
+    EXPECT_EQ(space()["props"]["size"], 24);
+}
+
 // A save answered after the merchant left the editor tells how it ended over
 // the window: saved, or refused with its reason.
 TEST_F(LandingEditorTest, ASaveAnsweredAfterTheEditorWasLeftIsTold)

@@ -2,6 +2,7 @@
 #include "selvo_deroruda/src/storefront/template_doc/template_data.h"
 
 #include "selvo/core/errors.h"
+#include "selvo/core/model/merge.h"
 
 #include <nlohmann/json.hpp>
 
@@ -261,7 +262,8 @@ TEST(TemplateDocumentValues, AnEditSharesWhatItDidNotChange)
 }
 
 // What a save sends: the editor's changes since it took the document laid over
-// the document a teammate (or another screen) wrote meanwhile.
+// the document a teammate (or another screen) wrote meanwhile; a node, section
+// or page changed here that was deleted there refuses the merge.
 TEST(TemplateDocumentMerge, KeepsWhatWasWrittenElsewhereWhereTheEditorLeftIt)
 {
     using nlohmann::ordered_json;
@@ -283,7 +285,7 @@ TEST(TemplateDocumentMerge, KeepsWhatWasWrittenElsewhereWhereTheEditorLeftIt)
         const char* name;
         Edit mine;
         Edit theirs;
-        Edit expected;  // applied to `opened`
+        Edit expected;  // applied to `opened`; none: refused (model::EntryGone)
     };
     const Case cases[] = {
         {"theme props key by key", [](ordered_json& d) { d["props"]["color"] = "blue"; },
@@ -316,12 +318,25 @@ TEST(TemplateDocumentMerge, KeepsWhatWasWrittenElsewhereWhereTheEditorLeftIt)
         {"nodes moved here", [&](ordered_json& d) { main(d) = {n("a", 1), n("c", 1), n("b", 1)}; },
          [&](ordered_json& d) { main(d)[0] = n("a", 2); },
          [&](ordered_json& d) { main(d) = {n("a", 1), n("c", 1), n("b", 1)}; }},
+        {"a node removed there, another changed here", [&](ordered_json& d) { main(d)[0] = n("a", 2); },
+         [&](ordered_json& d) { main(d).erase(1); }, [&](ordered_json& d) { main(d) = {n("a", 2), n("c", 1)}; }},
+        // Changed here, deleted there: nothing to lay the edit over.
+        {"a node changed here, removed there", [&](ordered_json& d) { main(d)[1] = n("b", 2); },
+         [&](ordered_json& d) { main(d).erase(1); }, nullptr},
+        {"a section changed here, removed there", [&](ordered_json& d) { main(d)[1] = n("b", 2); },
+         [](ordered_json& d) { d["pages"]["home"]["sections"].erase("main"); }, nullptr},
+        {"a page changed here, removed there", [](ordered_json& d) { d["pages"]["about"]["props"]["p"] = 3; },
+         [](ordered_json& d) { d["pages"].erase("about"); }, nullptr},
     };
     const auto read = [](const ordered_json& d) { return TemplateData::fromJson(Json::parse(d.dump())); };
     for (const Case& c : cases) {
         ordered_json mine = opened, theirs = opened, expected = opened;
         c.mine(mine);
         c.theirs(theirs);
+        if (!c.expected) {
+            EXPECT_THROW((void)documentOver(read(opened), read(mine), read(theirs)), model::EntryGone) << c.name;
+            continue;
+        }
         c.expected(expected);
         EXPECT_EQ(documentOver(read(opened), read(mine), read(theirs)), read(expected)) << c.name;
     }

@@ -301,6 +301,47 @@ TEST_F(TemplateEditorViewTest, SaveKeepsWhatATeammateWroteToTheTemplateMeanwhile
     EXPECT_EQ(putBody("s1")["metadata"]["templateData"]["props"]["primaryColor"], "#111111");
 }
 
+// A teammate deleted the node edited here meanwhile: the save sends nothing and
+// says so, the editor keeps the edit; once the node is deleted here too, the
+// other edits go.
+TEST_F(TemplateEditorViewTest, AnEditToANodeDeletedMeanwhileIsRefusedAndKept)
+{
+    openScreen(1280, 800, Language::fr);
+    chooseStore("s1");
+    auto* view = openRoute("s1");
+    ASSERT_NE(view->controller(), nullptr);
+    const auto hero = [&] {
+        const ordered_json document = *view->controller()->data().toJson();
+        const ordered_json& nodes = document["pages"]["home"]["sections"]["header"]["components"];
+        return nodes.empty() ? ordered_json() : nodes[0];
+    };
+    ASSERT_EQ(hero()["instanceId"], "hero_nour");
+    view->controller()->updateThemeProperty("primaryColor", Json("#000000"));
+    view->controller()->selectComponent(0, "header", 0);
+    view->controller()->updateComponentProperty("title", Json("Soldes d'été"));
+    ASSERT_EQ(hero()["props"]["title"], "Soldes d'été");
+    ordered_json s1 = storeRecord("s1");
+    s1["metadata"]["templateData"]["pages"]["home"]["sections"]["header"]["components"] = ordered_json::array();
+    server().put("stores", s1);
+    server().clearLog();
+
+    click(find<QPushButton>(QStringLiteral("templateEditorSave")));
+    EXPECT_TRUE(waitFor([&] {
+        return snackText().startsWith(QStringLiteral("Un composant, une section ou une page que vous avez modifié"));
+    })) << snackText().toStdString();
+    EXPECT_TRUE(waitFor([&] { return !view->isSaving(); }));
+    ASSERT_TRUE(server().requests("PUT", "/stores/s1").empty());
+    EXPECT_EQ(hero()["props"]["title"], "Soldes d'été");
+    EXPECT_EQ((*view->controller()->data().toJson())["props"]["primaryColor"], "#000000");
+
+    view->controller()->deleteComponentByInstanceId("hero_nour");
+    click(find<QPushButton>(QStringLiteral("templateEditorSave")));
+    ASSERT_TRUE(waitFor([&] { return !view->isSaving() && !putBody("s1").is_null(); }, 8000));
+    const ordered_json sent = putBody("s1")["metadata"]["templateData"];
+    EXPECT_EQ(sent["props"]["primaryColor"], "#000000");
+    EXPECT_EQ(sent["pages"]["home"]["sections"]["header"]["components"], ordered_json::array());
+}
+
 // The store's template written elsewhere (another screen, a teammate through
 // the hub) while the editor is open: an editor with nothing changed shows it;
 // one with changes keeps them, and its save lays them over the store's.
