@@ -13,9 +13,7 @@
 // for the controls a list paints inside its rows (no widget stands for them):
 // clicked where the view paints them, or by the menu key on its current row.
 
-#include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
-#include "selvo_deroruda/src/shell/app/tests/layout_audit.h"
-#include "selvo_deroruda/src/shell/app/tests/route_audit.h"
+#include "selvo_deroruda/src/shell/app/tests/dialog_sweep.h"
 #include "selvo_deroruda/src/ai/ai_kit/ai_consent.h"
 #include "selvo_deroruda/src/ai/voice_studio/voice_gen_view.h"
 #include "selvo_deroruda/src/ai/voice_studio/voice_history_tab.h"
@@ -78,28 +76,6 @@ const QRegularExpression kLeftOut(QStringLiteral(
     "^(add|create|new|filter|sort|import|export|period|date)|^(back|appBar|nav|drawer|sidebar)|Back$"));
 constexpr int kMaxOpenersPerRoute = 6;
 
-// Findings known and left, by a part of their text, with the reason: printed, not failed.
-const std::map<QString, const char*> kKnownDialogFaults = {
-    {QStringLiteral("galleryPostRemix (QPushButton) \"Remix\""), "the AI gallery's texts are fixed English in every language"},
-    {QStringLiteral("galleryPostSurface (QLabel) \"Prompt\""), "the AI gallery's texts are fixed English in every language"},
-    {QStringLiteral("text of another language: bottomSheetRoute/ecotrackOverview/"),
-     "a service's overview keeps the texts of the language it opened in, in a narrow window"},
-    {QStringLiteral("text of another language: bottomSheetRoute/mdmExpressOverview/"),
-     "a service's overview keeps the texts of the language it opened in, in a narrow window"},
-    {QStringLiteral("editor_publish: Enter does not press its main action"),
-     "the publish panel opens in its title, whose Enter moves on to the subtitle (the subtitle's presses Next)"},
-};
-
-struct DialogCase {
-    QString location;
-    // What the screen needs before its controls show (rows selected), if anything.
-    std::function<void()> prepare;
-};
-
-void PrintTo(const DialogCase& c, std::ostream* out)
-{
-    *out << c.location.toStdString();
-}
 
 // Two orders of the list selected: its bar of bulk actions.
 void selectTwoOrders()
@@ -188,12 +164,6 @@ const std::vector<DialogCase>& dialogCases()
     return cases;
 }
 
-// A location as a test name.
-std::string nameOf(QString location)
-{
-    location.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-    return location.toStdString();
-}
 
 std::string dialogCaseName(const ::testing::TestParamInfo<DialogCase>& info)
 {
@@ -207,11 +177,6 @@ QString kindOf(const QString& name)
     return QString(name).remove(suffix);
 }
 
-QWidget* pageShown()
-{
-    Router* router = AppFixture::application->router();
-    return router->currentFrame() ? static_cast<QWidget*>(router->currentFrame()) : router->currentScreen();
-}
 
 // The page's row and card controls, the first of each kind, in reading order.
 QStringList rowOpeners(QWidget* page)
@@ -230,352 +195,6 @@ QStringList rowOpeners(QWidget* page)
     return names.mid(0, kMaxOpenersPerRoute);
 }
 
-// What a press opened: a route over the page, a pop-up menu, a menu's panel
-// in the window's overlay (the profile menu, the store switcher), or a window
-// of its own over the application (a save-file dialog).
-struct Opened {
-    QPointer<Route> route;
-    QPointer<QWidget> popup;
-    QPointer<QWidget> panel;
-    QPointer<QWidget> modal;
-    [[nodiscard]] bool any() const { return route || popup || panel || modal; }
-};
-
-// The overlay's open menu panels.
-int menuPanelsOpen()
-{
-    int open = 0;
-    for (OverlayEntry* entry : OverlayHost::of(AppFixture::window.get())->entries())
-        if (!qobject_cast<Route*>(entry) && Menu::controllerOf(entry) && Menu::controllerOf(entry)->isOpen())
-            ++open;
-    return open;
-}
-
-// Closes the overlay's open menu panels, as a press elsewhere does.
-void closeMenuPanels()
-{
-    for (OverlayEntry* entry : OverlayHost::of(AppFixture::window.get())->entries())
-        if (!qobject_cast<Route*>(entry))
-            if (MenuController* controller = Menu::controllerOf(entry); controller && controller->isOpen())
-                controller->close();
-    waitUntil([] { return menuPanelsOpen() == 0; }, 3000);
-}
-
-// Presses a control, sets the widget the focus should come back to, and tells what opened.
-using Press = std::function<Opened(QPointer<QWidget>& opener)>;
-
-// Until a press opened something over the page (a route, a pop-up) or led away.
-Opened waitOpened(int routesBefore, const QString& location, int panelsBefore);
-
-class DialogSweep : public AppFixture {
-public:
-    static bool useLanguage(const char* code)
-    {
-        RootScope* scope = application->scope();
-        const QString language = QString::fromLatin1(code);
-        scope->holder<SettingsBloc>()->add(settings_event::SetLocale{language});
-        return waitUntil([&] { return scope->language() == *i18n::localeFromCode(language); });
-    }
-
-    // On the case's route, signed in, in English, `width` px wide, nothing open over it.
-    static bool onRoute(const DialogCase& c, int width = 1280)
-    {
-        signInAsDemo();
-        closeMenuPanels();
-        window->resize(width, 720);
-        if (!useLanguage("en"))
-            return false;
-        OverlayHost* host = OverlayHost::of(window.get());
-        Router* router = application->router();
-        if (router->location() != c.location) {
-            router->go(c.location);
-            leaveTellingYes([&] { return router->location() == c.location && !router->isResolving(); }, 15000);
-        }
-        if (!waitUntil([&] { return router->location() == c.location && !router->isResolving(); }, 15000))
-            return false;
-        settle(400, 10000);
-        // The store's onboarding over a store page first.
-        if (!host->routes().isEmpty())
-            closeWhatOpened(0, c.location);
-        if (c.prepare)
-            c.prepare();
-        settle(200);
-        return true;
-    }
-
-    // Presses the control of that name on the page from the keyboard, the
-    // focus put on it as Tab would.
-    static Opened press(const QString& name, QPointer<QWidget>& opener)
-    {
-        QWidget* page = pageShown();
-        auto* button = page ? page->findChild<QAbstractButton*>(name) : nullptr;
-        if (!button || !auditSeen(button) || !button->isEnabled())
-            return {};
-        OverlayHost* host = OverlayHost::of(window.get());
-        const int routesBefore = int(host->routes().size());
-        const int panelsBefore = menuPanelsOpen();
-        const QString location = application->router()->location();
-        window->activateWindow();
-        button->setFocus(Qt::TabFocusReason);
-        opener = button;
-        // Through the window as the merchant's key, unless another window took the activation.
-        if (QApplication::focusWidget() == button)
-            QTest::keyClick(window->windowHandle(), Qt::Key_Space);
-        else
-            QTest::keyClick(button, Qt::Key_Space);
-        return waitOpened(routesBefore, location, panelsBefore);
-    }
-};
-
-Opened waitOpened(int routesBefore, const QString& location, int panelsBefore)
-{
-    OverlayHost* host = OverlayHost::of(AppFixture::window.get());
-    Router* router = AppFixture::application->router();
-    waitUntil([&] {
-        return QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
-               int(host->routes().size()) > routesBefore || menuPanelsOpen() > panelsBefore ||
-               router->location() != location;
-    }, 1500);
-    settle(200);
-    Opened opened;
-    if (int(host->routes().size()) > routesBefore)
-        opened.route = host->routes().back();
-    else if (menuPanelsOpen() > panelsBefore)
-        for (OverlayEntry* entry : host->entries())
-            if (!qobject_cast<Route*>(entry) && Menu::controllerOf(entry) && Menu::controllerOf(entry)->isOpen())
-                opened.panel = entry;
-    opened.popup = QApplication::activePopupWidget();
-    opened.modal = QApplication::activeModalWidget();
-    return opened;
-}
-
-// The main action Enter should press in `route`: the marked main action shown
-// and enabled, else in a dialog or sheet its only push button shown (a side
-// panel beside the page answers only a marked one).
-QAbstractButton* expectedMainAction(Route* route)
-{
-    if (QAbstractButton* marked = mainActionIn(route))
-        return marked;
-    if (route->objectName() == QLatin1String("sidePanelRoute") || route->inherits("selvo::ui::DrawerRoute"))
-        return nullptr;
-    QList<QPushButton*> shown;
-    for (QPushButton* button : route->findChildren<QPushButton*>())
-        if (button->isVisibleTo(route) && button->isVisible())
-            shown << button;
-    return shown.size() == 1 && shown.front()->isEnabled() ? shown.front() : nullptr;
-}
-
-// A main action shown disabled: what it shows that says why (its tip, or a
-// text beside it in the route), empty when it says nothing.
-QString whyDisabled(Route* route, QAbstractButton* action)
-{
-    if (!action->toolTip().isEmpty())
-        return action->toolTip();
-    static const QRegularExpression saysWhy(QStringLiteral("(Hint|Reason|Problem|Error|Why|Message)$"));
-    for (QLabel* label : route->findChildren<QLabel*>())
-        if (label->isVisible() && !label->text().isEmpty() && saysWhy.match(label->objectName()).hasMatch())
-            return label->text();
-    return {};
-}
-
-// Opened at `width`, in each language in turn (switched while it is open):
-// its layout, its texts and Tab from its first stop.
-void auditShown(LayoutAudit& audit, const QString& name, const Opened& opened, int width)
-{
-    for (const char* code : {"en", "fr", "ar"}) {
-        EXPECT_TRUE(DialogSweep::useLanguage(code)) << code;
-        settle(200);
-        const QString where = QStringLiteral("%1 in %2 at %3").arg(name, QString::fromLatin1(code)).arg(width);
-        audit.check(where);
-        if (opened.route)
-            auditTabWalk(audit, QStringLiteral("Tab in ") + where);
-    }
-}
-
-// Escape closes it and gives the focus back to the control that opened it.
-void auditEscape(LayoutAudit& audit, const QString& name, const Opened& opened, const QPointer<QWidget>& opener)
-{
-    // A route that ignores Escape (a loader) under a window that takes it: the window's Escape ends both.
-    if (opened.route && !opened.route->options().escapeDismisses && !opened.modal)
-        return;
-    OverlayHost* host = OverlayHost::of(AppFixture::window.get());
-    const int routesBefore = int(host->routes().size()) - (opened.route ? 1 : 0);
-    QWidget* above = opened.popup ? opened.popup.data() : opened.modal.data();
-    QWindow* keys = above && above->windowHandle() ? above->windowHandle() : AppFixture::window->windowHandle();
-    QTest::keyClick(keys, Qt::Key_Escape);
-    if (!waitUntil([&] {
-            return !QApplication::activePopupWidget() && !QApplication::activeModalWidget() &&
-                   int(host->routes().size()) <= routesBefore && (!opened.panel || menuPanelsOpen() == 0);
-        }, 3000)) {
-        audit.faults << name + QStringLiteral(": Escape does not close it");
-        return;
-    }
-    if (!opener || !auditSeen(opener))
-        return;
-    if (!waitUntil([&] { return QApplication::focusWidget() == opener; }, 1000)) {
-        QWidget* focus = QApplication::focusWidget();
-        audit.faults << QStringLiteral("%1: closed by Escape, the focus is on %2, not on its opener")
-                            .arg(name, focus ? auditPlace(focus) : QStringLiteral("nothing"));
-    }
-}
-
-// What a form's check shows in `route`: its fields marked invalid and its shown texts.
-QStringList checkShown(const QWidget* route)
-{
-    QStringList shown;
-    for (const QWidget* widget : route->findChildren<QWidget*>())
-        if (widget->isVisible() && widget->property("invalid").toBool())
-            shown << QStringLiteral("invalid ") + auditPlace(widget);
-    for (const QLabel* label : route->findChildren<QLabel*>())
-        if (label->isVisible())
-            shown << label->text();
-    return shown;
-}
-
-// Enter, where the route put the focus as it opened, presses its main action
-// (the kit's choice), a shown one; a main action shown disabled says why, and
-// Enter then presses nothing else.
-void auditEnter(LayoutAudit& audit, const QString& name, Route* route)
-{
-    QPointer<Route> open(route);
-    QAbstractButton* expected = expectedMainAction(route);
-    QAbstractButton* disabledMain = nullptr;
-    for (QAbstractButton* button : route->findChildren<QAbstractButton*>())
-        if (isMainAction(button) && button->isVisible() && !button->isEnabled()) {
-            disabledMain = button;
-            if (whyDisabled(route, button).isEmpty())
-                audit.faults << QStringLiteral("%1: its main action %2 is disabled and nothing says why")
-                                    .arg(name, auditPlace(button));
-        }
-    if (disabledMain && !mainActionIn(route))
-        expected = nullptr;
-    QStringList pressed;
-    for (QAbstractButton* button : route->findChildren<QAbstractButton*>()) {
-        // Seen as it is pressed: its own click may hide it (a wizard's step left from its Next).
-        auto shownWhenPressed = std::make_shared<bool>(false);
-        QObject::connect(button, &QAbstractButton::pressed, route,
-                         [shownWhenPressed, button] { *shownWhenPressed = button->isVisible(); });
-        QObject::connect(button, &QAbstractButton::clicked, route, [&pressed, button, shownWhenPressed] {
-            const bool shown = *shownWhenPressed || button->isVisible();
-            pressed << auditPlace(button) + (shown ? QString() : QStringLiteral(" (hidden)"));
-        });
-    }
-    // A field may answer its own Enter with what the main action runs rather
-    // than through the button: a submit sent, the route closed, or the check
-    // showing why not (a field marked, a message shown).
-    const std::size_t sentBefore = AppFixture::server->requests().size();
-    const QStringList shownBefore = checkShown(route);
-    const auto answered = [&] {
-        return !pressed.isEmpty() || !open || open->isCompleted() || AppFixture::server->requests().size() > sentBefore ||
-               checkShown(open) != shownBefore;
-    };
-    QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Return);
-    if (expected) {
-        waitUntil(answered, 1500);
-        if (!answered())
-            audit.faults << QStringLiteral("%1: Enter does not press its main action %2").arg(name, auditPlace(expected));
-        else if (!pressed.isEmpty() && pressed.front() != auditPlace(expected))
-            audit.faults << QStringLiteral("%1: Enter presses %2, not its main action %3")
-                                .arg(name, pressed.front(), auditPlace(expected));
-    } else {
-        selvo::testing::spinEventLoop(300);  // nothing is pressed within
-        for (const QString& press : pressed)
-            if (press.endsWith(QLatin1String("(hidden)")))
-                audit.faults << QStringLiteral("%1: Enter presses a hidden button %2").arg(name, press);
-            else if (disabledMain)
-                audit.faults << QStringLiteral("%1: Enter presses %2 while its main action %3 is disabled")
-                                    .arg(name, press, auditPlace(disabledMain));
-    }
-    settle(300);
-}
-
-// A bar on show once the main action ran (its loading bar, how it ended), read
-// again when the language switches while it shows; its Enter ran in French.
-void auditBarAfterSwitch(LayoutAudit& audit, const QString& name)
-{
-    if (!AppFixture::application->scope()->snackBars()->current() && !visible<QWidget>(QStringLiteral("floatingSnackBar")))
-        return;
-    EXPECT_TRUE(DialogSweep::useLanguage("en"));
-    settle(200);
-    for (const QString& fault : otherLanguageShown(AppFixture::window.get()))
-        if (fault.contains(QLatin1String("snackBar"), Qt::CaseInsensitive))
-            audit.faults << QStringLiteral("%1: a bar after its main action, switched to English: %2").arg(name, fault);
-}
-
-// The findings about what `name` opened (`what`), not about the page under it
-// (the route sweep audits the page); the known ones printed and left out.
-QStringList ownFindings(const QStringList& found, const QString& name, const QString& what)
-{
-    const QString root = what.section(QLatin1Char(' '), 0, 0);
-    QStringList own;
-    for (const QString& fault : found) {
-        if (!fault.contains(root + QLatin1Char('/')) && !fault.contains(root + QLatin1String(" (")) &&
-            !fault.contains(QLatin1String("pop-up")) && !fault.contains(name + QLatin1String(": ")))
-            continue;
-        if (const char* known = knownReason(kKnownDialogFaults, fault))
-            std::printf("known (%s): %s\n", known, qPrintable(fault));
-        else
-            own << fault;
-    }
-    return own;
-}
-
-// What pressing a control opens (`press` presses it, `opener` the widget the
-// focus should come back to), audited open at 1280 and 460 px in the three
-// languages, then Escape and Enter on it: the findings inside what opened.
-// `current`, if given, tells the row its view stands on, which Escape keeps.
-QStringList auditOpener(const DialogCase& c, const QString& name, const Press& press,
-                        const std::function<QString()>& current = {})
-{
-    LayoutAudit audit;
-    QString what;
-    // Opened in a wide window and in a narrow one (a pop-up is placed as it opens).
-    for (const int width : {1280, 460}) {
-        if (!DialogSweep::onRoute(c, width))
-            return {QStringLiteral("%1: not on %2 at %3").arg(name, c.location).arg(width)};
-        QPointer<QWidget> opener;
-        const Opened opened = press(opener);
-        if (opened.any()) {
-            what = opened.route ? auditPlace(opened.route)
-                                : auditPlace(opened.popup ? opened.popup : opened.panel ? opened.panel : opened.modal);
-            auditShown(audit, name, opened, width);
-        }
-        closeMenuPanels();
-        closeWhatOpened(0, c.location);
-    }
-    if (what.isEmpty())
-        return {};  // a control that acts at once or leads away
-    std::printf("  %s opens %s\n", qPrintable(name), qPrintable(what));
-    if (!DialogSweep::onRoute(c))
-        return {name + QStringLiteral(": not back on ") + c.location};
-    QPointer<QWidget> opener;
-    const Opened opened = press(opener);
-    if (!opened.any())
-        return {name + QStringLiteral(": opens nothing the second time")};
-    const QString currentBefore = current ? current() : QString();
-    auditEscape(audit, name, opened, opener);
-    if (current && opener && current() != currentBefore)
-        audit.faults << QStringLiteral("%1: closed by Escape, its view stands on row %2, not on %3, the row it opened from")
-                            .arg(name, current(), currentBefore);
-    if (opened.route) {
-        closeMenuPanels();
-        closeWhatOpened(0, c.location);
-        EXPECT_TRUE(DialogSweep::useLanguage("fr"));
-        if (Opened again = press(opener); again.route) {
-            auditEnter(audit, name, again.route);
-            auditBarAfterSwitch(audit, name);
-        }
-    }
-    // A main action that signs out (the sign-out question's): once done, signed in again.
-    AuthBloc& auth = *AppFixture::application->scope()->holder<AuthBloc>();
-    if (visible<QWidget>(QStringLiteral("logoutRoute")) || !auth.state()->signedIn()) {
-        waitUntil([&] { return !auth.state()->signedIn(); }, 10000);
-        DialogSweep::signInAsDemo();
-    }
-    closeMenuPanels();
-    closeWhatOpened(0, c.location);
-    return ownFindings(audit.faults, name, what);
-}
 
 class EveryDialog : public DialogSweep, public ::testing::WithParamInterface<DialogCase> {};
 
@@ -598,133 +217,6 @@ TEST_P(EveryDialog, OpensAndAnswersKeys)
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, EveryDialog, ::testing::ValuesIn(dialogCases()), dialogCaseName);
 
-// A control painted inside a row of a list (a delegate's button, a row's menu
-// and its entries, a submenu's as "submenu/entry"), pressed where the
-// merchant's pointer or key presses it; or a bar's button and its menu's entry
-// (the orders' selection bar: hand-over to couriers, status, assign, delete).
-struct PaintedCase {
-    QString location;
-    QString name;
-    // The painted view on the page: it takes the focus, its viewport the click.
-    std::function<QWidget*()> view;
-    // The part's rectangle in the viewport, none while not shown; unset: the
-    // menu key on the view's current row.
-    std::function<std::optional<QRect>(QWidget* view)> part;
-    // The entry of the menu the part opens to choose (its object name), if any.
-    QString entry;
-    // The row the view's keys stand on, for a view that has one.
-    std::function<QString(QWidget* view)> current;
-    // Changes merged into the list's first order for the case (what its entry needs), put back after.
-    nlohmann::ordered_json firstOrderChanges;
-    // The key pressed on the view's current row when the case has no part.
-    Qt::Key key = Qt::Key_Menu;
-    // Ecotrack's labels held on their way while the case runs (a row's print: its loading panel stays).
-    bool holdLabels = false;
-};
-
-void PrintTo(const PaintedCase& c, std::ostream* out)
-{
-    *out << c.location.toStdString() << ' ' << c.name.toStdString();
-}
-
-std::string paintedCaseName(const ::testing::TestParamInfo<PaintedCase>& info)
-{
-    return nameOf(info.param.location) + "_" + info.param.name.toStdString();
-}
-
-QWidget* surfaceOf(QWidget* view)
-{
-    auto* area = qobject_cast<QAbstractScrollArea*>(view);
-    return area ? area->viewport() : view;
-}
-
-QRect scrolledTo(QWidget* view, const QRect& rect);
-
-// Presses the case's part: a click on it, or the menu key on the view; then
-// the menu entry it names, clicked.
-Opened pressPainted(const PaintedCase& c, QPointer<QWidget>& opener)
-{
-    QWidget* view = nullptr;
-    waitUntil([&] { return (view = c.view()) != nullptr; }, 5000);
-    if (!view)
-        return {};
-    OverlayHost* host = OverlayHost::of(AppFixture::window.get());
-    const int routesBefore = int(host->routes().size());
-    const int panelsBefore = menuPanelsOpen();
-    const QString location = AppFixture::application->router()->location();
-    AppFixture::window->activateWindow();
-    opener = view;
-    if (c.part) {
-        QWidget* surface = surfaceOf(view);
-        std::optional<QRect> rect;
-        if (!waitUntil([&] { return (rect = c.part(view)) && surface->visibleRegion().contains(rect->center()); }, 5000))
-            return {};
-        // On what the pointer is over there, a child of the surface (an avatar inside its button) too.
-        const QPoint at = rect->center();
-        QWidget* under = surface->childAt(at);
-        if (under && under->isVisible())
-            selvo::testing::clickAt(under, under->mapFrom(surface, at));
-        else
-            selvo::testing::clickAt(surface, at);
-    } else {
-        view->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(AppFixture::window->windowHandle(), c.key);
-    }
-    Opened opened = waitOpened(routesBefore, location, panelsBefore);
-    if (c.entry.isEmpty())
-        return opened;
-    // A button of the route it opened (a chip of a dialog): pressed from the
-    // keyboard, once it shows; the focus comes back to it.
-    if (opened.route && !opened.popup) {
-        QAbstractButton* button = nullptr;
-        waitUntil([&] {
-            button = opened.route ? opened.route->findChild<QAbstractButton*>(c.entry) : nullptr;
-            if (button && button->isVisible())
-                scrolledTo(button, button->rect());
-            return button && auditSeen(button) && button->isEnabled();
-        }, 5000);
-        if (!button || !auditSeen(button) || !button->isEnabled()) {
-            std::printf("  no %s in %s\n", qPrintable(c.entry), qPrintable(auditPlace(opened.route)));
-            closeWhatOpened(routesBefore, location);
-            return {};
-        }
-        const int routesOver = int(host->routes().size());
-        scrolledTo(button, button->rect());
-        button->setFocus(Qt::TabFocusReason);
-        opener = button;
-        QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
-        return waitOpened(routesOver, location, panelsBefore);
-    }
-    // "submenu/entry": the submenu's entry opened first, by its menu's name.
-    const QStringList path = c.entry.split(QLatin1Char('/'));
-    auto* menu = qobject_cast<QMenu*>(opened.popup.data());
-    for (qsizetype step = 0; step < path.size(); ++step) {
-        QAction* action = nullptr;
-        for (QAction* a : menu ? menu->actions() : QList<QAction*>())
-            if ((a->objectName() == path[step] || (a->menu() && a->menu()->objectName() == path[step])) && a->isVisible() &&
-                a->isEnabled())
-                action = a;
-        if (!action) {
-            QStringList shown;
-            for (QAction* a : menu ? menu->actions() : QList<QAction*>())
-                if (a->isVisible() && !a->isSeparator())
-                    shown << a->objectName() + (a->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
-            std::printf("  no %s in the menu: %s\n", qPrintable(path[step]), qPrintable(shown.join(QLatin1String(", "))));
-            closeWhatOpened(routesBefore, location);
-            return {};
-        }
-        selvo::testing::clickAt(menu, menu->actionGeometry(action).center());
-        if (QMenu* sub = action->menu()) {
-            if (!waitUntil([sub] { return QApplication::activePopupWidget() == sub; }, 2000)) {
-                closeWhatOpened(routesBefore, location);
-                return {};
-            }
-            menu = sub;
-        }
-    }
-    waitUntil([] { return !QApplication::activePopupWidget(); }, 2000);
-    return waitOpened(routesBefore, location, panelsBefore);
-}
 
 // The orders list's rows and their first order for which `part` gives a rectangle.
 std::optional<QRect> firstOrderPart(QWidget* view, const std::function<std::optional<QRect>(OrderRowsView*, const std::string&)>& part)
@@ -783,23 +275,7 @@ std::function<QWidget*()> selectionButton(const QString& name)
     };
 }
 
-std::optional<QRect> wholeButton(QWidget* view) { return view->rect(); }
 
-// A control of the page by name (a button, an app bar or sidebar control), once it shows.
-std::function<QWidget*()> shown(const QString& name)
-{
-    return [name]() -> QWidget* { return visible<QWidget>(name); };
-}
-
-// A control inside a card of the page (the card by name), scrolled into view once it shows.
-std::function<QWidget*()> inCard(const QString& card, const QString& control)
-{
-    return [card, control]() -> QWidget* {
-        QWidget* box = visible<QWidget>(card);
-        QWidget* found = box ? box->findChild<QWidget*>(control) : nullptr;
-        return found && found->isVisible() ? found : nullptr;
-    };
-}
 
 // The point of sale's Clear cart, a product put in the cart first from its grid.
 QWidget* posClearCart()
@@ -833,21 +309,6 @@ std::function<std::optional<QRect>(QWidget*)> productPart(RowPart part)
 
 QString productCurrent(QWidget* view) { return QString::fromStdString(static_cast<ProductRowsView*>(view)->currentId()); }
 
-// `rect` of `view`, the page's scroll area around it scrolled to show it.
-QRect scrolledTo(QWidget* view, const QRect& rect)
-{
-    QWidget* up = view->parentWidget();
-    while (up && !qobject_cast<QScrollArea*>(up))
-        up = up->parentWidget();
-    if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
-        const QPoint at = view->mapTo(scroll->widget(), rect.center());
-        scroll->ensureVisible(at.x(), at.y(), 0, rect.height());
-    }
-    return rect;
-}
-
-// The whole button, the page scrolled to show it.
-std::optional<QRect> wholeButtonInView(QWidget* view) { return scrolledTo(view, view->rect()); }
 
 QWidget* storeRows() { return visible<StoreListView>(); }
 
@@ -1034,25 +495,6 @@ std::function<QWidget*()> voiceControl(const QString& name)
     };
 }
 
-// A card that takes the keys (one of the product editor's side column, the
-// shipping card's inner one; an integration card's inner one), scrolled into
-// view: its keys open what a click opens (a click on it leaves the focus
-// where it was).
-std::function<QWidget*()> sideCard(const QString& name)
-{
-    return [name]() -> QWidget* {
-        QWidget* card = visible<QWidget>(name);
-        if (card && card->focusPolicy() == Qt::NoFocus)
-            for (QWidget* inner : card->findChildren<QWidget*>())
-                if (inner->focusPolicy() & Qt::TabFocus) {
-                    card = inner;
-                    break;
-                }
-        if (card)
-            scrolledTo(card, card->rect());
-        return card;
-    };
-}
 
 // The YouCan import's Confirm Selection, the demo shop's products fetched and all chosen first.
 QWidget* importConfirmSelection()
@@ -1247,16 +689,6 @@ const std::vector<PaintedCase>& paintedCases()
 
 class EveryRowDialog : public DialogSweep, public ::testing::WithParamInterface<PaintedCase> {};
 
-// The records a route's cases need that the demo data lacks, each made from a
-// seeded one (`from`) with changes: an order form with an add-on line, lines
-// of one piece and a final amount typed in. Without `from`, a seeded record
-// the case's Enter may delete (a shipping price), put back as it was.
-struct StagedRecord {
-    std::string resource;
-    std::string id;
-    std::string from;
-    nlohmann::ordered_json changes;
-};
 
 const std::vector<StagedRecord>& stagedFor(const QString& location)
 {
@@ -1280,57 +712,6 @@ const std::vector<StagedRecord>& stagedFor(const QString& location)
     return found == staged.end() ? none : found->second;
 }
 
-// The case's records put on the server while it runs, its page opened afresh
-// on them (what the case's Enter changed in the form goes with it); taken
-// away again when it ends.
-class StagedRecords final {
-public:
-    explicit StagedRecords(QString location) : m_location(std::move(location))
-    {
-        for (const StagedRecord& record : stagedFor(m_location)) {
-            if (record.from.empty()) {
-                m_kept.push_back(AppFixture::server->item(record.resource, record.id));
-                continue;
-            }
-            nlohmann::ordered_json made = AppFixture::server->item(record.resource, record.from);
-            made.merge_patch(record.changes);
-            made["id"] = record.id;
-            AppFixture::server->put(record.resource, made);
-        }
-        if (!stagedFor(m_location).empty())
-            leave();
-    }
-    StagedRecords(const StagedRecords&) = delete;
-    StagedRecords& operator=(const StagedRecords&) = delete;
-    ~StagedRecords()
-    {
-        if (stagedFor(m_location).empty())
-            return;
-        closeWhatOpened(0, m_location);
-        leave();
-        std::size_t kept = 0;
-        for (const StagedRecord& record : stagedFor(m_location))
-            if (record.from.empty())
-                AppFixture::server->put(record.resource, m_kept.at(kept++));
-            else
-                AppFixture::server->remove(record.resource, record.id);
-    }
-
-private:
-    // Off the page (its edits let go), so the next open reads it again.
-    void leave() const
-    {
-        Router* router = AppFixture::application->router();
-        if (router->location() != m_location)
-            return;
-        const QString away = QStringLiteral("/stores");
-        router->go(away);
-        leaveTellingYes([&] { return router->location() == away && !router->isResolving(); }, 10000);
-    }
-
-    QString m_location;
-    std::vector<nlohmann::ordered_json> m_kept;
-};
 
 // An order's record put on the server, until the orders list shows it. The
 // list takes only a record newer than the one it holds, so each one put is
@@ -1459,7 +840,7 @@ TEST_P(EveryRowDialog, OpensAndAnswersKeys)
     // The AI tools' lists past their consent question.
     setAiThirdPartyConsent(window.get());
     signInAsDemo();
-    const StagedRecords staged(c.location);
+    const StagedRecords staged(c.location, stagedFor(c.location));
     ASSERT_TRUE(onRoute(route)) << "not on " << c.location.toStdString();
     std::optional<ListedOrdersKept> orders;
     if (c.location == QLatin1String("/stores/s1/orders"))
@@ -1470,17 +851,9 @@ TEST_P(EveryRowDialog, OpensAndAnswersKeys)
     std::optional<HeldLabels> labels;
     if (c.holdLabels)
         labels.emplace();
-    QPointer<QWidget> opener;
-    const Opened opened = pressPainted(c, opener);
-    ASSERT_TRUE(opened.any()) << c.name.toStdString() << " opens nothing on " << c.location.toStdString();
-    closeMenuPanels();
-    closeWhatOpened(0, c.location);
-    const std::function<QString()> current = c.current ? std::function<QString()>([&c] {
-        QWidget* view = c.view();
-        return view ? c.current(view) : QString();
-    }) : std::function<QString()>();
-    const QStringList faults = auditOpener(route, c.name, [&c](QPointer<QWidget>& at) { return pressPainted(c, at); }, current);
-    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "what " << c.name.toStdString() << " of a row of "
+    const std::optional<QStringList> faults = auditPaintedCase(c);
+    ASSERT_TRUE(faults) << c.name.toStdString() << " opens nothing on " << c.location.toStdString();
+    EXPECT_EQ(faults->join(QLatin1Char('\n')).toStdString(), "") << "what " << c.name.toStdString() << " of a row of "
                                                                  << c.location.toStdString() << " opens";
 }
 

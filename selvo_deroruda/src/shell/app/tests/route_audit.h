@@ -4,7 +4,7 @@
 // (a dialog, a sheet, a panel, a pop-up menu). Its layout in the window and its
 // pop-up, its texts after a language switch, Tab from its first stop in
 // reading order, and Escape on what a control opened. Shared by the route
-// sweep (every_route_test.cpp) and the dialog sweep (every_dialog_test.cpp).
+// sweep (every_route_test.cpp) and the dialog sweep (dialog_sweep.h).
 
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/app/tests/layout_audit.h"
