@@ -1,9 +1,11 @@
 #pragma once
 
-// The dialog sweep's steps, for its files (every_dialog_test.cpp): on a
-// route after sign-in, a control pressed from the keyboard or where the
-// pointer presses it, and what it opens audited in the three languages at
-// two widths, then Escape and Enter on it.
+// The dialog sweep's steps, shared by its files (every_dialog_test.cpp, the
+// row and card controls; every_panel_test.cpp, the panels, confirmations and
+// sheets a control inside a card or a panel opens): on a route after
+// sign-in, a control pressed from the keyboard or where the pointer presses
+// it, and what it opens audited in the three languages at two widths, then
+// Escape and Enter on it.
 
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/app/tests/layout_audit.h"
@@ -43,6 +45,12 @@ inline const std::map<QString, const char*> kKnownDialogFaults = {
      "a service's overview keeps the texts of the language it opened in, in a narrow window"},
     {QStringLiteral("text of another language: bottomSheetRoute/mdmExpressOverview/"),
      "a service's overview keeps the texts of the language it opened in, in a narrow window"},
+    {QStringLiteral("domain_delete in "), "the domain delete question keeps the texts of the language it opened in"},
+    {QStringLiteral("index_deleteDomain in "), "the domain delete question keeps the texts of the language it opened in"},
+    {QStringLiteral("text of another language: bottomSheetRoute/standardPanelContent/panelFrame/offerForm"),
+     "the offer form's field labels keep the texts of the language it opened in"},
+    {QStringLiteral("text of another language: bottomSheetRoute/standardPanelContent/panelFrame/addonForm"),
+     "the add-on form's field labels keep the texts of the language it opened in"},
     {QStringLiteral("editor_publish: Enter does not press its main action"),
      "the publish panel opens in its title, whose Enter moves on to the subtitle (the subtitle's presses Next)"},
 };
