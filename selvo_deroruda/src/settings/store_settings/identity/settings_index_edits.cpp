@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/src/settings/store_settings/identity/identity_rules.h"
 #include "selvo_deroruda/src/settings/store_settings/identity/store_address_dialog.h"
+#include "selvo_deroruda/src/settings/store_settings/presence/domain_setup_panel.h"
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
 #include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
@@ -296,26 +297,9 @@ QCoro::Task<> removeDomain(QWidget* context, StoreSettingsWriter* writer)
 {
     QPointer<StoreSettingsWriter> guard(writer);
     QPointer<QWidget> view(context);
-    const auto& texts = RootScope::translationsOf(context);
-    const auto& t = texts.settingsView().domain();
-    const Theme& theme = RootScope::themeOf(context);
-    auto* message = settingsLabel(t.confirmDeleteThisDomain(), 14, 400, nullptr);
-    message->setWordWrap(true);
-    auto* cancel = new QPushButton(texts.app().general().cancel());
-    cancel->setObjectName(QStringLiteral("domainDeleteCancel"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    auto* confirm = new QPushButton(texts.app().general().deleteLabel());
-    confirm->setObjectName(QStringLiteral("domainDeleteConfirm"));
-    confirm->setProperty("variant", QStringLiteral("text"));
-    Route* route = showIconDialog(
-        context, makeTitleRow(icons::rounded("delete"), t.deleteDomain(), theme.colors.error, QStringLiteral("domainDeleteTitle")),
-        message, {cancel, confirm});
-    route->setObjectName(QStringLiteral("domainDeleteDialog"));
-    QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->close(false); });
-    QObject::connect(confirm, &QPushButton::clicked, route, [route] { route->close(true); });
-    auto answer = route->result<bool>();
-    const std::optional<bool> yes = co_await std::move(answer);
-    if (!yes.value_or(false) || !guard || !view)
+    auto asking = askDomainRemoval(context);
+    const bool yes = co_await std::move(asking);
+    if (!yes || !guard || !view)
         co_return;
     StoreUpdate update;
     update.setToNull = {"domain"};

@@ -31,30 +31,6 @@ namespace selvo::ui::store_settings {
 
 namespace {
 
-// Yes from the "Delete" button only; "Cancel", the barrier and Escape say no.
-QCoro::Task<bool> askDomainRemoval(QWidget* context)
-{
-    const auto& t = RootScope::translationsOf(context);
-    auto* message = settingsLabel(t.settingsView().domain().confirmDeleteThisDomain(), 14, 400, nullptr);
-    message->setObjectName(QStringLiteral("domainDeleteMessage"));
-    message->setWordWrap(true);
-    auto* cancel = new QPushButton(t.app().general().cancel());
-    cancel->setObjectName(QStringLiteral("domainDeleteCancel"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    auto* confirm = new QPushButton(t.app().general().deleteLabel());
-    confirm->setObjectName(QStringLiteral("domainDeleteConfirm"));
-    confirm->setProperty("variant", QStringLiteral("text"));
-    Route* route = showIconDialog(context,
-                                  makeTitleRow(icons::rounded("delete"), t.settingsView().domain().deleteDomain(),
-                                               RootScope::themeOf(context).colors.error, QStringLiteral("dialogTitle")),
-                                  message, {cancel, confirm});
-    QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });
-    QObject::connect(confirm, &QPushButton::clicked, route, [route] { route->close(true); });
-    auto result = route->result<bool>();
-    const std::optional<bool> answer = co_await std::move(result);
-    co_return answer.value_or(false);
-}
-
 class DomainSettingsView final : public PresencePage {
 public:
     DomainSettingsView(QString storeId, StoreSettingsCallsRef calls, QWidget* parent)

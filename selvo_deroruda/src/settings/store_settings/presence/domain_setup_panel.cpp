@@ -10,12 +10,14 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/settings/store_settings/presence/domain_rules.h"
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -734,6 +736,33 @@ void openDomainSetupPanel(QWidget* context, StoreSettingsCallsRef calls, const Q
     auto* content = new StandardPanelContent(panel, {});
     content->setObjectName(QStringLiteral("domainSetupPanelContent"));
     openPanel(context, content, {});
+}
+
+QCoro::Task<bool> askDomainRemoval(QWidget* context)
+{
+    QLabel* message = makeDialogMessage(
+        [](const i18n::Translations& t) { return t.settingsView().domain().confirmDeleteThisDomain(); },
+        QStringLiteral("domainDeleteMessage"));
+    message->setWordWrap(true);
+    auto* cancel = new QPushButton;
+    cancel->setObjectName(QStringLiteral("domainDeleteCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    showWording(cancel, kitWording(&KitTexts::cancel), context);
+    auto* confirm = new QPushButton;
+    confirm->setObjectName(QStringLiteral("domainDeleteConfirm"));
+    confirm->setProperty("variant", QStringLiteral("text"));
+    showWording(confirm, kitWording(&KitTexts::deleteLabel), context);
+    Route* route = showIconDialog(context,
+                                  makeTitleRow(icons::rounded("delete"),
+                                               [](const i18n::Translations& t) { return t.settingsView().domain().deleteDomain(); },
+                                               RootScope::themeOf(context).colors.error, QStringLiteral("domainDeleteTitle")),
+                                  message, {cancel, confirm});
+    route->setObjectName(QStringLiteral("domainDeleteDialog"));
+    QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });
+    QObject::connect(confirm, &QPushButton::clicked, route, [route] { route->close(true); });
+    auto result = route->result<bool>();
+    const std::optional<bool> answer = co_await std::move(result);
+    co_return answer.value_or(false);
 }
 
 }  // namespace selvo::ui::store_settings

@@ -45,8 +45,6 @@ inline const std::map<QString, const char*> kKnownDialogFaults = {
      "a service's overview keeps the texts of the language it opened in, in a narrow window"},
     {QStringLiteral("text of another language: bottomSheetRoute/mdmExpressOverview/"),
      "a service's overview keeps the texts of the language it opened in, in a narrow window"},
-    {QStringLiteral("domain_delete in "), "the domain delete question keeps the texts of the language it opened in"},
-    {QStringLiteral("index_deleteDomain in "), "the domain delete question keeps the texts of the language it opened in"},
     {QStringLiteral("text of another language: bottomSheetRoute/standardPanelContent/panelFrame/offerForm"),
      "the offer form's field labels keep the texts of the language it opened in"},
     {QStringLiteral("text of another language: bottomSheetRoute/standardPanelContent/panelFrame/addonForm"),
