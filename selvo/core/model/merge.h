@@ -109,7 +109,8 @@ template <typename T, class Key>
 }
 
 // mergedBy, unless `mine` put the keys it shares with `base` in another order
-// (each at its first entry): the move is its change, and `mine` goes as it stands.
+// (each at its first entry): the move is its change, and `mine` goes as it
+// stands. `gone` is mergedBy's, for a list `mine` did not reorder.
 template <typename T, class Key, class Both>
 [[nodiscard]] List<T> mergedInOrderBy(const List<T>& base, const List<T>& mine, const List<T>& theirs, Key key, Both both,
                                       GoneEdit gone = GoneEdit::drop)

@@ -159,6 +159,9 @@ TEST(ModelMerge, EntriesChangedFromTheBaseComeFromMineByKey)
     EXPECT_EQ(model::mergedBy(base2, mine2, theirs2, product).vector(), theirs2.vector());
     const auto kept = [](const Line&, const Line& now, const Line&) { return now; };
     EXPECT_THROW((void)model::mergedBy(base2, mine2, theirs2, product, kept, model::GoneEdit::refuse), model::EntryGone);
+    EXPECT_EQ(model::mergedInOrderBy(base2, mine2, theirs2, product).vector(), theirs2.vector());
+    EXPECT_THROW((void)model::mergedInOrderBy(base2, mine2, theirs2, product, kept, model::GoneEdit::refuse),
+                 model::EntryGone);
     // Removed on both sides, or removed there and left alone here: nothing is lost.
     const Lines removedHere{{"p2", 1}};
     EXPECT_EQ(model::mergedBy(base2, removedHere, theirs2, product, kept, model::GoneEdit::refuse).vector(), theirs2.vector());
@@ -166,8 +169,12 @@ TEST(ModelMerge, EntriesChangedFromTheBaseComeFromMineByKey)
     // Kept: the edit comes back after their entries.
     EXPECT_EQ(model::mergedBy(base2, mine2, theirs2, product, kept, model::GoneEdit::keep).vector(),
               (Lines{{"p2", 4}, {"p1", 3}}).vector());
-    EXPECT_THROW((void)model::mergedInOrderBy(base2, mine2, theirs2, product, kept, model::GoneEdit::refuse),
-                 model::EntryGone);
+    EXPECT_EQ(model::mergedInOrderBy(base2, removedHere, theirs2, product, kept, model::GoneEdit::refuse).vector(),
+              theirs2.vector());
+    // Changed and moved here: the list goes as mine holds it, the change in it.
+    const Lines movedAndChanged{{"p2", 1}, {"p1", 3}};
+    EXPECT_EQ(model::mergedInOrderBy(base2, movedAndChanged, theirs2, product, kept, model::GoneEdit::refuse).vector(),
+              movedAndChanged.vector());
     // Moved here: the order is the change, so the list goes as mine holds it.
     const Lines base{{"p1", 1}, {"p2", 1}, {"p3", 1}};
     const Lines moved{{"p3", 1}, {"p1", 1}};
