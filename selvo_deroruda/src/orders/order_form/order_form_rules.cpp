@@ -194,10 +194,13 @@ OrderUpdate buildOrderUpdate(const OrderFormValues& loaded, const OrderFormValue
     body.storeId = storeId.toStdString();
     // Lines and custom fields go whole: what the form changed in them, over the
     // order as the server holds it, so a line or field written elsewhere stays.
+    // A line changed here that was removed elsewhere refuses the save
+    // (model::EntryGone): the change would be lost without a word.
     if (body.items)
-        body.items = model::mergedBy(*before.items, *body.items, fresh.items, [](const OrderItem& line) {
-            return std::tie(line.productId, line.variantPath, line.offerCode);
-        });
+        body.items = model::mergedBy(
+            *before.items, *body.items, fresh.items,
+            [](const OrderItem& line) { return std::tie(line.productId, line.variantPath, line.offerCode); },
+            [](const OrderItem&, const OrderItem& now, const OrderItem&) { return now; }, model::GoneEdit::refuse);
     if (body.customFields)
         body.customFields = changedMembersOver(*before.customFields, *body.customFields, fresh.customFields);
 

@@ -66,7 +66,8 @@ struct ManualTotal final {
 // order as the server holds it now. Only the fields that differ between
 // `loaded` and `values` are sent, so what others changed meanwhile stays; a key
 // is cleared only when the form cleared it. The note goes into (or out of)
-// `fresh`'s metadata, so entries written meanwhile survive.
+// `fresh`'s metadata, so entries written meanwhile survive. Throws
+// model::EntryGone when a line changed in `values` is gone from `fresh`.
 [[nodiscard]] OrderUpdate buildOrderUpdate(const OrderFormValues& loaded, const OrderFormValues& values,
                                            const Order& fresh, const QString& storeId);
 // The values after a save's answer: `answered`, the saved order's, with each

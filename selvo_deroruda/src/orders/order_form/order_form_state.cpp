@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/orders/order_form/order_form_state.h"
 
 #include "selvo/core/http_types.h"
+#include "selvo/core/model/merge.h"
 #include "selvo/delivery/laravel_validation_error.h"
 #include "selvo/orders/order_write_turn.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
@@ -748,6 +749,9 @@ void OrderFormState::failSave(std::exception_ptr failure)
                 error.message = m_options.serverConnectionError ? m_options.serverConnectionError()
                                                                 : QStringLiteral("Server connection error");
         }
+    } catch (const model::EntryGone& gone) {
+        // Nothing was sent; the form keeps the change for the merchant to undo or reload over.
+        error.message = m_options.lineGone ? m_options.lineGone() : QString::fromUtf8(gone.what());
     } catch (...) {
         error.message = QString::fromStdString(failureText(std::current_exception()));
     }

@@ -51,6 +51,7 @@ public:
         OrderFormCallsRef calls;             // the server requests; never null
         Clock* clock = nullptr;              // the 500 ms countdown; system clock when none
         std::function<QString()> serverConnectionError;  // the text in the interface language
+        std::function<QString()> lineGone;  // a line changed here was removed elsewhere: the refusal's text
         std::function<void(const Order&, bool created)> onSaved;  // the orders list, when reachable
     };
 

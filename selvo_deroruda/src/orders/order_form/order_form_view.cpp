@@ -146,6 +146,7 @@ CreateOrUpdateOrderForm::CreateOrUpdateOrderForm(Options options, QWidget* paren
         .serverConnectionError = [self] {
             return self ? orderFormTexts(self).createOrUpdateOrderForm().errors().serverConnectionError() : QString();
         },
+        .lineGone = [self] { return self ? orderFormTexts(self).createOrUpdateOrderForm().errors().lineGone() : QString(); },
         .onSaved = [self](const Order& order, bool created) {
             if (!self)
                 return;

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -1083,6 +1084,43 @@ TEST_F(AppFixture, AnAddonsQuantityGoesIntoTheLine)
 }
 
 // An item whose product cannot be read says so in the window's language.
+// A line changed here that a teammate removed meanwhile: the save sends
+// nothing and says so, and the form keeps the change; taken back, the save
+// goes and the line stays removed.
+TEST_F(AppFixture, ALineChangedHereAndRemovedElsewhereIsRefusedWithAWord)
+{
+    CreateOrUpdateOrderForm* form = openOrderUnderReview();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(formQuiet(form));
+    const nlohmann::ordered_json seeded = server->item("orders", "o-review");
+    const auto restore = qScopeGuard([&] { server->put("orders", seeded); });  // the later tests' order
+    nlohmann::ordered_json stored = seeded;
+    stored["items"].erase(1);  // the belt
+    server->put("orders", stored);
+    auto* items = form->findChild<OrderItemsView*>(QStringLiteral("orderItems"));
+    ASSERT_NE(items, nullptr);
+    const auto quantity = [&] { return form->state().values().items.at(1).quantity.toDouble(); };
+    items->tapPart(1, OrderItemCardPart::increase);
+    ASSERT_TRUE(waitUntil([&] { return quantity() == 2; }));
+    server->clearLog();
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("saveOrderButton")), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([] {
+        return labelText(QStringLiteral("orderFormErrorText"))
+            == QStringLiteral("An item you changed was removed from this order elsewhere meanwhile, so nothing was saved. "
+                              "Undo your change to that item, or open the order again to see it as saved.");
+    })) << labelText(QStringLiteral("orderFormErrorText")).toStdString();
+    EXPECT_TRUE(server->requests("PUT", "/orders/o-review").empty());
+    ASSERT_EQ(form->state().values().items.size(), 2u);
+    EXPECT_EQ(quantity(), 2);
+
+    items->tapPart(1, OrderItemCardPart::decrease);
+    ASSERT_TRUE(waitUntil([&] { return quantity() == 1; }));
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("saveOrderButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return form->state().saveStatus() == SaveStatus::success; }, 5000));
+    EXPECT_EQ(server->item("orders", "o-review")["items"].size(), 1u);
+    EXPECT_EQ(form->state().values().items.size(), 1u);
+}
+
 TEST_F(AppFixture, AnItemWhoseProductFailsSaysSoInTheWindowsLanguage)
 {
     server->script("GET", "/products/p63", {404, R"({"message":"gone"})"});  // also at the form's opening: nothing kept
