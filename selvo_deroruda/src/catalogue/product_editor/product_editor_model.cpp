@@ -154,20 +154,22 @@ namespace {
 
 template <class T, class Key>
 std::optional<List<T>> listOver(const std::optional<List<T>>& base, const std::optional<List<T>>& mine,
-                                const std::optional<List<T>>& theirs, Key key)
+                                const std::optional<List<T>>& theirs, Key key, model::GoneEdit gone)
 {
     if (base == mine)
         return theirs;
     if (!mine)
         return mine;  // cleared here
-    return model::mergedInOrderBy(base.value_or(List<T>()), *mine, theirs.value_or(List<T>()), key);
+    return model::mergedInOrderBy(
+        base.value_or(List<T>()), *mine, theirs.value_or(List<T>()), key, [](const T&, const T& now, const T&) { return now; },
+        gone);
 }
 
 }  // namespace
 
 std::optional<ProductVariant> variantOver(const std::optional<ProductVariant>& base,
                                          const std::optional<ProductVariant>& mine,
-                                         const std::optional<ProductVariant>& theirs)
+                                         const std::optional<ProductVariant>& theirs, model::GoneEdit gone)
 {
     if (base == mine)
         return theirs;
@@ -180,28 +182,30 @@ std::optional<ProductVariant> variantOver(const std::optional<ProductVariant>& b
         level.view = mine->view;
     if (mine->required != base->required)
         level.required = mine->required;
-    const auto optionOver = [](const ProductVariantOption& was, const ProductVariantOption& now,
-                               const ProductVariantOption& their) {
+    const auto optionOver = [gone](const ProductVariantOption& was, const ProductVariantOption& now,
+                                   const ProductVariantOption& their) {
         ProductVariantOption option = model::changesOver(was, now, their);
         const auto childOf = [](const ProductVariantOption& o) {
             return o.child ? std::optional<ProductVariant>(*o.child) : std::nullopt;
         };
-        const std::optional<ProductVariant> child = variantOver(childOf(was), childOf(now), childOf(their));
+        const std::optional<ProductVariant> child = variantOver(childOf(was), childOf(now), childOf(their), gone);
         option.child = child ? Box<ProductVariant>(*child) : Box<ProductVariant>();
         return option;
     };
     level.options = model::mergedInOrderBy(base->options, mine->options, theirs->options,
-                                           [](const ProductVariantOption& o) { return o.name; }, optionOver);
+                                           [](const ProductVariantOption& o) { return o.name; }, optionOver, gone);
     return level;
 }
 
-ProductEditorValues listsOver(const ProductEditorValues& base, const ProductEditorValues& mine, ProductEditorValues theirs)
+ProductEditorValues listsOver(const ProductEditorValues& base, const ProductEditorValues& mine, ProductEditorValues theirs,
+                              model::GoneEdit gone)
 {
     const auto media = [](const ProductEditorValues& v) { return std::optional(List<std::string>(v.media)); };
-    theirs.media = listOver(media(base), media(mine), media(theirs), [](const std::string& url) { return url; })->vector();
-    theirs.offers = listOver(base.offers, mine.offers, theirs.offers, [](const ProductOffer& o) { return o.code; });
-    theirs.addons = listOver(base.addons, mine.addons, theirs.addons, [](const ProductAddon& a) { return a.title; });
-    theirs.variant = variantOver(base.variant, mine.variant, theirs.variant);
+    theirs.media =
+        listOver(media(base), media(mine), media(theirs), [](const std::string& url) { return url; }, gone)->vector();
+    theirs.offers = listOver(base.offers, mine.offers, theirs.offers, [](const ProductOffer& o) { return o.code; }, gone);
+    theirs.addons = listOver(base.addons, mine.addons, theirs.addons, [](const ProductAddon& a) { return a.title; }, gone);
+    theirs.variant = variantOver(base.variant, mine.variant, theirs.variant, gone);
     return theirs;
 }
 
@@ -582,7 +586,9 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
                 const Product fresh = co_await std::move(finding);
                 if (!guard)
                     co_return result;
-                const ProductEditorValues lists = listsOver(m_loadedValues, sent, editorValuesOf(fresh));
+                // An option, offer or add-on changed here and deleted elsewhere refuses the save.
+                const ProductEditorValues lists =
+                    listsOver(m_loadedValues, sent, editorValuesOf(fresh), model::GoneEdit::refuse);
                 if (updated->media)
                     updated->media = List<std::string>(lists.media);
                 if (updated->offers)
@@ -603,6 +609,9 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
                 m_ownWriteNotice = true;
         }
         result.ok = true;
+    } catch (const model::EntryGone& gone) {
+        result.entryGone = true;
+        result.message = QString::fromUtf8(gone.what());
     } catch (...) {
         result.message = failureText(std::current_exception());
     }

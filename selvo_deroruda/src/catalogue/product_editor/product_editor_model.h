@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/categories/category.h"
+#include "selvo/core/model/merge.h"
 #include "selvo/core/stream.h"
 #include "selvo/products/product.h"
 #include "selvo/products/product_create.h"
@@ -80,15 +81,19 @@ struct ProductEditorValues final {
 // (added, removed, changed field by field, each child level the same way), so a
 // stock or price set elsewhere on an option left alone here stays; options
 // `mine` reordered go as `mine` has them, a tree cleared here stays cleared.
+// An option changed here that `theirs` removed is left out, or throws
+// model::EntryGone when `gone` refuses.
 [[nodiscard]] std::optional<ProductVariant> variantOver(const std::optional<ProductVariant>& base,
                                                        const std::optional<ProductVariant>& mine,
-                                                       const std::optional<ProductVariant>& theirs);
+                                                       const std::optional<ProductVariant>& theirs,
+                                                       model::GoneEdit gone = model::GoneEdit::drop);
 // `theirs` with the pictures, offers and add-ons `mine` changed from `base`
 // taken entry by entry (a picture by its address, an offer by its code, an
 // add-on by its title); a list `mine` reordered or cleared goes as `mine` has it.
-// The variant tree goes through variantOver.
+// The variant tree goes through variantOver. `gone` says what becomes of an
+// entry changed here that `theirs` removed, as for variantOver.
 [[nodiscard]] ProductEditorValues listsOver(const ProductEditorValues& base, const ProductEditorValues& mine,
-                                            ProductEditorValues theirs);
+                                            ProductEditorValues theirs, model::GoneEdit gone = model::GoneEdit::drop);
 // The names of the fields ("price", "stock"...) whose values differ.
 [[nodiscard]] std::set<std::string> differingFields(const ProductEditorValues& a, const ProductEditorValues& b);
 // The form once a fresh copy of the product (`theirs`) came: a field in
@@ -199,6 +204,7 @@ public:
     struct SaveResult {
         bool ok = false;
         QString message;                      // the error text on failure ("\n"-joined violations)
+        bool entryGone = false;               // an option, offer or add-on changed here was deleted meanwhile
         std::optional<std::string> createdId; // a created product's id
     };
     // One create or update; the caller keeps a second from starting while `isLoading`.

@@ -466,6 +466,12 @@ private:
         const ProductEditorModel::SaveResult result = co_await m_model->save();
         if (!self)
             co_return;
+        if (result.entryGone) {
+            showErrorSnackBar(this, [](const i18n::Translations& t) {
+                return t.merchantStoreProductsCreateView().errors().entryGone();
+            });
+            co_return;
+        }
         if (!result.ok) {
             showErrorSnackBar(this, result.message);
             co_return;

@@ -59,12 +59,27 @@
 #include <QUrl>
 
 #include <cstring>
+#include <functional>
 #include <map>
 
 namespace selvo::ui::testing {
 namespace {
 
 using namespace editor_tests;
+
+// The editor of `location` once its product loaded and `ready` holds for its
+// values (the editor of the test before may still be on its way out).
+ProductEditorModel* loadedEditorModel(const QString& location, const std::function<bool(const ProductEditorValues&)>& ready)
+{
+    if (!openEditor(location))
+        return nullptr;
+    ProductEditorModel* model = nullptr;
+    const bool loaded = waitUntil([&] {
+        model = editor() ? editor()->findChild<ProductEditorModel*>() : nullptr;
+        return model && model->canSave() && ready(model->values()) && visible<QLineEdit>(QStringLiteral("nameField"));
+    });
+    return loaded ? model : nullptr;
+}
 
 TEST_F(AppFixture, CreatingSendsEveryKeyAndMovesToTheNewProductWithoutAsking)
 {
@@ -225,13 +240,9 @@ TEST_F(AppFixture, ASaveKeepsThePicturesOffersAndAddOnsATeammateChangedMeanwhile
     product["offers"] = {offer("o1", 100), offer("o2", 200)};
     product["addons"] = {addon("Box", 50)};
     server->put("products", product);
-    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
-    // The editor of this product loaded (the one of the test before may still be on its way out).
-    ProductEditorModel* model = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        model = editor() ? editor()->findChild<ProductEditorModel*>() : nullptr;
-        return model && model->canSave() && model->values().addons && visible<QLineEdit>(QStringLiteral("nameField"));
-    }));
+    ProductEditorModel* model =
+        loadedEditorModel(QStringLiteral("/stores/s1/products/p1"), [](const ProductEditorValues& v) { return v.addons.has_value(); });
+    ASSERT_NE(model, nullptr);
     ordered_json stored = server->item("products", "p1");
     stored["media"].push_back("https://cdn.example/team.png");
     stored["offers"][0]["price"] = 90;
@@ -277,12 +288,9 @@ TEST_F(AppFixture, ASaveKeepsTheVariantsATeammateChangedMeanwhile)
     ordered_json product = bareProduct("p1", "shoe-2024");
     product["variant"] = {{"name", "Color"}, {"options", {red, option("Blue", 1200, 3)}}};
     server->put("products", product);
-    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
-    ProductEditorModel* model = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        model = editor() ? editor()->findChild<ProductEditorModel*>() : nullptr;
-        return model && model->canSave() && model->values().variant && visible<QLineEdit>(QStringLiteral("nameField"));
-    }));
+    ProductEditorModel* model =
+        loadedEditorModel(QStringLiteral("/stores/s1/products/p1"), [](const ProductEditorValues& v) { return v.variant.has_value(); });
+    ASSERT_NE(model, nullptr);
     ordered_json stored = server->item("products", "p1");
     stored["variant"]["options"][1]["stock"] = 7;                         // Blue
     stored["variant"]["options"][0]["child"]["options"][1]["price"] = 1100;  // Red, M
@@ -306,6 +314,51 @@ TEST_F(AppFixture, ASaveKeepsTheVariantsATeammateChangedMeanwhile)
     const ordered_json sizes = saved["options"][0]["child"]["options"];
     EXPECT_EQ(sizes[0]["stock"], 9) << saved.dump();
     EXPECT_EQ(sizes[1]["price"], 1100) << saved.dump();
+}
+
+// An option whose stock is changed here that a teammate deleted meanwhile: the
+// save sends nothing and says so, the editor keeps the change; taken back,
+// the save goes and the option stays deleted.
+TEST_F(AppFixture, AnOptionChangedHereAndDeletedElsewhereIsRefusedWithAWord)
+{
+    useLanguage("en");
+    const auto option = [](const char* name, int stock) {
+        return ordered_json{{"name", name}, {"price", 1000}, {"stock", stock}};
+    };
+    ordered_json product = bareProduct("p1", "shoe-2024");
+    product["variant"] = {{"name", "Color"}, {"options", {option("Red", 4), option("Blue", 3)}}};
+    server->put("products", product);
+    ProductEditorModel* model =
+        loadedEditorModel(QStringLiteral("/stores/s1/products/p1"), [](const ProductEditorValues& v) { return v.variant.has_value(); });
+    ASSERT_NE(model, nullptr);
+    ordered_json stored = server->item("products", "p1");
+    stored["variant"]["options"].erase(1);  // Blue
+    server->put("products", stored);
+
+    const auto setBlueStock = [&](int stock) {
+        model->edit([stock](ProductEditorValues& v) {
+            std::vector<ProductVariantOption> colours(v.variant->options.begin(), v.variant->options.end());
+            colours[1].stock = Number(stock);
+            v.variant->options = List<ProductVariantOption>(std::move(colours));
+        }, true);
+    };
+    setBlueStock(8);
+    server->clearLog();
+    SnackTexts snacks;
+    click(QStringLiteral("productEditorSave"));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("A variant option, offer or add-on you changed was deleted elsewhere meanwhile, "
+                                              "so nothing was saved. Undo that change, or open the product again to see it "
+                                              "as saved.")));
+    ASSERT_TRUE(waitUntil([&] { return !model->isLoading(); }));
+    EXPECT_TRUE(server->requests("PUT", "/products/p1").empty());
+    ASSERT_EQ(model->values().variant->options.size(), 2u);
+    EXPECT_EQ(model->values().variant->options[1].stock, Number(8));
+    EXPECT_NE(visible(QStringLiteral("productEditorContent")), nullptr);
+
+    setBlueStock(3);
+    click(QStringLiteral("productEditorSave"));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Product updated successfully")));
+    EXPECT_EQ(server->item("products", "p1")["variant"]["options"].size(), 1u);
 }
 
 // The product changed elsewhere while its editor is open, written through the

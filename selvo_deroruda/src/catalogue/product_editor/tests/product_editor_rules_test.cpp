@@ -242,6 +242,70 @@ TEST(ProductEditorRulesTest, TheVariantTreeMergesOptionByOptionOntoTheServersCop
     for (const Case& c : cases)
         EXPECT_EQ(text(variantOver(base, c.mine, theirs)), c.expected) << c.what;
     EXPECT_EQ(text(variantOver(std::nullopt, base, theirs)), text(base)) << "made here";
+
+    // Options the teammate deleted: one changed here is left out, or refused so
+    // the change is not lost unseen; one left alone or removed here is no loss.
+    const ProductVariant withoutBlue = level("Color", {option("Red", 4, sizes)});
+    const ProductVariant withoutM = level("Color", {option("Red", 4, level("Size", {option("S", 2)})), option("Blue", 3)});
+    struct Gone {
+        const char* what;
+        ProductVariant mine, theirs;
+        std::string dropped;
+        bool refused;
+    };
+    const Gone gone[] = {
+        {"Blue's stock here, Blue deleted there", level("Color", {option("Red", 4, sizes), option("Blue", 8)}), withoutBlue,
+         "Color(Red:4[Size(S:2 M:3 )] )", true},
+        {"M's stock here, M deleted there",
+         level("Color", {option("Red", 4, level("Size", {option("S", 2), option("M", 6)})), option("Blue", 3)}), withoutM,
+         "Color(Red:4[Size(S:2 )] Blue:3 )", true},
+        {"Red's stock here, Blue deleted there", level("Color", {option("Red", 5, sizes), option("Blue", 3)}), withoutBlue,
+         "Color(Red:5[Size(S:2 M:3 )] )", false},
+        {"Blue removed here and there", withoutBlue, withoutBlue, "Color(Red:4[Size(S:2 M:3 )] )", false},
+    };
+    for (const Gone& c : gone) {
+        EXPECT_EQ(text(variantOver(base, c.mine, c.theirs)), c.dropped) << c.what;
+        if (c.refused)
+            EXPECT_THROW((void)variantOver(base, c.mine, c.theirs, model::GoneEdit::refuse), model::EntryGone) << c.what;
+        else
+            EXPECT_EQ(text(variantOver(base, c.mine, c.theirs, model::GoneEdit::refuse)), c.dropped) << c.what;
+    }
+}
+
+// The offers and add-ons go entry by entry the same way: one changed here that
+// the teammate deleted is refused when the save asks for it.
+TEST(ProductEditorRulesTest, AnOfferOrAddOnChangedHereAndDeletedThereIsRefused)
+{
+    ProductEditorValues base;
+    base.offers = List<ProductOffer>{ProductOffer{.code = "o1", .price = Number(100)}, ProductOffer{.code = "o2", .price = Number(200)}};
+    base.addons = List<ProductAddon>{ProductAddon{.title = "Box", .price = Number(50)}};
+    using Change = std::function<void(ProductEditorValues&)>;
+    struct Case {
+        const char* what;
+        Change mine, theirs;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"o1's price here, o1 deleted there",
+         [](auto& v) { v.offers = List<ProductOffer>{ProductOffer{.code = "o1", .price = Number(90)}, (*v.offers)[1]}; },
+         [](auto& v) { v.offers = List<ProductOffer>{(*v.offers)[1]}; }, true},
+        {"Box's price here, Box deleted there",
+         [](auto& v) { v.addons = List<ProductAddon>{ProductAddon{.title = "Box", .price = Number(60)}}; },
+         [](auto& v) { v.addons = List<ProductAddon>(); }, true},
+        {"o2 removed here, o1 deleted there", [](auto& v) { v.offers = List<ProductOffer>{(*v.offers)[0]}; },
+         [](auto& v) { v.offers = List<ProductOffer>{(*v.offers)[1]}; }, false},
+    };
+    for (const Case& c : cases) {
+        ProductEditorValues mine = base;
+        c.mine(mine);
+        ProductEditorValues theirs = base;
+        c.theirs(theirs);
+        EXPECT_NO_THROW((void)listsOver(base, mine, theirs)) << c.what;
+        if (c.refused)
+            EXPECT_THROW((void)listsOver(base, mine, theirs, model::GoneEdit::refuse), model::EntryGone) << c.what;
+        else
+            EXPECT_NO_THROW((void)listsOver(base, mine, theirs, model::GoneEdit::refuse)) << c.what;
+    }
 }
 
 TEST(ProductEditorRulesTest, TheMetadataMergesOntoTheServersCopy)
