@@ -133,13 +133,35 @@ template <typename T, class Key>
     return mergedInOrderBy(base, mine, theirs, key, [](const T&, const T& now, const T&) { return now; });
 }
 
-// mergedBy, the entries told apart by their id.
+template <typename R>
+[[nodiscard]] R changesOver(const R& base, const R& mine, R theirs, GoneEdit gone = GoneEdit::drop);
+
+namespace merge_detail {
+
+template <typename R>
+struct TakeChanged;
+
+// A model read and written through its fields visitor.
+template <typename T>
+concept Fielded = requires(TakeChanged<T>& take) { T::fields(take); };
+
+}  // namespace merge_detail
+
+// mergedBy, the entries told apart by their id. An entry changed on both sides
+// takes the fields `mine` changed over `theirs` (a model's, field by field;
+// any other whole from `mine`), so a field changed there and left here stays.
 template <Keyed T>
 [[nodiscard]] List<T> mergedById(const List<T>& base, const List<T>& mine, const List<T>& theirs,
                                  GoneEdit gone = GoneEdit::drop)
 {
     return mergedBy(
-        base, mine, theirs, [](const T& entry) { return entry.id; }, [](const T&, const T& now, const T&) { return now; },
+        base, mine, theirs, [](const T& entry) { return entry.id; },
+        [gone](const T& was, const T& now, const T& their) {
+            if constexpr (merge_detail::Fielded<T>)
+                return changesOver(was, now, their, gone);
+            else
+                return now;
+        },
         gone);
 }
 
@@ -215,10 +237,10 @@ struct TakeChanged {
 
 // `theirs` with each field that `mine` changed from `base` taken from `mine`,
 // field by field through the model's visitor (a list of entries with ids entry
-// by entry, `gone` saying what becomes of an entry changed in `mine` that
-// `theirs` removed); a field `mine` left as it was keeps their value.
+// by entry, mergedById, `gone` saying what becomes of an entry changed in
+// `mine` that `theirs` removed); a field `mine` left as it was keeps their value.
 template <typename R>
-[[nodiscard]] R changesOver(const R& base, const R& mine, R theirs, GoneEdit gone = GoneEdit::drop)
+[[nodiscard]] R changesOver(const R& base, const R& mine, R theirs, GoneEdit gone)
 {
     merge_detail::TakeChanged<R> take{theirs, base, mine, gone};
     R::fields(take);

@@ -182,6 +182,54 @@ TEST(ModelMerge, EntriesChangedFromTheBaseComeFromMineByKey)
               moved.vector());
 }
 
+struct FormEntry final {
+    std::string id;
+    std::string label;
+    bool required = false;
+    template <class V>
+    static constexpr void fields(V& v)
+    {
+        v("id", &FormEntry::id);
+        v("label", &FormEntry::label);
+        v("required", &FormEntry::required);
+    }
+    bool operator==(const FormEntry&) const = default;
+};
+struct EntryForm final {
+    List<FormEntry> entries;
+    bool active = false;
+    template <class V>
+    static constexpr void fields(V& v)
+    {
+        v("entries", &EntryForm::entries);
+        v("active", &EntryForm::active);
+    }
+    bool operator==(const EntryForm&) const = default;
+};
+
+// Entries told apart by their id, inside a record merged field by field: an
+// entry changed on both sides keeps the fields changed there and left here.
+TEST(ModelMerge, AnEntryChangedOnBothSidesMergesFieldByField)
+{
+    const EntryForm base{{{{"f1", "Size", false}, {"f2", "Note", false}}}, true};
+    const struct {
+        const char* what;
+        EntryForm mine, theirs, merged;
+    } cases[] = {
+        {"other fields of one entry", {{{{"f1", "Sizes", false}, {"f2", "Note", false}}}, true},
+         {{{{"f1", "Size", true}, {"f2", "Note", false}}}, false}, {{{{"f1", "Sizes", true}, {"f2", "Note", false}}}, false}},
+        {"one field of one entry: mine", {{{{"f1", "Sizes", false}, {"f2", "Note", false}}}, true},
+         {{{{"f1", "Length", false}, {"f2", "Note", false}}}, true}, {{{{"f1", "Sizes", false}, {"f2", "Note", false}}}, true}},
+        {"two entries", {{{{"f1", "Sizes", false}, {"f2", "Note", false}}}, true},
+         {{{{"f1", "Size", false}, {"f2", "Note", true}}}, true}, {{{{"f1", "Sizes", false}, {"f2", "Note", true}}}, true}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(model::changesOver(base, c.mine, c.theirs).entries.vector(), c.merged.entries.vector()) << c.what;
+        EXPECT_EQ(model::changesOver(base, c.mine, c.theirs).active, c.merged.active) << c.what;
+        EXPECT_EQ(model::mergedById(base.entries, c.mine.entries, c.theirs.entries).vector(), c.merged.entries.vector()) << c.what;
+    }
+}
+
 }  // namespace
 
 TEST(ModelToolkitTest, WritesEveryFieldInOrderWithExplicitNullsAndDefaults)

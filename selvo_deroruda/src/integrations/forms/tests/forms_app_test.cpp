@@ -802,6 +802,35 @@ TEST_F(FormsApp, PanelSavesKeepATeammatesWriteMeanwhile)
     EXPECT_EQ(idsOf(lastPut("payment")["methods"]), "pm4501,pm4503");
 }
 
+// One entry changed here and by a teammate while the panel was open: the
+// save sends the fields changed here over theirs, so the teammate's other
+// fields of that entry stay.
+TEST_F(FormsApp, AnEntryChangedHereAndByATeammateKeepsTheirFields)
+{
+    ordered_json integrations = original()["integrations"];
+    integrations["customFields"] = {
+        {"fields", {{{"id", "f1"}, {"label", "Size"}, {"type", "text"}, {"required", false}, {"order", 0}}}}, {"active", true}};
+    setIntegrations(integrations);
+    server->clearLog();
+    CustomFieldsDialogContent* form = openCustomFields();
+    ASSERT_TRUE(form);
+    integrations["customFields"]["fields"][0]["required"] = true;
+    integrations["customFields"]["fields"][0]["helpText"] = "S, M or L";
+    teammateWrites(integrations);
+    form->showEditFieldDialog(0);
+    FormDialog* dialog = dialogNamed("customFieldEditDialog");
+    ASSERT_TRUE(dialog);
+    type(dialog, "customFieldLabel", QStringLiteral("Sizes"));
+    submitDialog(dialog);
+    ASSERT_TRUE(waitUntil([&] { return form->fields()[0].label == "Sizes"; }));
+    click(form->findChild<QAbstractButton*>(QStringLiteral("customFieldsSave")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }, 8000));
+    const ordered_json saved = lastPut("customFields")["fields"][0];
+    EXPECT_EQ(saved["label"], "Sizes");
+    EXPECT_EQ(saved["required"], true);
+    EXPECT_EQ(saved["helpText"], "S, M or L");
+}
+
 // A teammate (or the server, which keeps the round robin's last confirmer)
 // writes the dispatcher member while its panel is open: the save sends what
 // the panel changed over their member, so their switch, weights, last
