@@ -154,10 +154,17 @@ ShippingPriceUpdate updateBody(const PriceDraft& opened, const PriceDraft& draft
         body.logoUrl = draft.logoUrl;
     if (draft.status != opened.status)
         body.status = draft.status;
+    // Country by country, state by state, and a state's rates one by one.
     body.prices = selvo::model::mergedByKey(
         pricesOf(opened), pricesOf(draft), theirs,
         [](const OrderedMap<ShippingStateRates>& was, const OrderedMap<ShippingStateRates>& now,
-           const OrderedMap<ShippingStateRates>& held) { return selvo::model::mergedByKey(was, now, held); });
+           const OrderedMap<ShippingStateRates>& held) {
+            return selvo::model::mergedByKey(was, now, held,
+                                             [](const ShippingStateRates& before, const ShippingStateRates& mine,
+                                                const ShippingStateRates& their) {
+                                                 return selvo::model::changesOver(before, mine, their);
+                                             });
+        });
     return body;
 }
 

@@ -68,7 +68,8 @@ struct PriceDraft {
 // An edit: the name as typed when it changed from the draft the editor loaded
 // (`opened`), and the table as the server holds it when the save leaves
 // (`theirs`) with each country and state the editor changed, added or removed
-// since it opened taken from the editor; the logo and status it does not edit,
+// since it opened taken from the editor (a state's home, desk and pickup rates
+// each on its own); the logo and status it does not edit,
 // a name left as it opened and rates written elsewhere meanwhile that the
 // editor left alone stay as the server has them.
 [[nodiscard]] ShippingPriceUpdate updateBody(const PriceDraft& opened, const PriceDraft& draft,

@@ -164,6 +164,29 @@ TEST_F(ShippingPriceEditorTest, ASaveKeepsRatesWrittenElsewhereWhileTheEditorWas
     ASSERT_TRUE(waitFor([&] { return navigation->pops == 1; }));
 }
 
+// One state's rates changed here and by a teammate meanwhile: the save sends
+// the rate typed here over theirs, so the teammate's other rate of that state
+// stays (and one they set on the same rate gives way to the one typed here).
+TEST_F(ShippingPriceEditorTest, ASaveKeepsTheOtherRatesOfAStateATeammateChanged)
+{
+    openEditor(QStringLiteral("sp-express"));
+    ASSERT_TRUE(waitLoaded());
+    expand("DZ");
+    rate("16", "pickup")->clear();
+    QTest::keyClicks(rate("16", "pickup"), QStringLiteral("350"));
+    ordered_json stored = StoresTestEnv::server().item("shipping_prices", "sp-express");
+    stored["prices"]["DZ"]["16"]["home"] = 950;
+    stored["prices"]["DZ"]["16"]["pickup"] = 300;
+    StoresTestEnv::server().put("shipping_prices", stored);
+    click(find<QPushButton>(QStringLiteral("shippingPriceSubmit")));
+    ASSERT_TRUE(waitFor([&] { return !bodies("PUT", "/shipping_prices/sp-express").empty(); }));
+    const ordered_json sent = bodies("PUT", "/shipping_prices/sp-express")[0]["prices"]["DZ"]["16"];
+    EXPECT_EQ(sent["home"], 950);
+    EXPECT_EQ(sent["desk"], stored["prices"]["DZ"]["16"]["desk"]);
+    EXPECT_EQ(sent["pickup"], 350);
+    ASSERT_TRUE(waitFor([&] { return navigation->pops == 1; }));
+}
+
 TEST_F(ShippingPriceEditorTest, AFailedLoadShowsTheErrorAndSavesNothing)
 {
     StoresTestEnv::server().script("GET", "/shipping_prices/sp-express", Answer::json(500, {{"message", "boom"}}), 1);
