@@ -379,7 +379,7 @@ void openBranchDialog(QWidget* context, StoreSettingsWriter* writer, std::option
                     editing ? withEntryReplaced(store.addresses, position, shown, entry)
                             : std::optional(store.addresses.appended(entry));
                 if (!list)
-                    return std::nullopt;
+                    throw selvo::model::EntryGone();
                 StoreUpdate update;
                 update.addresses = *list;
                 return update;
@@ -419,7 +419,7 @@ protected:
                               [i, address](const Store& current) -> std::optional<StoreUpdate> {
                                   auto list = withEntryRemoved(current.addresses, i, address);
                                   if (!list)
-                                      return std::nullopt;
+                                      throw selvo::model::EntryGone();
                                   StoreUpdate update;
                                   update.addresses = *list;
                                   return update;
@@ -529,7 +529,7 @@ void openContactDialog(QWidget* context, StoreSettingsWriter* writer, std::optio
                     editing ? withEntryReplaced(store.contacts, position, shown, entry)
                             : std::optional(store.contacts.appended(entry));
                 if (!list)
-                    return std::nullopt;
+                    throw selvo::model::EntryGone();
                 StoreUpdate update;
                 update.contacts = *list;
                 return update;
@@ -572,7 +572,7 @@ protected:
                               [i, contact](const Store& current) -> std::optional<StoreUpdate> {
                                   auto list = withEntryRemoved(current.contacts, i, contact);
                                   if (!list)
-                                      return std::nullopt;
+                                      throw selvo::model::EntryGone();
                                   StoreUpdate update;
                                   update.contacts = *list;
                                   return update;

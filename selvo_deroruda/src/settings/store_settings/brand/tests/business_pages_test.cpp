@@ -1,7 +1,9 @@
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/settings/store_settings/brand/brand_rules.h"
 #include "selvo_deroruda/src/settings/store_settings/brand/brand_screens.h"
 #include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +226,64 @@ TEST_F(BusinessPagesTest, AnEditShowsAndGoesOverTheContactChangedElsewhere)
     EXPECT_EQ(storeWrites()[0]["contacts"][0].dump(), expected);
     EXPECT_EQ(StoresTestEnv::server().item("stores", "s1")["contacts"][0].dump(), expected);
     waitClosed();
+}
+
+// A teammate deletes the branch or contact while its edit or delete dialog is
+// open here: nothing is sent, the merchant is told why, and an edit's dialog
+// stays with what was typed.
+TEST_F(BusinessPagesTest, AnEntryDeletedElsewhereMeanwhileIsToldAndNothingIsSent)
+{
+    const struct {
+        const char* name;
+        const char* key;
+        QWidget* (*create)(const QString&, QWidget*);
+        const char* edit;
+        const char* remove;
+        const char* field;
+        bool editing;
+    } cases[] = {
+        {"branch edit", "addresses", &createBranchesSettingsView, "branchEdit", "branchDelete", "branchAddressField", true},
+        {"branch delete", "addresses", &createBranchesSettingsView, "branchEdit", "branchDelete", "branchAddressField", false},
+        {"contact edit", "contacts", &createContactsSettingsView, "contactEdit", "contactDelete", "contactValueField", true},
+        {"contact delete", "contacts", &createContactsSettingsView, "contactEdit", "contactDelete", "contactValueField", false},
+    };
+    const ordered_json entries = {
+        {"addresses", ordered_json::parse(R"([{"city":"05","state":"16","country":"DZ","street":"Siege",)"
+                                          R"("zip":null,"location":null,"metadata":{"id":"b1"}}])")},
+        {"contacts", ordered_json::parse(R"([{"name":"Shop","type":"whatsapp","value":"0550","metadata":{"id":"c1"}}])")}};
+    const QString told = QStringLiteral("This entry was renamed or deleted meanwhile. The list now shows it as it is saved.");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lay(c.key, entries[c.key]);
+        openPage(c.create);
+        auto snacks = recordSnacks();
+        click(view->findChildren<QToolButton*>(QLatin1String(c.editing ? c.edit : c.remove))[0]);
+        ordered_json s1 = StoresTestEnv::server().item("stores", "s1");
+        s1[c.key] = ordered_json::array();
+        StoresTestEnv::server().put("stores", s1);
+        StoresTestEnv::server().clearLog();
+        if (c.editing) {
+            type(c.field, QStringLiteral("typed here"));
+            save();
+            ASSERT_TRUE(waitFor([&] {
+                auto* card = find<AlertCard>(QStringLiteral("formErrorCard"));
+                return card && card->isVisible() && card->title() == told;
+            }));
+            EXPECT_EQ(find<QLineEdit>(QLatin1String(c.field))->text(), QStringLiteral("typed here"));
+        } else {
+            click(find<QPushButton>(QStringLiteral("entryDeleteConfirm")));
+            ASSERT_TRUE(waitFor([&] {
+                return std::any_of(snacks->begin(), snacks->end(), [&](const QString& shown) { return shown.contains(told); });
+            }));
+        }
+        EXPECT_TRUE(storeWrites().empty());
+        for (Route* route : window->findChildren<Route*>())
+            if (!route->isCompleted())
+                route->dismiss();
+        delete view;
+        view = nullptr;
+        advance(10000);  // the snack bar told goes, so the next case's shows
+    }
 }
 
 TEST_F(BusinessPagesTest, AContactWithOnlyAValueIsAPhoneWithAFreshId)
