@@ -48,7 +48,8 @@ private:
 // A tappable row: leading mark, title over subtitle.
 class ChoiceTile final : public QWidget {
 public:
-    ChoiceTile(const ChoiceRow& row, std::function<void()> onTap, QWidget* parent) : QWidget(parent), m_onTap(std::move(onTap))
+    ChoiceTile(const ChoiceRow& row, std::function<void()> onTap, const QWidget* textsFrom, QWidget* parent)
+        : QWidget(parent), m_onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
@@ -70,9 +71,14 @@ public:
         }
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(makeLabel(row.title, 14, 600, {}, this));
-        if (!row.subtitle.isEmpty())
-            texts->addWidget(makeLabel(row.subtitle, 12, 400, Qt::gray, this));
+        auto* title = makeLabel(QString(), 14, 600, {}, this);
+        showWording(title, row.title, textsFrom);
+        texts->addWidget(title);
+        if (!row.subtitle.isEmpty()) {
+            auto* subtitle = makeLabel(QString(), 12, 400, Qt::gray, this);
+            showWording(subtitle, row.subtitle, textsFrom);
+            texts->addWidget(subtitle);
+        }
         layout->addLayout(texts, 1);
         // A Tab stop: Space and Enter choose the row as a click does.
         tapOnKeys(this, [this] {
@@ -104,7 +110,7 @@ private:
 
 }  // namespace
 
-QCoro::Task<std::optional<int>> showChoiceDialog(QWidget* context, QString title, int height, std::vector<ChoiceRow> rows)
+QCoro::Task<std::optional<int>> showChoiceDialog(QWidget* context, Wording title, int height, std::vector<ChoiceRow> rows)
 {
     OverlayHost* host = OverlayHost::rootOf(context);
     if (!host)
@@ -113,7 +119,8 @@ QCoro::Task<std::optional<int>> showChoiceDialog(QWidget* context, QString title
     card->setObjectName(QStringLiteral("choiceDialog"));
     card->setFixedWidth(380);
     card->contentLayout()->setContentsMargins(8, 16, 8, 8);
-    auto* heading = makeLabel(title, 17, 700, {}, card);
+    auto* heading = makeLabel(QString(), 17, 700, {}, card);
+    showWording(heading, std::move(title), context);
     heading->setObjectName(QStringLiteral("choiceDialogTitle"));
     heading->setContentsMargins(12, 0, 12, 4);
     card->contentLayout()->addWidget(heading);
@@ -133,7 +140,7 @@ QCoro::Task<std::optional<int>> showChoiceDialog(QWidget* context, QString title
         auto* tile = new ChoiceTile(rows[i], [routeGuard, i] {
             if (routeGuard)
                 routeGuard->close(int(i));
-        }, list);
+        }, context, list);
         tile->setObjectName(QStringLiteral("choice%1").arg(i));
         column->addWidget(tile);
     }

@@ -435,15 +435,15 @@ QCoro::Task<> AnalyticsView::addFilter(FilterType kind)
     QPointer<AnalyticsView> guard(this);
     // The tags and members offered are this screen's store's, never another one still current.
     const std::optional<Store> store = screenStore(m_stores, m_storeId);
-    const i18n::Translations& texts = RootScope::translationsOf(this);
-    const auto& t = analyticsTexts(texts);
     switch (kind) {
     case FilterType::dateRange: {
         std::vector<ChoiceRow> rows;
         for (const auto preset : kAnalyticsDateFilters)
             rows.push_back({.glyph = QStringLiteral("date_range"), .glyphColor = RootScope::themeOf(this).colors.primary,
-                            .title = analyticsDateFilterLabel(preset, texts), .subtitle = t.filterByPeriod()});
-        const auto chosen = co_await showChoiceDialog(this, t.choosePeriod(), 350, std::move(rows));
+                            .title = [preset](const i18n::Translations& texts) { return analyticsDateFilterLabel(preset, texts); },
+                            .subtitle = sectionText(analyticsOf, &AnalyticsTexts::filterByPeriod)});
+        auto dialog = showChoiceDialog(this, sectionText(analyticsOf, &AnalyticsTexts::choosePeriod), 350, std::move(rows));
+        const auto chosen = co_await std::move(dialog);
         if (!guard || !chosen)
             co_return;
         const AnalyticsDateFilter preset = kAnalyticsDateFilters[std::size_t(*chosen)];
@@ -457,8 +457,10 @@ QCoro::Task<> AnalyticsView::addFilter(FilterType kind)
         std::vector<ChoiceRow> rows;
         for (std::size_t i = 0; i < kStatusChoices.size(); ++i)
             rows.push_back({.glyph = statusGlyph(int(i)), .glyphColor = QColor::fromRgba(kStatusChoices[i].color),
-                            .title = statusLabel(kStatusChoices[i], texts), .subtitle = t.filterByStatus()});
-        const auto chosen = co_await showChoiceDialog(this, t.chooseStatus(), 400, std::move(rows));
+                            .title = [i](const i18n::Translations& texts) { return statusLabel(kStatusChoices[i], texts); },
+                            .subtitle = sectionText(analyticsOf, &AnalyticsTexts::filterByStatus)});
+        auto dialog = showChoiceDialog(this, sectionText(analyticsOf, &AnalyticsTexts::chooseStatus), 400, std::move(rows));
+        const auto chosen = co_await std::move(dialog);
         if (guard && chosen)
             applyStatusFilter(QString::fromLatin1(kStatusChoices[std::size_t(*chosen)].status));
         co_return;
@@ -476,7 +478,8 @@ QCoro::Task<> AnalyticsView::addFilter(FilterType kind)
         for (const auto& tag : tags)
             rows.push_back({.glyphColor = QColor::fromRgba(QRgb(std::uint32_t(tag.color))), .title = QString::fromStdString(tag.name),
                             .subtitle = tag.note ? QString::fromStdString(*tag.note) : QString(), .dot = true});
-        const auto chosen = co_await showChoiceDialog(this, t.chooseLabel(), 300, std::move(rows));
+        auto dialog = showChoiceDialog(this, sectionText(analyticsOf, &AnalyticsTexts::chooseLabel), 300, std::move(rows));
+        const auto chosen = co_await std::move(dialog);
         if (guard && chosen) {
             const auto& tag = tags[std::size_t(*chosen)];
             applyTagFilter(QString::fromStdString(tag.name), QColor::fromRgba(QRgb(std::uint32_t(tag.color))));
@@ -495,8 +498,9 @@ QCoro::Task<> AnalyticsView::addFilter(FilterType kind)
         std::vector<ChoiceRow> rows;
         for (const auto& [id, name] : members)
             rows.push_back({.glyph = QStringLiteral("person"), .glyphColor = RootScope::themeOf(this).colors.secondary,
-                            .title = name, .subtitle = t.teamMember()});
-        const auto chosen = co_await showChoiceDialog(this, t.chooseConfirmer(), 300, std::move(rows));
+                            .title = name, .subtitle = sectionText(analyticsOf, &AnalyticsTexts::teamMember)});
+        auto dialog = showChoiceDialog(this, sectionText(analyticsOf, &AnalyticsTexts::chooseConfirmer), 300, std::move(rows));
+        const auto chosen = co_await std::move(dialog);
         if (guard && chosen)
             applyConfirmerFilter(members[std::size_t(*chosen)].first, members[std::size_t(*chosen)].second);
         co_return;
@@ -531,13 +535,15 @@ QCoro::Task<> AnalyticsView::showProductFilter()
         showSnackBar(this, sectionText(analyticsOf, &AnalyticsTexts::noProductsInStore));
         co_return;
     }
-    const auto& t = analyticsTexts(this);
     std::vector<ChoiceRow> rows;
     for (const auto& product : products)
         rows.push_back({.glyph = QStringLiteral("inventory_2"), .glyphColor = RootScope::themeOf(this).colors.primary,
                         .title = QString::fromStdString(product.name),
-                        .subtitle = t.priceDzd(QString::fromStdString(product.price.toString()))});
-    const auto chosen = co_await showChoiceDialog(this, t.chooseProduct(), 400, std::move(rows));
+                        .subtitle = [price = QString::fromStdString(product.price.toString())](const i18n::Translations& texts) {
+                            return analyticsTexts(texts).priceDzd(price);
+                        }});
+    auto dialog = showChoiceDialog(this, sectionText(analyticsOf, &AnalyticsTexts::chooseProduct), 400, std::move(rows));
+    const auto chosen = co_await std::move(dialog);
     if (guard && chosen)
         applyProductFilter(QString::fromStdString(products[std::size_t(*chosen)].id),
                            QString::fromStdString(products[std::size_t(*chosen)].name));

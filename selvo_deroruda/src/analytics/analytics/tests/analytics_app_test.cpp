@@ -35,6 +35,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -801,6 +802,60 @@ TEST_F(AnalyticsApp, FilterChoicesAreReachedByTheKeyboard)
     ASSERT_TRUE(waitUntil([&] { return adding.isReady() && !view->isLoading(); }));
     EXPECT_EQ(view->currentFilter().status, QStringLiteral("review"));
     ASSERT_EQ(view->chips().size(), 2u);  // the default date chip and the status
+    delete view;
+}
+
+// A choice dialog opened in French and left open while the merchant picks
+// English reads as the same dialog opened in English: its title, its rows'
+// titles and lines, its Cancel (they kept the language they opened in).
+TEST_F(AnalyticsApp, ChoiceDialogsFollowALanguageSwitchWhileTheyShow)
+{
+    server->put("products", {{"id", "p1"}, {"createdAt", "2026-01-01T10:00:00.000Z"}, {"updatedAt", "2026-01-01T10:00:00.000Z"},
+                             {"name", "Shoe"}, {"slug", "shoe"}, {"media", ordered_json::array()}, {"storeId", "s1"},
+                             {"price", 900}, {"status", "published"}, {"type", "physical"}});
+    signInDemo();
+    open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+    auto* view = place(new analytics::AnalyticsView(QStringLiteral("s1"), analytics::sdkAnalyticsCalls(), fixedNow()));
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }, 8000));
+    const auto shownDialog = [] {
+        for (QWidget* card : window->findChildren<QWidget*>(QStringLiteral("choiceDialog")))
+            if (card->isVisible())
+                return card;
+        return static_cast<QWidget*>(nullptr);
+    };
+    const auto textsOf = [](QWidget* card) {
+        QStringList texts;
+        for (const QLabel* label : card->findChildren<QLabel*>())
+            texts << label->text();
+        for (const QAbstractButton* button : card->findChildren<QAbstractButton*>())
+            texts << button->text();
+        return texts;
+    };
+    const auto opened = [&](analytics::FilterType kind, QStringList& texts) {
+        useLanguage("fr");
+        auto task = view->addFilter(kind);
+        QWidget* card = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (card = shownDialog()) != nullptr; }));
+        const QStringList french = textsOf(card);
+        useLanguage("en");
+        texts = textsOf(card);
+        EXPECT_NE(texts.join(u'|'), french.join(u'|'));
+        dismissPanels();
+        ASSERT_TRUE(waitUntil([&] { return task.isReady() && !shownDialog(); }));
+    };
+    for (const analytics::FilterType kind :
+         {analytics::FilterType::dateRange, analytics::FilterType::status, analytics::FilterType::confirmer,
+          analytics::FilterType::product}) {
+        SCOPED_TRACE(int(kind));
+        QStringList switched;
+        opened(kind, switched);
+        auto task = view->addFilter(kind);
+        QWidget* card = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (card = shownDialog()) != nullptr; }));
+        EXPECT_EQ(switched.join(u'|'), textsOf(card).join(u'|'));
+        dismissPanels();
+        ASSERT_TRUE(waitUntil([&] { return task.isReady() && !shownDialog(); }));
+    }
     delete view;
 }
 
