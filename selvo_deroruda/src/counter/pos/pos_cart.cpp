@@ -180,8 +180,16 @@ private:
 
 }  // namespace
 
-void showPosSnackBar(QWidget* context, const QString& text, PosSnack kind,
-                     std::optional<std::pair<QString, std::function<void()>>> action)
+namespace {
+
+Wording newOrderWording()
+{
+    return [](const i18n::Translations& texts) { return texts.app().orders().createNewOrder(); };
+}
+
+}  // namespace
+
+void showPosSnackBar(QWidget* context, Wording text, PosSnack kind, std::optional<SnackBarAction> action)
 {
     RootScope* scope = RootScope::of(context);
     if (!scope)
@@ -192,14 +200,15 @@ void showPosSnackBar(QWidget* context, const QString& text, PosSnack kind,
     const QColor background = snackColour(theme, kind);
     const QColor foreground = getContrastColor(background);
     const char* glyph = snackGlyph(kind);
-    SnackContent content(std::function<QWidget*()>([text, glyph, foreground] {
+    SnackContent content(std::function<QWidget*()>([text = std::move(text), glyph, foreground] {
         auto* row = new QWidget;
         auto* box = new QHBoxLayout(row);
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(10);
         auto* icon = new QLabel(row);
         icon->setPixmap(glyphIcon(icons::rounded(glyph), foreground, 22).pixmap(22, 22));
-        auto* label = new QLabel(text, row);
+        auto* label = new QLabel(row);
+        showWording(label, text);
         label->setObjectName(QStringLiteral("posSnackText"));
         label->setWordWrap(true);
         label->setStyleSheet(QStringLiteral("color: %1;").arg(foreground.name()));
@@ -208,10 +217,7 @@ void showPosSnackBar(QWidget* context, const QString& text, PosSnack kind,
         return row;
     }));
     const milliseconds duration(kind == PosSnack::error ? 10000 : kind == PosSnack::warning ? 5000 : 3000);
-    std::optional<SnackBarAction> snackAction;
-    if (action)
-        snackAction = SnackBarAction{action->first, action->second};
-    showSnackBar(context, content, SnackBarOptions{snackAction, background, duration, kPosTag});
+    showSnackBar(context, content, SnackBarOptions{std::move(action), background, duration, kPosTag});
 }
 
 namespace {
@@ -699,9 +705,8 @@ void POSView::showCartSheet()
 
 QCoro::Task<> POSView::createOrder()
 {
-    const auto& tr = RootScope::translationsOf(this).app();
     if (m_cart.isEmpty()) {
-        notify(tr.pos().cart().cartIsEmpty(), int(PosSnack::warning));
+        notify([](const i18n::Translations& texts) { return texts.app().pos().cart().cartIsEmpty(); }, int(PosSnack::warning));
         co_return;
     }
     if (m_processing)
@@ -714,7 +719,9 @@ QCoro::Task<> POSView::createOrder()
         // Told at once, not after the bars still queued.
         if (RootScope* scope = RootScope::of(this))
             scope->snackBars()->withdraw(kPosTag);
-        notify(tr.pos().cart().removeDeletedToCheckout(names.join(QStringLiteral(", "))), int(PosSnack::error));
+        notify([names = names.join(QStringLiteral(", "))](const i18n::Translations& texts) {
+            return texts.app().pos().cart().removeDeletedToCheckout(names);
+        }, int(PosSnack::error));
         co_return;
     }
     m_processing = true;
@@ -751,8 +758,10 @@ QCoro::Task<> POSView::createOrder()
             co_return;
         if (RootScope* scope = RootScope::of(over))
             scope->snackBars()->withdraw(kPosTag);
-        showPosSnackBar(over, created ? RootScope::translationsOf(over).app().orders().createNewOrder() : failure,
-                        created ? PosSnack::success : PosSnack::error);
+        Wording outcome = failure;
+        if (created)
+            outcome = newOrderWording();
+        showPosSnackBar(over, std::move(outcome), created ? PosSnack::success : PosSnack::error);
         co_return;
     }
     if (!created) {
@@ -776,7 +785,7 @@ QCoro::Task<> POSView::createOrder()
     clearSent(m_note, who.note);
     m_processing = false;
     render();
-    notify(RootScope::translationsOf(this).app().orders().createNewOrder(), int(PosSnack::success));
+    notify(newOrderWording(), int(PosSnack::success));
     const Order order = *created;
     if (m_skipPrintDialog) {
         auto print = printOrderTicket(order);
@@ -816,8 +825,9 @@ QCoro::Task<> POSView::printOrderTicket(Order order)
             m_options.printers->openDialog(this, page, std::move(paint));
         }
     } catch (const std::exception& error) {
-        notify(RootScope::translationsOf(this).app().pos().ticket().printFailed(QString::fromUtf8(error.what())),
-               int(PosSnack::error));
+        notify([why = QString::fromUtf8(error.what())](const i18n::Translations& texts) {
+            return texts.app().pos().ticket().printFailed(why);
+        }, int(PosSnack::error));
     }
     co_return;
 }

@@ -3,6 +3,7 @@
 #include "selvo/categories/embadded_category.h"
 #include "selvo/core/model/list.h"
 #include "selvo/orders/order_item.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QWidget>
 
@@ -18,9 +19,9 @@ namespace selvo::ui::pos {
 enum class PosSnack { info = 0, warning = 1, error = 2, success = 3 };
 
 // A snack bar of the point of sale: every bar it shows is withdrawn first, so
-// a fast run of scans never queues stale messages.
-void showPosSnackBar(QWidget* context, const QString& text, PosSnack kind,
-                     std::optional<std::pair<QString, std::function<void()>>> action = {});
+// a fast run of scans never queues stale messages. Its text and its action's
+// label, given as functions of the texts, follow a language switch while it shows.
+void showPosSnackBar(QWidget* context, Wording text, PosSnack kind, std::optional<SnackBarAction> action = {});
 
 // "All" and one chip per store category, `selected` checked ("" is All).
 [[nodiscard]] QWidget* buildChips(const List<EmbaddedCategory>& categories, const QString& selected, const QString& allLabel,

@@ -466,7 +466,8 @@ void POSView::searchBySku(const QString& code)
         addToCart(product);
         m_entry->clear();
     } else {
-        notify(RootScope::translationsOf(this).app().pos().noProductFoundWithSku() + QStringLiteral(": ") + code, 1);
+        notify([code](const i18n::Translations& texts) { return texts.app().pos().noProductFoundWithSku() + QStringLiteral(": ") + code; },
+               int(PosSnack::warning));
     }
     m_entry->setFocus(Qt::OtherFocusReason);
 }
@@ -477,14 +478,14 @@ void POSView::addToCart(Product product)
     rememberRecent(m_recent, product);
     m_recentAdds[product.id] = ++m_recentAddCount;
     render();
-    const auto& tr = RootScope::translationsOf(this).app();
     QPointer<POSView> guard(this);
     const std::string id = product.id;
-    notify(QString::fromStdString(product.name) + QLatin1Char(' ') + tr.pos().cart().addedToCart(), 0,
-           std::make_pair(tr.general().undo(), std::function<void()>([guard, id] {
-               if (guard)
-                   guard->removeFromCart(id);
-           })));
+    notify([name = QString::fromStdString(product.name)](const i18n::Translations& texts) {
+        return name + QLatin1Char(' ') + texts.app().pos().cart().addedToCart();
+    }, int(PosSnack::info), SnackBarAction{[](const i18n::Translations& texts) { return texts.app().general().undo(); }, [guard, id] {
+        if (guard)
+            guard->removeFromCart(id);
+    }});
 }
 
 void POSView::removeFromCart(const std::string& productId)
@@ -609,9 +610,9 @@ void POSView::render()
     emit changed();
 }
 
-void POSView::notify(const QString& text, int kind, std::optional<std::pair<QString, std::function<void()>>> action)
+void POSView::notify(Wording text, int kind, std::optional<SnackBarAction> action)
 {
-    showPosSnackBar(this, text, PosSnack(kind), std::move(action));
+    showPosSnackBar(this, std::move(text), PosSnack(kind), std::move(action));
 }
 
 QWidget* createPosView(const QString& storeId, PosCallsRef calls, QWidget* parent)

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/counter/pos/pos_state.h"
 #include "selvo_deroruda/src/kit/core/change_follow.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -122,7 +123,7 @@ private:
     void retranslate();
     void placeCartBar();
     void scanBarcode();
-    void notify(const QString& text, int kind, std::optional<std::pair<QString, std::function<void()>>> action = {});
+    void notify(Wording text, int kind, std::optional<SnackBarAction> action = {});
     [[nodiscard]] QString symbol() const;
     // The holder's current store while it is this screen's, else none.
     [[nodiscard]] const Store* store() const;

@@ -363,6 +363,48 @@ TEST_F(PosApp, TheEntryFieldFiltersLocallyAddsByCodeAndRefreshesWithItsText)
     EXPECT_TRUE(m_view->cart().isEmpty());
 }
 
+// The screen's bars shown in French read English once the merchant picks it
+// while they show: a code not found, a product added and its Undo, an empty
+// cart's checkout (they kept the text read when shown).
+TEST_F(PosApp, TheBarsFollowALanguageSwitchWhileTheyShow)
+{
+    useLanguage("fr");
+    place();
+    const auto actionText = [] {
+        for (auto* button : window->findChildren<QPushButton*>(QStringLiteral("snackBarAction")))
+            if (button->isVisible())
+                return button->text();
+        return QString();
+    };
+    const struct {
+        std::function<void()> show;
+        QString french, english;
+        QString frenchAction, englishAction;  // empty: none
+    } cases[] = {
+        {[&] { enter(QStringLiteral("SH-41")); }, QStringLiteral("Aucun produit trouvé avec ce SKU: SH-41"),
+         QStringLiteral("No product found with SKU: SH-41"), {}, {}},
+        {[&] { enter(QStringLiteral("SH-40")); }, QStringLiteral("T-shirt Tee ajouté au panier"),
+         QStringLiteral("T-shirt Tee added to cart"), QStringLiteral("Annuler"), QStringLiteral("Undo")},
+        {[&] {
+             m_view->removeFromCart("t1");
+             auto checkout = m_view->createOrder();
+             selvo::testing::runTask(std::move(checkout));
+         },
+         QStringLiteral("Le panier est vide"), QStringLiteral("Cart is empty"), {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english.toStdString());
+        scope()->snackBars()->withdraw(QStringLiteral("pos"));
+        useLanguage("fr");
+        c.show();
+        ASSERT_TRUE(waitUntil([&] { return snackText() == c.french && actionText() == c.frenchAction; }, 5000))
+            << snackText().toStdString() << " / " << actionText().toStdString();
+        useLanguage("en");
+        EXPECT_TRUE(waitUntil([&] { return snackText() == c.english && actionText() == c.englishAction; }))
+            << snackText().toStdString() << " / " << actionText().toStdString();
+    }
+}
+
 // A price written elsewhere while the screen is open (the product editor, a
 // teammate) reaches its tile, and the next unit sold, without the loading page.
 TEST_F(PosApp, AProductWrittenElsewhereSellsAtItsNewPrice)
