@@ -320,12 +320,12 @@ QCoro::Task<> ImportProvider::runImport(QString storeId, std::vector<RunItem> it
 }
 
 QCoro::Task<> ImportProvider::runWithMessages(QString storeId, std::vector<RunItem> items,
-                                             std::optional<QString>* importError)
+                                             std::optional<Wording>* importError)
 {
     if (m_importing)
         co_return;
     if (m_selected.isEmpty()) {
-        *importError = RootScope::translationsOf(this).app().general().import().chooseProductsToImport();
+        *importError = Wording([](const i18n::Translations& texts) { return texts.app().general().import().chooseProductsToImport(); });
         notify();
         co_return;
     }
@@ -336,7 +336,7 @@ QCoro::Task<> ImportProvider::runWithMessages(QString storeId, std::vector<RunIt
         co_await std::move(run);
     } catch (...) {
         if (guard) {
-            *importError = failureText(std::current_exception());
+            *importError = Wording(failureText(std::current_exception()));
             notify();
         }
         throw;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/core/model/number.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/tools/import/import_calls.h"
 
 #include <QCoroTask>
@@ -225,8 +226,9 @@ protected:
     // while a run is going on; stops quietly when the provider goes away.
     QCoro::Task<> runImport(QString storeId, std::vector<RunItem> items);
     // The run of a source that keeps its messages: an empty selection only sets
-    // the choose-products message; a failure's text goes to `importError`.
-    QCoro::Task<> runWithMessages(QString storeId, std::vector<RunItem> items, std::optional<QString>* importError);
+    // the choose-products message (read in the language it is shown in); a
+    // failure's text goes to `importError`.
+    QCoro::Task<> runWithMessages(QString storeId, std::vector<RunItem> items, std::optional<Wording>* importError);
 
 private:
     ImportCallsRef m_calls;

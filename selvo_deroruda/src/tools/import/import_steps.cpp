@@ -197,13 +197,15 @@ void ImportConfirmationStep::refresh()
     for (ProductTile& tile : tiles)
         tile.layer = importing && tile.selected ? ProductTile::Layer::importing : ProductTile::Layer::none;
     m_grid->setTiles(std::move(tiles));
-    const std::optional<QString> importError = m_source.importError();
+    const std::optional<Wording> importError = m_source.importError();
     m_status->setVisible(importing || importError.has_value());
     m_statusLogo->setVisible(importing);
     QPalette palette = m_status->palette();
     palette.setColor(QPalette::Window, importing ? theme.colors.primaryContainer : theme.colors.errorContainer);
     m_status->setPalette(palette);
-    m_statusText->setText(importing ? importTexts(this).importingProduct() : importError.value_or(QString()));
+    m_statusText->setText(importing     ? importTexts(this).importingProduct()
+                          : importError ? importError->in(RootScope::translationsOf(this))
+                                        : QString());
     m_stack->setCurrentWidget(m_review);
 }
 

@@ -51,7 +51,7 @@ struct ReviewSource {
     std::function<std::optional<QString>()> error;
     std::function<std::vector<ProductTile>()> tiles;  // every fetched product, prices in dinars
     std::function<bool()> isImporting;
-    std::function<std::optional<QString>()> importError;
+    std::function<std::optional<Wording>()> importError;
     std::function<void(const QString&)> toggle;
     const ImportProvider* provider = nullptr;  // its skipped products are named above the grid
 };

@@ -169,7 +169,7 @@ void LightfunnelsImportPage::setStep(int step)
                          .error = [] { return std::optional<QString>(); },
                          .tiles = [this, p] { return lightfunnelsTiles(*p, importTexts(this).dinar()); },
                          .isImporting = [p] { return p->isImporting(); },
-                         .importError = [] { return std::optional<QString>(); },
+                         .importError = [] { return std::optional<Wording>(); },
                          .toggle = [p](const QString& id) { p->toggleProductSelection(id); },
                          .provider = p},
             this);

@@ -26,7 +26,7 @@ public:
 
     [[nodiscard]] const std::optional<QString>& url() const { return m_url; }
     [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
-    [[nodiscard]] const std::optional<QString>& importError() const { return m_importError; }
+    [[nodiscard]] const std::optional<Wording>& importError() const { return m_importError; }
     [[nodiscard]] const std::vector<Product>& products() const { return m_products; }
     [[nodiscard]] std::vector<Product> selectedProducts() const { return selectedOf(m_products, idOf); }
 
@@ -82,7 +82,7 @@ private:
     Build m_build;
     std::optional<QString> m_url;
     std::optional<QString> m_error;
-    std::optional<QString> m_importError;
+    std::optional<Wording> m_importError;
     std::vector<Product> m_products;
     bool m_fetched = false;
 };

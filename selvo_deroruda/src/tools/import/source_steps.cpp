@@ -204,6 +204,7 @@ public:
                 navigation->go(QStringLiteral("/stores/%1/tools/import").arg(m_source.storeId));
         });
         refresh();
+        onLanguageChange(this, [this] { refresh(); });  // the title and line
     }
 
     void refresh()
@@ -211,7 +212,7 @@ public:
         const auto& t = importTexts(this);
         const Theme& theme = RootScope::themeOf(this);
         const bool importing = m_source.provider->isImporting();
-        const std::optional<QString> failure = m_source.importError();
+        const std::optional<Wording> failure = m_source.importError();
         const int imported = m_source.provider->importedCount();
         const int selected = m_source.selectedCount();
         const bool failed = !importing && failure.has_value();
@@ -230,7 +231,7 @@ public:
             m_line->setText(t.importedOfProducts(imported, selected));
         } else if (failed) {
             m_title->setText(t.importErrorOccurred());
-            m_line->setText(*failure);
+            m_line->setText(failure->in(RootScope::translationsOf(this)));
         } else if (ready) {
             m_title->setText(t.productsSelected(selected));
             m_line->setText(t.confirmImportSelectedProducts());

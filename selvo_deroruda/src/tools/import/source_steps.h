@@ -19,7 +19,7 @@ struct LinkSource {
     QString sample;      // the address field's hint
     std::function<std::optional<QString>()> url;
     std::function<std::optional<QString>()> error;
-    std::function<std::optional<QString>()> importError;
+    std::function<std::optional<Wording>()> importError;
     std::function<void(const QString&)> updateUrl;
     std::function<QCoro::Task<>(QString url, std::function<void()> onNext)> fetch;
     std::function<void()> selectAll;

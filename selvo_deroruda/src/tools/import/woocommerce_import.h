@@ -40,7 +40,7 @@ public:
 
     [[nodiscard]] const std::optional<QString>& url() const { return m_url; }
     [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
-    [[nodiscard]] const std::optional<QString>& importError() const { return m_importError; }
+    [[nodiscard]] const std::optional<Wording>& importError() const { return m_importError; }
     [[nodiscard]] bool useExactPath() const { return m_useExactPath; }
     [[nodiscard]] const std::vector<WooCommerceProduct>& products() const { return m_products; }
     [[nodiscard]] std::vector<WooCommerceProduct> selectedProducts() const;
@@ -58,7 +58,7 @@ private:
 
     std::optional<QString> m_url;
     std::optional<QString> m_error;
-    std::optional<QString> m_importError;
+    std::optional<Wording> m_importError;
     bool m_useExactPath = false;
     std::vector<WooCommerceProduct> m_products;
 };

@@ -139,9 +139,9 @@ public:
         m_ring->setFraction(m_provider->importProgress());
         m_counts->setText(importTexts(this).importedOfProducts(m_provider->importedCount(),
                                                                int(m_provider->selectedProducts().size())));
-        const std::optional<QString>& error = m_provider->importError();
+        const std::optional<Wording>& error = m_provider->importError();
         m_errorBox->setVisible(error.has_value());
-        m_errorText->setText(error.value_or(QString()));
+        m_errorText->setText(error ? error->in(RootScope::translationsOf(this)) : QString());
     }
 
 private:

@@ -30,7 +30,7 @@ public:
     using ImportProvider::ImportProvider;
 
     [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
-    [[nodiscard]] const std::optional<QString>& importError() const { return m_importError; }
+    [[nodiscard]] const std::optional<Wording>& importError() const { return m_importError; }
     [[nodiscard]] const std::optional<QString>& url() const { return m_url; }
     [[nodiscard]] bool hasFetched() const { return m_products.has_value(); }
     [[nodiscard]] const std::vector<YouCanProduct>& products() const;
@@ -47,7 +47,7 @@ private:
     static QString nameOf(const YouCanProduct& product);
 
     std::optional<QString> m_error;
-    std::optional<QString> m_importError;
+    std::optional<Wording> m_importError;
     std::optional<QString> m_url;
     std::optional<std::vector<YouCanProduct>> m_products;
 };

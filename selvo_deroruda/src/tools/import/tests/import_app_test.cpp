@@ -70,6 +70,12 @@ void useLanguage(const char* code)
     spinEventLoop(100);
 }
 
+// An import's message as the window reads it now.
+QString shownError(const std::optional<Wording>& error)
+{
+    return error ? error->in(RootScope::translationsOf(AppFixture::window.get())) : QString();
+}
+
 void signInDemo()
 {
     auto& auth = *scope()->holder<AuthBloc>();
@@ -264,7 +270,7 @@ TEST_F(ImportApp, YouCanRunStopsAtTheFirstFailureAndKeepsWhatWasCreated)
                                           youcanProduct("d", "D", 12.5)});
     YouCanImportProvider provider(sdkImportCalls());
     runTask(provider.importProducts(QStringLiteral("s1")));  // nothing selected
-    EXPECT_EQ(provider.importError(), std::optional<QString>(QStringLiteral("Please choose the products to import")));
+    EXPECT_EQ(shownError(provider.importError()), QStringLiteral("Please choose the products to import"));
     EXPECT_EQ(productPosts(), 0u);
 
     runTask(provider.fetchProducts(QStringLiteral("four.youcan.shop")));
@@ -285,7 +291,7 @@ TEST_F(ImportApp, YouCanRunStopsAtTheFirstFailureAndKeepsWhatWasCreated)
     EXPECT_EQ(provider.importedProductIds(), (QStringList{"a", "b", "c"}));
     EXPECT_FALSE(provider.isImporting());
     ASSERT_TRUE(provider.importError());
-    EXPECT_TRUE(provider.importError()->contains(QStringLiteral("Slug taken")));
+    EXPECT_TRUE(shownError(provider.importError()).contains(QStringLiteral("Slug taken")));
     // Created in fetch order, into the route's store, each with a fresh slug.
     const auto posts = server->requests("POST", "/products");
     EXPECT_EQ(posts[0].json()["name"], "A");
@@ -396,8 +402,8 @@ TEST_F(ImportApp, WooCommerceSendsTheHostAndCountsProgressUntilTheFailure)
     EXPECT_EQ(provider.importedCount(), 1);
     EXPECT_DOUBLE_EQ(provider.importProgress(), 0.25);
     ASSERT_TRUE(provider.importError());
-    EXPECT_TRUE(provider.importError()->startsWith(QStringLiteral("SelvoValidationException(errors: [SelvoViolation(message: Slug taken")))
-        << provider.importError()->toStdString();
+    EXPECT_TRUE(shownError(provider.importError()).startsWith(QStringLiteral("SelvoValidationException(errors: [SelvoViolation(message: Slug taken")))
+        << shownError(provider.importError()).toStdString();
 }
 
 // One product that does not read is left out and named; the others are kept
@@ -972,6 +978,73 @@ TEST_F(ImportApp, StoreinoWizardSearchesSelectsAndFollowsTheRun)
         ASSERT_TRUE(waitUntil([&] { return page->findChild<QPushButton*>(QStringLiteral("leaveImport"))->isVisible(); }));
         shot(QStringLiteral("storeino-done-%1").arg(lang));
     }
+}
+
+// A run asked for with nothing selected says so, and a run that failed says
+// it failed; shown in French, both read English once the merchant picks it
+// (the choose-products message and the run step's title were read once).
+TEST_F(ImportApp, AnImportsMessagesFollowALanguageSwitchWhileTheyShow)
+{
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> openRun;  // the step that shows the run, nothing selected, its run asked for
+        const char* title;                  // the label above the message, if any
+        const char* message;
+    };
+    const Case cases[] = {
+        {"YouCan",
+         [] {
+             auto* page = open<YouCanImportPage>(QStringLiteral("/stores/s1/tools/import/youcan"));
+             page->findChild<QLineEdit*>(QStringLiteral("storeUrlField"))->setText(QStringLiteral("https://my-shop.youcan.shop"));
+             QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("checkStore")), Qt::LeftButton);
+             EXPECT_TRUE(waitUntil([&] { return page->step() == 1; }));
+             page->provider()->toggleProductSelection(QStringLiteral("yc-demo-1"));
+             QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("confirmSelection")), Qt::LeftButton);
+             EXPECT_TRUE(confirmDialog());
+             EXPECT_TRUE(waitUntil([&] { return page->step() == 2; }));  // the review of the run
+             SnackTexts::skip();
+             page->provider()->deselectAllProducts();
+             runTask(page->provider()->importProducts(QStringLiteral("s1")));
+             return static_cast<QWidget*>(page);
+         },
+         nullptr, "importStatusText"},
+        {"Storeino",
+         [] {
+             auto* page = open<StoreinoImportPage>(QStringLiteral("/stores/s1/tools/import/storeino"));
+             page->findChild<QLineEdit*>(QStringLiteral("storeUrlField"))->setText(QStringLiteral("https://demo.storeino.com"));
+             QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("searchProducts")), Qt::LeftButton);
+             EXPECT_TRUE(waitUntil([&] { return page->step() == 1; }));
+             page->nextStep();
+             EXPECT_TRUE(waitUntil([&] { return page->step() == 2; }));
+             QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("importProducts")), Qt::LeftButton);
+             return static_cast<QWidget*>(page);
+         },
+         "runTitle", "runLine"},
+    };
+    const auto label = [](QWidget* page, const char* name) {
+        for (QLabel* found : page->findChildren<QLabel*>(QString::fromLatin1(name)))
+            if (found->isVisible())
+                return found->text();
+        return QStringLiteral("(none)");
+    };
+    // The window's import texts, in the language picked last.
+    const auto import = []() -> const auto& { return RootScope::translationsOf(AppFixture::window.get()).app().general().import(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useLanguage("fr");
+        QWidget* page = c.openRun();
+        ASSERT_TRUE(page);
+        for (const char* code : {"fr", "en"}) {
+            SCOPED_TRACE(code);
+            useLanguage(code);
+            EXPECT_TRUE(waitUntil([&] { return label(page, c.message) == import().chooseProductsToImport(); }))
+                << label(page, c.message).toStdString();
+            if (c.title) {
+                EXPECT_EQ(label(page, c.title), import().importErrorOccurred());
+            }
+        }
+    }
+    useLanguage("en");
 }
 
 // The controls of `page` Tab (or Backtab) reaches from `from`, by name, until
