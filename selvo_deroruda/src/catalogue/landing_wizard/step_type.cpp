@@ -268,7 +268,7 @@ std::vector<WizardTypeOption> getWizardTypeOptions(const QObject* context)
     const auto& t = ordersTexts(context).productLandingPageWizard().step1();
     return {
         {Type::empty, t.kindEmpty(), t.kindEmptySubtitle(), 0xE464},
-        {Type::image, t.kindImage() + QStringLiteral(" (بالذكاء الاصطناعي)"), t.kindImageSubtitle(), 0xE836},
+        {Type::image, t.kindImage(), t.kindImageSubtitle(), 0xE836},
         {Type::template_, t.kindTemplate(), t.kindTemplateSubtitle(), 0xE1CA},
         {Type::ai, t.kindAi(), t.kindAiSubtitle(), 0xE762},
         {Type::aiPlus, t.kindAiPlus(), t.kindAiPlusSubtitle(), 0xE6A2},

@@ -28,16 +28,6 @@
 
 namespace selvo::ui {
 
-namespace {
-
-const QString& starterBody()
-{
-    static const QString text = QStringLiteral("# عنوان المنتج\nأدخل تفاصيل المنتج هنا...");
-    return text;
-}
-
-}  // namespace
-
 ProductBodyEditor::ProductBodyEditor(QString initialBody, QWidget* parent)
     : QWidget(parent), m_initialBody(std::move(initialBody)), m_currentBody(m_initialBody)
 {
@@ -98,7 +88,10 @@ ProductBodyEditor::ProductBodyEditor(QString initialBody, QWidget* parent)
 
 void ProductBodyEditor::buildEditor(const QString& source)
 {
-    const body::BodyDocument document = body::readMarkdown(source.isEmpty() ? starterBody() : source);
+    // An empty body starts as a heading and a line of the merchant's language, real content to edit.
+    const auto& t = editorTexts(this).merchantStoreProductsCreateView().productBody();
+    const body::BodyDocument document =
+        body::readMarkdown(source.isEmpty() ? QStringLiteral("# ") + t.starterTitle() + QLatin1Char('\n') + t.starterText() : source);
     auto* editor = new SelvoProductBodyEditor(document, [this](const body::BodyDocument& changed) {
         m_currentBody = body::bodyMarkdownOf(changed);
     }, this);

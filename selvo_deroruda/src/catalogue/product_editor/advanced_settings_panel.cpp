@@ -175,7 +175,7 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
     auto* templateBody = new QWidget;
     auto* templateColumn = new QVBoxLayout(templateBody);
     templateColumn->setContentsMargins(0, 0, 0, 0);
-    auto* note = new QLabel(QStringLiteral("يمكنك تصميم صفحة المنتج لهذا المنتج فقط باستخدام محرر القوالب."), templateBody);
+    auto* note = new QLabel(e.sections().customTemplateNote(), templateBody);
     note->setWordWrap(true);
     templateColumn->addWidget(note);
     auto* templateButtons = new QHBoxLayout;

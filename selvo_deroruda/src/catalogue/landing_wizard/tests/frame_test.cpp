@@ -11,6 +11,8 @@
 #include "selvo_deroruda/src/shared/resources/resource_controller_base.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
+#include "testing/arabic_words.h"
+#include "testing/painted_texts.h"
 #include "testing/run_task.h"
 
 #include <nlohmann/json.hpp>
@@ -537,6 +539,31 @@ TEST_F(WizardFrameTest, ThePriceShowsOnTheConfirmStepOnly)
 
 // The confirm steps' prompt hint, shown in the language of the moment:
 // switched while the step is open (the steps are built again, their hint with them).
+// The kinds' cards paint their titles and lines in the window's language: the
+// image kind's "(with AI)" was Arabic in every language.
+TEST_F(WizardFrameTest, TheKindsCardsReadInTheWindowsLanguage)
+{
+    const struct {
+        Language language;
+        const char* image;
+    } cases[] = {{Language::fr, "Image (avec l'IA)"}, {Language::en, "Image (with AI)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        selvo::testing::runTask(scope->setLanguage(c.language));
+        openWizard();
+        for (const Type type : {Type::empty, Type::image, Type::template_, Type::ai, Type::aiPlus}) {
+            const QString painted =
+                selvo::testing::paintedTextsOf(find<QWidget>(QStringLiteral("wizardTypeCard_%1").arg(int(type))));
+            EXPECT_FALSE(painted.isEmpty()) << int(type);
+            EXPECT_EQ(selvo::testing::arabicWords(painted.toStdString()), std::vector<std::string>{}) << painted.toStdString();
+            if (type == Type::image) {
+                for (const QString& word : QString::fromUtf8(c.image).split(u' '))
+                    EXPECT_TRUE(painted.contains(word)) << painted.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(WizardFrameTest, TheConfirmHintFollowsTheLanguage)
 {
     const struct {

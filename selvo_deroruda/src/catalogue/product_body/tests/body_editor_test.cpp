@@ -365,19 +365,32 @@ protected:
     bool done = false;
 };
 
+// The starter is a heading and a line in the merchant's language (it was
+// Arabic in every language).
 TEST_F(BodyPageTest, EmptyBodyOpensOnTheStarterAndUpdateReturnsItUnchanged)
 {
-    openPage(QString());
-    const BodyDocument d = page->editor()->document();
-    ASSERT_EQ(d.blocks.size(), 2u);
-    EXPECT_EQ(d.blocks[0].paragraph()->type, ParagraphType::heading1);
-    EXPECT_EQ(d.blocks[0].paragraph()->text.text, QStringLiteral("عنوان المنتج"));
-    EXPECT_EQ(d.blocks[1].paragraph()->text.text, QStringLiteral("أدخل تفاصيل المنتج هنا..."));
-    EXPECT_FALSE(page->hasUnsavedChanges());
-    click(page->findChild<QPushButton*>(QStringLiteral("bodyUpdate")));
-    advance(400);
-    ASSERT_TRUE(done);
-    EXPECT_EQ(result, QString());
+    const struct {
+        Language language;
+        const char* heading;
+        const char* line;
+    } cases[] = {{Language::fr, "Titre du produit", "Saisissez les détails du produit ici..."},
+                 {Language::en, "Product title", "Enter the product details here..."},
+                 {Language::ar, "عنوان المنتج", "أدخل تفاصيل المنتج هنا..."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        selvo::testing::runTask(scope->setLanguage(c.language));
+        openPage(QString());
+        const BodyDocument d = page->editor()->document();
+        ASSERT_EQ(d.blocks.size(), 2u);
+        EXPECT_EQ(d.blocks[0].paragraph()->type, ParagraphType::heading1);
+        EXPECT_EQ(d.blocks[0].paragraph()->text.text, QString::fromUtf8(c.heading));
+        EXPECT_EQ(d.blocks[1].paragraph()->text.text, QString::fromUtf8(c.line));
+        EXPECT_FALSE(page->hasUnsavedChanges());
+        click(page->findChild<QPushButton*>(QStringLiteral("bodyUpdate")));
+        advance(400);
+        ASSERT_TRUE(done);
+        EXPECT_EQ(result, QString());
+    }
 
     // Byte for byte, without an edit.
     openPage(QStringLiteral("x\r\ny  "));

@@ -27,6 +27,7 @@
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "testing/arabic_words.h"
 #include "testing/dialog_checks.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/answer_gate.h"
@@ -114,6 +115,29 @@ TEST_F(AppFixture, CreatingSendsEveryKeyAndMovesToTheNewProductWithoutAsking)
              {"metadata", ordered_json::object()}, {"storeId", "s1"}, {"name", "Shoe"}})
         EXPECT_EQ(body[key], value) << key;
     EXPECT_TRUE(waitUntil([] { return !server->requests("GET", "/products/p9").empty(); }));
+}
+
+// The advanced settings panel opened in French holds no Arabic text of its own,
+// folded parts too (the custom template's note was Arabic in every language).
+TEST_F(AppFixture, TheAdvancedSettingsReadInFrench)
+{
+    useLanguage("fr");
+    server->put("products", bareProduct("p1", "shoe-2024"));
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("nameField")) != nullptr; }));
+    click(QStringLiteral("advancedSettingsCard"));
+    QWidget* panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (panel = visible(QStringLiteral("advancedSettingsPanel"))) != nullptr; }));
+    QStringList arabic;
+    for (const QLabel* label : panel->findChildren<QLabel*>())
+        if (!selvo::testing::arabicWords(label->text().toStdString()).empty())
+            arabic << label->objectName() + QStringLiteral(": ") + label->text();
+    for (const QAbstractButton* button : panel->findChildren<QAbstractButton*>())
+        if (!selvo::testing::arabicWords(button->text().toStdString()).empty())
+            arabic << button->objectName() + QStringLiteral(": ") + button->text();
+    EXPECT_TRUE(arabic.isEmpty()) << arabic.join(QStringLiteral(" | ")).toStdString();
+    closeRoutes();
+    useLanguage("en");
 }
 
 TEST_F(AppFixture, UpdatingSendsWhatChangedAndKeepsTheFormOnErrors)
