@@ -10,6 +10,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "testing/painted_texts.h"
 #include "testing/screenshot.h"
 #include "selvo_deroruda/src/orders/order_card/order_card_rules.h"
 #include "selvo_deroruda/src/orders/state/orders_bloc.h"
@@ -605,69 +606,6 @@ TEST_F(OrdersViewTest, PlacesAndTotalsInTheCells)
               (orders_list::PlaceText{QStringLiteral("Île-de-France"), QStringLiteral("??")}));
 }
 
-// The texts a widget paints, in the pieces its painter hands them to the device
-// (a word or a space each), joined without direction marks.
-class PaintedTexts final : public QPaintDevice {
-public:
-    [[nodiscard]] QPaintEngine* paintEngine() const override { return &m_engine; }
-    [[nodiscard]] QString joined() const
-    {
-        QString out;
-        for (const QChar c : m_texts.join(QString()))
-            if (c.category() != QChar::Other_Format)
-                out += c;
-        return out;
-    }
-
-protected:
-    [[nodiscard]] int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-        case PdmHeight:
-            return 4000;
-        case PdmWidthMM:
-        case PdmHeightMM:
-            return 1000;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return std::numeric_limits<int>::max();
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        default:
-            return 0;
-        }
-    }
-
-private:
-    class Engine final : public QPaintEngine {
-    public:
-        explicit Engine(QStringList* texts) : QPaintEngine(AllFeatures), m_texts(texts) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { m_texts->append(item.text()); }
-        [[nodiscard]] Type type() const override { return User; }
-
-    private:
-        QStringList* m_texts;
-    };
-    QStringList m_texts;
-    mutable Engine m_engine{&m_texts};
-};
-
 // An order of a few minutes ago: the Order cell tells its age in the app's
 // language, the Date cell in Arabic whatever the language.
 TEST_F(OrdersScreensTest, TheDateCellTellsTheAgeInArabicAndTheOrderCellInTheLanguage)
@@ -681,7 +619,7 @@ TEST_F(OrdersScreensTest, TheDateCellTellsTheAgeInArabicAndTheOrderCellInTheLang
         SCOPED_TRACE(int(c.language));
         OrdersView* view = openOrders(1280, 800, c.language);
         ASSERT_TRUE(view->rows()->rowRect("o3090"));
-        PaintedTexts painted;
+        selvo::testing::PaintedTexts painted;
         {
             QPainter painter(&painted);
             view->rows()->viewport()->render(&painter);
