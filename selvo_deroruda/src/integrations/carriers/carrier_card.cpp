@@ -236,17 +236,20 @@ void CarrierPanelBody::render()
     m_layout->addWidget(scroll);
 }
 
+Wording carrierViewWording(const CarrierCardLayout& blueprint, QPointer<QWidget> window, QString shown,
+                           std::function<QString(const CarrierView&)> pick)
+{
+    return [makeView = blueprint.view, window = std::move(window), shown = std::move(shown),
+            pick = std::move(pick)](const i18n::Translations&) { return window ? pick(makeView(window)) : shown; };
+}
+
 void openCarrierPanel(QWidget* context, const CarrierCardLayout& blueprint, const Store& store)
 {
     const CarrierView view = blueprint.view(context);
     const CarrierState state = blueprint.state(store.integrations);
     QPointer<QWidget> window(context->window());
-    // The panel's texts are the view's, made again in the window's language on a
-    // switch (the card itself may be made anew meanwhile); `shown` while no window.
-    const auto reread = [makeView = blueprint.view, window](QString shown, std::function<QString(const CarrierView&)> pick) {
-        return Wording([makeView, window, shown = std::move(shown), pick = std::move(pick)](const i18n::Translations&) {
-            return window ? pick(makeView(window)) : shown;
-        });
+    const auto reread = [&blueprint, window](QString shown, std::function<QString(const CarrierView&)> pick) {
+        return carrierViewWording(blueprint, window, std::move(shown), std::move(pick));
     };
     QList<PanelAction> actions;
     // The chips read the panel through a pointer that outlives this function.

@@ -113,6 +113,11 @@ private:
     QWidget* m_content = nullptr;
 };
 
+// A text of the card's view, made again in the window's language when read
+// (the card itself may be made anew meanwhile); `shown` once the window is gone.
+[[nodiscard]] Wording carrierViewWording(const CarrierCardLayout& blueprint, QPointer<QWidget> window, QString shown,
+                                         std::function<QString(const CarrierView&)> pick);
+
 // Opens the chips panel of a card for `store` (built from it once).
 void openCarrierPanel(QWidget* context, const CarrierCardLayout& blueprint, const Store& store);
 

@@ -31,16 +31,17 @@ void buildOverviewBody(const std::shared_ptr<CarrierOverview>& overview, Carrier
                        const Store& store)
 {
     const Theme& theme = RootScope::themeOf(body);
+    const i18n::Translations& texts = RootScope::translationsOf(body);  // the body is made again on a switch
     const CarrierState state = overview->state(store.integrations);
     QWidget* inner = column->parentWidget();
-    column->addWidget(new IntegrationHeader(overview->logo(state), overview->title, overview->description,
-                                            state.connected, inner));
+    column->addWidget(new IntegrationHeader(overview->logo(state), overview->title.in(texts),
+                                            overview->description.in(texts), state.connected, inner));
     column->addSpacing(24);
     QPointer<QWidget> window(body->window());
     QPointer<CarrierPanelBody> self(body);
     if (!state.connected) {
         auto* button = new QPushButton(glyphIcon(icons::rounded("link"), theme.colors.onPrimary, 18),
-                                       overview->connectLabel, inner);
+                                       overview->connectLabel.in(texts), inner);
         button->setObjectName(overview->name + QStringLiteral("OverviewConnect"));
         button->setProperty("variant", QStringLiteral("filled"));
         button->setMinimumHeight(40);
@@ -58,7 +59,8 @@ void buildOverviewBody(const std::shared_ptr<CarrierOverview>& overview, Carrier
     }
     for (const OverviewTile& tile : overview->tiles) {
         auto* made = new IntegrationActionTile(
-            new GlyphView(icons::rounded(tile.icon), theme.colors.primary, 22), tile.title, tile.subtitle,
+            new GlyphView(icons::rounded(tile.icon), theme.colors.primary, 22), tile.title.in(texts),
+            tile.subtitle.in(texts),
             [self, window, tile] {
                 if (!self)
                     return;
@@ -99,11 +101,12 @@ void openCarrierOverview(QWidget* card, const Store& store, CarrierOverview over
     QPushButton* disconnect = nullptr;
     if (shared->state(store.integrations).connected) {
         settings = new QPushButton(glyphIcon(icons::rounded("settings"), theme.colors.onSecondaryContainer, 18),
-                                   shared->settingsLabel);
+                                   QString());
+        showWording(settings, shared->settingsLabel, card);
         settings->setObjectName(name + QStringLiteral("Settings"));
         settings->setProperty("variant", QStringLiteral("tonal"));
-        disconnect = new QPushButton(glyphIcon(icons::rounded("link_off"), theme.colors.onError, 18),
-                                     shared->disconnectLabel);
+        disconnect = new QPushButton(glyphIcon(icons::rounded("link_off"), theme.colors.onError, 18), QString());
+        showWording(disconnect, shared->disconnectLabel, card);
         disconnect->setObjectName(name + QStringLiteral("Disconnect"));
         disconnect->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 18px;"
                                                  " padding: 8px 16px; }")
@@ -194,20 +197,32 @@ void finishSettingsSave(QWidget* panel, QWidget* opener, const Store& stored, co
 CarrierOverview carrierOverviewOf(const CarrierCardLayout& kind, const QWidget* card)
 {
     const CarrierView view = kind.view(card);
+    const QPointer<QWidget> window(card->window());
+    const auto reread = [&kind, window](QString shown, std::function<QString(const CarrierView&)> pick) {
+        return carrierViewWording(kind, window, std::move(shown), std::move(pick));
+    };
     CarrierOverview overview;
     overview.name = kind.name;
     overview.state = kind.state;
     overview.logo = [logo = kind.logo](CarrierState state) { return logo(nullptr, state, 48); };
-    overview.title = view.title;
-    overview.description = view.description;
-    overview.connectLabel = view.connect.label;
+    overview.title = reread(view.title, [](const CarrierView& v) { return v.title; });
+    overview.description = reread(view.description, [](const CarrierView& v) { return v.description; });
+    overview.connectLabel = reread(view.connect.label, [](const CarrierView& v) { return v.connect.label; });
     overview.connect = view.connect.run;
+    const auto labelOf = [](const QString& name) {
+        return [name](const CarrierView& v) {
+            for (const CarrierAction& action : v.connected)
+                if (action.name == name)
+                    return action.label;
+            return QString();
+        };
+    };
     for (const CarrierAction& action : view.connected) {
         if (action.name == QLatin1String("Settings")) {
-            overview.settingsLabel = action.label;
+            overview.settingsLabel = reread(action.label, labelOf(action.name));
             overview.settings = action.run;
         } else if (action.name == QLatin1String("Disconnect")) {
-            overview.disconnectLabel = action.label;
+            overview.disconnectLabel = reread(action.label, labelOf(action.name));
         }
     }
     return overview;

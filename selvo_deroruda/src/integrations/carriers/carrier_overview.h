@@ -30,10 +30,11 @@ namespace selvo::ui::integrations {
 
 using StoreAction = std::function<void(QWidget* context, const Store& store)>;
 
+// The texts follow a language switch while the panel shows.
 struct OverviewTile final {
     const char* icon;
-    QString title;
-    QString subtitle;
+    Wording title;
+    Wording subtitle;  // none: the title alone
     QString name;
     bool closesPanel = true;  // false: opens over the panel, with the body as its context
     StoreAction run;          // on the window (closing) or the body, with the current store
@@ -43,24 +44,24 @@ struct CarrierOverview final {
     QString name;  // the panel <name>Overview, its parts <name>Overview…
     std::function<CarrierState(const StoreIntegrations&)> state;
     std::function<QWidget*(CarrierState state)> logo;
-    QString title;
-    QString description;
-    QString connectLabel;
+    Wording title;
+    Wording description;
+    Wording connectLabel;
     StoreAction connect;  // after the panel closed, on the window
     std::vector<OverviewTile> tiles;
-    QString settingsLabel;
+    Wording settingsLabel;
     StoreAction settings;  // with the card's context, over the panel
-    QString disconnectLabel;
+    Wording disconnectLabel;
     // With the panel's content as context; it decides when the panel closes.
     StoreAction disconnect;
 };
 
 void openCarrierOverview(QWidget* card, const Store& store, CarrierOverview overview);
 
-// The overview of a card in the card's language: the card kind's name, state and
-// logo, the view's title, description and connect action, and its "Settings"
-// and "Disconnect" labels with the settings action; the caller adds the tiles
-// and the panel's disconnect.
+// The overview of a card: the card kind's name, state and logo, the view's
+// title, description and connect action, and its "Settings" and "Disconnect"
+// labels with the settings action, the texts made again in the window's
+// language when read; the caller adds the tiles and the panel's disconnect.
 [[nodiscard]] CarrierOverview carrierOverviewOf(const CarrierCardLayout& kind, const QWidget* card);
 
 // The frame of a carrier's settings panel on `content`: the title and subtitle,

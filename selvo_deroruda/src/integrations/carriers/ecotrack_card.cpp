@@ -230,100 +230,30 @@ void confirmWaitedDisconnect(QWidget* context, const Store& store)
 
 // --- overview panel ---
 
-// The overview's body: the header, then the four tiles or the connect button.
-void buildEcotrackBody(CarrierPanelBody* body, QVBoxLayout* column, const Store& store, const CarrierCallsRef& calls)
-{
-    const Theme& theme = RootScope::themeOf(body);
-    const auto& e = RootScope::translationsOf(body).app().integrations().ecotrack();
-    const auto& general = RootScope::translationsOf(body).app().general();
-    const CarrierState state = carrierStateOf(store.integrations.ecotrack);
-    QWidget* inner = column->parentWidget();
-    column->addWidget(new IntegrationHeader(ecotrackLogo(nullptr, state, 48), e.ecotrack(),
-                                            e.connectYourStoreToEcotrackFast(), state.connected, inner));
-    column->addSpacing(14);
-    QPointer<QWidget> window(body->window());
-    QPointer<CarrierPanelBody> self(body);
-    // Closes the overview, then runs on the window with the current store.
-    const auto closeThen = [self, window](std::function<void(QWidget*, const Store&)> run) {
-        return [self, window, run] {
-            if (!self || !window)
-                return;
-            const std::optional<Store> current = self->currentStore();
-            if (Route* route = Route::of(self))
-                route->dismiss();
-            if (current)
-                run(window, *current);
-        };
-    };
-    if (!state.connected) {
-        auto* button = new QPushButton(glyphIcon(icons::rounded("link"), theme.colors.onPrimary, 18), e.connectMyStore(),
-                                       inner);
-        button->setObjectName(QStringLiteral("ecotrackOverviewConnect"));
-        button->setProperty("variant", QStringLiteral("filled"));
-        button->setMinimumHeight(40);
-        QObject::connect(button, &QPushButton::clicked, body, closeThen([calls](QWidget* c, const Store& s) { showEcotrackSetupWizard(c, s, calls); }));
-        column->addWidget(button);
-        return;
-    }
-    const auto tile = [&](const char* icon, const QString& title, const QString& subtitle, const char* name,
-                          std::function<void()> onTap) {
-        auto* made = new IntegrationActionTile(new GlyphView(icons::rounded(icon), theme.colors.primary, 22), title,
-                                               subtitle, std::move(onTap), inner);
-        made->setObjectName(QString::fromLatin1(name));
-        column->addWidget(made);
-    };
-    tile("content_copy", e.copyRates(), e.ratesWillBeCopiedToYour(), "ecotrackTileCopy",
-         closeThen([calls](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::ecotrack, calls); }));
-    tile("sync", general.syncs(), {}, "ecotrackTileSync",
-         closeThen([calls](QWidget* c, const Store& s) { startDetached(triggerSync(QPointer<QWidget>(c), s, calls)); }));
-    tile("account_balance_wallet", e.finance().financialSummary(), {}, "ecotrackTileFinance",
-         closeThen([calls](QWidget* c, const Store& s) { startDetached(showFinanceDialog(QPointer<QWidget>(c), s, calls)); }));
-    tile("settings", e.settings().ecotrackSettings(), e.parameters().baseUrlApiTokenAndSync(), "ecotrackTileSettings",
-         [self, calls] {
-             if (!self)
-                 return;
-             if (const std::optional<Store> current = self->currentStore())
-                 showEcotrackSettingsPanel(self, *current, calls);
-         });
-}
-
+// The overview: the header, then the four tiles or the connect button.
 void openEcotrackOverview(QWidget* context, const Store& store, const CarrierCallsRef& calls)
 {
-    const Theme& theme = RootScope::themeOf(context);
     const auto& e = RootScope::translationsOf(context).app().integrations().ecotrack();
-    auto* body = new CarrierPanelBody(
-        store.id,
-        [calls](CarrierPanelBody* b, QVBoxLayout* column, const Store& s) { buildEcotrackBody(b, column, s, calls); },
-        QStringLiteral("ecotrackOverviewBody"));
-    QList<QWidget*> actions;
-    QPushButton* settings = nullptr;
-    QPushButton* disconnect = nullptr;
-    if (store.integrations.ecotrack) {
-        settings = new QPushButton(glyphIcon(icons::rounded("settings"), theme.colors.onSecondaryContainer, 18),
-                                   e.settings().ecotrackSettings());
-        settings->setObjectName(QStringLiteral("ecotrackOverviewSettings"));
-        settings->setProperty("variant", QStringLiteral("tonal"));
-        disconnect = new QPushButton(glyphIcon(icons::rounded("link_off"), theme.colors.onError, 18), e.disconnect());
-        disconnect->setObjectName(QStringLiteral("ecotrackOverviewDisconnect"));
-        disconnect->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 18px;"
-                                                 " padding: 8px 16px; }")
-                                      .arg(theme.colors.error.name(), theme.colors.onError.name()));
-        actions = {settings, disconnect};
-    }
-    auto* content = new StandardPanelContent(body, {.mode = PanelMode::automatic, .actions = actions});
-    content->setObjectName(QStringLiteral("ecotrackOverview"));
-    QPointer<StandardPanelContent> panel(content);
-    if (settings) {
-        QObject::connect(settings, &QPushButton::clicked, settings, [panel, store, calls] {
-            if (panel)
-                showEcotrackSettingsPanel(panel, latestStore(panel.data(), store), calls);
-        });
-        QObject::connect(disconnect, &QPushButton::clicked, disconnect, [panel, store] {
-            if (panel)
-                confirmWaitedDisconnect(panel, store);
-        });
-    }
-    openPanel(context, content);
+    const auto ecotrackOf = [](const i18n::Translations& t) -> const auto& { return t.app().integrations().ecotrack(); };
+    using E = std::remove_cvref_t<decltype(e)>;
+    CarrierOverview overview = carrierOverviewOf(ecotrackCardLayout(calls), context);
+    overview.tiles = {
+        {"content_copy", sectionText(ecotrackOf, &E::copyRates), sectionText(ecotrackOf, &E::ratesWillBeCopiedToYour),
+         QStringLiteral("ecotrackTileCopy"), true,
+         [calls](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::ecotrack, calls); }},
+        {"sync", [](const i18n::Translations& t) { return t.app().general().syncs(); }, {},
+         QStringLiteral("ecotrackTileSync"), true,
+         [calls](QWidget* c, const Store& s) { startDetached(triggerSync(QPointer<QWidget>(c), s, calls)); }},
+        {"account_balance_wallet",
+         [](const i18n::Translations& t) { return t.app().integrations().ecotrack().finance().financialSummary(); }, {},
+         QStringLiteral("ecotrackTileFinance"), true,
+         [calls](QWidget* c, const Store& s) { startDetached(showFinanceDialog(QPointer<QWidget>(c), s, calls)); }},
+        {"settings", [](const i18n::Translations& t) { return t.app().integrations().ecotrack().settings().ecotrackSettings(); },
+         [](const i18n::Translations& t) { return t.app().integrations().ecotrack().parameters().baseUrlApiTokenAndSync(); },
+         QStringLiteral("ecotrackTileSettings"), false,
+         [calls](QWidget* c, const Store& s) { showEcotrackSettingsPanel(c, s, calls); }}};
+    overview.disconnect = confirmWaitedDisconnect;
+    openCarrierOverview(context, store, std::move(overview));
 }
 
 // --- settings panel ---

@@ -154,12 +154,16 @@ CarrierCardLayout mdmExpressCardLayout(CarrierCallsRef calls)
     };
     blueprint.openPanel = [calls](QWidget* card, const Store& store) {
         const auto& t = RootScope::translationsOf(card).mdmExpress();
+        const auto integrationOf = [](const i18n::Translations& in) -> const auto& { return in.mdmExpress().integration(); };
+        const auto settingsOf = [](const i18n::Translations& in) -> const auto& { return in.mdmExpress().settings(); };
+        using I = std::remove_cvref_t<decltype(t.integration())>;
+        using S = std::remove_cvref_t<decltype(t.settings())>;
         CarrierOverview overview = carrierOverviewOf(mdmExpressCardLayout(calls), card);
         overview.tiles = {
-            {"content_copy", t.integration().copyRates(), t.integration().importPickupPointAndHomeDelivery(),
-             QStringLiteral("mdmExpressTileCopy"), true,
+            {"content_copy", sectionText(integrationOf, &I::copyRates),
+             sectionText(integrationOf, &I::importPickupPointAndHomeDelivery), QStringLiteral("mdmExpressTileCopy"), true,
              [calls](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::mdmExpress, calls); }},
-            {"settings", t.integration().settings(), t.settings().mdmExpressSettings(),
+            {"settings", sectionText(integrationOf, &I::settings), sectionText(settingsOf, &S::mdmExpressSettings),
              QStringLiteral("mdmExpressTileSettings"), false,
              [calls](QWidget* c, const Store& s) { showMdmExpressSettingsPanel(c, s, calls); }}};
         overview.disconnect = confirmMdmDisconnect;

@@ -344,15 +344,19 @@ CarrierCardLayout zrexpressCardLayout(CarrierCallsRef calls)
     };
     blueprint.openPanel = [calls](QWidget* card, const Store& store) {
         const auto& z = RootScope::translationsOf(card).zrexpress();
+        const auto integrationOf = [](const i18n::Translations& t) -> const auto& { return t.zrexpress().integration(); };
+        const auto settingsOf = [](const i18n::Translations& t) -> const auto& { return t.zrexpress().settings(); };
+        using I = std::remove_cvref_t<decltype(z.integration())>;
+        using S = std::remove_cvref_t<decltype(z.settings())>;
         CarrierOverview overview = carrierOverviewOf(zrexpressCardLayout(calls), card);
         overview.tiles = {
-            {"content_copy", z.integration().copyRates(), z.integration().shippingRatesFromZrExpressWill(),
-             QStringLiteral("zrexpressTileCopy"), true,
+            {"content_copy", sectionText(integrationOf, &I::copyRates),
+             sectionText(integrationOf, &I::shippingRatesFromZrExpressWill), QStringLiteral("zrexpressTileCopy"), true,
              [calls](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::zrexpress, calls); }},
-            {"webhook", z.integration().setupWebhook(), z.integration().setupWebhookToReceiveOrderUpdates(),
-             QStringLiteral("zrexpressTileWebhook"), true,
-             [calls](QWidget* c, const Store& s) { showZrexpressSetupWebhookDialog(c, s, calls); }},
-            {"settings", z.integration().settings(), z.settings().turnIntegrationOnOrOffEdit(),
+            {"webhook", sectionText(integrationOf, &I::setupWebhook),
+             sectionText(integrationOf, &I::setupWebhookToReceiveOrderUpdates), QStringLiteral("zrexpressTileWebhook"),
+             true, [calls](QWidget* c, const Store& s) { showZrexpressSetupWebhookDialog(c, s, calls); }},
+            {"settings", sectionText(integrationOf, &I::settings), sectionText(settingsOf, &S::turnIntegrationOnOrOffEdit),
              QStringLiteral("zrexpressTileSettings"), false,
              [calls](QWidget* c, const Store& s) { showZrexpressSettingsPanel(c, s, calls); }}};
         overview.disconnect = confirmZrPanelDisconnect;

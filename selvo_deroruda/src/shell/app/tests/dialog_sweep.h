@@ -41,10 +41,6 @@ namespace selvo::ui::testing {
 inline const std::map<QString, const char*> kKnownDialogFaults = {
     {QStringLiteral("galleryPostRemix (QPushButton) \"Remix\""), "the AI gallery's texts are fixed English in every language"},
     {QStringLiteral("galleryPostSurface (QLabel) \"Prompt\""), "the AI gallery's texts are fixed English in every language"},
-    {QStringLiteral("text of another language: bottomSheetRoute/ecotrackOverview/"),
-     "a service's overview keeps the texts of the language it opened in, in a narrow window"},
-    {QStringLiteral("text of another language: bottomSheetRoute/mdmExpressOverview/"),
-     "a service's overview keeps the texts of the language it opened in, in a narrow window"},
     {QStringLiteral("text of another language: bottomSheetRoute/standardPanelContent/panelFrame/offerForm"),
      "the offer form's field labels keep the texts of the language it opened in"},
     {QStringLiteral("text of another language: bottomSheetRoute/standardPanelContent/panelFrame/addonForm"),
