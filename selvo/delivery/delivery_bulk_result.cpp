@@ -33,10 +33,10 @@ public:
             return;
         m_lines.push_back(trimmed);
     }
-    [[nodiscard]] std::string joined() const
+    [[nodiscard]] std::optional<std::string> joined() const
     {
         if (m_lines.empty())
-            return kDeliveryBulkDefaultMessage;
+            return std::nullopt;
         std::string out;
         for (const auto& line : m_lines) {
             if (!out.empty())
@@ -137,7 +137,7 @@ std::optional<DeliveryBulkFailedItem> DeliveryBulkFailedItem::tryParse(const Jso
     item.error = optionalDeliveryText(raw, "error");
     item.message = optionalDeliveryText(raw, "message").value_or(item.error.value_or(""));
     if (item.message.empty())
-        item.message = item.error.value_or(kDeliveryBulkDefaultMessage);
+        item.message = item.error.value_or("");
     if (raw.contains("details") && !raw["details"].isNull())
         item.details = raw["details"];
     return item;
@@ -156,15 +156,15 @@ DeliveryBulkFailedItem deliveryBulkFailedItemFromMap(const Json& map)
         return *item;
     DeliveryBulkFailedItem item;
     item.error = optionalDeliveryText(map, "error");
-    item.message = optionalDeliveryText(map, "message").value_or(item.error.value_or(kDeliveryBulkDefaultMessage));
+    item.message = optionalDeliveryText(map, "message").value_or(item.error.value_or(""));
     return item;
 }
 
-std::string deliveryBulkFailedUserMessage(const DeliveryBulkFailedItem& item)
+std::optional<std::string> deliveryBulkFailedUserMessage(const DeliveryBulkFailedItem& item)
 {
     UserLines lines;
     std::string primary = trimmedDeliveryText(item.effectiveMessage());
-    if (primary == kDeliveryBulkDefaultMessage)
+    if (primary == kDeliveryBulkServerFailedMessage)
         primary.clear();
     lines.add(primary);
     if (!item.fields || item.fields->empty()) {

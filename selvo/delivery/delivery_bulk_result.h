@@ -25,12 +25,13 @@ struct DeliveryBulkSendApiResult final {
     bool operator==(const DeliveryBulkSendApiResult&) const = default;
 };
 
-// The default message of a refused order ("sending failed").
-inline constexpr const char* kDeliveryBulkDefaultMessage = "فشل الإرسال";
+// The server's generic text for a refused order ("sending failed"): as a
+// refused entry's first line it says nothing, and the entry's details are told.
+inline constexpr const char* kDeliveryBulkServerFailedMessage = "فشل الإرسال";
 
 // One refused order, read from a failed entry.
 struct DeliveryBulkFailedItem final {
-    std::string message;
+    std::string message;  // empty: the entry gives no message
     std::optional<std::string> error;
     std::optional<std::map<std::string, std::vector<std::string>>> fields;
     std::optional<Json> details;
@@ -42,8 +43,9 @@ struct DeliveryBulkFailedItem final {
 };
 
 [[nodiscard]] DeliveryBulkFailedItem deliveryBulkFailedItemFromMap(const Json& map);
-// The lines to show for one refused order, joined by "\n".
-[[nodiscard]] std::string deliveryBulkFailedUserMessage(const DeliveryBulkFailedItem& item);
+// The lines to show for one refused order, joined by "\n"; nothing when the
+// entry says nothing (the app words its own "sending failed").
+[[nodiscard]] std::optional<std::string> deliveryBulkFailedUserMessage(const DeliveryBulkFailedItem& item);
 
 // The list member of an object as copied objects; anything else gives an empty list.
 [[nodiscard]] std::vector<Json> deliveryObjectRows(const Json& object, std::string_view key);

@@ -86,10 +86,7 @@ QCoro::Task<DeliveryBulkSendApiResult> EcotrackDeliveryService::sendMany(
     BulkHandover steps =
         courierBulkHandover(*this, "ecotrack", std::move(orders), requests.size(), confirmUnknown, heldWhenFilled(ecotrackTrackingId));
     steps.skippedRow = [](const Order& fresh, const std::string& tracking) {
-        return Json::object({{"reference", fresh.id},
-                             {"reason", "already_sent"},
-                             {"message", "هذا الطلب مرسل مسبقاً إلى Ecotrack"},
-                             {"tracking", tracking}});
+        return Json::object({{"reference", fresh.id}, {"reason", "already_sent"}, {"tracking", tracking}});
     };
     steps.post = [this, requests = std::move(requests)](const std::vector<std::size_t>& positions,
                                                         const std::vector<Order>& fresh) -> QCoro::Task<BulkAnswer> {

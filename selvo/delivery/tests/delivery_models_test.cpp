@@ -24,15 +24,16 @@ TEST(DeliveryModelsTest, BulkFailedUserMessages)
 {
     const struct {
         const char* entry;
-        const char* message;
+        std::optional<std::string> message;  // none: the entry says nothing, the app words its own
     } cases[] = {
-        {R"({})", kDeliveryBulkDefaultMessage},
+        {R"({})", std::nullopt},
         {R"({"message":"","error":"No stock"})", "No stock"},
         {R"({"message":"فشل الإرسال","details":{"errors":{"telephone":["invalid"]}}})", "telephone: invalid"},
         {R"({"message":"Refused","fields":{"z":[" a ",""],"b":["x"]},"details":{"message":"hidden"}})",
          "Refused\nb: x\nz: a"},
         {R"({"details":{"carrier":{"commune":"  Bab Ezzouar "}}})", "commune: Bab Ezzouar"},
-        {R"({"reference":"o1"})", kDeliveryBulkDefaultMessage},
+        {R"({"reference":"o1"})", std::nullopt},
+        {R"({"message":"فشل الإرسال"})", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(deliveryBulkFailedUserMessage(deliveryBulkFailedItemFromMap(parsedJson(c.entry))), c.message)

@@ -6,6 +6,11 @@
 #include "selvo/delivery/delivery_log.h"
 #include "selvo/delivery/handover_guard.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QCoroTimer>
@@ -23,16 +28,6 @@ namespace selvo::ui {
 namespace {
 
 Q_LOGGING_CATEGORY(bulkSendLog, "selvo.ui.bulkSend")
-
-const char* const kUnexpectedError = "خطأ غير متوقع";
-const char* const kUnknownOutcome = "النتيجة غير معروفة - تحقق لدى شركة التوصيل قبل إعادة الإرسال";
-
-std::string notRecordedText(const std::optional<std::string>& tracking)
-{
-    if (!tracking)
-        return "تم الإنشاء لدى شركة التوصيل ولم يُسجَّل - تحقق هناك قبل إعادة الإرسال";
-    return "تم الإنشاء (تتبع " + *tracking + ") ولم يُسجَّل - أعد المحاولة لتسجيله";
-}
 
 BulkFieldErrors fieldsOfViolations(const SelvoValidationException& e)
 {
@@ -63,7 +58,30 @@ std::optional<LaravelValidationError> rowFieldErrors(const BulkSendRow& row, con
     return LaravelValidationError(row.errorMessage.value_or(fallback), *row.fieldErrors);
 }
 
-std::string bulkStatusLine(const BulkSendRow& r, const BulkStatusTexts& t)
+QString bulkErrorText(const BulkError& error, const std::optional<std::string>& tracking, const i18n::Translations& texts)
+{
+    const auto& b = texts.ordersView().dialogs().bulk();
+    switch (error.note) {
+    case BulkNote::none:
+        break;
+    case BulkNote::sendFailed:
+        return b.sendFailed();
+    case BulkNote::unexpected:
+        return error.said.empty() ? b.unexpectedError() : b.unexpectedErrorOf(QString::fromStdString(error.said));
+    case BulkNote::createdNotRecorded:
+        return tracking ? texts.app().orders().dialogs().parcelSend().createdNotRecorded(QString::fromStdString(*tracking))
+                        : b.createdNotRecordedCheckThere();
+    case BulkNote::timedOut:
+        return b.answerTimedOut();
+    case BulkNote::noConnection:
+        return b.connectionErrorCheckInternet();
+    case BulkNote::serverUnreachable:
+        return b.serverConnectionError();
+    }
+    return error.said.empty() ? b.sendFailed() : QString::fromStdString(error.said);
+}
+
+std::string bulkStatusLine(const BulkSendRow& r, const BulkStatusTexts& t, const i18n::Translations& all)
 {
     const auto tracking = [&] { return QString::fromStdString(r.trackingCode.value_or("")); };
     switch (r.status) {
@@ -78,6 +96,8 @@ std::string bulkStatusLine(const BulkSendRow& r, const BulkStatusTexts& t)
     case BulkRowStatus::failed:
         if (r.trackingCode && t.createdNotRecorded)
             return t.createdNotRecorded(tracking()).toStdString();
+        if (r.note != BulkNote::none)
+            return bulkErrorText({r.note, r.errorMessage.value_or("")}, r.trackingCode, all).toStdString();
         return r.errorMessage ? *r.errorMessage : t.failed.toStdString();
     case BulkRowStatus::skipped:
         return t.skipped.toStdString();
@@ -119,13 +139,20 @@ void BulkSendRow::markSuccess(std::optional<std::string> tracking)
     status = BulkRowStatus::success;
     trackingCode = std::move(tracking);
     errorMessage.reset();
+    note = BulkNote::none;
     fieldErrors.reset();
 }
 
 void BulkSendRow::markFailed(std::string message, std::optional<BulkFieldErrors> errors)
 {
+    markFailed(BulkError{BulkNote::none, std::move(message)}, std::move(errors));
+}
+
+void BulkSendRow::markFailed(const BulkError& error, std::optional<BulkFieldErrors> errors)
+{
     status = BulkRowStatus::failed;
-    errorMessage = std::move(message);
+    errorMessage = error.said.empty() ? std::nullopt : std::optional(error.said);
+    note = error.note;
     fieldErrors = std::move(errors);
 }
 
@@ -134,7 +161,15 @@ void BulkSendRow::reset()
     status = BulkRowStatus::pending;
     trackingCode.reset();
     errorMessage.reset();
+    note = BulkNote::none;
     fieldErrors.reset();
+}
+
+std::optional<std::string> BulkSendCore::globalError(const i18n::Translations& texts) const
+{
+    if (!m_globalError)
+        return std::nullopt;
+    return bulkErrorText(*m_globalError, std::nullopt, texts).toStdString();
 }
 
 BulkSendCore::BulkSendCore(QString logName, std::vector<BulkSendRow> rows, DeliveryCallsRef calls, QObject* parent)
@@ -329,9 +364,8 @@ void BulkSendCore::matchAnswer(const std::vector<std::size_t>& sent, const Deliv
         const QString id = QString::fromStdString(r.order.id);
         try {
             if (const auto it = notRecorded.find(r.order.id); it != notRecorded.end()) {
-                const auto tracking = trackingOf(it->second);
-                r.markFailed(notRecordedText(tracking));
-                r.trackingCode = tracking;
+                r.markFailed(BulkError{BulkNote::createdNotRecorded});
+                r.trackingCode = trackingOf(it->second);
                 log(QStringLiteral("Order %1 created but not recorded").arg(id));
             } else if (const auto c = created.find(r.order.id); c != created.end()) {
                 const auto tracking = trackingOf(c->second);
@@ -340,7 +374,8 @@ void BulkSendCore::matchAnswer(const std::vector<std::size_t>& sent, const Deliv
                         .arg(id, QString::fromStdString(tracking.value_or(""))));
             } else if (const auto f = failed.find(r.order.id); f != failed.end()) {
                 BulkFailedEntry entry = readFailed(f->second);
-                r.markFailed(entry.message, std::move(entry.fieldErrors));
+                r.markFailed(entry.message ? BulkError{BulkNote::none, *entry.message} : BulkError{BulkNote::sendFailed},
+                             std::move(entry.fieldErrors));
                 QStringList keys;
                 if (f->second.isObject())
                     for (const auto& [key, value] : f->second->items())
@@ -349,22 +384,22 @@ void BulkSendCore::matchAnswer(const std::vector<std::size_t>& sent, const Deliv
             } else if (const auto s = skipped.find(r.order.id); s != skipped.end()) {
                 std::string reason = skippedReason(s->second);
                 if (const auto tracking = trackingOf(s->second)) {
-                    reason += " - " + *tracking;
+                    reason = reason.empty() ? *tracking : reason + " - " + *tracking;
                     r.trackingCode = tracking;
                 }
                 r.status = BulkRowStatus::skipped;
-                r.errorMessage = reason;
+                r.errorMessage = reason.empty() ? std::nullopt : std::optional(reason);
                 log(QStringLiteral("Order %1 skipped").arg(id));
             } else {
-                r.status = BulkRowStatus::unknown;
-                r.errorMessage = kUnknownOutcome;
+                r.status = BulkRowStatus::unknown;  // its line is the courier's outcomeUnknown
+                r.errorMessage.reset();
                 log(QStringLiteral("Order %1: outcome unknown (%2)")
                         .arg(id, unknown.count(r.order.id) ? QStringLiteral("reported") : QStringLiteral("no entry")));
             }
         } catch (const std::exception&) {
             // The entry of this row does not read: a parcel may exist.
             r.status = BulkRowStatus::unknown;
-            r.errorMessage = kUnknownOutcome;
+            r.errorMessage.reset();
             log(QStringLiteral("Order %1: its entry does not read").arg(id), std::current_exception());
         }
         m_batch.erase(i);
@@ -374,28 +409,28 @@ void BulkSendCore::matchAnswer(const std::vector<std::size_t>& sent, const Deliv
 
 void BulkSendCore::failBatch(const std::vector<std::size_t>& batch, const std::exception_ptr& error)
 {
-    std::string global;
-    std::string rowMessage;
+    BulkError global;
+    BulkError rowMessage;
     try {
         std::rethrow_exception(error);
     } catch (const SelvoValidationException& e) {
         log(QStringLiteral("Validation exception"), error);
         const auto messages = e.messages();
-        global = rowMessage = messages.empty() ? std::string(kDeliveryBulkDefaultMessage) : messages.front();
+        global = rowMessage = messages.empty() ? BulkError{BulkNote::sendFailed} : BulkError{BulkNote::none, messages.front()};
     } catch (const HttpException&) {
         log(QStringLiteral("Network error"), error);
-        global = rowMessage = httpErrorMessage(error);
+        global = rowMessage = httpError(error);
     } catch (const DeliveryStateError& e) {
         log(QStringLiteral("State error"), error);
-        global = rowMessage = e.what();
+        global = rowMessage = BulkError{BulkNote::none, e.what()};
     } catch (const std::exception& e) {
         log(QStringLiteral("Unexpected error"), error);
-        global = std::string(kUnexpectedError) + ": " + e.what();
-        rowMessage = kUnexpectedError;
+        global = BulkError{BulkNote::unexpected, e.what()};
+        rowMessage = BulkError{BulkNote::unexpected};
     } catch (...) {
         log(QStringLiteral("Unexpected error"), error);
-        global = std::string(kUnexpectedError) + ": ?";
-        rowMessage = kUnexpectedError;
+        global = BulkError{BulkNote::unexpected, "?"};
+        rowMessage = BulkError{BulkNote::unexpected};
     }
     m_globalError = global;
     for (const auto i : batch) {
@@ -457,10 +492,10 @@ void BulkSendCore::settleSingleFailure(std::size_t index, const std::exception_p
         switch (e.outcome()) {
         case HandoverOutcome::unknown:
             r.status = BulkRowStatus::unknown;
-            r.errorMessage = kUnknownOutcome;
+            r.errorMessage.reset();
             break;
         case HandoverOutcome::sentNotRecorded:
-            r.markFailed(notRecordedText(e.tracking()));
+            r.markFailed(BulkError{BulkNote::createdNotRecorded});
             r.trackingCode = e.tracking();
             break;
         default:
@@ -471,11 +506,11 @@ void BulkSendCore::settleSingleFailure(std::size_t index, const std::exception_p
         log(QStringLiteral("Validation error for %1").arg(id));
         const auto messages = e.messages();
         BulkFieldErrors fields = fieldsOfViolations(e);
-        r.markFailed(messages.empty() ? std::string(kDeliveryBulkDefaultMessage) : messages.front(),
+        r.markFailed(messages.empty() ? BulkError{BulkNote::sendFailed} : BulkError{BulkNote::none, messages.front()},
                      fields.empty() ? std::nullopt : std::optional(std::move(fields)));
     } catch (const HttpException&) {
         log(QStringLiteral("Network error for %1").arg(id), error);
-        r.markFailed(httpErrorMessage(error));
+        r.markFailed(httpError(error));
     } catch (const DeliveryStateError& e) {
         // The order is already with the courier: nothing to send again.
         log(QStringLiteral("State error for %1").arg(id));
@@ -483,9 +518,9 @@ void BulkSendCore::settleSingleFailure(std::size_t index, const std::exception_p
         r.errorMessage = e.what();
     } catch (const std::exception& e) {
         log(QStringLiteral("Unexpected error for %1").arg(id), error);
-        r.markFailed(std::string(kUnexpectedError) + ": " + e.what());
+        r.markFailed(BulkError{BulkNote::unexpected, e.what()});
     } catch (...) {
-        r.markFailed(kUnexpectedError);
+        r.markFailed(BulkError{BulkNote::unexpected});
     }
 }
 
@@ -539,10 +574,10 @@ std::string BulkSendCore::skippedReason(const Json& entry) const
         if (value.isString())
             return value->get<std::string>();
     }
-    return "تم التخطي";
+    return {};  // the row's line says it was skipped
 }
 
-std::string BulkSendCore::httpErrorMessage(const std::exception_ptr& error) const
+BulkError BulkSendCore::httpError(const std::exception_ptr& error) const
 {
     try {
         std::rethrow_exception(error);
@@ -553,25 +588,25 @@ std::string BulkSendCore::httpErrorMessage(const std::exception_ptr& error) cons
             if (errors.isObject() && !errors->empty()) {
                 const auto& first = *errors->begin();
                 if (first.is_array() && !first.empty())
-                    return errors->begin().key() + ": "
-                           + (first[0].is_string() ? first[0].get<std::string>() : first[0].dump());
+                    return {BulkNote::none, errors->begin().key() + ": "
+                                                + (first[0].is_string() ? first[0].get<std::string>() : first[0].dump())};
             }
             for (const char* key : {"message", "error"})
                 if (body[key].isString())
-                    return body[key]->get<std::string>();
+                    return {BulkNote::none, body[key]->get<std::string>()};
         }
         switch (e.kind()) {
         case HttpException::Kind::Timeout:
-            return "انتهت مهلة استلام البيانات";
+            return {BulkNote::timedOut};
         case HttpException::Kind::Transport:
-            return "خطأ في الاتصال - تحقق من الإنترنت";
+            return {BulkNote::noConnection};
         case HttpException::Kind::BadResponse:
             break;
         }
         const std::string message = e.what();
-        return message.empty() ? std::string("خطأ في الاتصال بالخادم") : message;
+        return message.empty() ? BulkError{BulkNote::serverUnreachable} : BulkError{BulkNote::none, message};
     } catch (...) {
-        return kUnexpectedError;
+        return {BulkNote::unexpected};
     }
 }
 

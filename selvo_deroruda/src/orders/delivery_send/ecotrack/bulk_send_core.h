@@ -21,6 +21,10 @@
 #include <string>
 #include <vector>
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui {
 
 // `unknown`: the courier may hold a parcel for the order (a time-out, a dropped
@@ -29,21 +33,33 @@ enum class BulkRowStatus { pending, validating, sending, success, failed, skippe
 
 using BulkFieldErrors = LaravelValidationError::FieldErrors;
 
+// A failure in the app's own words, worded when shown (bulkErrorText) so it
+// follows the language; `none`: the text the courier or the server gave.
+enum class BulkNote { none, sendFailed, unexpected, createdNotRecorded, timedOut, noConnection, serverUnreachable };
+
+struct BulkError final {
+    BulkNote note = BulkNote::none;
+    std::string said;  // the courier's or server's text; with `unexpected`, the failure's own words
+    bool operator==(const BulkError&) const = default;
+};
+
 struct BulkSendRow final {
     Order order;
     BulkRowStatus status = BulkRowStatus::pending;
     std::optional<std::string> trackingCode;
-    std::optional<std::string> errorMessage;
+    std::optional<std::string> errorMessage;  // as the courier, the server or the local checks gave it
+    BulkNote note = BulkNote::none;           // a failure in the app's own words
     std::optional<BulkFieldErrors> fieldErrors;
 
     void markSuccess(std::optional<std::string> tracking);
     void markFailed(std::string message, std::optional<BulkFieldErrors> errors = std::nullopt);
+    void markFailed(const BulkError& error, std::optional<BulkFieldErrors> errors = std::nullopt);
     void reset();
 };
 
-// A refused entry of a bulk answer as a row shows it.
+// A refused entry of a bulk answer as a row shows it; no message: the entry said none.
 struct BulkFailedEntry final {
-    std::string message;
+    std::optional<std::string> message;
     std::optional<BulkFieldErrors> fieldErrors;
 };
 
@@ -68,7 +84,8 @@ public:
     // The batch or a row's single send on its way: its outcome is still to show.
     [[nodiscard]] bool isSending() const { return m_processing || !m_singles.empty(); }
     [[nodiscard]] bool isCancelled() const { return m_cancelled; }
-    [[nodiscard]] const std::optional<std::string>& globalError() const { return m_globalError; }
+    // What failed the whole batch, in `texts`.
+    [[nodiscard]] std::optional<std::string> globalError(const i18n::Translations& texts) const;
     [[nodiscard]] bool canSend() const { return !m_processing && pendingCount() > 0; }
     [[nodiscard]] bool hasRetryableOrders() const { return failedCount() > 0; }
     // Rows of the running batch and rows whose single send runs: not editable.
@@ -105,8 +122,8 @@ protected:
     [[nodiscard]] virtual std::optional<std::string> trackingOf(const Json& entry) const;
     [[nodiscard]] virtual BulkFailedEntry readFailed(const Json& entry) const;
     [[nodiscard]] virtual std::string skippedReason(const Json& entry) const;
-    // The text of a failure that hit the whole batch or one send.
-    [[nodiscard]] virtual std::string httpErrorMessage(const std::exception_ptr& error) const;
+    // The failure of an HTTP call that hit the whole batch or one send.
+    [[nodiscard]] virtual BulkError httpError(const std::exception_ptr& error) const;
     // Called when a row was replaced (the courier's own copy of the request).
     void notifyRow(std::size_t index);
     void log(const QString& message, const std::exception_ptr& error = nullptr) const;
@@ -127,7 +144,7 @@ private:
     QString m_logName;
     bool m_processing = false;
     bool m_cancelled = false;
-    std::optional<std::string> m_globalError;
+    std::optional<BulkError> m_globalError;
     std::set<std::size_t> m_batch;
     std::set<std::size_t> m_singles;
 };
@@ -139,7 +156,12 @@ struct BulkStatusTexts final {
     std::function<QString(const QString& tracking)> sentWithTracking;
     std::function<QString(const QString& tracking)> createdNotRecorded;
 };
-[[nodiscard]] std::string bulkStatusLine(const BulkSendRow& row, const BulkStatusTexts& texts);
+// A failure in the app's own words reads `all`'s shared bulk texts.
+[[nodiscard]] std::string bulkStatusLine(const BulkSendRow& row, const BulkStatusTexts& texts,
+                                         const i18n::Translations& all);
+// The text of an error; `tracking` for a parcel created but not recorded.
+[[nodiscard]] QString bulkErrorText(const BulkError& error, const std::optional<std::string>& tracking,
+                                    const i18n::Translations& texts);
 
 // One turn of the event loop (a 1 ms timer), so long loops let the view paint
 // and a Cancel be seen.

@@ -373,9 +373,10 @@ private:
         m_successCard->setValue(s.successCount());
         m_failedCard->setValue(s.failedCount());
         m_skippedCard->setValue(s.skippedCount());
-        m_globalError->setVisible(s.globalError().has_value());
-        if (s.globalError())
-            m_globalError->setTitle(elidedInOwnDirection(QFontMetricsF(font()), QString::fromStdString(*s.globalError()), 420));
+        const std::optional<std::string> failure = s.globalError(storesTexts(this));
+        m_globalError->setVisible(failure.has_value());
+        if (failure)
+            m_globalError->setTitle(elidedInOwnDirection(QFontMetricsF(font()), QString::fromStdString(*failure), 420));
         m_cancelOrClose->setText(busy ? t.cancel : t.close);
         m_retryFailed->setVisible(s.hasRetryableOrders() && !busy);
         m_retryFailed->setText(t.retryFailed);

@@ -88,7 +88,7 @@ std::string EcotrackBulkSendState::statusMessage(std::size_t index) const
                       .outcomeUnknown = sent.outcomeUnknown()};
     t.sentWithTracking = [&e](const QString& tracking) { return e.sentSuccessfullyTracking(tracking); };
     t.createdNotRecorded = [&sent](const QString& tracking) { return sent.createdNotRecorded(tracking); };
-    return bulkStatusLine(row, t);
+    return bulkStatusLine(row, t, texts());
 }
 
 QCoro::Task<std::unique_ptr<EcotrackBulkSendState>> EcotrackBulkSendState::create(std::vector<Order> orders,

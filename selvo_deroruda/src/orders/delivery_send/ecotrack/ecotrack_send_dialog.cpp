@@ -9,6 +9,7 @@
 #include "selvo/reference/city_repository.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
@@ -280,7 +281,7 @@ private:
             showError(LaravelValidationError(text.toStdString(), {}));
             showErrorSnackBar(this, text);
         } catch (const SelvoValidationException& e) {
-            showError(laravelOfViolations(e, std::string(kDeliveryBulkDefaultMessage)));
+            showError(laravelOfViolations(e, storesTexts(this).ordersView().dialogs().bulk().sendFailed().toStdString()));
         } catch (const HttpException& e) {
             if (auto laravel = LaravelValidationError::fromHttpException(e)) {
                 QStringList lines;

@@ -121,6 +121,7 @@ YalidineBulkTexts yalidineBulkTexts(const i18n::Translations& tr)
     t.resentOk = [&e](const QString& id) { return e.orderResentSuccessfully(id); };
     t.resendFailed = [&e](const QString& message) { return e.resendFailed(message); };
     t.noCentersMessage = y.dialog().noCentersAvailableForThisCity();
+    t.sendFailed = tr.ordersView().dialogs().bulk().sendFailed();
     return t;
 }
 
@@ -311,7 +312,8 @@ QCoro::Task<> YalidineBulkSend::sendOrders()
         for (const auto& item : result.failed) {
             const Json map = Json::object(
                 {{"reference", item.orderId}, {"order_id", item.orderId}, {"message", item.error}, {"error", item.error}});
-            failed[item.orderId] = QString::fromStdString(deliveryBulkFailedUserMessage(deliveryBulkFailedItemFromMap(map)));
+            failed[item.orderId] = QString::fromStdString(
+                deliveryBulkFailedUserMessage(deliveryBulkFailedItemFromMap(map)).value_or(m_texts.sendFailed.toStdString()));
         }
         std::map<std::string, QString> notRecorded;
         for (const Json& row : result.notRecorded)

@@ -69,7 +69,7 @@ struct YalidineBulkTexts final {
     std::function<QString(int, int)> sentSomeFailed;
     std::function<QString(int)> sentAll;
     std::function<QString(const QString&)> changesSaved, resentOk, resendFailed;
-    QString noCentersMessage;
+    QString noCentersMessage, sendFailed;
 };
 [[nodiscard]] YalidineBulkTexts yalidineBulkTexts(const i18n::Translations& texts);
 

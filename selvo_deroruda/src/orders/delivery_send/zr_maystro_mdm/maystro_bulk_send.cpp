@@ -127,8 +127,9 @@ private:
         m_close->setText(all.app().general().close());
         m_send->setText(all.app().orders().dialogs().maystro().sendToMaystro());
         m_send->setVisible(!m_sent && m_state->canSend());
-        m_error->setVisible(m_state->globalError().has_value());
-        m_error->setText(QString::fromStdString(m_state->globalError().value_or("")));
+        const std::optional<std::string> failure = m_state->globalError(all);
+        m_error->setVisible(failure.has_value());
+        m_error->setText(QString::fromStdString(failure.value_or("")));
         QPalette palette = m_error->palette();
         palette.setColor(QPalette::WindowText, theme.colors.error);
         m_error->setPalette(palette);
@@ -191,7 +192,7 @@ std::string MaystroBulkSendState::statusMessage(std::size_t index) const
                       .failed = s.failed(), .skipped = s.skipped(), .outcomeUnknown = parcel.outcomeUnknown()};
     t.sentWithTracking = [&s](const QString& tracking) { return s.successWithTracking(tracking); };
     t.createdNotRecorded = [&parcel](const QString& tracking) { return parcel.createdNotRecorded(tracking); };
-    return bulkStatusLine(m_rows.at(index), t);
+    return bulkStatusLine(m_rows.at(index), t, texts());
 }
 
 QString MaystroBulkSendState::summary() const

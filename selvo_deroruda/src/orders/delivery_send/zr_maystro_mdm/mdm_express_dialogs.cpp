@@ -197,7 +197,7 @@ QCoro::Task<> showBulkSendToMdmExpressDialog(QWidget* context, std::function<voi
             QString first;
             if (!result.failed.empty())
                 first = QString::fromStdString(
-                    deliveryBulkFailedUserMessage(deliveryBulkFailedItemFromMap(result.failed.front())));
+                    deliveryBulkFailedUserMessage(deliveryBulkFailedItemFromMap(result.failed.front())).value_or(""));
             const bool unknown = !result.unknown.empty();
             showErrorSnackBar(view, [created, total, failed, first, unknown](const i18n::Translations& t) {
                 QString text = mdmCount(

@@ -94,7 +94,7 @@ std::string ZrexpressBulkSendState::statusMessage(std::size_t index) const
                       .failed = s.failedToSend(), .skipped = s.skippedAlreadySent(), .outcomeUnknown = parcel.outcomeUnknown()};
     t.sentWithTracking = [&s](const QString& tracking) { return s.sent(tracking); };
     t.createdNotRecorded = [&parcel](const QString& tracking) { return parcel.createdNotRecorded(tracking); };
-    return bulkStatusLine(m_rows.at(index), t);
+    return bulkStatusLine(m_rows.at(index), t, texts());
 }
 
 std::string ZrexpressBulkSendState::fieldErrorLine(const std::string& key, const std::string& message) const
@@ -159,8 +159,10 @@ BulkFailedEntry ZrexpressBulkSendState::readFailed(const Json& entry) const
         }
         fields = std::move(details);
     }
-    const QString message = formatZrexpressErrorMessage(QString::fromStdString(deliveryBulkFailedUserMessage(item)), texts());
-    return {message.toStdString(), std::move(fields)};
+    const std::optional<std::string> said = deliveryBulkFailedUserMessage(item);
+    if (!said)
+        return {std::nullopt, std::move(fields)};
+    return {formatZrexpressErrorMessage(QString::fromStdString(*said), texts()).toStdString(), std::move(fields)};
 }
 
 std::string ZrexpressBulkSendState::skippedReason(const Json& entry) const
@@ -171,10 +173,10 @@ std::string ZrexpressBulkSendState::skippedReason(const Json& entry) const
     return texts().zrexpress().status().skippedAlreadySent().toStdString();
 }
 
-std::string ZrexpressBulkSendState::httpErrorMessage(const std::exception_ptr& error) const
+BulkError ZrexpressBulkSendState::httpError(const std::exception_ptr& error) const
 {
     QString text = formatZrexpressErrorMessage(zrexpressHttpErrorMessage(error, texts()), texts());
-    return text.remove(QStringLiteral("Exception: ")).toStdString();
+    return {BulkNote::none, text.remove(QStringLiteral("Exception: ")).toStdString()};
 }
 
 }  // namespace selvo::ui

@@ -42,7 +42,7 @@ protected:
     [[nodiscard]] std::optional<std::string> trackingOf(const Json& entry) const override;
     [[nodiscard]] BulkFailedEntry readFailed(const Json& entry) const override;
     [[nodiscard]] std::string skippedReason(const Json& entry) const override;
-    [[nodiscard]] std::string httpErrorMessage(const std::exception_ptr& error) const override;
+    [[nodiscard]] BulkError httpError(const std::exception_ptr& error) const override;
 
 private:
     [[nodiscard]] const i18n::Translations& texts() const;

@@ -22,6 +22,13 @@ const i18n::Translations& frenchTexts()
     return *root;
 }
 
+const i18n::Translations& englishTexts()
+{
+    static const std::unique_ptr<i18n::Translations> root = i18n::Translations::create(
+        i18n::TranslationTable::parse(i18n::embeddedTable(i18n::AppLocale::en), i18n::AppLocale::en));
+    return *root;
+}
+
 class EcotrackStateTest : public EcotrackFixture {
 public:
     std::unique_ptr<EcotrackBulkSendState> make(std::vector<Order> orders, const std::string& userId = "m_4455667788")
@@ -252,7 +259,7 @@ TEST_F(EcotrackStateTest, ABatchRefusalAndLocalChecks)
     EXPECT_EQ(state->row(2).errorMessage, "Le numéro de téléphone est requis");
     EXPECT_EQ(state->row(2).fieldErrors->at(0).first, "telephone");
     EXPECT_EQ(referencesOf(bulkBodies().at(0)), (std::vector<std::string>{"e1", "e2"}));
-    EXPECT_EQ(state->globalError(), "telephone: Phone invalid");
+    EXPECT_EQ(state->globalError(frenchTexts()), "telephone: Phone invalid");
     EXPECT_EQ(state->row(0).errorMessage, "telephone: Phone invalid");
     EXPECT_EQ(state->failedCount(), 3);
     EXPECT_TRUE(courierBook().parcels("ecotrack").empty());
@@ -293,6 +300,41 @@ TEST_F(EcotrackStateTest, ASingleSendThatWasCreatedButNotRecordedKeepsItsTrackin
     runTask(state->sendSingle(0));
     EXPECT_EQ(state->row(0).status, BulkRowStatus::success);
     EXPECT_EQ(courierBook().parcelsFor("ecotrack", "e1"), 1);
+}
+
+// A refused row's line is read in the dialog's language at each use: a refusal
+// that says nothing (or only the server's generic words) is the app's own, what
+// the courier said stays as it said it.
+TEST_F(EcotrackStateTest, RefusedRowsLinesFollowTheDialogsLanguage)
+{
+    const i18n::Translations* shownIn = &frenchTexts();
+    auto state = runTask(EcotrackBulkSendState::create(seedOrders(3), ecotrackStore(), "m_4455667788", sdkDeliveryCalls(),
+                                                       [&shownIn]() -> const i18n::Translations& { return *shownIn; }));
+    CourierScript answer;
+    answer.create = false;
+    answer.body = ordered_json{{"data",
+                                {{"failed",
+                                  {{{"reference", "e1"}},
+                                   {{"reference", "e2"}, {"message", "فشل الإرسال"}},
+                                   {{"reference", "e3"}, {"message", "Commune refusée"}}}}}}};
+    courierBook().script("ecotrack", "sendMany", answer);
+    runTask(state->sendAll());
+    const struct {
+        std::size_t row;
+        const char* french;
+        const char* english;
+    } cases[] = {
+        {0, "Échec de l'envoi", "Send failed"},
+        {1, "Échec de l'envoi", "Send failed"},
+        {2, "Commune refusée", "Commune refusée"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(state->row(c.row).status, BulkRowStatus::failed) << c.row;
+        shownIn = &frenchTexts();
+        EXPECT_EQ(state->statusMessage(c.row), c.french) << c.row;
+        shownIn = &englishTexts();
+        EXPECT_EQ(state->statusMessage(c.row), c.english) << c.row;
+    }
 }
 
 }  // namespace
