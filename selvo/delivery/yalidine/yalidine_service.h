@@ -21,7 +21,7 @@ struct YalidineCreatedParcel final {
 };
 
 struct YalidineFailedParcel final {
-    std::string error;
+    std::string error;  // empty: Yalidine gave no reason
     std::string orderId;
     bool operator==(const YalidineFailedParcel&) const = default;
 };

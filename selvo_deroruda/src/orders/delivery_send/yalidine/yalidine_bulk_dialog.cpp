@@ -91,7 +91,11 @@ public:
         const Glyph glyph = icons::rounded("send");
         const QString action = resend ? e.confirmAndSend() : e.saveChanges();
         const QString title = resend ? e.editAndSendOrder(id) : e.editOrder(id);
-        auto editing = showEditYalidineOrder(this, glyph, action, row.request, row.error, row.order, m_bulk->store(),
+        // The row's error in the language of the moment (its line may be the app's own).
+        std::optional<LaravelValidationError> error = row.error;
+        if (error && row.message)
+            error = LaravelValidationError(row.message->in(tr).toStdString(), error->errors());
+        auto editing = showEditYalidineOrder(this, glyph, action, row.request, error, row.order, m_bulk->store(),
                                              title, m_calls);
         std::optional<YalidineOrderCreateRequest> edited = co_await std::move(editing);
         if (!guard || !edited)
@@ -251,7 +255,7 @@ private:
         }
         m_rows->rowsModel()->refresh();
 
-        const QStringList& lines = b.errorLines();
+        const QStringList lines = b.errorLines(tr);
         m_errors->setVisible(!lines.isEmpty());
         if (!lines.isEmpty()) {
             QStringList shown{e.errors()};

@@ -199,7 +199,7 @@ public:
         } else {
             p->setPen(row.isSent() ? green : theme.colors.error);
             p->setFont(strong);
-            const QString text = row.message->section(QLatin1Char('\n'), 0, 0);
+            const QString text = row.message->in(tr).section(QLatin1Char('\n'), 0, 0);
             p->drawText(messageRect, align, elidedInOwnDirection(QFontMetricsF(p->fontMetrics()), text, int(textWidth)));
         }
         top += kLine + 6;
@@ -259,7 +259,7 @@ QVariant YalidineBulkRowsModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole)
         return QString::fromStdString(row.order.id);
     if (role == Qt::ToolTipRole && row.message)
-        return *row.message;
+        return row.message->in(RootScope::translationsOf(this));
     return {};
 }
 

@@ -44,18 +44,23 @@ QCoro::Task<> prepareYalidineRows(std::shared_ptr<std::vector<YalidineBulkRow>> 
         options.noCentersMessage = texts.noCentersMessage;
         options.token = token;
         std::optional<QString> failure;
+        std::optional<Wording> shown;
         try {
             YalidineOrderCreateRequest built = co_await buildDefaultYalidineRequest(row.order, store, calls, options);
             (*rows)[i].request = std::move(built);
         } catch (const RequestCancelled&) {
             throw;
+        } catch (const YalidineRequestError& error) {
+            failure = QString::fromUtf8(error.what());
+            if (error.kind() == YalidineRequestError::Kind::noCenters)
+                shown = yalidineBulkWording([](const YalidineBulkTexts& t) { return t.noCentersMessage; });
         } catch (const std::exception& error) {
             failure = QString::fromUtf8(error.what());
         }
         if (failure) {
             YalidineBulkRow& failedRow = (*rows)[i];
             failedRow.status = YalidineRowStatus::unprepared;
-            failedRow.message = *failure;
+            failedRow.message = shown ? *shown : Wording(*failure);
             failedRow.error = LaravelValidationError(failure->toStdString(), {});
         }
     }
@@ -94,6 +99,11 @@ std::optional<QString> destinationProblem(const MissingDestinations& missing, co
 }
 
 }  // namespace
+
+Wording yalidineBulkWording(std::function<QString(const YalidineBulkTexts&)> pick)
+{
+    return [pick = std::move(pick)](const i18n::Translations& t) { return pick(yalidineBulkTexts(t)); };
+}
 
 YalidineBulkTexts yalidineBulkTexts(const i18n::Translations& tr)
 {
@@ -138,11 +148,12 @@ QCoro::Task<std::vector<YalidineBulkRow>> initializeOrderStatesWithCityMatching(
         row.request.orderId = order.id;
         if (order.storeId != store.id) {
             row.status = YalidineRowStatus::unprepared;
-            row.message = texts.otherStore;
+            row.message = yalidineBulkWording([](const YalidineBulkTexts& t) { return t.otherStore; });
             row.error = LaravelValidationError(texts.otherStore.toStdString(), {});
         } else if (const auto tracking = yalidineTrackingId(order); tracking && !tracking->empty()) {
             row.status = YalidineRowStatus::sent;
-            row.message = texts.alreadySent(QString::fromStdString(*tracking));
+            row.message = yalidineBulkWording(
+                [tracking = QString::fromStdString(*tracking)](const YalidineBulkTexts& t) { return t.alreadySent(tracking); });
         }
         row.order = std::move(order);
         rows->push_back(std::move(row));
@@ -178,7 +189,15 @@ YalidineBulkSend::YalidineBulkSend(Store store, std::vector<YalidineBulkRow> row
     recount();
     for (const YalidineBulkRow& row : m_rows)
         if (row.error)
-            m_errorLines << QString::fromStdString(row.order.id) + QStringLiteral(": ") + row.message.value_or(QString());
+            m_errorLines.push_back({row.order.id, row.message.value_or(Wording())});
+}
+
+QStringList YalidineBulkSend::errorLines(const i18n::Translations& texts) const
+{
+    QStringList lines;
+    for (const ErrorLine& line : m_errorLines)
+        lines << QString::fromStdString(line.orderId) + QStringLiteral(": ") + line.message.in(texts);
+    return lines;
 }
 
 YalidineBulkSend::~YalidineBulkSend() = default;
@@ -193,10 +212,10 @@ std::optional<QString> YalidineBulkSend::validateAllOrders() const
     return destinationProblem(missingDestinations(m_rows), m_texts);
 }
 
-void YalidineBulkSend::notify(Notice notice, std::function<QString(const YalidineBulkTexts&)> pick) const
+void YalidineBulkSend::notify(Notice notice, const Wording& text) const
 {
     if (m_notice)
-        m_notice(notice, [pick = std::move(pick)](const i18n::Translations& t) { return pick(yalidineBulkTexts(t)); });
+        m_notice(notice, text);
 }
 
 void YalidineBulkSend::recount()
@@ -213,21 +232,22 @@ void YalidineBulkSend::recount()
 
 void YalidineBulkSend::removeLines(const std::string& orderId)
 {
-    const QString prefix = QString::fromStdString(orderId) + QLatin1Char(':');
-    m_errorLines.removeIf([&](const QString& line) { return line.startsWith(prefix); });
+    std::erase_if(m_errorLines, [&](const ErrorLine& line) { return line.orderId == orderId; });
 }
 
-void YalidineBulkSend::failRow(YalidineBulkRow& row, LaravelValidationError error)
+void YalidineBulkSend::failRow(YalidineBulkRow& row, LaravelValidationError error, std::optional<Wording> message)
 {
-    const QString message = QString::fromStdString(error.message());
+    if (!message)
+        message = error.message().empty() ? yalidineBulkWording([](const YalidineBulkTexts& t) { return t.networkError; })
+                                          : Wording(QString::fromStdString(error.message()));
     row.status = row.status == YalidineRowStatus::unknown ? YalidineRowStatus::unknown : YalidineRowStatus::failed;
     row.message = message;
     row.error = std::move(error);
     removeLines(row.order.id);
-    m_errorLines << QString::fromStdString(row.order.id) + QStringLiteral(": ") + message;
+    m_errorLines.push_back({row.order.id, *message});
 }
 
-LaravelValidationError YalidineBulkSend::errorOf(const std::exception_ptr& failure) const
+LaravelValidationError YalidineBulkSend::errorOf(const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
@@ -236,8 +256,7 @@ LaravelValidationError YalidineBulkSend::errorOf(const std::exception_ptr& failu
     } catch (const HttpException& e) {
         if (auto read = LaravelValidationError::fromHttpException(e))
             return *read;
-        const std::string own = e.what();
-        return LaravelValidationError(own.empty() ? m_texts.networkError.toStdString() : own, {});
+        return LaravelValidationError(e.what(), {});  // none: failRow tells the network error
     } catch (const YalidineApiException& e) {
         return LaravelValidationError(e.toString(), {});
     } catch (const std::exception& e) {
@@ -256,8 +275,9 @@ QCoro::Task<> YalidineBulkSend::sendOrders()
     }
     m_startQueued = false;
     if (const MissingDestinations missing = missingDestinations(m_rows); destinationProblem(missing, m_texts)) {
-        notify(Notice::error,
-               [missing](const YalidineBulkTexts& t) { return destinationProblem(missing, t).value_or(QString()); });
+        notify(Notice::error, yalidineBulkWording([missing](const YalidineBulkTexts& t) {
+                   return destinationProblem(missing, t).value_or(QString());
+               }));
         co_return;
     }
     std::vector<std::size_t> batch;
@@ -265,7 +285,7 @@ QCoro::Task<> YalidineBulkSend::sendOrders()
         if (m_rows[i].isPending())
             batch.push_back(i);
     if (batch.empty()) {
-        notify(Notice::info, [](const YalidineBulkTexts& t) { return t.noOrdersToSend; });
+        notify(Notice::info, yalidineBulkWording([](const YalidineBulkTexts& t) { return t.noOrdersToSend; }));
         co_return;
     }
     m_sendingAll = true;
@@ -308,12 +328,11 @@ QCoro::Task<> YalidineBulkSend::sendOrders()
         std::map<std::string, YalidineCreatedParcel> created;
         for (const auto& parcel : result.created)
             created[parcel.orderId] = parcel;
-        std::map<std::string, QString> failed;
+        std::map<std::string, std::optional<std::string>> failed;  // none: Yalidine said nothing
         for (const auto& item : result.failed) {
             const Json map = Json::object(
                 {{"reference", item.orderId}, {"order_id", item.orderId}, {"message", item.error}, {"error", item.error}});
-            failed[item.orderId] = QString::fromStdString(
-                deliveryBulkFailedUserMessage(deliveryBulkFailedItemFromMap(map)).value_or(m_texts.sendFailed.toStdString()));
+            failed[item.orderId] = deliveryBulkFailedUserMessage(deliveryBulkFailedItemFromMap(map));
         }
         std::map<std::string, QString> notRecorded;
         for (const Json& row : result.notRecorded)
@@ -334,30 +353,40 @@ QCoro::Task<> YalidineBulkSend::sendOrders()
             const std::string& id = row.order.id;
             if (auto it = notRecorded.find(id); it != notRecorded.end()) {
                 row.status = YalidineRowStatus::notRecorded;
-                row.message = m_texts.sentNotRecorded(it->second.isEmpty() ? m_texts.unavailable : it->second);
+                row.message = yalidineBulkWording([tracking = it->second](const YalidineBulkTexts& t) {
+                    return t.sentNotRecorded(tracking.isEmpty() ? t.unavailable : tracking);
+                });
             } else if (auto c = created.find(id); c != created.end() && !unknown.count(id)) {
                 const auto& parcel = c->second;
                 const QString shown = parcel.tracking && !parcel.tracking->empty()
                                           ? QString::fromStdString(*parcel.tracking)
                                           : (parcel.label && !parcel.label->empty() ? QString::fromStdString(*parcel.label)
-                                                                                     : m_texts.unavailable);
+                                                                                     : QString());
                 row.status = YalidineRowStatus::sent;
-                row.message = m_texts.sent(shown);
+                row.message = yalidineBulkWording(
+                    [shown](const YalidineBulkTexts& t) { return t.sent(shown.isEmpty() ? t.unavailable : shown); });
             } else if (auto f = failed.find(id); f != failed.end()) {
-                failRow(row, LaravelValidationError(f->second.toStdString(), {}));
+                if (f->second)
+                    failRow(row, LaravelValidationError(*f->second, {}));
+                else
+                    failRow(row, LaravelValidationError(m_texts.sendFailed.toStdString(), {}),
+                            yalidineBulkWording([](const YalidineBulkTexts& t) { return t.sendFailed; }));
             } else if (auto s = skipped.find(id); s != skipped.end()) {
                 const QString reason = bulkJsonText(s->second, "reason");
                 if (reason == QLatin1String("in_progress") || reason == QLatin1String("inProgress")) {
                     row.status = YalidineRowStatus::unknown;
-                    failRow(row, LaravelValidationError(m_texts.inProgress.toStdString(), {}));
+                    failRow(row, LaravelValidationError(m_texts.inProgress.toStdString(), {}),
+                            yalidineBulkWording([](const YalidineBulkTexts& t) { return t.inProgress; }));
                 } else {
                     row.status = YalidineRowStatus::sent;
-                    row.message = m_texts.alreadySent(bulkJsonText(s->second, "tracking"));
+                    row.message = yalidineBulkWording([tracking = bulkJsonText(s->second, "tracking")](
+                                                          const YalidineBulkTexts& t) { return t.alreadySent(tracking); });
                 }
             } else {
                 // A time-out, a dropped connection or an order the answer left out.
                 row.status = YalidineRowStatus::unknown;
-                failRow(row, LaravelValidationError(m_texts.outcomeUnknown.toStdString(), {}));
+                failRow(row, LaravelValidationError(m_texts.outcomeUnknown.toStdString(), {}),
+                        yalidineBulkWording([](const YalidineBulkTexts& t) { return t.outcomeUnknown; }));
             }
         }
     }
@@ -365,11 +394,12 @@ QCoro::Task<> YalidineBulkSend::sendOrders()
     recount();
     emit changed();
     if (m_failedCount != 0)
-        notify(Notice::error, [sent = m_successCount, failed = m_failedCount](const YalidineBulkTexts& t) {
-            return t.sentSomeFailed(sent, failed);
-        });
+        notify(Notice::error, yalidineBulkWording([sent = m_successCount, failed = m_failedCount](const YalidineBulkTexts& t) {
+                   return t.sentSomeFailed(sent, failed);
+               }));
     else
-        notify(Notice::success, [count = int(batch.size())](const YalidineBulkTexts& t) { return t.sentAll(count); });
+        notify(Notice::success,
+               yalidineBulkWording([count = int(batch.size())](const YalidineBulkTexts& t) { return t.sentAll(count); }));
 }
 
 void YalidineBulkSend::editOrder(std::size_t index, YalidineOrderCreateRequest request)
@@ -383,12 +413,13 @@ void YalidineBulkSend::editOrder(std::size_t index, YalidineOrderCreateRequest r
     if (!row.isSent() && row.status != YalidineRowStatus::unknown) {
         row.error.reset();
         row.status = YalidineRowStatus::edited;
-        row.message = m_texts.dataUpdated;
+        row.message = yalidineBulkWording([](const YalidineBulkTexts& t) { return t.dataUpdated; });
         removeLines(row.order.id);
     }
     recount();
     emit changed();
-    notify(Notice::info, [id = QString::fromStdString(row.order.id)](const YalidineBulkTexts& t) { return t.changesSaved(id); });
+    notify(Notice::info, yalidineBulkWording(
+                             [id = QString::fromStdString(row.order.id)](const YalidineBulkTexts& t) { return t.changesSaved(id); }));
 }
 
 QCoro::Task<> YalidineBulkSend::resendSingleOrder(std::size_t index, YalidineOrderCreateRequest edited)
@@ -426,7 +457,8 @@ QCoro::Task<> YalidineBulkSend::resendSingleOrder(std::size_t index, YalidineOrd
     if (!failure) {
         done.status = YalidineRowStatus::sent;
         done.error.reset();
-        done.message = m_texts.resentTracking(QString::fromStdString(sent.tracking.value_or("")));
+        done.message = yalidineBulkWording([tracking = QString::fromStdString(sent.tracking.value_or(""))](
+                                               const YalidineBulkTexts& t) { return t.resentTracking(tracking); });
         removeLines(orderId);
         ok = true;
     } else {
@@ -436,21 +468,24 @@ QCoro::Task<> YalidineBulkSend::resendSingleOrder(std::size_t index, YalidineOrd
             // Read again: Yalidine holds it already.
             done.status = YalidineRowStatus::sent;
             done.error.reset();
-            done.message = QString::fromUtf8(e.what());
+            done.message = Wording(QString::fromUtf8(e.what()));
             removeLines(orderId);
             ok = true;
         } catch (const HandoverException& e) {
             if (e.outcome() == HandoverOutcome::sentNotRecorded) {
                 done.status = YalidineRowStatus::notRecorded;
                 done.error.reset();
-                done.message = m_texts.sentNotRecorded(QString::fromStdString(e.tracking().value_or("")));
+                done.message = yalidineBulkWording([tracking = QString::fromStdString(e.tracking().value_or(""))](
+                                                       const YalidineBulkTexts& t) { return t.sentNotRecorded(tracking); });
                 removeLines(orderId);
             } else {
                 done.status = YalidineRowStatus::unknown;
-                failRow(done, LaravelValidationError(
-                                  (e.outcome() == HandoverOutcome::inProgress ? m_texts.inProgress : m_texts.outcomeUnknown)
-                                      .toStdString(),
-                                  {}));
+                const bool inProgress = e.outcome() == HandoverOutcome::inProgress;
+                failRow(done,
+                        LaravelValidationError((inProgress ? m_texts.inProgress : m_texts.outcomeUnknown).toStdString(), {}),
+                        yalidineBulkWording([inProgress](const YalidineBulkTexts& t) {
+                            return inProgress ? t.inProgress : t.outcomeUnknown;
+                        }));
             }
         } catch (...) {
             done.status = before == YalidineRowStatus::unknown ? YalidineRowStatus::unknown : YalidineRowStatus::failed;
@@ -460,9 +495,12 @@ QCoro::Task<> YalidineBulkSend::resendSingleOrder(std::size_t index, YalidineOrd
     recount();
     emit changed();
     if (ok)
-        notify(Notice::success, [id = QString::fromStdString(orderId)](const YalidineBulkTexts& t) { return t.resentOk(id); });
+        notify(Notice::success,
+               yalidineBulkWording([id = QString::fromStdString(orderId)](const YalidineBulkTexts& t) { return t.resentOk(id); }));
     else
-        notify(Notice::error, [why = done.message.value_or(QString())](const YalidineBulkTexts& t) { return t.resendFailed(why); });
+        notify(Notice::error, [why = done.message.value_or(Wording())](const i18n::Translations& t) {
+            return yalidineBulkTexts(t).resendFailed(why.in(t));
+        });
     if (m_startQueued && m_resends == 0)
         co_await sendOrders();
 }

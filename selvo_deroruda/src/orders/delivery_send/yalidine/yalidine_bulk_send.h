@@ -43,7 +43,7 @@ struct YalidineBulkRow final {
     Order order;
     YalidineOrderCreateRequest request;
     std::optional<LaravelValidationError> error;
-    std::optional<QString> message;
+    std::optional<Wording> message;  // read in the language it shows in
     YalidineRowStatus status = YalidineRowStatus::waiting;
     bool touched = false;  // edited, sent or resent since the dialog opened
 
@@ -72,6 +72,8 @@ struct YalidineBulkTexts final {
     QString noCentersMessage, sendFailed;
 };
 [[nodiscard]] YalidineBulkTexts yalidineBulkTexts(const i18n::Translations& texts);
+// A text that `pick` reads from the bulk texts of the language it shows in.
+[[nodiscard]] Wording yalidineBulkWording(std::function<QString(const YalidineBulkTexts&)> pick);
 
 // Prepares one row per order, at most `inFlight` requests being built at a time;
 // rows keep the order of `orders`. An order Yalidine already holds starts sent, one
@@ -106,7 +108,8 @@ public:
     // A batch or a single resend on its way.
     [[nodiscard]] bool isSending() const { return m_sendingAll || m_resends > 0; }
     [[nodiscard]] int batchSize() const { return m_batchSize; }
-    [[nodiscard]] const QStringList& errorLines() const { return m_errorLines; }
+    // "<order id>: <message>" of the failed rows, in the order they failed, in `texts`.
+    [[nodiscard]] QStringList errorLines(const i18n::Translations& texts) const;
     [[nodiscard]] bool forceFree() const;
 
     // The destination check of the rows "Start sending" would post.
@@ -127,10 +130,10 @@ signals:
 private:
     void recount();
     void removeLines(const std::string& orderId);
-    void failRow(YalidineBulkRow& row, LaravelValidationError error);
-    // Tells a notice whose text `pick` reads from the bulk texts of each language.
-    void notify(Notice notice, std::function<QString(const YalidineBulkTexts&)> pick) const;
-    [[nodiscard]] LaravelValidationError errorOf(const std::exception_ptr& failure) const;
+    // `message` in the app's own words, else the error's (an error without one: the network error).
+    void failRow(YalidineBulkRow& row, LaravelValidationError error, std::optional<Wording> message = std::nullopt);
+    void notify(Notice notice, const Wording& text) const;
+    [[nodiscard]] static LaravelValidationError errorOf(const std::exception_ptr& failure);
 
     Store m_store;
     std::vector<YalidineBulkRow> m_rows;
@@ -143,7 +146,11 @@ private:
     int m_resends = 0;
     bool m_sendingAll = false;
     bool m_startQueued = false;
-    QStringList m_errorLines;
+    struct ErrorLine final {
+        std::string orderId;
+        Wording message;
+    };
+    std::vector<ErrorLine> m_errorLines;
 };
 
 }  // namespace selvo::ui

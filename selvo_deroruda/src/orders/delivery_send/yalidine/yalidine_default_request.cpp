@@ -199,7 +199,7 @@ QCoro::Task<YalidineOrderCreateRequest> buildDefaultYalidineRequest(Order order,
     }
     const QString communeKey = communeName.toLower().trimmed();
     if (stateCode == QLatin1String("26") && communeKey.contains(QLatin1String("berrouaghia")))
-        throw YalidineRequestError(options.noCentersMessage.toStdString());
+        throw YalidineRequestError(options.noCentersMessage.toStdString(), YalidineRequestError::Kind::noCenters);
 
     const std::optional<int> number = wilayaNumber(stateCode);
     const std::optional<QString> wilayaName = number ? yalidineWilayaName(*number) : std::nullopt;

@@ -15,10 +15,19 @@
 
 namespace selvo::ui {
 
-// A parcel request that cannot be prepared for an order.
+// A parcel request that cannot be prepared for an order; `noCenters`: the
+// commune has no pickup centre (what() is the options' noCentersMessage).
 class YalidineRequestError final : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Kind { other, noCenters };
+    explicit YalidineRequestError(const std::string& what, Kind kind = Kind::other)
+        : std::runtime_error(what), m_kind(kind)
+    {
+    }
+    [[nodiscard]] Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
 };
 
 struct YalidineRequestOptions final {

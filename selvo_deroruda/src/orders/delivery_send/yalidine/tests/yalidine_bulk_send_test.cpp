@@ -39,6 +39,19 @@ const i18n::Translations& englishTexts()
     return *root;
 }
 
+const i18n::Translations& frenchTexts()
+{
+    static const std::unique_ptr<i18n::Translations> root = i18n::Translations::create(
+        i18n::TranslationTable::parse(i18n::embeddedTable(i18n::AppLocale::fr), i18n::AppLocale::fr));
+    return *root;
+}
+
+// A row's line as it shows in English.
+QString shown(const YalidineBulkRow& row)
+{
+    return row.message ? row.message->in(englishTexts()) : QString();
+}
+
 class YalidineBulkSendTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -139,11 +152,11 @@ TEST_F(YalidineBulkSendTest, OutcomesPerRowAndOnlyUnsentRowsPostedAgain)
     runTask(bulk->sendOrders());
     EXPECT_EQ(postedIds(), (std::vector<std::string>{"b1", "b2", "b3"}));
     const auto& rows = bulk->rows();
-    EXPECT_EQ(rows[0].message, QStringLiteral("Sent - yal-1"));
-    EXPECT_EQ(rows[1].message, QStringLiteral("Sent - yal-2"));
+    EXPECT_EQ(shown(rows[0]), QStringLiteral("Sent - yal-1"));
+    EXPECT_EQ(shown(rows[1]), QStringLiteral("Sent - yal-2"));
     EXPECT_EQ(rows[2].status, YalidineRowStatus::failed);
-    EXPECT_EQ(rows[2].message, QStringLiteral("Commune inconnue"));
-    EXPECT_EQ(bulk->errorLines(), QStringList{QStringLiteral("b3: Commune inconnue")});
+    EXPECT_EQ(shown(rows[2]), QStringLiteral("Commune inconnue"));
+    EXPECT_EQ(bulk->errorLines(englishTexts()), QStringList{QStringLiteral("b3: Commune inconnue")});
     EXPECT_EQ(bulk->successCount(), 3);  // the order sent before counts as sent
     EXPECT_EQ(bulk->failedCount(), 1);
     EXPECT_EQ(notices.back(), QStringLiteral("Sent 3 orders, 1 orders failed"));
@@ -153,7 +166,7 @@ TEST_F(YalidineBulkSendTest, OutcomesPerRowAndOnlyUnsentRowsPostedAgain)
     runTask(bulk->sendOrders());
     EXPECT_EQ(postedIds(), std::vector<std::string>{"b3"});
     EXPECT_EQ(bulk->rows()[2].status, YalidineRowStatus::sent);
-    EXPECT_TRUE(bulk->errorLines().isEmpty());
+    EXPECT_TRUE(bulk->errorLines(englishTexts()).isEmpty());
     EXPECT_EQ(courierBook().parcelsFor("yalidine", "b3"), 1);
 }
 
@@ -198,9 +211,9 @@ TEST_F(YalidineBulkSendTest, RefusedBatchFailsEveryRow)
     runTask(bulk->sendOrders());
     for (const auto& row : bulk->rows()) {
         EXPECT_EQ(row.status, YalidineRowStatus::failed);
-        EXPECT_EQ(row.message, QStringLiteral("YalidineApiException: Wilaya de départ invalide"));
+        EXPECT_EQ(shown(row), QStringLiteral("YalidineApiException: Wilaya de départ invalide"));
     }
-    EXPECT_EQ(bulk->errorLines().size(), 2);
+    EXPECT_EQ(bulk->errorLines(englishTexts()).size(), 2);
     EXPECT_EQ(courierBook().parcelsFor("yalidine", "b1"), 0);
 }
 
@@ -219,9 +232,9 @@ TEST_F(YalidineBulkSendTest, EditAndResend)
     edited.freeShipping = false;
     bulk->editOrder(0, edited);
     EXPECT_EQ(bulk->rows()[0].status, YalidineRowStatus::edited);
-    EXPECT_EQ(bulk->rows()[0].message, QStringLiteral("Data updated but not yet sent"));
+    EXPECT_EQ(shown(bulk->rows()[0]), QStringLiteral("Data updated but not yet sent"));
     EXPECT_EQ(bulk->failedCount(), 1);
-    EXPECT_EQ(bulk->errorLines().size(), 1);
+    EXPECT_EQ(bulk->errorLines(englishTexts()).size(), 1);
     EXPECT_EQ(notices.back(), QStringLiteral("Changes saved for order b1"));
 
     // Refused twice: one line for the order.
@@ -232,12 +245,12 @@ TEST_F(YalidineBulkSendTest, EditAndResend)
     courierBook().script("yalidine", "send", no);
     runTask(bulk->resendSingleOrder(1, bulk->rows()[1].request));
     runTask(bulk->resendSingleOrder(1, bulk->rows()[1].request));
-    EXPECT_EQ(bulk->errorLines().filter(QStringLiteral("b2:")).size(), 1);
+    EXPECT_EQ(bulk->errorLines(englishTexts()).filter(QStringLiteral("b2:")).size(), 1);
     EXPECT_EQ(notices.back(), QStringLiteral("Resend failed: YalidineApiException: Commune inconnue (order: b2)"));
 
     runTask(bulk->resendSingleOrder(0, edited));
     EXPECT_EQ(bulk->rows()[0].status, YalidineRowStatus::sent);
-    EXPECT_TRUE(bulk->rows()[0].message->startsWith(QStringLiteral("Sent successfully - Tracking: ")));
+    EXPECT_TRUE(shown(bulk->rows()[0]).startsWith(QStringLiteral("Sent successfully - Tracking: ")));
     EXPECT_FALSE(bulk->rows()[0].request.freeShipping);  // kept as edited
     const auto sent = sharedServer().requests("POST", "/stores/s1/integrations/yalidine/send").back().json();
     EXPECT_EQ(sent[0]["freeshipping"], true);  // forced when posted
@@ -252,11 +265,58 @@ TEST_F(YalidineBulkSendTest, RowsThatCannotBePreparedFailAlone)
     orders.push_back(YalidineTestEnv::seedOrder("other", {{"storeId", "s2"}}));
     auto bulk = open(std::move(orders));
     EXPECT_EQ(bulk->rows()[1].status, YalidineRowStatus::unprepared);
-    EXPECT_EQ(bulk->rows()[1].message, QStringLiteral("No centers available for this city"));
+    EXPECT_EQ(shown(bulk->rows()[1]), QStringLiteral("No centers available for this city"));
     EXPECT_EQ(bulk->rows()[2].status, YalidineRowStatus::unprepared);
     runTask(bulk->sendOrders());
     EXPECT_EQ(postedIds(), std::vector<std::string>{"b1"});
     EXPECT_TRUE(bulk->rows()[0].isSent());
+}
+
+// A row's line is read in the language it shows in (French, then English after a
+// switch); what Yalidine said stays as it said it, a refusal without a reason is
+// the app's own.
+TEST_F(YalidineBulkSendTest, RowLinesReadTheLanguageTheyShowIn)
+{
+    auto orders = seed(4);
+    orders.push_back(YalidineTestEnv::seedOrder("berr", {{"shippingState", "26"}, {"shippingCity", "Berrouaghia"}}));
+    orders.push_back(YalidineTestEnv::seedOrder("other", {{"storeId", "s2"}}));
+    orders.push_back(YalidineTestEnv::seedOrder(
+        "old", {{"metadata", {{"delivery", {{"service", "yalidine"}, {"payload", {{"tracking", "yal-OLD"}}}}}}}}));
+    auto bulk = open(std::move(orders));
+    CourierScript answer;
+    answer.create = false;
+    answer.body = ordered_json{{"data",
+                                {{"created", {created("b1", "yal-1")}},
+                                 {"failed", {{{"order_id", "b2"}}, {{"order_id", "b3"}, {"error", "Commune inconnue"}}}}}}};
+    courierBook().script("yalidine", "sendMany", answer);
+    runTask(bulk->sendOrders());  // b4 is left out of the answer
+
+    const struct {
+        const char* id;
+        QString french;
+        QString english;
+    } cases[] = {
+        {"b1", QStringLiteral("Envoyé - yal-1"), QStringLiteral("Sent - yal-1")},
+        {"b2", QStringLiteral("Échec de l'envoi"), QStringLiteral("Send failed")},
+        {"b3", QStringLiteral("Commune inconnue"), QStringLiteral("Commune inconnue")},
+        {"b4", QStringLiteral("Résultat inconnu : un colis existe peut-être déjà chez Yalidine. La commande est relue avant tout nouvel envoi."),
+         QStringLiteral("Outcome unknown: a parcel may already exist at Yalidine. The order is read again before any resend.")},
+        {"berr", QStringLiteral("Aucun centre disponible pour cette ville"), QStringLiteral("No centers available for this city")},
+        {"other", QStringLiteral("Cette commande appartient à une autre boutique"), QStringLiteral("This order belongs to another store")},
+        {"old", QStringLiteral("Déjà envoyé - yal-OLD"), QStringLiteral("Already sent - yal-OLD")},
+    };
+    ASSERT_EQ(bulk->rows().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const YalidineBulkRow& row = bulk->rows()[i];
+        ASSERT_EQ(row.order.id, cases[i].id);
+        ASSERT_TRUE(row.message) << cases[i].id;
+        EXPECT_EQ(row.message->in(frenchTexts()), cases[i].french) << cases[i].id;
+        EXPECT_EQ(row.message->in(englishTexts()), cases[i].english) << cases[i].id;
+    }
+    EXPECT_EQ(bulk->errorLines(frenchTexts()),
+              (QStringList{QStringLiteral("berr: ") + cases[4].french, QStringLiteral("other: ") + cases[5].french,
+                           QStringLiteral("b2: ") + cases[1].french, QStringLiteral("b3: ") + cases[2].french,
+                           QStringLiteral("b4: ") + cases[3].french}));
 }
 
 TEST_F(YalidineBulkSendTest, BackgroundRowsReplaceOnlyUntouchedWaitingRows)
