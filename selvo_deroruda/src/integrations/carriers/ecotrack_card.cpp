@@ -140,9 +140,7 @@ QCoro::Task<> showFinanceDialog(QPointer<QWidget> context, Store store, CarrierC
         co_return;
     }
     const auto& t = financeTexts(context);
-    const QString currency = RootScope::of(context) && RootScope::of(context)->language() == Language::ar
-                                 ? QString::fromUtf8("دج")
-                                 : t.dzd();
+    const QString currency = t.dzd();
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("ecotrackFinance"));
     body->setMinimumWidth(360);

@@ -5,6 +5,8 @@
 #include "selvo/delivery/delivery_errors.h"
 #include "selvo/delivery/delivery_log.h"
 #include "selvo/delivery/laravel_validation_error.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -30,12 +32,6 @@
 namespace selvo::ui {
 
 namespace {
-
-Language formLanguageOf(const QObject* context)
-{
-    const RootScope* scope = RootScope::of(context);
-    return scope ? scope->language() : Language::ar;
-}
 
 QString outlineSheet(const QWidget* widget, const char* type, bool outlined)
 {
@@ -81,54 +77,22 @@ void showFieldMessage(QLabel* label, const std::optional<QString>& message)
 
 QString requiredRuleMessage(const QObject* context)
 {
-    switch (formLanguageOf(context)) {
-    case Language::en:
-        return QStringLiteral("This field cannot be empty.");
-    case Language::fr:
-        return QStringLiteral("Ce champ ne peut pas être vide.");
-    case Language::ar:
-        break;
-    }
-    return QStringLiteral("هذا الحقل يجب ملؤه.");
+    return RootScope::translationsOf(context).g().validators().required();
 }
 
 QString maxLengthRuleMessage(const QObject* context, int limit)
 {
-    switch (formLanguageOf(context)) {
-    case Language::en:
-        return QStringLiteral("Value must have a length less than or equal to %1.").arg(limit);
-    case Language::fr:
-        return QStringLiteral("La valeur doit avoir une longueur inférieure ou égale à %1.").arg(limit);
-    case Language::ar:
-        break;
-    }
-    return QStringLiteral("يجب أن لا يزيد طول القيمة المدخلة عن %1.").arg(limit);
+    return RootScope::translationsOf(context).g().validators().maxLength(limit);
 }
 
 QString numericRuleMessage(const QObject* context)
 {
-    switch (formLanguageOf(context)) {
-    case Language::en:
-        return QStringLiteral("Value must be numeric.");
-    case Language::fr:
-        return QStringLiteral("La valeur doit être numérique.");
-    case Language::ar:
-        break;
-    }
-    return QStringLiteral("القيمة المدخلة ليست رقما.");
+    return RootScope::translationsOf(context).g().validators().numeric();
 }
 
 QString minLengthRuleMessage(const QObject* context, int limit)
 {
-    switch (formLanguageOf(context)) {
-    case Language::en:
-        return QStringLiteral("Value must have a length greater than or equal to %1.").arg(limit);
-    case Language::fr:
-        return QStringLiteral("La valeur doit avoir une longueur supérieure ou égale à %1.").arg(limit);
-    case Language::ar:
-        break;
-    }
-    return QStringLiteral("يجب أن لا يقل طول القيمة المدخلة عن %1.").arg(limit);
+    return RootScope::translationsOf(context).g().validators().minLength(limit);
 }
 
 std::optional<double> formNumberOf(const QString& text)
