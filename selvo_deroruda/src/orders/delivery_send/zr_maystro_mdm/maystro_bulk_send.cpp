@@ -197,7 +197,7 @@ std::string MaystroBulkSendState::statusMessage(std::size_t index) const
 
 QString MaystroBulkSendState::summary() const
 {
-    return QStringLiteral("%1 sent, %2 failed, %3 skipped").arg(successCount()).arg(failedCount()).arg(skippedCount());
+    return texts().app().orders().dialogs().maystro().bulkSummary(successCount(), failedCount(), skippedCount());
 }
 
 QCoro::Task<DeliveryBulkSendApiResult> MaystroBulkSendState::postRows(std::vector<std::size_t> indexes)

@@ -469,6 +469,9 @@ TEST_F(CourierDialogsTest, MaystroBulkSendsOnceAndMatchesRowByRow)
         auto shownDialog = showBulkSendToMaystroDialog(window.get(), orders, courierStore(), sdkDeliveryCalls());
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("maystroBulkSendDialog")) != nullptr; }));
         advance(400);
+        EXPECT_EQ(shown<QLabel>(QStringLiteral("maystroBulkSummary"))->text(),
+                  language == Language::fr ? QStringLiteral("0 envoyées, 0 échouées, 1 ignorées")
+                                           : QStringLiteral("تم إرسال 0، فشل 0، تم تخطي 1"));
         shot(QStringLiteral("maystro_bulk_") + QString::fromLatin1(code));
         Route::of(shown(QStringLiteral("maystroBulkSendDialog")))->dismiss();
         advance(400);
