@@ -257,7 +257,7 @@ std::set<std::string> differingFields(const ProductEditorValues& a, const Produc
 ProductEditorValues refreshedValues(const ProductEditorValues& base, const ProductEditorValues& mine,
                                     const ProductEditorValues& theirs, const std::set<std::string>& edited)
 {
-    ProductEditorValues next = listsOver(base, mine, theirs);
+    ProductEditorValues next = listsOver(base, mine, theirs, model::GoneEdit::keep);
     forEachField([&](const char* name, auto member) {
         const std::string_view field = name;
         if (edited.contains(name) && field != "media" && field != "offers" && field != "addons"
@@ -267,6 +267,13 @@ ProductEditorValues refreshedValues(const ProductEditorValues& base, const Produ
     next.metadata = changedMembersOver(base.metadata, mine.metadata, theirs.metadata);
     next.integrationsData = mergedIntegrations(base.integrationsData, mine.integrationsData, theirs.integrationsData);
     return next;
+}
+
+ProductEditorValues refreshedBase(const ProductEditorValues& base, const ProductEditorValues& mine,
+                                  const ProductEditorValues& theirs)
+{
+    // The same merge the other way: the change from `mine` back to `base`, laid over `theirs`.
+    return listsOver(mine, base, theirs, model::GoneEdit::keep);
 }
 
 ProductEditorModel::ProductEditorModel(QString storeId, std::optional<QString> productId, ProductEditorCallsRef calls,
@@ -509,7 +516,7 @@ void ProductEditorModel::takeServerCopy(const Product& fresh)
         m_slug = freshSlug;
     m_loadedSlug = freshSlug;
     m_product = fresh;
-    m_loadedValues = theirs;
+    m_loadedValues = refreshedBase(m_loadedValues, m_values, theirs);
     if (next == m_values) {
         if (slugFollows)
             emit changed();

@@ -99,8 +99,16 @@ struct ProductEditorValues final {
 // The form once a fresh copy of the product (`theirs`) came: a field in
 // `edited` keeps the form's value (`mine`), any other takes the server's; the
 // metadata and the integrations are the server's with what the form changed from `base` set.
+// An option, offer or add-on changed here that `theirs` deleted stays as the
+// form has it, for the save to refuse.
 [[nodiscard]] ProductEditorValues refreshedValues(const ProductEditorValues& base, const ProductEditorValues& mine,
                                                   const ProductEditorValues& theirs, const std::set<std::string>& edited);
+// The base of the next save once that fresh copy came: `theirs`, with what
+// `mine` changed from `base` in the pictures, offers, add-ons and variant
+// tree taken back (an entry kept by refreshedValues comes back as `base` had
+// it), so the save sends those changes and refuses the kept ones.
+[[nodiscard]] ProductEditorValues refreshedBase(const ProductEditorValues& base, const ProductEditorValues& mine,
+                                                const ProductEditorValues& theirs);
 
 // The state of the product editor, free of widgets: the values, the store's
 // categories, loading and saving. The view listens to `changed` (anything) and

@@ -340,49 +340,66 @@ TEST_F(AppFixture, ASaveKeepsTheVariantsATeammateChangedMeanwhile)
     EXPECT_EQ(sizes[1]["price"], 1100) << saved.dump();
 }
 
-// An option whose stock is changed here that a teammate deleted meanwhile: the
-// save sends nothing and says so, the editor keeps the change; taken back,
-// the save goes and the option stays deleted.
+// An option whose stock is changed here that a teammate deleted meanwhile
+// (also when the deletion is announced while the editor is open, and the
+// teammate changed another option's price): the save sends nothing and says
+// so, the editor keeps the change; taken back, the save goes, the option stays
+// deleted and the other option keeps the teammate's price.
 TEST_F(AppFixture, AnOptionChangedHereAndDeletedElsewhereIsRefusedWithAWord)
 {
     useLanguage("en");
     const auto option = [](const char* name, int stock) {
         return ordered_json{{"name", name}, {"price", 1000}, {"stock", stock}};
     };
-    ordered_json product = bareProduct("p1", "shoe-2024");
-    product["variant"] = {{"name", "Color"}, {"options", {option("Red", 4), option("Blue", 3)}}};
-    server->put("products", product);
-    ProductEditorModel* model =
-        loadedEditorModel(QStringLiteral("/stores/s1/products/p1"), [](const ProductEditorValues& v) { return v.variant.has_value(); });
-    ASSERT_NE(model, nullptr);
-    ordered_json stored = server->item("products", "p1");
-    stored["variant"]["options"].erase(1);  // Blue
-    server->put("products", stored);
+    for (const bool announced : {false, true}) {
+        SCOPED_TRACE(announced ? "announced" : "read at the save");
+        // One product each: the editor of the case before may still be on its way out.
+        const QString id = announced ? QStringLiteral("p2") : QStringLiteral("p1");
+        ordered_json product = bareProduct(id.toStdString().c_str(), announced ? "shoe-2025" : "shoe-2024");
+        product["variant"] = {{"name", "Color"}, {"options", {option("Red", 4), option("Blue", 3)}}};
+        server->put("products", product);
+        ProductEditorModel* model = loadedEditorModel(QStringLiteral("/stores/s1/products/") + id,
+                                                      [](const ProductEditorValues& v) { return v.variant.has_value(); });
+        ASSERT_NE(model, nullptr);
+        ASSERT_EQ(model->id(), id.toStdString());
+        const auto setBlueStock = [&](int stock) {
+            model->edit([stock](ProductEditorValues& v) {
+                std::vector<ProductVariantOption> colours(v.variant->options.begin(), v.variant->options.end());
+                colours[1].stock = Number(stock);
+                v.variant->options = List<ProductVariantOption>(std::move(colours));
+            }, true);
+        };
+        setBlueStock(8);
+        ordered_json stored = server->item("products", id.toStdString());
+        stored["variant"]["options"].erase(1);  // Blue
+        stored["variant"]["options"][0]["price"] = 1100;
+        server->put("products", stored);
+        if (announced) {
+            markChange(QStringLiteral("products"), QStringLiteral("s1"), id, ChangeKind::updated);
+            ASSERT_TRUE(waitUntil([&] { return model->product() && model->product()->variant->options.size() == 1; }));
+            EXPECT_EQ(model->values().variant->options[0].price, Number(1100));
+        }
 
-    const auto setBlueStock = [&](int stock) {
-        model->edit([stock](ProductEditorValues& v) {
-            std::vector<ProductVariantOption> colours(v.variant->options.begin(), v.variant->options.end());
-            colours[1].stock = Number(stock);
-            v.variant->options = List<ProductVariantOption>(std::move(colours));
-        }, true);
-    };
-    setBlueStock(8);
-    server->clearLog();
-    SnackTexts snacks;
-    click(QStringLiteral("productEditorSave"));
-    EXPECT_TRUE(snacks.waitFor(QStringLiteral("A variant option, offer or add-on you changed was deleted elsewhere meanwhile, "
-                                              "so nothing was saved. Undo that change, or open the product again to see it "
-                                              "as saved.")));
-    ASSERT_TRUE(waitUntil([&] { return !model->isLoading(); }));
-    EXPECT_TRUE(server->requests("PUT", "/products/p1").empty());
-    ASSERT_EQ(model->values().variant->options.size(), 2u);
-    EXPECT_EQ(model->values().variant->options[1].stock, Number(8));
-    EXPECT_NE(visible(QStringLiteral("productEditorContent")), nullptr);
+        server->clearLog();
+        SnackTexts snacks;
+        click(QStringLiteral("productEditorSave"));
+        EXPECT_TRUE(snacks.waitFor(QStringLiteral("A variant option, offer or add-on you changed was deleted elsewhere meanwhile, "
+                                                  "so nothing was saved. Undo that change, or open the product again to see it "
+                                                  "as saved.")));
+        ASSERT_TRUE(waitUntil([&] { return !model->isLoading(); }));
+        EXPECT_TRUE(server->requests("PUT", "/products/" + id.toStdString()).empty());
+        ASSERT_EQ(model->values().variant->options.size(), 2u);
+        EXPECT_EQ(model->values().variant->options[1].stock, Number(8));
+        EXPECT_NE(visible(QStringLiteral("productEditorContent")), nullptr);
 
-    setBlueStock(3);
-    click(QStringLiteral("productEditorSave"));
-    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Product updated successfully")));
-    EXPECT_EQ(server->item("products", "p1")["variant"]["options"].size(), 1u);
+        SnackTexts::skip();  // the refusal's bar, so the next one shows
+        setBlueStock(3);
+        click(QStringLiteral("productEditorSave"));
+        EXPECT_TRUE(snacks.waitFor(QStringLiteral("Product updated successfully"))) << snacks.texts.join(u'\n').toStdString();
+        const ordered_json saved = server->item("products", id.toStdString());
+        ASSERT_EQ(saved["variant"]["options"].size(), 1u) << saved.dump();
+        EXPECT_EQ(saved["variant"]["options"][0]["price"], 1100);
+    }
 }
 
 // The product changed elsewhere while its editor is open, written through the

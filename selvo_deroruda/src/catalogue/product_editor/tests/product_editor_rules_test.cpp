@@ -308,6 +308,110 @@ TEST(ProductEditorRulesTest, AnOfferOrAddOnChangedHereAndDeletedThereIsRefused)
     }
 }
 
+// `base` with `change` made to it.
+ProductEditorValues changedFrom(const ProductEditorValues& base, const std::function<void(ProductEditorValues&)>& change)
+{
+    ProductEditorValues changed = base;
+    change(changed);
+    return changed;
+}
+
+// A fresh copy heard while the form holds changes: an option, offer or add-on
+// changed here that the copy deleted stays on the form, and the save over that
+// copy refuses it; other changes show and save merged, also after a second copy.
+TEST(ProductEditorRulesTest, AFreshCopyKeepsAnEntryChangedHereThatItDeletedForTheSaveToRefuse)
+{
+    const auto option = [](std::string name, int stock, std::vector<ProductVariantOption> sizes = {}) {
+        ProductVariantOption made{.name = std::move(name), .stock = Number(stock)};
+        if (!sizes.empty())
+            made.child = Box<ProductVariant>(ProductVariant{.name = "Size", .options = List<ProductVariantOption>(std::move(sizes))});
+        return made;
+    };
+    const auto colours = [](std::vector<ProductVariantOption> options) {
+        return ProductVariant{.name = "Color", .options = List<ProductVariantOption>(std::move(options))};
+    };
+    const auto offers = [](int first, int second) {
+        return List<ProductOffer>{ProductOffer{.code = "o1", .price = Number(first)}, ProductOffer{.code = "o2", .price = Number(second)}};
+    };
+    ProductEditorValues base;
+    base.variant = colours({option("Red", 4, {option("S", 2), option("M", 3)}), option("Blue", 3)});
+    base.offers = offers(100, 200);
+    base.addons = List<ProductAddon>{ProductAddon{.title = "Box", .price = Number(50)}};
+    using Change = std::function<void(ProductEditorValues&)>;
+    struct Case {
+        const char* what;
+        Change mine, theirs;
+        Change saved;  // from the base, the form showing the same; none: the save refuses
+    };
+    const Case cases[] = {
+        {"Blue's stock here, Blue deleted there",
+         [&](auto& v) { v.variant = colours({option("Red", 4, {option("S", 2), option("M", 3)}), option("Blue", 8)}); },
+         [&](auto& v) { v.variant = colours({option("Red", 4, {option("S", 2), option("M", 3)})}); }, {}},
+        {"M's stock here, M deleted there",
+         [&](auto& v) { v.variant = colours({option("Red", 4, {option("S", 2), option("M", 6)}), option("Blue", 3)}); },
+         [&](auto& v) { v.variant = colours({option("Red", 4, {option("S", 2)}), option("Blue", 3)}); }, {}},
+        {"o1's price here, o1 deleted there", [&](auto& v) { v.offers = offers(90, 200); },
+         [](auto& v) { v.offers = List<ProductOffer>{(*v.offers)[1]}; }, {}},
+        {"Box's price here, Box deleted there",
+         [](auto& v) { v.addons = List<ProductAddon>{ProductAddon{.title = "Box", .price = Number(60)}}; },
+         [](auto& v) { v.addons = List<ProductAddon>(); }, {}},
+        {"Red's stock here; Blue's stock and o2's price there",
+         [&](auto& v) { v.variant = colours({option("Red", 5, {option("S", 2), option("M", 3)}), option("Blue", 3)}); },
+         [&](auto& v) {
+             v.variant = colours({option("Red", 4, {option("S", 2), option("M", 3)}), option("Blue", 7)});
+             v.offers = offers(100, 250);
+         },
+         [&](auto& v) {
+             v.variant = colours({option("Red", 5, {option("S", 2), option("M", 3)}), option("Blue", 7)});
+             v.offers = offers(100, 250);
+         }},
+        {"o2 removed and Blue deleted here; o2's price and Red's stock there",
+         [&](auto& v) {
+             v.variant = colours({option("Red", 4, {option("S", 2), option("M", 3)})});
+             v.offers = List<ProductOffer>{(*v.offers)[0]};
+         },
+         [&](auto& v) {
+             v.variant = colours({option("Red", 6, {option("S", 2), option("M", 3)}), option("Blue", 3)});
+             v.offers = offers(100, 250);
+         },
+         [&](auto& v) {
+             v.variant = colours({option("Red", 6, {option("S", 2), option("M", 3)})});
+             v.offers = List<ProductOffer>{(*v.offers)[0]};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProductEditorValues mine = changedFrom(base, c.mine);
+        const ProductEditorValues theirs = changedFrom(base, c.theirs);
+        const std::set<std::string> edited = differingFields(base, mine);
+        const ProductEditorValues shown = refreshedValues(base, mine, theirs, edited);
+        const ProductEditorValues rebased = refreshedBase(base, mine, theirs);
+        if (!c.saved) {
+            EXPECT_THROW((void)listsOver(rebased, shown, theirs, model::GoneEdit::refuse), model::EntryGone);
+            continue;
+        }
+        ProductEditorValues expected = base;
+        c.saved(expected);
+        EXPECT_TRUE(shown == expected);
+        EXPECT_TRUE(listsOver(rebased, shown, theirs, model::GoneEdit::refuse) == expected);
+        // A second copy, Blue's stock (where there is a Blue) changed again there.
+        ProductEditorValues again = theirs;
+        std::vector<ProductVariantOption> options(again.variant->options.begin(), again.variant->options.end());
+        if (options.size() == 2)
+            options[1].stock = Number(9);
+        again.variant->options = List<ProductVariantOption>(options);
+        const ProductEditorValues shownAgain = refreshedValues(rebased, shown, again, edited);
+        const ProductEditorValues saved = listsOver(refreshedBase(rebased, shown, again), shownAgain, again, model::GoneEdit::refuse);
+        if (expected.variant->options.size() == 2) {  // a Blue kept here takes the new stock
+            std::vector<ProductVariantOption> colours(expected.variant->options.begin(), expected.variant->options.end());
+            colours[1].stock = Number(9);
+            expected.variant->options = List<ProductVariantOption>(colours);
+        }
+        EXPECT_TRUE(shownAgain == expected);
+        EXPECT_TRUE(saved == expected);
+    }
+}
+
 TEST(ProductEditorRulesTest, TheMetadataMergesOntoTheServersCopy)
 {
     const JsonMap base{{"kept", Json(1)}, {"edited", Json(1)}, {"removed", Json(1)}};
