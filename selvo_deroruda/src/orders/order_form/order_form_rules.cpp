@@ -165,6 +165,28 @@ OrderCreate buildOrderCreate(const OrderFormValues& values, const std::string& i
 
 namespace {
 
+// A line of an order, told apart from the others by what was ordered.
+auto lineKey(const OrderItem& line)
+{
+    return std::tie(line.productId, line.variantPath, line.offerCode);
+}
+
+// Lines `mine` changed from `base` laid over `theirs`; one changed here that
+// `theirs` removed goes as `gone` says.
+List<OrderItem> linesOver(const List<OrderItem>& base, const List<OrderItem>& mine, const List<OrderItem>& theirs,
+                          model::GoneEdit gone)
+{
+    return model::mergedBy(
+        base, mine, theirs, lineKey, [](const OrderItem&, const OrderItem& now, const OrderItem&) { return now; }, gone);
+}
+
+// Custom fields `mine` changed from `base` laid over `theirs`, field by field.
+Json fieldsOver(const Json& base, const Json& mine, const Json& theirs)
+{
+    const auto fields = [](const Json& values) { return JsonMap(values.isObject() ? values : Json::object()); };
+    return changedMembersOver(fields(base), fields(mine), fields(theirs)).json();
+}
+
 // The update the values make whole, before the unchanged fields are left out.
 OrderUpdate wholeUpdateOf(const OrderFormValues& values)
 {
@@ -197,10 +219,7 @@ OrderUpdate buildOrderUpdate(const OrderFormValues& loaded, const OrderFormValue
     // A line changed here that was removed elsewhere refuses the save
     // (model::EntryGone): the change would be lost without a word.
     if (body.items)
-        body.items = model::mergedBy(
-            *before.items, *body.items, fresh.items,
-            [](const OrderItem& line) { return std::tie(line.productId, line.variantPath, line.offerCode); },
-            [](const OrderItem&, const OrderItem& now, const OrderItem&) { return now; }, model::GoneEdit::refuse);
+        body.items = linesOver(*before.items, *body.items, fresh.items, model::GoneEdit::refuse);
     if (body.customFields)
         body.customFields = changedMembersOver(*before.customFields, *body.customFields, fresh.customFields);
 
@@ -242,8 +261,22 @@ OrderFormValues typedOverAnswer(const OrderFormValues& answered, const OrderForm
     keep(out.paymentStatus, sent.paymentStatus, now.paymentStatus);
     keep(out.deliveryStatus, sent.deliveryStatus, now.deliveryStatus);
     keep(out.shippingType, sent.shippingType, now.shippingType);
-    keep(out.items, sent.items, now.items);
-    keep(out.customFields, sent.customFields, now.customFields);
+    // Lines and custom fields go one by one, so a teammate's stay under the form's changes.
+    out.items = linesOver(List<OrderItem>(sent.items), List<OrderItem>(now.items), List<OrderItem>(answered.items),
+                          model::GoneEdit::keep)
+                    .vector();
+    out.customFields = fieldsOver(sent.customFields, now.customFields, answered.customFields);
+    return out;
+}
+
+OrderFormValues baseOverAnswer(const OrderFormValues& answered, const OrderFormValues& sent, const OrderFormValues& now)
+{
+    OrderFormValues out = answered;
+    // The same merges the other way: the change from `now` back to `sent`, laid over the answer.
+    out.items = linesOver(List<OrderItem>(now.items), List<OrderItem>(sent.items), List<OrderItem>(answered.items),
+                          model::GoneEdit::keep)
+                    .vector();
+    out.customFields = fieldsOver(now.customFields, sent.customFields, answered.customFields);
     return out;
 }
 

@@ -70,10 +70,18 @@ struct ManualTotal final {
 // model::EntryGone when a line changed in `values` is gone from `fresh`.
 [[nodiscard]] OrderUpdate buildOrderUpdate(const OrderFormValues& loaded, const OrderFormValues& values,
                                            const Order& fresh, const QString& storeId);
-// The values after a save's answer: `answered`, the saved order's, with each
-// field typed since the save left (`now` differs from `sent`) kept as typed.
+// The values after a save's answer or a fresh copy of the order: `answered`,
+// with each field typed since `sent` (what was saved, or the form's base)
+// kept as typed; the lines and custom fields changed since are laid over
+// `answered`'s one by one, a line changed here that `answered` removed kept
+// for the save to refuse.
 [[nodiscard]] OrderFormValues typedOverAnswer(const OrderFormValues& answered, const OrderFormValues& sent,
                                               const OrderFormValues& now);
+// The base of the next update then: `answered`, with the lines and custom
+// fields changed in `now` since `sent` as `sent` had them, so that update
+// sends those changes (and refuses a kept line `answered` removed).
+[[nodiscard]] OrderFormValues baseOverAnswer(const OrderFormValues& answered, const OrderFormValues& sent,
+                                             const OrderFormValues& now);
 
 // The server's message for a form key (see the form's error lookup).
 [[nodiscard]] std::optional<std::string> fieldMessageOf(const SelvoValidationException& error, const std::string& key);

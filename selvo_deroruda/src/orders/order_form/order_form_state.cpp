@@ -841,6 +841,7 @@ void OrderFormState::takeOrder(const Order& order, const OrderFormValues* sent)
     m_loadedValues = v;
     if (sent) {
         m_values = typedOverAnswer(m_loadedValues, *sent, typed);
+        m_loadedValues = baseOverAnswer(m_loadedValues, *sent, typed);
         if (m_values.shippingCountry != m_loadedValues.shippingCountry
             || m_values.shippingState != m_loadedValues.shippingState)
             applyCountryRule(false);

@@ -537,6 +537,83 @@ TEST_F(OrderFormStateTest, ASaveKeepsTheLinesAndCustomFieldsATeammateChangedMean
     EXPECT_EQ(saved["customFields"], (ordered_json{{"color", "Bleu"}, {"size", "XL"}}));
 }
 
+// The form changed a line and a custom field, then a teammate's write is
+// announced (one line removed, another's quantity changed, another field
+// filled): the form shows the teammate's with its own changes over them, and
+// the save keeps both. A line the form changed that the teammate removed stays
+// on screen and refuses the save.
+TEST_F(OrderFormStateTest, AnAnnouncedTeammatesLinesStayUnderTheFormsOwnLineChanges)
+{
+    ordered_json seeded = server().item("orders", "o-review");  // the dress, the belt
+    seeded["items"].push_back({{"productId", "p62"}, {"productName", "Sac"}, {"quantity", 1}, {"price", 800}, {"discount", 0}});
+    server().put("orders", seeded);
+    const auto quantities = [](const std::vector<OrderItem>& items) {
+        std::vector<std::pair<std::string, double>> out;
+        for (const OrderItem& item : items)
+            out.emplace_back(item.productId, item.quantity.toDouble());
+        return out;
+    };
+    using Quantities = std::vector<std::pair<std::string, double>>;
+    struct Case {
+        const char* what;
+        std::size_t changedBefore;  // the line the form changes before the notice
+        Quantities shown;           // the form's lines once the notice was taken
+        bool refused;
+        Quantities saved;
+    };
+    const Case cases[] = {
+        {"the bag changed here", 2, {{"p63", 5}, {"p62", 2}}, false, {{"p63", 5}, {"p62", 3}}},
+        {"the dress changed here", 0, {{"p63", 5}, {"p62", 1}, {"p61", 4}}, true, {{"p63", 5}, {"p62", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server().put("orders", seeded);
+        auto state = open(order("o-review"), store("s9"));
+        settle();
+        OrderItem line = state->values().items.at(c.changedBefore);
+        line.quantity = line.quantity.toDouble() + 1;
+        state->updateOrderItem(line, int(c.changedBefore));
+        state->setCustomField("color", Json("Bleu"));
+
+        ordered_json stored = seeded;
+        stored["items"].erase(0);               // the dress
+        stored["items"][0]["quantity"] = 5;     // the belt
+        stored["customFields"]["size"] = "XL";
+        server().put("orders", stored);
+        markChange(QStringLiteral("orders"), QStringLiteral("s9"), QStringLiteral("o-review"), ChangeKind::updated);
+        ASSERT_TRUE(waitUntil([&] { return state->order() && state->order()->items.size() == 2; }));
+        EXPECT_EQ(quantities(state->values().items), c.shown);
+        EXPECT_TRUE(state->values().customFields == Json::parse(R"({"color":"Bleu","size":"XL"})"))
+            << state->values().customFields.dump();
+
+        server().clearLog();
+        if (!c.refused) {
+            line = state->values().items.at(1);
+            line.quantity = 3;
+            state->updateOrderItem(line, 1);
+        }
+        runTask(state->save());
+        if (c.refused) {
+            EXPECT_EQ(state->saveStatus(), SaveStatus::error);
+            EXPECT_TRUE(server().requests("PUT", "/orders/o-review").empty());
+            EXPECT_EQ(quantities(state->values().items), c.shown);
+            // Taken back: the save goes and the dress stays removed.
+            line = state->values().items.at(2);
+            line.quantity = 3;
+            state->updateOrderItem(line, 2);
+            runTask(state->save());
+        }
+        ASSERT_EQ(state->saveStatus(), SaveStatus::success);
+        Quantities saved;
+        const ordered_json after = server().item("orders", "o-review");
+        for (const auto& item : after["items"])
+            saved.emplace_back(item["productId"].get<std::string>(), item["quantity"].get<double>());
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(after["customFields"], (ordered_json{{"color", "Bleu"}, {"size", "XL"}}));
+        EXPECT_EQ(quantities(state->values().items), c.saved);
+    }
+}
+
 // What is typed while an update is on its way stays when its answer comes,
 // and the next save sends it.
 TEST_F(OrderFormStateTest, TypingWhileAnUpdateIsOnItsWayIsKept)
