@@ -4,6 +4,8 @@
 #include "selvo/core/model/merge.h"
 #include "selvo/delivery/laravel_validation_error.h"
 #include "selvo/orders/order_write_turn.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_create_or_update_order_form.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
@@ -58,9 +60,11 @@ std::string failureText(std::exception_ptr failure)
 
 }  // namespace
 
-QString saveErrorText(const OrderSaveError& error)
+Wording saveErrorText(const OrderSaveError& error)
 {
-    return error.validation ? messagesOf(*error.validation).join(QLatin1Char('\n')) : error.message;
+    if (error.validation)
+        return messagesOf(*error.validation).join(QLatin1Char('\n'));
+    return error.message;
 }
 
 OrderFormState::OrderFormState(Options options, QObject* parent)
@@ -746,12 +750,13 @@ void OrderFormState::failSave(std::exception_ptr failure)
             else if (http.what() && *http.what())
                 error.message = QString::fromUtf8(http.what());
             else
-                error.message = m_options.serverConnectionError ? m_options.serverConnectionError()
-                                                                : QStringLiteral("Server connection error");
+                error.message = Wording([](const i18n::Translations& t) {
+                    return t.createOrUpdateOrderForm().errors().serverConnectionError();
+                });
         }
-    } catch (const model::EntryGone& gone) {
+    } catch (const model::EntryGone&) {
         // Nothing was sent; the form keeps the change for the merchant to undo or reload over.
-        error.message = m_options.lineGone ? m_options.lineGone() : QString::fromUtf8(gone.what());
+        error.message = Wording([](const i18n::Translations& t) { return t.createOrUpdateOrderForm().errors().lineGone(); });
     } catch (...) {
         error.message = QString::fromStdString(failureText(std::current_exception()));
     }

@@ -3,6 +3,7 @@
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/kit/core/change_follow.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/orders/order_form/order_form_calls.h"
 #include "selvo_deroruda/src/orders/order_form/order_form_rules.h"
 
@@ -30,13 +31,14 @@ struct PendingList final {
 
 enum class SaveStatus { initial, inProgress, success, error };
 
-// The last save's failure: the server's violations, or one message.
+// The last save's failure: the server's violations, or one message (the
+// form's own ones read in the language of the moment they are shown).
 struct OrderSaveError final {
     std::optional<SelvoValidationException> validation;
-    QString message;
+    Wording message;
 };
 // Its text: the server's messages one a line, or the one message.
-[[nodiscard]] QString saveErrorText(const OrderSaveError& error);
+[[nodiscard]] Wording saveErrorText(const OrderSaveError& error);
 
 // The state of one order form: the values typed, the geography and shipping
 // table requests, the product cache, the price recalculation and the save.
@@ -50,8 +52,6 @@ public:
         QString storeId;                     // empty: the store's id
         OrderFormCallsRef calls;             // the server requests; never null
         Clock* clock = nullptr;              // the 500 ms countdown; system clock when none
-        std::function<QString()> serverConnectionError;  // the text in the interface language
-        std::function<QString()> lineGone;  // a line changed here was removed elsewhere: the refusal's text
         std::function<void(const Order&, bool created)> onSaved;  // the orders list, when reachable
     };
 

@@ -143,10 +143,6 @@ CreateOrUpdateOrderForm::CreateOrUpdateOrderForm(Options options, QWidget* paren
         .storeId = m_options.storeId,
         .calls = m_options.calls,
         .clock = scope ? scope->clock() : nullptr,
-        .serverConnectionError = [self] {
-            return self ? orderFormTexts(self).createOrUpdateOrderForm().errors().serverConnectionError() : QString();
-        },
-        .lineGone = [self] { return self ? orderFormTexts(self).createOrUpdateOrderForm().errors().lineGone() : QString(); },
         .onSaved = [self](const Order& order, bool created) {
             if (!self)
                 return;
@@ -672,7 +668,7 @@ void CreateOrUpdateOrderForm::renderErrorCard()
     m_errorCard->setVisible(error.has_value());
     if (!error)
         return;
-    m_errorText->setText(saveErrorText(*error));
+    m_errorText->setText(saveErrorText(*error).in(orderFormTexts(this)));
 }
 
 bool CreateOrUpdateOrderForm::validateOpenSections()

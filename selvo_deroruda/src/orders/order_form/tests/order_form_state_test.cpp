@@ -7,6 +7,8 @@
 
 #include "selvo/selvo.h"
 #include "selvo/stores/store_repository.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/translation_table.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_test_env.h"
@@ -25,6 +27,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace selvo::ui::testing {
@@ -72,6 +75,14 @@ protected:
 
     ManualClock clock;
 };
+
+// A save's failure as it reads in English.
+std::string errorText(const OrderSaveError& error)
+{
+    static const std::unique_ptr<i18n::Translations> english = i18n::Translations::create(
+        i18n::TranslationTable::parse(i18n::embeddedTable(i18n::AppLocale::en), i18n::AppLocale::en));
+    return saveErrorText(error).in(*english).toStdString();
+}
 
 Order orderWithLines(std::vector<std::pair<std::string, int>> lines, const char* state = "16")
 {
@@ -373,7 +384,7 @@ TEST_F(OrderFormStateTest, CreateThenUpdateAndRetryKeepsTheId)
     EXPECT_EQ(state->pendingCreateId(), firstId);
 
     runTask(state->save());
-    ASSERT_EQ(state->saveStatus(), SaveStatus::success) << (state->saveError() ? state->saveError()->message.toStdString() : "");
+    ASSERT_EQ(state->saveStatus(), SaveStatus::success) << (state->saveError() ? errorText(*state->saveError()) : "");
     const auto posts = server().requests("POST", "/orders");
     ASSERT_EQ(posts.size(), 2u);
     EXPECT_EQ(posts[1].json()["id"], firstId);

@@ -1085,10 +1085,11 @@ TEST_F(AppFixture, AnAddonsQuantityGoesIntoTheLine)
 
 // An item whose product cannot be read says so in the window's language.
 // A line changed here that a teammate removed meanwhile: the save sends
-// nothing and says so, and the form keeps the change; taken back, the save
-// goes and the line stays removed.
+// nothing and says so, in the language of the moment, and the form keeps the
+// change; taken back, the save goes and the line stays removed.
 TEST_F(AppFixture, ALineChangedHereAndRemovedElsewhereIsRefusedWithAWord)
 {
+    useLanguage("en");
     CreateOrUpdateOrderForm* form = openOrderUnderReview();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(formQuiet(form));
@@ -1109,6 +1110,14 @@ TEST_F(AppFixture, ALineChangedHereAndRemovedElsewhereIsRefusedWithAWord)
             == QStringLiteral("An item you changed was removed from this order elsewhere meanwhile, so nothing was saved. "
                               "Undo your change to that item, or open the order again to see it as saved.");
     })) << labelText(QStringLiteral("orderFormErrorText")).toStdString();
+    useLanguage("fr");
+    EXPECT_TRUE(waitUntil([] {
+        return labelText(QStringLiteral("orderFormErrorText"))
+            == QStringLiteral("Un article que vous avez modifié a été retiré de cette commande ailleurs entre-temps : rien "
+                              "n'a été enregistré. Annulez votre modification de cet article, ou rouvrez la commande pour "
+                              "la voir telle qu'elle est enregistrée.");
+    })) << labelText(QStringLiteral("orderFormErrorText")).toStdString();
+    useLanguage("en");
     EXPECT_TRUE(server->requests("PUT", "/orders/o-review").empty());
     ASSERT_EQ(form->state().values().items.size(), 2u);
     EXPECT_EQ(quantity(), 2);
