@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/integrations/carriers/carrier_overview.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -21,6 +24,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace selvo::ui::integrations {
 
@@ -235,17 +240,31 @@ QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> 
     save->setBusy(true);
     // The panel may be closed while the save is on its way: the window still tells how it ended.
     const OutcomePlace told(panel);
+    // The edit refused (the courier disconnected meanwhile): nothing was sent, and the panel says why.
+    auto refused = std::make_shared<bool>(false);
+    IntegrationsEdit refusing = [edit = std::move(edit), refused](StoreIntegrations& record) {
+        try {
+            edit(record);
+        } catch (const selvo::model::EntryGone&) {
+            *refused = true;
+            throw;
+        }
+    };
     std::exception_ptr failure;
     Store stored;
     try {
-        auto saving =
-            saveIntegration(panel.data(), std::move(store), std::move(edit), {.publishAndClose = false, .reportFailure = false});
+        auto saving = saveIntegration(panel.data(), std::move(store), std::move(refusing),
+                                      {.publishAndClose = false, .reportFailure = false});
         stored = co_await std::move(saving);
     } catch (...) {
         failure = std::current_exception();
     }
     if (save)
         save->setBusy(false);
+    if (failure && *refused) {
+        told.showError([](const i18n::Translations& t) { return t.app().integrations().entryGone(); });
+        co_return;
+    }
     if (failure) {
         const QString text = failureText(failure);
         told.showError(text);

@@ -86,7 +86,8 @@ void finishSettingsSave(QWidget* panel, QWidget* opener, const Store& stored, co
 
 // A settings panel's Save: the edit goes through the save path (not
 // published, no report of its own) with `save` busy meanwhile; a failure shows
-// `failureText` of it and leaves the panel open, an answer ends in
+// `failureText` of it (an edit refused with model::EntryGone, the courier or
+// an entry removed meanwhile: entryGone) and leaves the panel open, an answer ends in
 // finishSettingsSave. A panel closed meanwhile tells a failure over its window
 // and leaves the answer to its opener, else its window.
 QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> save, QPointer<QWidget> opener,

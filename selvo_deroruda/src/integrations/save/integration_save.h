@@ -40,17 +40,36 @@ template <typename T>
     return [member, value = std::move(value)](StoreIntegrations& record) { record.*member = value; };
 }
 
+// The member a settings form changes, as the store holds it when the write
+// leaves. None (a teammate disconnected it since the form opened) refuses the
+// save (model::EntryGone): the connection is theirs, and settings do not connect.
+template <typename T>
+[[nodiscard]] T& connectedMember(std::optional<T>& member)
+{
+    if (!member)
+        throw selvo::model::EntryGone();
+    return *member;
+}
+
+// What changedMember does when the store holds none of the member: a form that
+// connects sends `mine` whole; a settings form refuses (connectedMember).
+enum class WhenDisconnected { connect, refuse };
+
 // The edit that lays over the member, as the store holds it when the write
 // leaves, what a form changed from `opened` to `mine`, field by field (a list
 // of entries with ids entry by entry), so what was written elsewhere while the
-// form was open stays. `mine` goes whole where either side has none. An
-// entry the form changed that was removed meanwhile fails the save
-// (model::EntryGone) rather than losing the change without a word.
+// form was open stays. `mine` goes whole where either side has none (unless
+// `whenDisconnected` refuses a member gone). An entry the form changed that was
+// removed meanwhile fails the save (model::EntryGone) rather than losing the
+// change without a word.
 template <typename T>
-[[nodiscard]] IntegrationsEdit changedMember(std::optional<T> StoreIntegrations::*member, std::optional<T> opened, T mine)
+[[nodiscard]] IntegrationsEdit changedMember(std::optional<T> StoreIntegrations::*member, std::optional<T> opened, T mine,
+                                             WhenDisconnected whenDisconnected = WhenDisconnected::connect)
 {
-    return [member, opened = std::move(opened), mine = std::move(mine)](StoreIntegrations& record) {
+    return [member, opened = std::move(opened), mine = std::move(mine), whenDisconnected](StoreIntegrations& record) {
         std::optional<T>& theirs = record.*member;
+        if (!theirs && whenDisconnected == WhenDisconnected::refuse)
+            throw selvo::model::EntryGone();
         if (!opened || !theirs) {
             theirs = mine;
             return;
