@@ -315,23 +315,25 @@ private:
         if (!self || self->m_save->isBusy() || !checkFields({self->m_host, self->m_token}))
             co_return;
         const Store store = latestStore(self.data(), self->m_store);
-        if (!store.integrations.ecotrack)
-            co_return;
         const std::string baseUrl = normalizeEcotrackUrl(self->m_host->text()).toStdString();
         const std::string token = self->m_token->text().trimmed().toStdString();
         const bool active = self->m_active->isOn();
         const bool autoSync = self->m_autoSync->isOn();
-        // What the panel changed laid over the member as it stands when the write is sent.
-        IntegrationsEdit edit = [opened = self->m_store.integrations.ecotrack.value_or(*store.integrations.ecotrack),
+        std::optional<EcotrackDeliveryIntegration> opened = self->m_store.integrations.ecotrack;
+        if (!opened)
+            opened = store.integrations.ecotrack;
+        // What the panel changed laid over the member as it stands when the write is sent
+        // (a teammate's disconnect meanwhile refuses the save).
+        IntegrationsEdit edit = [opened = std::move(opened),
                                  openedAutoSync = self->m_openedAutoSync,
                                  baseUrl, token, active, autoSync](StoreIntegrations& record) {
-            EcotrackDeliveryIntegration member = record.ecotrack.value_or(opened);
-            takeChanged(member.baseUrl, opened.baseUrl, baseUrl);
-            takeChanged(member.token, opened.token, token);
-            takeChanged(member.active, opened.active, active);
-            if (autoSync != openedAutoSync || !record.ecotrack)
+            EcotrackDeliveryIntegration& member = connectedMember(record.ecotrack);
+            const EcotrackDeliveryIntegration from = opened.value_or(member);
+            takeChanged(member.baseUrl, from.baseUrl, baseUrl);
+            takeChanged(member.token, from.token, token);
+            takeChanged(member.active, from.active, active);
+            if (autoSync != openedAutoSync)
                 member.metadata = member.metadata.with("autoSync", Json(autoSync));
-            record.ecotrack = std::move(member);
         };
         const auto& texts = RootScope::translationsOf(self);
         const Wording saved = [](const i18n::Translations& t) {

@@ -96,16 +96,14 @@ private:
             showErrorSnackBar(self, *message);
             co_return;
         }
-        // The member as the holder has it now: one disconnected meanwhile is not brought back.
         const Store store = latestStore(self.data(), self->m_store);
-        if (!store.integrations.mdmExpress)
-            co_return;
         const auto& t = RootScope::translationsOf(self);
         const MdmEntered entered = self->m_fields->entered();
-        // What the panel changed laid over the member as it stands when the write is sent.
+        // What the panel changed laid over the member as it stands when the write is sent
+        // (a teammate's disconnect meanwhile refuses the save).
         const std::optional<MdmExpressDeliveryIntegration>& opened = self->m_store.integrations.mdmExpress;
-        IntegrationsEdit edit =
-            changedMember(&StoreIntegrations::mdmExpress, opened, entered.member(opened, carrierConnectionClock()()));
+        IntegrationsEdit edit = changedMember(&StoreIntegrations::mdmExpress, opened,
+                                              entered.member(opened, carrierConnectionClock()()), WhenDisconnected::refuse);
         auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_opener, store, std::move(edit),
                                           [](const i18n::Translations& in) { return in.mdmExpress().parameters().settingsSaved(); },
                                           [error = t.g().error()](const std::exception_ptr& failure) {

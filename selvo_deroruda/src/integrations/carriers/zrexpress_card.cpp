@@ -270,8 +270,6 @@ private:
         if (!checkFields({self->m_apiKey, self->m_tenant, self->m_secret}) || self->m_save->isBusy())
             co_return;
         const Store store = latestStore(self.data(), self->m_store);
-        if (!store.integrations.zrexpress)
-            co_return;
         const auto& t = RootScope::translationsOf(self);
         const std::string apiKey = self->m_apiKey->text().trimmed().toStdString();
         const std::string tenantId = self->m_tenant->text().trimmed().toStdString();
@@ -280,18 +278,20 @@ private:
             secret.isEmpty() ? std::nullopt : std::optional(secret.toStdString());
         const bool active = self->m_active->isOn();
         const bool autoSend = self->m_autoSend->isOn();
-        // What the panel changed laid over the member as it stands when the write is sent.
-        IntegrationsEdit edit = [opened = self->m_store.integrations.zrexpress.value_or(*store.integrations.zrexpress),
+        std::optional<ZrexpressDeliveryIntegration> opened = self->m_store.integrations.zrexpress;
+        if (!opened)
+            opened = store.integrations.zrexpress;
+        // What the panel changed laid over the member as it stands when the write is sent
+        // (a teammate's disconnect meanwhile refuses the save).
+        IntegrationsEdit edit = [opened = std::move(opened),
                                  apiKey, tenantId, webhookSecret, active, autoSend](StoreIntegrations& record) {
-            if (!record.zrexpress)
-                return;
-            ZrexpressDeliveryIntegration member = *record.zrexpress;
-            takeChanged(member.apiKey, opened.apiKey, apiKey);
-            takeChanged(member.tenantId, opened.tenantId, tenantId);
-            takeChanged(member.webhookSecret, opened.webhookSecret, webhookSecret);
-            takeChanged(member.active, opened.active, active);
-            takeChanged(member.autoSend, opened.autoSend, autoSend);
-            record.zrexpress = std::move(member);
+            ZrexpressDeliveryIntegration& member = connectedMember(record.zrexpress);
+            const ZrexpressDeliveryIntegration from = opened.value_or(member);
+            takeChanged(member.apiKey, from.apiKey, apiKey);
+            takeChanged(member.tenantId, from.tenantId, tenantId);
+            takeChanged(member.webhookSecret, from.webhookSecret, webhookSecret);
+            takeChanged(member.active, from.active, active);
+            takeChanged(member.autoSend, from.autoSend, autoSend);
         };
         auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_opener, store, std::move(edit),
                                           [](const i18n::Translations& in) { return in.zrexpress().settings().settingsSaved(); },

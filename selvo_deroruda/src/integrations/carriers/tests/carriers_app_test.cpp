@@ -3,6 +3,10 @@
 // companies asked directly answer from a raw loopback host. Screenshots in three
 // languages with SCREENSHOT_DIR.
 #include "selvo_deroruda/src/integrations/carriers/tests/carriers_fixture.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/settings/shipping/rates_editor.h"
 #include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 #include "selvo_deroruda/src/settings/shipping/rates_table_view.h"
@@ -137,6 +141,59 @@ TEST_F(CarriersApp, SettingsKeepWhatATeammateChangedMeanwhile)
         EXPECT_EQ(sent["active"], active);
         EXPECT_EQ(sent["metadata"]["setBy"], "teammate");
         ASSERT_TRUE(waitUntil([&] { return !shown(opened); }));
+    }
+}
+
+// A teammate disconnects the courier while its settings panel is open, and
+// Save comes after the holder heard of it or before: the save is refused with
+// the reason, nothing is written (the teammate's disconnect stays), and the
+// panel stays open with what was typed.
+TEST_F(CarriersApp, SettingsOfACourierDisconnectedMeanwhileAreRefused)
+{
+    const struct Case {
+        const char* card;
+        const char* panel;
+        const char* member;
+        const char* field;
+        const char* typed;
+    } cases[] = {
+        {"ecotrack", "ecotrackSettings", "ecotrack", "ecotrackToken", "kkkkkkkkkkkkkkkkkkkkkkkk"},
+        {"zrexpress", "zrSettings", "zrexpress", "zrTenant", "3f2b8c1e-7a4d-4e9b-a6c2-5d1e8f0b9a37"},
+        {"mdmExpress", "mdmSettings", "mdmExpress", "mdmSellerId", "SLR-9"},
+    };
+    const QString refused = RootScope::translationsOf(win()).app().integrations().entryGone();
+    for (const Case& c : cases) {
+        for (const bool heard : {true, false}) {
+            SCOPED_TRACE(std::string(c.member) + (heard ? ", heard before Save" : ", not heard yet"));
+            restoreStore();
+            const QString panel = QLatin1String(c.panel) + QStringLiteral("Panel");
+            const QString save = QLatin1String(c.panel) + QStringLiteral("Save");
+            const QString field = QLatin1String(c.field);
+            pressOnCard(QLatin1String(c.card), QStringLiteral("Settings"));
+            ASSERT_TRUE(waitShown(panel));
+            type(field, QLatin1String(c.typed));
+            server->clearLog();
+            ordered_json store = server->item("stores", "s1");
+            store["integrations"].erase(c.member);
+            server->put("stores", store);
+            const std::string member = c.member;
+            if (heard) {
+                ASSERT_TRUE(waitUntil([&] {
+                    const auto& held = stores().state().store;
+                    return held && held->integrations.toJson()[member].isNull();
+                }, 8000));
+            }
+            // Not heard: Save comes in this turn, before the hub's event can reach the holder.
+            click(shown(save));
+            EXPECT_TRUE(snackShows(refused)) << snackTexts().toStdString();
+            EXPECT_TRUE(puts().empty());
+            EXPECT_FALSE(server->item("stores", "s1")["integrations"].contains(c.member));
+            ASSERT_TRUE(shown(panel));
+            EXPECT_EQ(shown<QLineEdit>(field)->text(), QLatin1String(c.typed));
+            EXPECT_FALSE(shown<BusyButton>(save)->isBusy());
+            dismissRoutes();
+            clearSnackBars();
+        }
     }
 }
 
