@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -347,15 +348,22 @@ inline void auditBarAfterSwitch(LayoutAudit& audit, const QString& name)
             audit.faults << QStringLiteral("%1: a bar after its main action, switched to English: %2").arg(name, fault);
 }
 
-// The findings about what `name` opened (`what`), not about the page under it
+// The findings about what `name` opened (`opened`: what it was at each width,
+// a side panel wide and a bottom sheet narrow), not about the page under it
 // (the route sweep audits the page); the known ones printed and left out.
-inline QStringList ownFindings(const QStringList& found, const QString& name, const QString& what)
+inline QStringList ownFindings(const QStringList& found, const QString& name, const QStringList& opened)
 {
-    const QString root = what.section(QLatin1Char(' '), 0, 0);
+    QStringList roots;
+    for (const QString& what : opened)
+        roots << what.section(QLatin1Char(' '), 0, 0);
+    const auto inside = [&roots](const QString& fault) {
+        return std::any_of(roots.begin(), roots.end(), [&fault](const QString& root) {
+            return fault.contains(root + QLatin1Char('/')) || fault.contains(root + QLatin1String(" ("));
+        });
+    };
     QStringList own;
     for (const QString& fault : found) {
-        if (!fault.contains(root + QLatin1Char('/')) && !fault.contains(root + QLatin1String(" (")) &&
-            !fault.contains(QLatin1String("pop-up")) && !fault.contains(name + QLatin1String(": ")))
+        if (!inside(fault) && !fault.contains(QLatin1String("pop-up")) && !fault.contains(name + QLatin1String(": ")))
             continue;
         if (const char* known = knownReason(kKnownDialogFaults, fault))
             std::printf("known (%s): %s\n", known, qPrintable(fault));
@@ -366,43 +374,46 @@ inline QStringList ownFindings(const QStringList& found, const QString& name, co
 }
 
 // What pressing a control opens (`press` presses it, `opener` the widget the
-// focus should come back to), audited open at 1280 and 460 px in the three
-// languages, then Escape and Enter on it: the findings inside what opened.
+// focus should come back to), audited open at the case's widths in the three
+// languages, then Escape and Enter on it: the findings inside what opened at
+// any width.
 // `current`, if given, tells the row its view stands on, which Escape keeps.
 inline QStringList auditOpener(const DialogCase& c, const QString& name, const Press& press,
                         const std::function<QString()>& current = {})
 {
     LayoutAudit audit;
-    QString what;
+    QStringList opened;
     // Opened in a wide window and in a narrow one (a pop-up is placed as it opens).
     for (const int width : c.widths) {
         if (!DialogSweep::onRoute(c, width))
             return {QStringLiteral("%1: not on %2 at %3").arg(name, c.location).arg(width)};
         QPointer<QWidget> opener;
-        const Opened opened = press(opener);
-        if (opened.any()) {
-            what = opened.route ? auditPlace(opened.route)
-                                : auditPlace(opened.popup ? opened.popup : opened.panel ? opened.panel : opened.modal);
-            auditShown(audit, name, opened, width);
+        const Opened shown = press(opener);
+        if (shown.any()) {
+            const QString what = shown.route ? auditPlace(shown.route)
+                                             : auditPlace(shown.popup ? shown.popup : shown.panel ? shown.panel : shown.modal);
+            if (!opened.contains(what))
+                opened << what;
+            auditShown(audit, name, shown, width);
         }
         closeMenuPanels();
         closeWhatOpened(0, c.location);
     }
-    if (what.isEmpty())
+    if (opened.isEmpty())
         return {};  // a control that acts at once or leads away
-    std::printf("  %s opens %s\n", qPrintable(name), qPrintable(what));
+    std::printf("  %s opens %s\n", qPrintable(name), qPrintable(opened.join(QLatin1String(", "))));
     if (!DialogSweep::onRoute(c, c.widths.front()))
         return {name + QStringLiteral(": not back on ") + c.location};
     QPointer<QWidget> opener;
-    const Opened opened = press(opener);
-    if (!opened.any())
+    const Opened reopened = press(opener);
+    if (!reopened.any())
         return {name + QStringLiteral(": opens nothing the second time")};
     const QString currentBefore = current ? current() : QString();
-    auditEscape(audit, name, opened, opener);
+    auditEscape(audit, name, reopened, opener);
     if (current && opener && current() != currentBefore)
         audit.faults << QStringLiteral("%1: closed by Escape, its view stands on row %2, not on %3, the row it opened from")
                             .arg(name, current(), currentBefore);
-    if (opened.route) {
+    if (reopened.route) {
         closeMenuPanels();
         closeWhatOpened(0, c.location);
         EXPECT_TRUE(DialogSweep::useLanguage("fr"));
@@ -419,7 +430,7 @@ inline QStringList auditOpener(const DialogCase& c, const QString& name, const P
     }
     closeMenuPanels();
     closeWhatOpened(0, c.location);
-    return ownFindings(audit.faults, name, what);
+    return ownFindings(audit.faults, name, opened);
 }
 
 
