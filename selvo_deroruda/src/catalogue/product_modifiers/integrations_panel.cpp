@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -30,10 +31,12 @@ namespace selvo::ui {
 
 using modifiers::IntegrationRow;
 
-modifiers::IntegrationTexts integrationTexts(const QObject* context)
+namespace {
+
+modifiers::IntegrationTexts integrationTextsIn(const i18n::Translations& t)
 {
-    const auto& e = editorTexts(context).merchantStoreProductsCreateView();
-    const auto& a = editorTexts(context).app().integrations();
+    const auto& e = t.merchantStoreProductsCreateView();
+    const auto& a = t.app().integrations();
     return {.metaPixel = a.metaPixel().metaPixel(),
             .tiktokPixel = a.tiktokPixel().tikTokPixel(),
             .googleSheets = a.googleSheets().googleSheets(),
@@ -45,6 +48,13 @@ modifiers::IntegrationTexts integrationTexts(const QObject* context)
             .disabled = e.paymentMethod().disabled(),
             .enabledDefault = e.paymentMethod().enabledDefault(),
             .enabledWith = [&e](const QString& methods) { return e.paymentMethod().enabled(methods); }};
+}
+
+}  // namespace
+
+modifiers::IntegrationTexts integrationTexts(const QObject* context)
+{
+    return integrationTextsIn(editorTexts(context));
 }
 
 namespace {
@@ -74,7 +84,10 @@ public:
         auto* headerRow = new QHBoxLayout(header);
         headerRow->setContentsMargins(4, 0, 4, 4);
         headerRow->addWidget(new GlyphView(icons::rounded("extension"), theme.colors.primary, 24, header));
-        auto* title = new QLabel(e.editor().integrations(), header);
+        auto* title = new QLabel(header);
+        showWording(title, [](const i18n::Translations& t) {
+            return t.merchantStoreProductsCreateView().editor().integrations();
+        }, this);
         QFont bold = title->font();
         bold.setBold(true);
         bold = withScaledSize(bold, 1.15);
@@ -151,7 +164,8 @@ private:
         auto* texts_ = new QVBoxLayout;
         texts_->setSpacing(2);
         auto* titleRow = new QHBoxLayout;
-        auto* title = new QLabel(texts.title, card);
+        auto* title = new QLabel(card);
+        showInLanguage(title, this, [title, row](const i18n::Translations& t) { title->setText(textsIn(t, row).title); });
         title->setObjectName(key + QStringLiteral("Title"));
         QFont bold = title->font();
         bold.setBold(true);
@@ -165,7 +179,10 @@ private:
         texts_->addLayout(titleRow);
         const std::optional<QString> subtitle = modifiers::rowSubtitle(record, row, integrationTexts(this));
         if (subtitle) {
-            auto* label = new QLabel(*subtitle, card);
+            auto* label = new QLabel(card);
+            showInLanguage(label, this, [label, record, row](const i18n::Translations& t) {
+                label->setText(modifiers::rowSubtitle(record, row, integrationTextsIn(t)).value_or(QString()));
+            });
             label->setObjectName(key + QStringLiteral("Subtitle"));
             label->setForegroundRole(QPalette::PlaceholderText);
             label->setWordWrap(true);
@@ -176,7 +193,10 @@ private:
         auto* button = new QToolButton(card);
         button->setObjectName(key + (configured ? QStringLiteral("Delete") : QStringLiteral("Setup")));
         button->setAutoRaise(true);
-        button->setToolTip(configured ? texts.remove : texts.setup);
+        showInLanguage(button, this, [button, row, configured](const i18n::Translations& t) {
+            const RowTexts now = textsIn(t, row);
+            button->setToolTip(configured ? now.remove : now.setup);
+        });
         button->setIcon(glyphIcon(icons::rounded(configured ? "delete" : "add_circle"),
                                   configured ? theme.colors.error : theme.colors.primary, 20));
         connect(button, &QToolButton::clicked, this, [this, row, configured] {
