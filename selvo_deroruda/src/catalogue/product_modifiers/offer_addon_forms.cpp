@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -33,14 +34,20 @@ namespace selvo::ui {
 
 namespace {
 
+using Texts = i18n::Translations;
+
+// The offers' and the add-ons' texts of the editor's tables.
+const auto& offerTexts(const Texts& t) { return t.merchantStoreProductsCreateView().offers(); }
+const auto& addonTexts(const Texts& t) { return t.merchantStoreProductsCreateView().addons(); }
+
 // One input of the forms: label, input, explanatory line, counter and the
-// message of the last validation.
+// message of the last validation, its texts following the language.
 class FormInput final : public QWidget {
 public:
     struct Options {
         QString name;
-        QString label;
-        QString help;
+        Wording label;
+        Wording help;
         QString suffix;
         int lines = 1;
         std::optional<int> maxInput;
@@ -53,7 +60,8 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(3);
-        auto* label = new QLabel(m_options.label, this);
+        auto* label = new QLabel(this);
+        showWording(label, m_options.label);
         alignToLayout(label);
         column->addWidget(label);
         auto* row = new QHBoxLayout;
@@ -107,6 +115,9 @@ public:
         m_counter->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         below->addWidget(m_counter, 0, Qt::AlignTrailing);
         column->addLayout(below);
+        showInLanguage(m_message, nullptr, [this](const Texts& t) {
+            m_message->setText(m_shownMessage ? m_shownMessage->in(t) : m_options.help.in(t));
+        });
         setMessage(std::nullopt);
     }
 
@@ -120,13 +131,17 @@ public:
         refreshCounter();
     }
     [[nodiscard]] QWidget* input() const { return m_line ? static_cast<QWidget*>(m_line) : m_box; }
-    void setMessage(const std::optional<QString>& message)
+    // The check's message (none: the explanatory line), read again in each language.
+    void setMessage(std::optional<Wording> message)
     {
         const Theme& theme = RootScope::themeOf(this);
-        m_message->setText(message.value_or(m_options.help));
-        m_message->setVisible(message || !m_options.help.isEmpty());
+        const bool failed = message.has_value();
+        m_shownMessage = std::move(message);
+        m_message->setText(m_shownMessage ? m_shownMessage->in(RootScope::translationsOf(this))
+                                          : m_options.help.in(RootScope::translationsOf(this)));
+        m_message->setVisible(failed || !m_options.help.isEmpty());
         QPalette palette = m_message->palette();
-        palette.setColor(QPalette::WindowText, message ? theme.colors.error : theme.colors.onSurfaceVariant);
+        palette.setColor(QPalette::WindowText, failed ? theme.colors.error : theme.colors.onSurfaceVariant);
         m_message->setPalette(palette);
     }
 
@@ -139,6 +154,7 @@ private:
     }
 
     Options m_options;
+    std::optional<Wording> m_shownMessage;
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_box = nullptr;
     QLabel* m_message;
@@ -146,7 +162,7 @@ private:
 };
 
 // A full-width card with a tinted icon and a bold title over its fields.
-SelvoCard* sectionCard(QWidget* parent, const Glyph& icon, const QString& title)
+SelvoCard* sectionCard(QWidget* parent, const Glyph& icon, Wording title)
 {
     const Theme& theme = RootScope::themeOf(parent);
     auto* card = new SelvoCard(parent);
@@ -157,7 +173,8 @@ SelvoCard* sectionCard(QWidget* parent, const Glyph& icon, const QString& title)
     tile->setFixedSize(30, 30);
     tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(theme.colors.primaryContainer.name()));
     header->addWidget(tile);
-    auto* label = new QLabel(title, card);
+    auto* label = new QLabel(card);
+    showWording(label, std::move(title), parent);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
@@ -175,9 +192,8 @@ struct FormFrame {
     QPushButton* submit;
 };
 
-FormFrame formFrame(QWidget* context, const QString& name, const QString& title, const QString& subtitle, bool editing)
+FormFrame formFrame(QWidget* context, const QString& name, Wording title, Wording subtitle, bool editing)
 {
-    const auto& t = editorTexts(context);
     const Theme& theme = RootScope::themeOf(context);
     auto* root = new QWidget;
     root->setObjectName(name);
@@ -189,14 +205,16 @@ FormFrame formFrame(QWidget* context, const QString& name, const QString& title,
     band->setAttribute(Qt::WA_StyledBackground);
     band->setStyleSheet(QStringLiteral("background: %1; border-radius: 14px;").arg(theme.colors.primaryContainer.name()));
     auto* bandColumn = new QVBoxLayout(band);
-    auto* titleLabel = new QLabel(title, band);
+    auto* titleLabel = new QLabel(band);
+    showWording(titleLabel, std::move(title), context);
     titleLabel->setObjectName(name + QStringLiteral("Title"));
     QFont big = titleLabel->font();
     big.setBold(true);
     big = withScaledSize(big, 1.2);
     titleLabel->setFont(big);
     alignToLayout(titleLabel);
-    auto* subtitleLabel = new QLabel(subtitle, band);
+    auto* subtitleLabel = new QLabel(band);
+    showWording(subtitleLabel, std::move(subtitle), context);
     subtitleLabel->setObjectName(name + QStringLiteral("Subtitle"));
     alignToLayout(subtitleLabel);
     bandColumn->addWidget(titleLabel);
@@ -214,10 +232,12 @@ FormFrame formFrame(QWidget* context, const QString& name, const QString& title,
     column->addWidget(scroll, 1);
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(8, 6, 8, 8);
-    auto* cancel = new QPushButton(t.g().cancel(), root);
+    auto* cancel = new QPushButton(root);
+    showWording(cancel, [](const Texts& t) { return t.g().cancel(); }, context);
     cancel->setObjectName(name + QStringLiteral("Cancel"));
     cancel->setProperty("variant", QStringLiteral("outlined"));
-    auto* submit = new QPushButton(editing ? t.g().save() : t.app().general().add(), root);
+    auto* submit = new QPushButton(root);
+    showWording(submit, [editing](const Texts& t) { return editing ? t.g().save() : t.app().general().add(); }, context);
     submit->setObjectName(name + QStringLiteral("Submit"));
     submit->setProperty("variant", QStringLiteral("filled"));
     submit->setIcon(glyphIcon(icons::rounded(editing ? "save" : "add"), theme.colors.onPrimary, 16));
@@ -236,9 +256,9 @@ Route* openFormPanel(QWidget* context, const FormFrame& frame)
     return route;
 }
 
-modifiers::FormTexts formTexts(const QObject* context)
+modifiers::FormTexts formTexts(const Texts& t)
 {
-    const auto& e = editorTexts(context).merchantStoreProductsCreateView();
+    const auto& e = t.merchantStoreProductsCreateView();
     return {.enterOfferCode = e.offers().enterOfferCode(),
             .enterOfferTitle = e.offers().enterOfferTitle(),
             .mustNotExceed100 = e.offers().mustNotExceed100Characters(),
@@ -252,6 +272,16 @@ modifiers::FormTexts formTexts(const QObject* context)
             .aboveMinimum = e.offers().aboveMinimum()};
 }
 
+// A field's message of a check (`check` of the form's texts), read again in each
+// language; none where the check passes.
+template <typename Messages, typename Check>
+std::optional<Wording> messageOf(const Messages& shown, std::optional<QString> Messages::*field, Check check)
+{
+    if (!(shown.*field))
+        return std::nullopt;
+    return Wording([check, field](const Texts& t) { return (check(formTexts(t)).*field).value_or(QString()); });
+}
+
 void focusLater(QWidget* input)
 {
     QTimer::singleShot(0, input, [input] { input->setFocus(); });
@@ -262,16 +292,16 @@ void focusLater(QWidget* input)
 QCoro::Task<std::optional<ProductOffer>> showOfferFormPanel(QWidget* context, QString currencySymbol,
                                                             std::optional<ProductOffer> offer)
 {
-    const auto& t = editorTexts(context);
-    const auto& o = t.merchantStoreProductsCreateView().offers();
     const Theme& theme = RootScope::themeOf(context);
     const bool editing = offer.has_value();
-    FormFrame frame = formFrame(context, QStringLiteral("offerForm"), editing ? o.editOffer() : o.newOffer(),
-                                editing ? o.updateAndSave() : o.codeTitlePrice(), editing);
+    using Offers = std::decay_t<decltype(offerTexts(std::declval<const Texts&>()))>;
+    const auto said = [](const QString& (Offers::*text)() const) { return sectionText(offerTexts, text); };
+    FormFrame frame = formFrame(context, QStringLiteral("offerForm"), said(editing ? &Offers::editOffer : &Offers::newOffer),
+                                said(editing ? &Offers::updateAndSave : &Offers::codeTitlePrice), editing);
 
-    SelvoCard* info = sectionCard(frame.root, icons::rounded("local_offer"), o.offerInfo());
+    SelvoCard* info = sectionCard(frame.root, icons::rounded("local_offer"), said(&Offers::offerInfo));
     auto* codeRow = new QHBoxLayout;
-    auto* code = new FormInput({.name = QStringLiteral("offerCode"), .label = o.offerCode()}, info);
+    auto* code = new FormInput({.name = QStringLiteral("offerCode"), .label = said(&Offers::offerCode)}, info);
     auto* codeLine = static_cast<QLineEdit*>(code->input());
     codeLine->setPlaceholderText(QStringLiteral("ABC123"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -280,30 +310,33 @@ QCoro::Task<std::optional<ProductOffer>> showOfferFormPanel(QWidget* context, QS
     codeLine->setFont(mono);
     code->setText(offer ? QString::fromStdString(offer->code) : modifiers::newOfferCode());
     codeRow->addWidget(code, 1);
-    auto* fresh = new QPushButton(t.app().general().badges().newLabel(), info);
+    auto* fresh = new QPushButton(info);
+    showWording(fresh, [](const Texts& t) { return t.app().general().badges().newLabel(); }, context);
     fresh->setObjectName(QStringLiteral("offerCodeNew"));
     fresh->setProperty("variant", QStringLiteral("tonal"));
     QObject::connect(fresh, &QPushButton::clicked, code, [code] { code->setText(modifiers::newOfferCode()); });
     codeRow->addWidget(fresh, 0, Qt::AlignVCenter);
     info->contentLayout()->addLayout(codeRow);
-    auto* title = new FormInput({.name = QStringLiteral("offerTitle"), .label = o.offerTitle(), .help = o.shownToCustomer(),
-                                 .maxInput = 100, .counter = true},
+    auto* title = new FormInput({.name = QStringLiteral("offerTitle"), .label = said(&Offers::offerTitle),
+                                 .help = said(&Offers::shownToCustomer), .maxInput = 100, .counter = true},
                                 info);
-    auto* description = new FormInput({.name = QStringLiteral("offerDescription"), .label = o.offerDescriptionOptional(),
+    auto* description = new FormInput({.name = QStringLiteral("offerDescription"), .label = said(&Offers::offerDescriptionOptional),
                                        .lines = 2, .maxInput = 200, .counter = true},
                                       info);
     info->contentLayout()->addWidget(title);
     info->contentLayout()->addWidget(description);
     frame.middle->addWidget(info);
 
-    SelvoCard* terms = sectionCard(frame.root, icons::rounded("payments"), o.priceAndTerms());
-    auto* price = new FormInput({.name = QStringLiteral("offerPrice"), .label = o.offerPrice(),
-                                 .help = o.priceWhenApplied(), .suffix = currencySymbol, .price = true},
+    SelvoCard* terms = sectionCard(frame.root, icons::rounded("payments"), said(&Offers::priceAndTerms));
+    auto* price = new FormInput({.name = QStringLiteral("offerPrice"), .label = said(&Offers::offerPrice),
+                                 .help = said(&Offers::priceWhenApplied), .suffix = currencySymbol, .price = true},
                                 terms);
     terms->contentLayout()->addWidget(price);
     auto* quantities = new QHBoxLayout;
-    auto* minimum = new FormInput({.name = QStringLiteral("offerMinimum"), .label = o.minimumQuantity(), .digits = true}, terms);
-    auto* maximum = new FormInput({.name = QStringLiteral("offerMaximum"), .label = o.maximumQuantity(), .digits = true}, terms);
+    auto* minimum =
+        new FormInput({.name = QStringLiteral("offerMinimum"), .label = said(&Offers::minimumQuantity), .digits = true}, terms);
+    auto* maximum =
+        new FormInput({.name = QStringLiteral("offerMaximum"), .label = said(&Offers::maximumQuantity), .digits = true}, terms);
     quantities->addWidget(minimum, 1, Qt::AlignTop);
     quantities->addWidget(maximum, 1, Qt::AlignTop);
     terms->contentLayout()->addLayout(quantities);
@@ -312,12 +345,15 @@ QCoro::Task<std::optional<ProductOffer>> showOfferFormPanel(QWidget* context, QS
     freeRow->contentLayout()->setContentsMargins(12, 8, 12, 8);
     auto* freeLine = new QHBoxLayout;
     auto* freeTexts = new QVBoxLayout;
-    auto* freeTitle = new QLabel(o.freeDelivery(), freeRow);
+    auto* freeTitle = new QLabel(freeRow);
+    showWording(freeTitle, said(&Offers::freeDelivery), context);
     QFont bold = freeTitle->font();
     bold.setBold(true);
     freeTitle->setFont(bold);
     freeTexts->addWidget(freeTitle);
-    freeTexts->addWidget(new QLabel(o.enableFreeDeliveryForThisOffer(), freeRow));
+    auto* freeLineText = new QLabel(freeRow);
+    showWording(freeLineText, said(&Offers::enableFreeDeliveryForThisOffer), context);
+    freeTexts->addWidget(freeLineText);
     for (auto* label : freeRow->findChildren<QLabel*>())
         alignToLayout(label);
     freeLine->addLayout(freeTexts, 1);
@@ -350,17 +386,18 @@ QCoro::Task<std::optional<ProductOffer>> showOfferFormPanel(QWidget* context, QS
 
     Route* route = openFormPanel(context, frame);
     focusLater(code->input());
-    const modifiers::FormTexts texts = formTexts(context);
     QObject::connect(frame.submit, &QPushButton::clicked, route, [=] {
         const modifiers::OfferFormInput input{code->text(), title->text(), description->text(),
                                               price->text(), minimum->text(), maximum->text()};
-        const modifiers::OfferFormMessages messages = modifiers::validateOffer(input, texts);
-        code->setMessage(messages.code);
-        title->setMessage(messages.title);
-        description->setMessage(messages.description);
-        price->setMessage(messages.price);
-        minimum->setMessage(messages.minimum);
-        maximum->setMessage(messages.maximum);
+        const auto check = [input](const modifiers::FormTexts& texts) { return modifiers::validateOffer(input, texts); };
+        const modifiers::OfferFormMessages messages = check(formTexts(RootScope::translationsOf(frame.root)));
+        using Messages = modifiers::OfferFormMessages;
+        code->setMessage(messageOf(messages, &Messages::code, check));
+        title->setMessage(messageOf(messages, &Messages::title, check));
+        description->setMessage(messageOf(messages, &Messages::description, check));
+        price->setMessage(messageOf(messages, &Messages::price, check));
+        minimum->setMessage(messageOf(messages, &Messages::minimum, check));
+        maximum->setMessage(messageOf(messages, &Messages::maximum, check));
         if (messages.ok())
             route->close(std::any(modifiers::offerOf(input, freeSwitch->isChecked())));
     });
@@ -370,13 +407,13 @@ QCoro::Task<std::optional<ProductOffer>> showOfferFormPanel(QWidget* context, QS
 QCoro::Task<std::optional<ProductAddon>> showAddonFormPanel(QWidget* context, std::optional<QString> productId,
                                                             QString currencySymbol, std::optional<ProductAddon> addon)
 {
-    const auto& t = editorTexts(context);
-    const auto& a = t.merchantStoreProductsCreateView().addons();
     const bool editing = addon.has_value();
-    FormFrame frame = formFrame(context, QStringLiteral("addonForm"), editing ? a.editAddon() : a.addNew(),
-                                editing ? a.updateAndSave() : a.imageTitlePrice(), editing);
+    using Addons = std::decay_t<decltype(addonTexts(std::declval<const Texts&>()))>;
+    const auto said = [](const QString& (Addons::*text)() const) { return sectionText(addonTexts, text); };
+    FormFrame frame = formFrame(context, QStringLiteral("addonForm"), said(editing ? &Addons::editAddon : &Addons::addNew),
+                                said(editing ? &Addons::updateAndSave : &Addons::imageTitlePrice), editing);
 
-    SelvoCard* info = sectionCard(frame.root, icons::rounded("add_box"), a.addonInfo());
+    SelvoCard* info = sectionCard(frame.root, icons::rounded("add_box"), said(&Addons::addonInfo));
     auto photoUrl = std::make_shared<std::optional<QString>>();
     if (addon && addon->photoUrl)
         *photoUrl = QString::fromStdString(*addon->photoUrl);
@@ -392,24 +429,24 @@ QCoro::Task<std::optional<ProductAddon>> showAddonFormPanel(QWidget* context, st
     QObject::connect(image, &ImagePickerAndUploader::uploaded, image, [photoUrl](const QString& url) { *photoUrl = url; });
     QObject::connect(image, &ImagePickerAndUploader::removed, image, [photoUrl] { photoUrl->reset(); });
     info->contentLayout()->addWidget(image);
-    auto* title = new FormInput({.name = QStringLiteral("addonTitle"), .label = a.addonTitle(), .maxInput = 100, .counter = true}, info);
-    auto* description = new FormInput({.name = QStringLiteral("addonDescription"), .label = a.addonDescription(), .lines = 2,
+    auto* title = new FormInput(
+        {.name = QStringLiteral("addonTitle"), .label = said(&Addons::addonTitle), .maxInput = 100, .counter = true}, info);
+    auto* description = new FormInput({.name = QStringLiteral("addonDescription"), .label = said(&Addons::addonDescription), .lines = 2,
                                        .maxInput = 200, .counter = true},
                                       info);
     info->contentLayout()->addWidget(title);
     info->contentLayout()->addWidget(description);
     frame.middle->addWidget(info);
 
-    SelvoCard* terms = sectionCard(frame.root, icons::rounded("payments"), a.priceAndQuantities());
-    auto* price = new FormInput({.name = QStringLiteral("addonPrice"), .label = a.addonPrice(),
-                                 .help = a.priceWhenChosen(), .suffix = currencySymbol,
-                                 .price = true},
+    SelvoCard* terms = sectionCard(frame.root, icons::rounded("payments"), said(&Addons::priceAndQuantities));
+    auto* price = new FormInput({.name = QStringLiteral("addonPrice"), .label = said(&Addons::addonPrice),
+                                 .help = said(&Addons::priceWhenChosen), .suffix = currencySymbol, .price = true},
                                 terms);
     terms->contentLayout()->addWidget(price);
     auto* quantities = new QHBoxLayout;
-    auto* stock = new FormInput({.name = QStringLiteral("addonStock"), .label = a.stock(), .digits = true}, terms);
-    auto* minimum = new FormInput({.name = QStringLiteral("addonMinimum"), .label = a.minimum(), .digits = true}, terms);
-    auto* maximum = new FormInput({.name = QStringLiteral("addonMaximum"), .label = a.maximum(), .digits = true}, terms);
+    auto* stock = new FormInput({.name = QStringLiteral("addonStock"), .label = said(&Addons::stock), .digits = true}, terms);
+    auto* minimum = new FormInput({.name = QStringLiteral("addonMinimum"), .label = said(&Addons::minimum), .digits = true}, terms);
+    auto* maximum = new FormInput({.name = QStringLiteral("addonMaximum"), .label = said(&Addons::maximum), .digits = true}, terms);
     for (FormInput* field : {stock, minimum, maximum})
         quantities->addWidget(field, 1, Qt::AlignTop);
     terms->contentLayout()->addLayout(quantities);
@@ -425,15 +462,16 @@ QCoro::Task<std::optional<ProductAddon>> showAddonFormPanel(QWidget* context, st
 
     Route* route = openFormPanel(context, frame);
     focusLater(title->input());
-    const modifiers::FormTexts texts = formTexts(context);
     QObject::connect(frame.submit, &QPushButton::clicked, route, [=] {
         const modifiers::AddonFormInput input{title->text(), description->text(), price->text(),
                                               stock->text(), minimum->text(), maximum->text()};
-        const modifiers::AddonFormMessages messages = modifiers::validateAddon(input, texts);
-        title->setMessage(messages.title);
-        description->setMessage(messages.description);
-        price->setMessage(messages.price);
-        maximum->setMessage(messages.maximum);
+        const auto check = [input](const modifiers::FormTexts& texts) { return modifiers::validateAddon(input, texts); };
+        const modifiers::AddonFormMessages messages = check(formTexts(RootScope::translationsOf(frame.root)));
+        using Messages = modifiers::AddonFormMessages;
+        title->setMessage(messageOf(messages, &Messages::title, check));
+        description->setMessage(messageOf(messages, &Messages::description, check));
+        price->setMessage(messageOf(messages, &Messages::price, check));
+        maximum->setMessage(messageOf(messages, &Messages::maximum, check));
         if (!messages.ok())
             return;
         if (fieldWorkRunning(frame.root)) {

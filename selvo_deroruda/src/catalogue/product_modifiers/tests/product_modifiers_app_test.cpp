@@ -267,6 +267,13 @@ TEST_F(ProductModifiers, TheOfferFormChecksOnlyOnItsButton)
     click(QStringLiteral("offerFormSubmit"));
     EXPECT_EQ(labelText(QStringLiteral("offerMaximumMessage")), QStringLiteral("Must be greater than the minimum"));
     shoot(QStringLiteral("offer_form_errors_en"));
+    // A switch while it shows: the check's message and the help line in the new language.
+    useLanguage("fr");
+    const QString aboveMinimum = QStringLiteral("Doit être supérieur au minimum");
+    EXPECT_TRUE(waitUntil([&] { return labelText(QStringLiteral("offerMaximumMessage")) == aboveMinimum; }))
+        << labelText(QStringLiteral("offerMaximumMessage")).toStdString();
+    EXPECT_EQ(labelText(QStringLiteral("offerTitleMessage")), QStringLiteral("Affiché au client"));
+    useLanguage("en");
     type(QStringLiteral("offerMaximum"), QString());
     type(QStringLiteral("offerCode"), QStringLiteral("  ab12 "));
     click(QStringLiteral("offerFormSubmit"));

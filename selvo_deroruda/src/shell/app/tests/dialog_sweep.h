@@ -42,10 +42,6 @@ namespace selvo::ui::testing {
 inline const std::map<QString, const char*> kKnownDialogFaults = {
     {QStringLiteral("galleryPostRemix (QPushButton) \"Remix\""), "the AI gallery's texts are fixed English in every language"},
     {QStringLiteral("galleryPostSurface (QLabel) \"Prompt\""), "the AI gallery's texts are fixed English in every language"},
-    {QStringLiteral("text of another language: bottomSheetRoute/standardPanelContent/panelFrame/offerForm"),
-     "the offer form's field labels keep the texts of the language it opened in"},
-    {QStringLiteral("text of another language: bottomSheetRoute/standardPanelContent/panelFrame/addonForm"),
-     "the add-on form's field labels keep the texts of the language it opened in"},
     {QStringLiteral("editor_publish: Enter does not press its main action"),
      "the publish panel opens in its title, whose Enter moves on to the subtitle (the subtitle's presses Next)"},
 };
