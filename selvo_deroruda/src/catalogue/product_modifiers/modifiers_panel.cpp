@@ -356,12 +356,10 @@ private:
             offer = m_model.values().offers->at(std::size_t(index));
         else
             addon = m_model.values().addons->at(std::size_t(index));
-        // The question mark is the Arabic one in every language.
-        const auto deleteLabel = [](const i18n::Translations& t) { return t.g().deleteLabel(); };
         auto asking = askToConfirm(
-            this, deleteLabel,
-            [deleteLabel, named = QString::fromStdString(title)](const i18n::Translations& t) {
-                return deleteLabel(t) + QStringLiteral(" \"") + named + QStringLiteral("\"\u061F");
+            this, [](const i18n::Translations& t) { return t.g().deleteLabel(); },
+            [named = QString::fromStdString(title)](const i18n::Translations& t) {
+                return t.merchantStoreProductsCreateView().modifiers().removeQuestion(named);
             },
             [](const i18n::Translations& t) { return t.g().cancel(); }, kitWording(&KitTexts::confirm), true);
         const bool confirmed = co_await std::move(asking);

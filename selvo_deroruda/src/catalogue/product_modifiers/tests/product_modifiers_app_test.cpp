@@ -193,7 +193,7 @@ TEST_F(ProductModifiers, EqualItemsGoTogetherAndTheLastAddonLeavesAnEmptyList)
     pause(100);
     clickAtPoint(cards, cards->removeButtonRect(2).center());
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("confirmMessage")) != nullptr; }));
-    EXPECT_EQ(labelText(QStringLiteral("confirmMessage")), QStringLiteral("Delete \"Same\"\u061F"));
+    EXPECT_EQ(labelText(QStringLiteral("confirmMessage")), QStringLiteral("Delete \"Same\"?"));
     answerConfirm(true);
     ASSERT_EQ(model().values().offers->size(), 1u);
     EXPECT_EQ(model().values().offers->at(0).code, "BBBBBB");
