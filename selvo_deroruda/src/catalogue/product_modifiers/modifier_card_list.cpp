@@ -4,23 +4,28 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/item_keys.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/catalogue/product_editor/editor_parts.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 
 #include <QFontMetricsF>
 #include <QFontDatabase>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace selvo::ui {
@@ -37,6 +42,8 @@ ModifierCardList::ModifierCardList(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(false);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+    setProperty("ownFocusMark", true);
 }
 
 void ModifierCardList::setCards(std::vector<ModifierCard> cards)
@@ -46,7 +53,28 @@ void ModifierCardList::setCards(std::vector<ModifierCard> cards)
     m_dragging = false;
     setFixedHeight(sizeHint().height());
     updateGeometry();
+    // The keys stay on the card at the same place (the next one when it was removed).
+    if (!m_cards.empty()) {
+        m_current = current();
+        setAccessibleName(m_cards[std::size_t(m_current)].title);
+    }
     update();
+}
+
+int ModifierCardList::current() const
+{
+    return m_cards.empty() ? -1 : std::clamp(m_current, 0, count() - 1);
+}
+
+void ModifierCardList::setCurrent(int index)
+{
+    if (m_cards.empty())
+        return;
+    m_current = std::clamp(index, 0, count() - 1);
+    setAccessibleName(m_cards[std::size_t(m_current)].title);
+    update();
+    const QRect card = cardRect(m_current);
+    ensureVisibleAround(this, card.center(), card.width() / 2, card.height() / 2 + kGap);
 }
 
 QSize ModifierCardList::sizeHint() const
@@ -90,6 +118,13 @@ void ModifierCardList::paintEvent(QPaintEvent*)
         if (m_dragging && i == m_pressed)
             continue;
         paintCard(painter, m_cards[std::size_t(i)], cardRect(i));
+    }
+    if (const int at = current(); at >= 0 && showsFocusMark(this) && !m_dragging) {
+        QPainterPath ring;
+        ring.addRoundedRect(QRectF(cardRect(at)).adjusted(1.5, 1.5, -1.5, -1.5), 15, 15);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(focusRingColor(this), 2));
+        painter.drawPath(ring);
     }
     if (m_dragging && m_pressed >= 0) {
         const Theme& theme = RootScope::themeOf(this);
@@ -209,6 +244,8 @@ void ModifierCardList::mousePressEvent(QMouseEvent* event)
     for (int i = 0; i < count(); ++i)
         if (cardRect(i).contains(at))
             m_pressed = i;
+    if (m_pressed >= 0)
+        m_current = m_pressed;  // the keys go on from the card pressed
     m_pressAt = m_at = at;
     m_moved = false;
     m_dragging = false;
@@ -262,6 +299,50 @@ void ModifierCardList::mouseReleaseEvent(QMouseEvent* event)
             onRemove(pressed);
     } else if (onEdit)
         onEdit(pressed);
+}
+
+void ModifierCardList::keyPressEvent(QKeyEvent* event)
+{
+    const int at = current();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (at < 0 || m_pressed >= 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (const std::optional<int> to = itemStep(event, at, count(), 1, layoutDirection())) {
+        setCurrent(*to);
+    } else if (isRunKey(event)) {
+        if (!event->isAutoRepeat() && onEdit)
+            onEdit(at);
+    } else if ((key == Qt::Key_Delete || key == Qt::Key_Backspace) && modifiers == Qt::NoModifier) {
+        if (!event->isAutoRepeat() && onRemove)
+            onRemove(at);
+    } else if ((key == Qt::Key_Up || key == Qt::Key_Down) && modifiers == Qt::ControlModifier) {
+        const int to = key == Qt::Key_Up ? at - 1 : at + 1;
+        if (to >= 0 && to < count() && onReorder) {
+            setCurrent(to);  // the keys go with the card moved
+            onReorder(at, to > at ? to + 1 : to);
+        }
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ModifierCardList::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (const int at = current(); at >= 0 && showsFocusMark(this))
+        setCurrent(at);  // in view
+    update();
+}
+
+void ModifierCardList::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 bool ModifierCardList::event(QEvent* event)

@@ -22,6 +22,9 @@ struct ModifierCard final {
 
 // A painted list of cards whose whole card is the drag area: a drag starts at
 // once in a window at least 500 wide, after a long press in a narrower one.
+// One Tab stop: Up, Down, Home and End walk the cards, Enter or Space edits the
+// current one, Delete or Backspace asks to remove it, Ctrl+Up and Ctrl+Down
+// move it.
 class ModifierCardList final : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +44,8 @@ public:
     [[nodiscard]] QRect removeButtonRect(int index) const;
     [[nodiscard]] QRect cardRect(int index) const;
     [[nodiscard]] bool isDragging() const { return m_dragging; }
+    // The card the keys stand on, -1 without cards.
+    [[nodiscard]] int current() const;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
@@ -50,13 +55,19 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     void paintCard(QPainter& painter, const ModifierCard& card, const QRect& rect);
     [[nodiscard]] int dropIndexAt(int top) const;
+    // Makes card `index` the current one: named for the screen reader, scrolled into view.
+    void setCurrent(int index);
 
     std::vector<ModifierCard> m_cards;
+    int m_current = 0;
     int m_pressed = -1;
     QPoint m_pressAt;
     QPoint m_at;

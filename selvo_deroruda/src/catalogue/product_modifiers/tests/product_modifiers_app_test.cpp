@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/shell/app/product_tools_entries.h"
 #include "selvo_deroruda/src/catalogue/product_editor/tests/editor_app_helpers.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/ai_composer.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/field_ai.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/modifier_card_list.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/product_ai_session.h"
@@ -802,6 +803,69 @@ TEST_F(ProductModifiers, BodyAiGoesThroughTheContentDialog)
     EXPECT_TRUE(prompt.endsWith(QStringLiteral("}\nUSER INPUT:\nShort\n")));
     contentRequest().apply(QStringLiteral("# Body\n![a](https://cdn.example/a.png)![b](ftp://evil.example/b.png)"));
     EXPECT_EQ(model().values().body, std::optional<std::string>("# Body\n![a](https://cdn.example/a.png)"));
+}
+
+// The painted offer cards from the keyboard: Tab from the Add button reaches
+// them with the mark on the first, arrows walk them, Enter edits the one the
+// keys stand on and Escape comes back to it, Delete asks to remove it,
+// Ctrl+Down moves it.
+TEST_F(ProductModifiers, OfferCardsAnswerTheKeys)
+{
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/p4800")), nullptr);
+    openModifiers();
+    auto* cards = visible<ModifierCardList>(QStringLiteral("offersCards"));
+    ASSERT_NE(cards, nullptr);
+    ASSERT_EQ(cards->count(), 2);
+    QWidget* add = visible(QStringLiteral("offersAddAbove"));
+    ASSERT_NE(add, nullptr);
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window->windowHandle(), k, modifiers);
+    };
+    const auto focused = [cards] { return QApplication::focusWidget() == cards; };
+    window->activateWindow();
+    add->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil(focused));
+    EXPECT_TRUE(showsFocusMark(cards));
+    EXPECT_EQ(cards->current(), 0);
+    key(Qt::Key_Down);
+    EXPECT_EQ(cards->current(), 1);
+    key(Qt::Key_Down);
+    EXPECT_EQ(cards->current(), 1);  // the last one stays
+    key(Qt::Key_Home);
+    EXPECT_EQ(cards->current(), 0);
+    key(Qt::Key_End);
+    EXPECT_EQ(cards->current(), 1);
+
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("offerCode")) != nullptr; }));
+    EXPECT_EQ(visible<QLineEdit>(QStringLiteral("offerCode"))->text(), QStringLiteral("TRIO48"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("offerForm")) == nullptr; }));
+    ASSERT_TRUE(waitUntil(focused));
+    EXPECT_EQ(cards->current(), 1);
+
+    key(Qt::Key_Delete);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("confirmMessage")) != nullptr; }));
+    EXPECT_EQ(labelText(QStringLiteral("confirmMessage")), QStringLiteral("Delete \"3 sacs\"?"));
+    answerConfirm(true);
+    ASSERT_TRUE(waitUntil([] { return model().values().offers->size() == 1u; }));
+    EXPECT_EQ(model().values().offers->at(0).code, "DUO480");
+    ASSERT_TRUE(waitUntil(focused));
+    EXPECT_EQ(cards->current(), 0);
+
+    model().edit([](ProductEditorValues& v) {
+        v.offers = List<ProductOffer>{ProductOffer{.code = "A1", .title = "1"}, ProductOffer{.code = "B2", .title = "2"},
+                                      ProductOffer{.code = "C3", .title = "3"}};
+    });
+    ASSERT_TRUE(waitUntil([cards] { return cards->count() == 3; }));
+    key(Qt::Key_Down, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([] { return model().values().offers->at(1).code == "A1"; }));
+    EXPECT_EQ(model().values().offers->at(0).code, "B2");
+    EXPECT_EQ(cards->current(), 1);  // the keys go with the card
+    key(Qt::Key_Up, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([] { return model().values().offers->at(0).code == "A1"; }));
+    EXPECT_EQ(cards->current(), 0);
 }
 
 TEST(ModifierCardDrag, ANarrowWindowNeedsALongPress)
