@@ -65,6 +65,13 @@ std::function<std::optional<QRect>(QWidget*)> modifierCardPart(QRect (ModifierCa
     };
 }
 
+// The card a painted list of offers or add-ons stands on.
+QString currentModifierCard(QWidget* view)
+{
+    auto* cards = qobject_cast<ModifierCardList*>(view);
+    return cards ? QString::number(cards->current()) : QString();
+}
+
 // The store with a custom domain of its own: its delete shows.
 const nlohmann::ordered_json kStoreDomain = {{"domain", {{"name", "boutique-nour.dz"}}}};
 
@@ -104,6 +111,12 @@ const std::vector<PanelCase>& panelCases()
          {}},
         {{editor, QStringLiteral("modifiers_offerEdit"), through(modifiers, QStringLiteral("offersCards")),
           modifierCardPart(&ModifierCardList::editButtonRect)},
+         {}},
+        {{editor, QStringLiteral("modifiers_offerKeysEdit"), through(modifiers, QStringLiteral("offersCards")), {}, {},
+          currentModifierCard, {}, Qt::Key_Return},
+         {}},
+        {{editor, QStringLiteral("modifiers_addonKeysRemove"), through(modifiers, QStringLiteral("addonsCards")), {}, {},
+          currentModifierCard, {}, Qt::Key_Delete},
          {}},
         {{editor, QStringLiteral("advanced_integrations"),
           through({QStringLiteral("advancedSettingsCard")}, QStringLiteral("integrationsRow")), {}, {}, {}, {}, Qt::Key_Space},
