@@ -486,7 +486,8 @@ inline std::vector<TabWalkFinding> tabWalkFindings(QWidget* window, QWidget* par
         if (const QString why = unseenReason(to, window); !why.isEmpty())
             found.push_back({QStringLiteral("unseen"), QStringLiteral("Tab stops on %1, %2").arg(place(to), why)});
         // Come round to the first stop: the end of the walk, whatever the row.
-        const QLayout* layout = to == start ? nullptr : holdingLayout(to);
+        // A stop rebuilt as Tab left it (a list's rows loading more) has no row to compare.
+        const QLayout* layout = to == start || !from ? nullptr : holdingLayout(to);
         if (layout && layout == holdingLayout(from) && from->isVisible() && to->isVisible()) {
             const QPoint a = centre(from), b = centre(to);
             const bool rtl = layout->parentWidget() && layout->parentWidget()->layoutDirection() == Qt::RightToLeft;

@@ -29,7 +29,7 @@ void wait(int ms)
     selvo::testing::spinEventLoop(ms);
 }
 
-QWidget* shown(const QString& name)
+QWidget* shownWidget(const QString& name)
 {
     for (auto* w : AppFixture::window->findChildren<QWidget*>(name))
         if (w->isVisible())
@@ -64,29 +64,29 @@ TEST_F(AppFixture, ZzDashboardScreenshots)
             window->resize(width, 720);
             application->router()->go("/stores/s1/orders");
             ASSERT_TRUE(landsOn("/stores/s1/orders"));
-            selvo::testing::waitUntil([] { return shown("dashboardContent") != nullptr; });
+            selvo::testing::waitUntil([] { return shownWidget("dashboardContent") != nullptr; });
             shot(QStringLiteral("dashboard_%1_%2").arg(width).arg(lang));
         }
         window->resize(1280, 720);
         wait(200);
-        if (auto* switcher = qobject_cast<StoreSwitcher*>(shown("storeSwitcher"))) {
+        if (auto* switcher = qobject_cast<StoreSwitcher*>(shownWidget("storeSwitcher"))) {
             switcher->menuController()->open();
             shot(QStringLiteral("switcher_menu_%1").arg(lang));
             switcher->menuController()->close();
         }
         window->resize(499, 720);
         wait(300);
-        if (auto* more = qobject_cast<NavigationSidebarItem*>(shown("bottomEntry-more"))) {
+        if (auto* more = qobject_cast<NavigationSidebarItem*>(shownWidget("bottomEntry-more"))) {
             more->trigger();
             shot(QStringLiteral("sheet_more_%1").arg(lang));
-            if (Route* top = Route::of(shown("moreSheet")))
+            if (Route* top = Route::of(shownWidget("moreSheet")))
                 top->dismiss();
         }
         wait(300);
-        if (auto* create = qobject_cast<NavigationSidebarItem*>(shown("bottomEntry-create"))) {
+        if (auto* create = qobject_cast<NavigationSidebarItem*>(shownWidget("bottomEntry-create"))) {
             create->trigger();
             shot(QStringLiteral("sheet_create_%1").arg(lang));
-            if (Route* top = Route::of(shown("createSheet")))
+            if (Route* top = Route::of(shownWidget("createSheet")))
                 top->dismiss();
         }
         window->resize(1280, 720);
@@ -114,7 +114,7 @@ TEST_F(AppFixture, ZzDashboardScreenshots)
         route->dismiss();
         wait(300);
         application->router()->go("/stores/s404");
-        selvo::testing::waitUntil([] { return shown("storeErrorState") != nullptr; }, 5000);
+        selvo::testing::waitUntil([] { return shownWidget("storeErrorState") != nullptr; }, 5000);
         shot(QStringLiteral("error_view_%1").arg(lang));
         wait(600);
     }

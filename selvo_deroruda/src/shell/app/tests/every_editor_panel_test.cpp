@@ -1,0 +1,245 @@
+// The dialog sweep's table of what the editors open from inside themselves:
+// the template editor's canvas (its add buttons, a card's duplicate menu) and
+// bar, the product editor's media tiles, shipping card and leave question, the
+// AI image wizard over it, the image studio's template and export, and the
+// profile's and the stores home's questions about the merchant's account.
+// Each is reached as the merchant reaches it and audited as every_panel_test.cpp
+// audits what a card opens.
+
+#include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
+#include "selvo_deroruda/src/ai/ai_kit/composer.h"
+#include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/storefront/template_editor/canvas_items.h"
+#include "selvo_deroruda/src/storefront/template_editor/editor_viewport.h"
+#include "testing/stand_in/stand_in_ai_images.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+
+namespace selvo::ui::testing {
+namespace {
+
+using canvas::Item;
+using canvas::ItemKind;
+
+EditorViewport* shownCanvas() { return visible<EditorViewport>(); }
+
+// The first item of the canvas `pick` answers a rectangle for, scrolled into view.
+std::function<std::optional<QRect>(QWidget*)> canvasPart(std::function<std::optional<QRect>(const Item&)> pick)
+{
+    return [pick](QWidget* view) -> std::optional<QRect> {
+        auto* canvas = qobject_cast<EditorViewport*>(view);
+        if (!canvas)
+            return std::nullopt;
+        std::optional<QRect> found;
+        canvas->model().forEach([&](Item& item) {
+            if (!found)
+                found = pick(item);
+        });
+        if (!found || found->isEmpty())
+            return std::nullopt;
+        return scrolledTo(view, *found);
+    };
+}
+
+std::optional<QRect> sectionAdd(const Item& item)
+{
+    if (item.kind != ItemKind::section || item.addButton.isEmpty())
+        return std::nullopt;
+    return item.addButton;
+}
+
+// A zone inside a node (a layout's children, a slot) whose tap adds a component there.
+std::optional<QRect> childrenZone(const Item& item)
+{
+    if (!item.tap || item.kind == ItemKind::sectionEmpty || item.kind == ItemKind::sectionEnd ||
+        item.kind == ItemKind::sectionGap || item.rect.isEmpty())
+        return std::nullopt;
+    return item.rect;
+}
+
+// The store's home header with a reference to a library component and a custom
+// component after its hero: what their inspectors offer shows once one is chosen.
+nlohmann::ordered_json headerWithReferenceAndCustom()
+{
+    const auto node = [](const char* type, const char* id) {
+        return nlohmann::ordered_json{{"type", type}, {"instanceId", id}, {"props", nlohmann::ordered_json::object()},
+                                      {"children", nlohmann::ordered_json::array()}};
+    };
+    nlohmann::ordered_json hero = node("hero", "hero_nour");
+    hero["props"] = {{"title", "Boutique Nour"}, {"alignment", "start"}};
+    nlohmann::ordered_json reference = node("reference", "ref_promo");
+    reference["refId"] = "c1";
+    reference["refVersion"] = 1;
+    nlohmann::ordered_json custom = node("custom", "custom_badge");
+    custom["code"] = "<div class=\"badge\">{{label}}</div>";
+    custom["propsSchema"] = {{"type", "object"}, {"properties", {{"label", {{"type", "string"}}}}}};
+    custom["props"] = {{"label", "Nouveau"}};
+    return {{"metadata",
+             {{"templateData",
+               {{"pages",
+                 {{"home", {{"sections", {{"header", {{"components", nlohmann::ordered_json::array({hero, reference, custom})}}}}}}}}}}}}}};
+}
+
+// The control `name` of the inspector once the node `instanceId` was chosen on the canvas (a click on its name).
+std::function<QWidget*()> inspectorOf(const std::string& instanceId, const QString& name)
+{
+    return [instanceId, name]() -> QWidget* {
+        if (QWidget* control = visible<QWidget>(name))
+            return control;
+        EditorViewport* canvas = nullptr;
+        const Item* node = nullptr;
+        if (!waitUntil([&] { return (canvas = shownCanvas()) && (node = canvas->node(instanceId)) && node->cardItem(); }, 8000))
+            return nullptr;
+        const QRect at = scrolledTo(canvas, canvas::nameRect(*node->cardItem()));
+        selvo::testing::clickAt(canvas, at.center());
+        waitUntil([&] { return visible<QWidget>(name) != nullptr; }, 8000);
+        return visible<QWidget>(name);
+    };
+}
+
+// The product editor's grid of pictures; the first picture's menu button, at its start corner.
+QWidget* mediaTiles()
+{
+    QWidget* section = visible<QWidget>(QStringLiteral("mediaSection"));
+    auto* grid = section ? section->findChild<QListView*>() : nullptr;
+    return grid && grid->isVisible() && grid->model()->rowCount() > 1 ? grid : nullptr;
+}
+
+std::optional<QRect> firstTileMenu(QWidget* view)
+{
+    auto* grid = qobject_cast<QListView*>(view);
+    const QRect tile = grid->visualRect(grid->model()->index(1, 0)).adjusted(5, 5, -5, -5);
+    if (tile.isEmpty())
+        return std::nullopt;
+    const QRect button = grid->layoutDirection() == Qt::RightToLeft ? QRect(tile.right() - 36, tile.top() + 4, 32, 32)
+                                                                     : QRect(tile.left() + 4, tile.top() + 4, 32, 32);
+    return scrolledTo(view, button);
+}
+
+// The product editor's back arrow once the merchant typed into its first text field.
+QWidget* backAfterAnEdit()
+{
+    QWidget* main = visible<QWidget>(QStringLiteral("productEditorMain"));
+    if (!main)
+        return nullptr;
+    QLineEdit* field = nullptr;
+    for (QLineEdit* edit : main->findChildren<QLineEdit*>())
+        if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly()) {
+            field = edit;
+            break;
+        }
+    if (!field)
+        return nullptr;
+    if (!field->text().endsWith(QLatin1String(" +"))) {
+        field->setFocus(Qt::TabFocusReason);
+        field->end(false);
+        QTest::keyClicks(field, QStringLiteral(" +"));
+    }
+    return visible<QWidget>(QStringLiteral("productEditorBack"));
+}
+
+// The signed-in merchant's account with `changes` while a case runs, told to the
+// app as the hub tells it; put back after.
+class StagedAccount final {
+public:
+    explicit StagedAccount(const nlohmann::ordered_json& changes)
+    {
+        if (changes.is_null())
+            return;
+        m_kept = AppFixture::server->item("users", "u1");
+        nlohmann::ordered_json changed = *m_kept;
+        changed.merge_patch(changes);
+        tell(changed);
+    }
+    StagedAccount(const StagedAccount&) = delete;
+    StagedAccount& operator=(const StagedAccount&) = delete;
+    ~StagedAccount()
+    {
+        if (m_kept)
+            tell(*m_kept);
+    }
+
+private:
+    // Sent again until the session holds it: a hub event before the session
+    // followed its user's channel reaches no one.
+    static void tell(const nlohmann::ordered_json& user)
+    {
+        AppFixture::server->put("users", user);
+        AuthBloc& auth = *AppFixture::application->scope()->holder<AuthBloc>();
+        const auto holds = [&] {
+            const auto& session = auth.state()->response();
+            const auto social = user.find("social");
+            return session && session->user.emailVerifiedAt.has_value() == user.contains("emailVerifiedAt") &&
+                   session->user.social.size() == (social == user.end() ? 0 : social->size());
+        };
+        ASSERT_TRUE(waitUntil([&] {
+            if (!holds())
+                AppFixture::server->broadcast("users/u1", {{"event", "updated"}, {"data", user}});
+            return holds();
+        }, 8000)) << "the session does not hold the account staged";
+    }
+    std::optional<nlohmann::ordered_json> m_kept;
+};
+
+struct EditorPanelCase {
+    PanelCase panel;
+    // Changes to the merchant's account the case needs (an address not verified).
+    nlohmann::ordered_json account;
+};
+
+void PrintTo(const EditorPanelCase& c, std::ostream* out)
+{
+    PrintTo(c.panel, out);
+}
+
+std::string editorPanelCaseName(const ::testing::TestParamInfo<EditorPanelCase>& info)
+{
+    return "in" + nameOf(info.param.panel.painted.location) + "_" + info.param.panel.painted.name.toStdString();
+}
+
+const std::vector<EditorPanelCase>& editorPanelCases()
+{
+    const QString editor = QStringLiteral("/stores/s1/template");
+    const QString product = QStringLiteral("/stores/s11/products/p120");
+    // A store of the demo merchant without a country: its products ship by methods.
+    const QString byMethods = QStringLiteral("/stores/s6/products/p160");
+    static const std::vector<EditorPanelCase> cases = {
+        {{{editor, QStringLiteral("canvas_sectionAdd"), shownCanvas, canvasPart(sectionAdd)}, {}}, {}},
+        {{{editor, QStringLiteral("canvas_childrenAdd"), shownCanvas, canvasPart(childrenZone)}, {}}, {}},
+        {{{editor, QStringLiteral("reference_reset"), inspectorOf("ref_promo", QStringLiteral("referenceReset")), {}, {}, {}, {},
+           Qt::Key_Space},
+          {{"stores", "s1", {}, headerWithReferenceAndCustom()}}},
+         {}},
+        {{{product, QStringLiteral("media_update"), mediaTiles, firstTileMenu, QStringLiteral("mediaUpdate")}, {}}, {}},
+        {{{product, QStringLiteral("editor_leave"), backAfterAnEdit, {}, {}, {}, {}, Qt::Key_Space}, {}}, {}},
+        {{{byMethods, QStringLiteral("shipping_methods"), sideCard(QStringLiteral("shippingCard")), {}, {}, {}, {},
+           Qt::Key_Space},
+          {}},
+         {}},
+        {{{byMethods, QStringLiteral("shipping_defaultEdit"),
+           through({QStringLiteral("shippingCard")}, QStringLiteral("methodDefaultEdit")), {}, {}, {}, {}, Qt::Key_Space},
+          {}},
+         {}},
+        {{{QStringLiteral("/profile"), QStringLiteral("social_unlink"), shown(QStringLiteral("profileSocial_google")), {}, {}, {},
+           {}, Qt::Key_Space},
+          {}},
+         {{"social", {{"google", {{"email", "nour.demo@gmail.com"}}}}}}},
+    };
+    return cases;
+}
+
+class EveryEditorPanel : public DialogSweep, public ::testing::WithParamInterface<EditorPanelCase> {};
+
+TEST_P(EveryEditorPanel, OpensAndAnswersKeys)
+{
+    signInAsDemo();
+    const StagedAccount account(GetParam().account);
+    auditPanelCase(GetParam().panel);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorPanels, EveryEditorPanel, ::testing::ValuesIn(editorPanelCases()), editorPanelCaseName);
+
+}  // namespace
+}  // namespace selvo::ui::testing

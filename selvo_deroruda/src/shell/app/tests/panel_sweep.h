@@ -1,0 +1,126 @@
+#pragma once
+
+// The steps of the dialog sweep's tables of what opens inside a card, a panel
+// or a bar (every_panel_test.cpp, every_editor_panel_test.cpp): the controls
+// pressed on the way there, and a case with the records it needs.
+
+#include "selvo_deroruda/src/shell/app/tests/dialog_sweep.h"
+#include "selvo_deroruda/src/ai/ai_kit/ai_consent.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+
+#include <string>
+#include <vector>
+
+namespace selvo::ui::testing {
+
+// The control `name` once shown, the controls of `path` pressed in turn from
+// the keyboard first, each opening what holds the next (a card's panel, a
+// panel's button) — those open already left as they are.
+inline std::function<QWidget*()> through(const QStringList& path, const QString& name)
+{
+    return [path, name]() -> QWidget* {
+        const auto find = [](const QString& wanted) -> QWidget* {
+            QWidget* found = visible<QWidget>(wanted);
+            // A card that hands its keys to a child (the shipping card's inner one).
+            if (found && found->focusPolicy() == Qt::NoFocus)
+                for (QWidget* inner : found->findChildren<QWidget*>())
+                    if (inner->focusPolicy() & Qt::TabFocus)
+                        return inner;
+            return found;
+        };
+        for (qsizetype next = 0; next < path.size(); ++next) {
+            bool further = visible<QWidget>(name) != nullptr;
+            for (qsizetype later = next + 1; later < path.size(); ++later)
+                further = further || visible<QWidget>(path[later]) != nullptr;
+            if (further)
+                continue;
+            QWidget* control = nullptr;
+            if (!waitUntil([&] { return (control = find(path[next])) != nullptr; }, 5000)) {
+                std::printf("  no %s shown on the way to %s\n", qPrintable(path[next]), qPrintable(name));
+                return nullptr;
+            }
+            scrolledTo(control, control->rect());
+            // A control enabled once what it needs arrived (a wizard's Next once a card is chosen).
+            if (!waitUntil([&] { return control->isEnabled(); }, 5000)) {
+                std::printf("  %s stays disabled on the way to %s\n", qPrintable(path[next]), qPrintable(name));
+                return nullptr;
+            }
+            AppFixture::window->activateWindow();
+            control->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
+            const QString after = next + 1 < path.size() ? path[next + 1] : name;
+            if (!waitUntil([&] { return visible<QWidget>(after) != nullptr; }, 5000)) {
+                std::printf("  %s pressed, no %s shown\n", qPrintable(path[next]), qPrintable(after));
+                return nullptr;
+            }
+            settle(200);
+        }
+        QWidget* control = nullptr;
+        waitUntil([&] { return (control = find(name)) != nullptr; }, 5000);
+        if (control)
+            scrolledTo(control, control->rect());
+        return control;
+    };
+}
+
+struct PanelCase {
+    PaintedCase painted;
+    // The records the case needs, put on the server while it runs.
+    std::vector<StagedRecord> staged;
+};
+
+inline void PrintTo(const PanelCase& c, std::ostream* out)
+{
+    PrintTo(c.painted, out);
+}
+
+inline std::string panelCaseName(const ::testing::TestParamInfo<PanelCase>& info)
+{
+    return "in" + nameOf(info.param.painted.location) + "_" + info.param.painted.name.toStdString();
+}
+
+// The stores among a case's staged records read again by the app's stores
+// holder, at `now()` and once they are put back (its copy, not the server's,
+// is what a store's screens open on).
+class StoresReadAgain final {
+public:
+    explicit StoresReadAgain(const std::vector<StagedRecord>& records)
+    {
+        for (const StagedRecord& record : records)
+            if (record.resource == "stores" && record.from.empty())
+                m_ids << QString::fromStdString(record.id);
+    }
+    StoresReadAgain(const StoresReadAgain&) = delete;
+    StoresReadAgain& operator=(const StoresReadAgain&) = delete;
+    ~StoresReadAgain() { now(); }
+    void now() const
+    {
+        auto* stores = AppFixture::application->scope()->holder<ReraviriStoresBloc>();
+        for (const QString& id : m_ids)
+            stores->add(reraviri_stores_event::Refresh{id});
+        if (!m_ids.isEmpty())
+            settle(300);
+    }
+
+private:
+    QStringList m_ids;
+};
+
+// The case's records staged, its control pressed where the merchant presses
+// it, and what it opens audited: no findings inside it.
+inline void auditPanelCase(const PanelCase& panel)
+{
+    const PaintedCase& c = panel.painted;
+    setAiThirdPartyConsent(AppFixture::window.get());
+    DialogSweep::signInAsDemo();
+    const StoresReadAgain stores(panel.staged);
+    const StagedRecords staged(c.location, panel.staged);
+    stores.now();
+    ASSERT_TRUE(DialogSweep::onRoute({c.location, {}, c.widths}, c.widths.front())) << "not on " << c.location.toStdString();
+    const std::optional<QStringList> faults = auditPaintedCase(c);
+    ASSERT_TRUE(faults) << c.name.toStdString() << " opens nothing on " << c.location.toStdString();
+    EXPECT_EQ(faults->join(QLatin1Char('\n')).toStdString(), "") << "what " << c.name.toStdString() << " of "
+                                                                 << c.location.toStdString() << " opens";
+}
+
+}  // namespace selvo::ui::testing
