@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
@@ -109,7 +110,6 @@ protected:
 
 QWidget* DuplicateMenuAnchor::buildContent()
 {
-    const auto& t = RootScope::translationsOf(this).templateEditor();
     const Theme& theme = RootScope::themeOf(this);
     auto* content = new DuplicateMenuSurface;
     content->setObjectName(QStringLiteral("duplicateMenu"));
@@ -120,8 +120,10 @@ QWidget* DuplicateMenuAnchor::buildContent()
     // Every entry and heading starts at one inset (the sections of a page one step further in).
     constexpr int kInset = 12;
     constexpr int kIndent = 12;
-    const auto entry = [&](const QString& label, const QString& name, std::function<void()> run, int indent = 0) {
-        auto* button = new QPushButton(label, content);
+    // Our own texts are read again when the language changes while the menu is open.
+    const auto entry = [&](const Wording& label, const QString& name, std::function<void()> run, int indent = 0) {
+        auto* button = new QPushButton(content);
+        showWording(button, label, this);
         button->setObjectName(name);
         button->setProperty("variant", QStringLiteral("text"));
         button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0px %1px; }").arg(kInset));
@@ -139,21 +141,25 @@ QWidget* DuplicateMenuAnchor::buildContent()
         column->addLayout(row);
         return button;
     };
-    const auto heading = [&](const QString& label, const QString& name, const QFont& font, int top) {
-        auto* title = new StartLabel(label, content);
+    const auto heading = [&](const Wording& label, const QString& name, const QFont& font, int top) {
+        auto* title = new StartLabel(QString(), content);
+        showWording(title, label, this);
         title->setObjectName(name);
         title->setFont(font);
         title->setContentsMargins(kInset, top, kInset, 2);
         column->addWidget(title);
     };
-    entry(t.inPlace(), QStringLiteral("duplicateInPlace"), [this] {
+    const auto text = [](const QString& (i18n::TranslationsTemplateEditorAr::*read)() const) -> Wording {
+        return [read](const i18n::Translations& texts) { return (texts.templateEditor().*read)(); };
+    };
+    entry(text(&i18n::TranslationsTemplateEditorAr::inPlace), QStringLiteral("duplicateInPlace"), [this] {
         if (const std::function<void()> inPlace = m_inPlace)
             inPlace();
     });
-    heading(t.toPage(), QStringLiteral("duplicateToPage"), theme.text.labelSmall.font(), 6);
+    heading(text(&i18n::TranslationsTemplateEditorAr::toPage), QStringLiteral("duplicateToPage"), theme.text.labelSmall.font(), 6);
     const std::vector<std::string> pages = m_controller ? m_controller->otherPageIdsForDuplicate() : std::vector<std::string>{};
     if (pages.empty())
-        entry(t.noOtherPages(), QStringLiteral("duplicateNoOtherPages"), nullptr);
+        entry(text(&i18n::TranslationsTemplateEditorAr::noOtherPages), QStringLiteral("duplicateNoOtherPages"), nullptr);
     for (const std::string& pageId : pages) {
         const auto* pageSchema = m_controller->schema().pages.find(pageId);
         const QString page = QString::fromStdString(pageId);

@@ -50,6 +50,13 @@ std::optional<QRect> sectionAdd(const Item& item)
     return item.addButton;
 }
 
+std::optional<QRect> cardDuplicate(const Item& item)
+{
+    if (item.kind != ItemKind::card || !item.card.actions[1])
+        return std::nullopt;
+    return canvas::actionRect(item, ComponentCard::Action::duplicate);
+}
+
 // A zone inside a node (a layout's children, a slot) whose tap adds a component there.
 std::optional<QRect> childrenZone(const Item& item)
 {
@@ -208,6 +215,7 @@ const std::vector<EditorPanelCase>& editorPanelCases()
     static const std::vector<EditorPanelCase> cases = {
         {{{editor, QStringLiteral("canvas_sectionAdd"), shownCanvas, canvasPart(sectionAdd)}, {}}, {}},
         {{{editor, QStringLiteral("canvas_childrenAdd"), shownCanvas, canvasPart(childrenZone)}, {}}, {}},
+        {{{editor, QStringLiteral("canvas_duplicate"), shownCanvas, canvasPart(cardDuplicate)}, {}}, {}},
         {{{editor, QStringLiteral("reference_reset"), inspectorOf("ref_promo", QStringLiteral("referenceReset")), {}, {}, {}, {},
            Qt::Key_Space},
           {{"stores", "s1", {}, headerWithReferenceAndCustom()}}},

@@ -48,6 +48,7 @@ inline const std::set<QString> kTabWalkFaults = {QStringLiteral("unseen"), QStri
 // finding: names that come with the data.
 inline const std::map<QString, const char*> kOtherLanguageData = {
     {QStringLiteral("/catalogueGroupTitle ("), "the template schema's category names"},
+    {QStringLiteral("/duplicatePage-"), "the template schema's page names"},
     {QStringLiteral("(QLabel) \"Express\""), "the name of a demo shipping price and method"},
     {QStringLiteral("orderItemEditDialog (QLabel) \"Couleur\""), "the name of a demo product's variant option"},
 };
