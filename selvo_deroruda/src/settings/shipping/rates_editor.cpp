@@ -321,6 +321,8 @@ RatesSaveBar addRatesSaveBar(QWidget* owner, QBoxLayout* column, const QString& 
                        new QPushButton(glyphIcon(icons::rounded("restart_alt"), theme.colors.onSurfaceVariant, 20), {}, owner),
                        new BusyButton({}, icons::rounded("save"), owner)};
     parts.title->setFont(theme.text.titleLarge.withWeight(600).font());
+    // A long title (French) wraps beside the buttons in a narrow window.
+    parts.title->setWordWrap(true);
     parts.reset->setObjectName(prefix + QStringLiteral("Reset"));
     parts.reset->setProperty("variant", QStringLiteral("text"));
     parts.save->setObjectName(prefix + QStringLiteral("Save"));
