@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -37,6 +38,12 @@ const auto& bannerTexts(const QObject* object)
     return profileTexts(object).app().emailVerificationBanner();
 }
 
+// A text of the banner's section, read again when the language changes.
+Wording bannerText(const QString& (i18n::TranslationsAppEmailVerificationBannerAr::*read)() const)
+{
+    return [read](const i18n::Translations& texts) { return (texts.app().emailVerificationBanner().*read)(); };
+}
+
 QPushButton* bannerButton(const char* variant, const QString& name, QWidget* parent)
 {
     auto* b = new QPushButton(parent);
@@ -63,15 +70,17 @@ public:
     explicit VerificationPanelBody(QWidget* parent = nullptr) : QWidget(parent)
     {
         setObjectName(QStringLiteral("verifyEmailPanel"));
-        const auto& t = bannerTexts(parent);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 16);
         column->setSpacing(0);
-        title = new QLabel(t.verifyYourEmail(), this);
+        title = new QLabel(this);
+        showWording(title, bannerText(&i18n::TranslationsAppEmailVerificationBannerAr::verifyYourEmail), parent);
         title->setAlignment(Qt::AlignCenter);
         column->addWidget(title);
         column->addSpacing(8);
-        text = new QLabel(t.enterVerificationCodeFromYourEmail(), this);
+        text = new QLabel(this);
+        showWording(text, bannerText(&i18n::TranslationsAppEmailVerificationBannerAr::enterVerificationCodeFromYourEmail),
+                    parent);
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
         column->addWidget(text);
@@ -81,7 +90,9 @@ public:
         code->setAlignment(Qt::AlignCenter);
         code->setFixedWidth(180);
         code->setMinimumHeight(44);
-        code->setPlaceholderText(t.verificationCode());
+        showInLanguage(code, parent, [this](const i18n::Translations& texts) {
+            code->setPlaceholderText(texts.app().emailVerificationBanner().verificationCode());
+        });
         column->addWidget(code, 0, Qt::AlignHCenter);
         column->addStretch(1);
         connect(code, &QLineEdit::textChanged, this, [this](const QString& typed) {
@@ -432,11 +443,12 @@ QCoro::Task<> EmailVerificationGlobalBanner::openVerificationPanel()
     auto* body = new VerificationPanelBody(this);
     body->setParent(nullptr);
     body->styleWith(RootScope::themeOf(this));
-    const auto& t = bannerTexts(this);
-    auto* cancel = new QPushButton(profileTexts(this).app().general().cancel());
+    auto* cancel = new QPushButton;
+    showWording(cancel, [](const i18n::Translations& texts) { return texts.app().general().cancel(); }, this);
     cancel->setObjectName(QStringLiteral("verifyEmailCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    auto* confirm = new QPushButton(t.confirmVerification());
+    auto* confirm = new QPushButton;
+    showWording(confirm, bannerText(&i18n::TranslationsAppEmailVerificationBannerAr::confirmVerification), this);
     confirm->setObjectName(QStringLiteral("verifyEmailConfirm"));
     confirm->setProperty("variant", QStringLiteral("filled"));
     confirm->setEnabled(false);
