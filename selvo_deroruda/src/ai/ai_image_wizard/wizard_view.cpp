@@ -381,6 +381,10 @@ void ProductImagePromptWizardView::renderBottomBar()
                     : m_step == ProductImagePromptStep::customize  ? a.generatePreview()
                                                                    : a.applyResult();
     bar.canGoNext = canGoNext();
+    if (!m_template)
+        bar.whyNotNext = texts().imagePromptWizard().templateStep().selectTemplateFirst();
+    else if (m_step == ProductImagePromptStep::customize && m_selected.empty())
+        bar.whyNotNext = texts().imagePromptWizard().customizeStep().selectMedia();
     bar.onNext = [this] { handleNext(); };
     // The price shows only above 0.
     if (m_step == ProductImagePromptStep::customize) {
@@ -392,6 +396,15 @@ void ProductImagePromptWizardView::renderBottomBar()
     bar.busy = m_isGenerating;
     m_bottomBar->setOptions(std::move(bar));
     resizeEvent(nullptr);
+    updateGeometry();  // a step of another height: a sheet around it takes it
+}
+
+// The layers are placed by hand: the steps' own size, with room for the bars,
+// is what a sheet around the wizard gives it.
+QSize ProductImagePromptWizardView::sizeHint() const
+{
+    const QSize steps = m_stepHolder->sizeHint();
+    return {std::max(steps.width(), kMinimumSize.width()), std::max(steps.height(), kMinimumSize.height())};
 }
 
 void ProductImagePromptWizardView::resizeEvent(QResizeEvent* event)

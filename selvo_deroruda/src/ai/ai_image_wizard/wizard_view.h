@@ -58,6 +58,7 @@ class ProductImagePromptWizardView final : public QWidget {
 public:
     explicit ProductImagePromptWizardView(ProductImagePromptWizardOptions options, QWidget* parent = nullptr);
     ~ProductImagePromptWizardView() override;
+    [[nodiscard]] QSize sizeHint() const override;
 
     // --- state, read by tests ---
     [[nodiscard]] ProductImagePromptStep step() const { return m_step; }
@@ -111,6 +112,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static constexpr QSize kMinimumSize{360, 480};
     [[nodiscard]] const i18n::Translations& texts() const;
     void invalidateOutput();
     void changed();  // re-renders what depends on the state

@@ -349,6 +349,7 @@ void SelvoWizardBottomBar::render()
     m_back->setIcon(glyphIcon(icons::thin(0xE138, true), c.primary, 18, rtl));
     m_back->setEnabled(m_options.canGoBack);
     m_next->setEnabled(m_options.canGoNext && !m_options.busy);
+    m_next->setToolTip(m_options.canGoNext ? QString() : m_options.whyNotNext);
     m_next->setIcon(glyphIcon(icons::thin(0xE13A, true), c.onPrimary, 18, rtl));
     // The price rides inside the next button: its label and the badge in a row.
     delete m_next->layout();

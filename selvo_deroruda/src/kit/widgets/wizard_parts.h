@@ -113,6 +113,8 @@ public:
         std::optional<double> price;
         QString currencyLabel;
         bool busy = false;
+        // What the merchant still has to do while Next cannot go on: its tip then.
+        QString whyNotNext;
     };
     explicit SelvoWizardBottomBar(Options options, QWidget* parent = nullptr);
     void setOptions(Options options);
