@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/shared/media/media_picker.h"
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_rules.h"
@@ -25,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,8 +62,37 @@ public:
     {
         setObjectName(QStringLiteral("generationSettingsDialog"));
         setAutoFillBackground(true);
+        setFixedWidth(400 + 48 + 12);
+        m_outer = new QVBoxLayout(this);
+        m_outer->setContentsMargins(0, 0, 0, 0);
+        build();
+    }
+
+    [[nodiscard]] QSize sizeHint() const override { return {460, 600}; }
+
+protected:
+    // Its texts are read as it is built: built again in the new language, what
+    // it shows coming from the wizard (the kit hands the focus to the control of the same name).
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() != QEvent::LanguageChange || !m_wizard || !m_content)
+            return;
+        retireWidget(m_content);
+        m_advanced = nullptr;
+        build();
+        rebuildAdvanced();
+    }
+
+public:
+    // The title, the fields and Close, in the texts of the dialog's language.
+    void build()
+    {
+        ProductImagePromptWizardView* wizard = m_wizard;
         const auto& t = ordersTexts(wizard).imagePromptWizard().customizeStep();
-        auto* outer = new QVBoxLayout(this);
+        m_content = new QWidget(this);
+        m_outer->addWidget(m_content);
+        auto* outer = new QVBoxLayout(m_content);
         outer->setContentsMargins(24, 20, 24, 16);
         outer->addWidget(wizard_parts::heading(t.generationSettings(), QStringLiteral("settingsTitle")));
         auto* scroll = new QScrollArea;
@@ -69,7 +100,6 @@ public:
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto* body = new QWidget;
-        setFixedWidth(400 + 48 + 12);
         m_column = new QVBoxLayout(body);
         m_column->setContentsMargins(0, 8, 12, 8);
         m_column->setSpacing(16);
@@ -165,8 +195,6 @@ public:
         outer->addLayout(actions);
     }
 
-    [[nodiscard]] QSize sizeHint() const override { return {460, 600}; }
-
     // Built once the dialog sits in the window, so its texts follow the language.
     void rebuildAdvanced()
     {
@@ -195,6 +223,8 @@ public:
 
 private:
     QPointer<ProductImagePromptWizardView> m_wizard;
+    QVBoxLayout* m_outer;
+    QWidget* m_content = nullptr;
     QVBoxLayout* m_column;
     QPlainTextEdit* m_prompt;
     QWidget* m_advanced = nullptr;
