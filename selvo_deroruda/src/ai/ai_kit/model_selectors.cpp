@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_ai_image_studio.h"
 #include "selvo_deroruda/src/ai/ai_kit/ai_kit_texts.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -204,7 +205,7 @@ void addSectionHeader(QMenu* menu, const char* icon, const QString& title, const
 
 // The AI button with its caret; opens the menu below it, or closes it.
 // `fill` makes the menu's rows before it is measured and shown.
-QToolButton* selectorButton(QWidget* owner, QMenu* menu, const QString& tooltip, const std::function<void()>& fill)
+QToolButton* selectorButton(QWidget* owner, QMenu* menu, const Wording& tooltip, const std::function<void()>& fill)
 {
     auto* button = new QToolButton(owner);
     button->setObjectName(QStringLiteral("modelSelectorButton"));
@@ -219,8 +220,8 @@ QToolButton* selectorButton(QWidget* owner, QMenu* menu, const QString& tooltip,
     button->setStyleSheet(QStringLiteral("QToolButton { border-radius: 20px; padding: 0px 4px; min-width: 0px;"
                                          " max-width: 320px; }"));
     button->setFixedHeight(40);
-    if (!tooltip.trimmed().isEmpty())
-        button->setToolTip(tooltip);
+    if (!tooltip.in(RootScope::translationsOf(owner)).trimmed().isEmpty())
+        showTip(button, tooltip, owner);
     opensMenuUnder(button, menu, fill, 4);
     return button;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo/ai/ai_model.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_options.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"  // opensMenuUnder
@@ -28,7 +29,7 @@ public:
         std::vector<AIModel> models;
         std::optional<QString> selectedId;
         std::function<void(const QString&)> onChanged;
-        QString tooltip;
+        Wording tooltip;  // the button's tip, read again when the language changes
     };
     explicit ModelSelector(Options options, QWidget* parent = nullptr);
 
@@ -62,7 +63,7 @@ public:
         std::function<void(const QString&)> onImageChanged;
         QString textTitle;
         QString imageTitle;
-        QString tooltip;
+        Wording tooltip;  // the button's tip, read again when the language changes
     };
     explicit DualModelSelector(Options options, QWidget* parent = nullptr);
 

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/composer.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/ai/ai_kit/model_selectors.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
@@ -37,6 +38,7 @@
 
 #include <cmath>
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QDateTime>
 #include <QDragEnterEvent>
@@ -84,6 +86,7 @@ public:
         m_back = toolButton(QStringLiteral("studioBack"), "arrow_back", [this] { goBack(); });
         m_title = new QLabel;
         m_title->setObjectName(QStringLiteral("studioTitle"));
+        m_title->setWordWrap(true);  // beside Export and Undo in a narrow window
         m_undo = toolButton(QStringLiteral("studioUndo"), "undo", [this] { m_state->undo(); });
         bar->addWidget(m_menu);
         bar->addWidget(m_back);
@@ -141,6 +144,17 @@ protected:
         QWidget::resizeEvent(event);
         if (m_built)
             render();
+    }
+    // Its texts are set as it renders: read again in the new language.
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange && m_built) {
+            // The parts it renders only when they change are made again.
+            m_templateShown.reset();
+            m_editingShown = !m_state->isEditing();
+            render();
+        }
     }
 
 private:
@@ -212,7 +226,7 @@ private:
         ModelSelector::Options selector;
         selector.models = models;
         selector.selectedId = m_state->selectedModelId();
-        selector.tooltip = s.sections().aiModel();
+        selector.tooltip = [](const i18n::Translations& texts) { return texts.app().aiImageStudio().sections().aiModel(); };
         selector.onChanged = [state = QPointer<ImageStudioState>(m_state)](const QString& id) {
             if (!state)
                 return;

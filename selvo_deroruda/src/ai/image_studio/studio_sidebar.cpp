@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_ai_image_studio.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
@@ -612,7 +613,8 @@ QToolButton* makeGenerationHistoryButton(ImageStudioState* state, const QString&
     button->setAutoRaise(true);
     button->setFixedSize(28, 28);
     button->setIcon(glyphIcon(icons::rounded("history"), RootScope::themeOf(state->parent()).colors.onSurfaceVariant, 18));
-    button->setToolTip(sidebarTexts(state->parent()).sidebar().history());
+    showTip(button, [](const i18n::Translations& texts) { return texts.app().aiImageStudio().sidebar().history(); },
+            state->parent() ? qobject_cast<QWidget*>(state->parent()) : nullptr);
     auto* menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("studioVersionsMenu"));
     QPointer<ImageStudioState> guard(state);

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_image_prompt_wizard.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -382,13 +383,15 @@ QCoro::Task<> showTemplatePropsDialog(ImageStudioState* state, QWidget* context,
     form->setObjectName(QStringLiteral("templatePropsForm"));
     form->setAutoFillBackground(false);
     scroll->setWidget(form);
-    scroll->setFixedWidth(480);
+    // Its width, less in a window narrower than the dialog around it.
+    scroll->setFixedWidth(std::min(480, context->window()->width() - 96));
     scroll->setMinimumHeight(std::min(form->sizeHint().height() + 4, 420));
     column->addWidget(scroll, 1);
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    auto* close = new QPushButton(i18n::translationsOf(context).g().close());
+    auto* close = new QPushButton;
+    showWording(close, [](const i18n::Translations& texts) { return texts.g().close(); }, context);
     close->setObjectName(QStringLiteral("templatePropsClose"));
     close->setProperty("variant", QStringLiteral("text"));
     actions->addWidget(close);

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/storefront/schema_props/property_field.h"
 
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/storefront/template_doc/prop_tool.h"
 
@@ -191,6 +192,7 @@ void PropertyField::build()
         auto* input = new EditorInput(std::move(options), this);
         if (auto* clear = input->findChild<QToolButton*>()) {
             clear->setObjectName(QStringLiteral("propertyClear"));
+            showTip(clear, [](const i18n::Translations& texts) { return texts.templateEditor().remove(); }, this);
             connect(clear, &QToolButton::clicked, input, [input] {
                 if (input->lineEdit())
                     input->lineEdit()->clear();

@@ -170,6 +170,26 @@ QWidget* wizardSettingsAfterATemplate()
     return visible<QWidget>(QStringLiteral("wizardSettings"));
 }
 
+// The image studio's Export, once a prompt ran to its picture (the stand-in's run ended at once).
+QWidget* exportAfterAPicture()
+{
+    if (QWidget* shownExport = visible<QWidget>(QStringLiteral("studioExport")))
+        return shownExport;
+    auto* composer = visible<ComposerFieldCard>(QStringLiteral("studioComposer"));
+    auto* generate = visible<QPushButton>(QStringLiteral("studioGenerate"));
+    if (!composer || !generate || !generate->isEnabled())
+        return nullptr;
+    const std::size_t runs = AppFixture::server->requests("POST", "/image_generations/generate").size();
+    QTest::keyClicks(composer->editor(), QStringLiteral("A ceramic mug on a wooden table"));
+    generate->click();
+    if (!waitUntil([&] { return AppFixture::server->requests("POST", "/image_generations/generate").size() > runs; }, 5000))
+        return nullptr;
+    selvo::testing::advanceAiImageRuns(*AppFixture::server, selvo::testing::kAiImageRunTime);
+    waitUntil([] { return visible<QWidget>(QStringLiteral("studioExport")) != nullptr; }, 10000);
+    clearSnackBars();  // the run's own bar, not what Export opens
+    return visible<QWidget>(QStringLiteral("studioExport"));
+}
+
 // The signed-in merchant's account with `changes` while a case runs, told to the
 // app as the hub tells it; put back after.
 class StagedAccount final {
@@ -235,6 +255,7 @@ const std::vector<EditorPanelCase>& editorPanelCases()
     const QString product = QStringLiteral("/stores/s11/products/p120");
     // A store of the demo merchant without a country: its products ship by methods.
     const QString byMethods = QStringLiteral("/stores/s6/products/p160");
+    const QString studio = QStringLiteral("/tools/imageGen");
     static const std::vector<EditorPanelCase> cases = {
         {{{editor, QStringLiteral("canvas_sectionAdd"), shownCanvas, canvasPart(sectionAdd)}, {}}, {}},
         {{{editor, QStringLiteral("canvas_childrenAdd"), shownCanvas, canvasPart(childrenZone)}, {}}, {}},
@@ -264,6 +285,8 @@ const std::vector<EditorPanelCase>& editorPanelCases()
            through({QStringLiteral("shippingCard")}, QStringLiteral("methodEdit")), {}, {}, {}, {}, Qt::Key_Space},
           {}},
          {}},
+        {{{studio, QStringLiteral("studio_export"), exportAfterAPicture, {}, {}, {}, {}, Qt::Key_Space}, {}},
+         {}},
         {{{QStringLiteral("/stores"), QStringLiteral("email_verify"), shown(QStringLiteral("emailVerificationVerify")), {}, {},
            {}, {}, Qt::Key_Space},
           {}},
@@ -286,6 +309,35 @@ TEST_P(EveryEditorPanel, OpensAndAnswersKeys)
 }
 
 INSTANTIATE_TEST_SUITE_P(EditorPanels, EveryEditorPanel, ::testing::ValuesIn(editorPanelCases()), editorPanelCaseName);
+
+class EditorPanelSweep : public DialogSweep {};
+
+// A template with settings chosen in the image studio's picker: the picker
+// closes and the template's settings open in its place, audited as the
+// table's cases are.
+TEST_F(EditorPanelSweep, StudioTemplateSettingsOpenAndAnswerKeys)
+{
+    setAiThirdPartyConsent(window.get());
+    const DialogCase c{QStringLiteral("/tools/imageGen"), {}};
+    const auto press = [](QPointer<QWidget>& opener) -> Opened {
+        OverlayHost* host = OverlayHost::of(window.get());
+        const int routesBefore = int(host->routes().size());
+        const int panelsBefore = menuPanelsOpen();
+        const QString location = application->router()->location();
+        opener = visible<QWidget>(QStringLiteral("studioTemplatePick"));
+        QWidget* tile = through({QStringLiteral("studioTemplatePick")}, QStringLiteral("template_ipt4600"))();
+        if (!tile)
+            return {};
+        tile->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Space);
+        waitUntil([] {
+            return !visible<QWidget>(QStringLiteral("templatePicker")) && visible<QWidget>(QStringLiteral("templatePropsClose"));
+        }, 5000);
+        return waitOpened(routesBefore, location, panelsBefore);
+    };
+    const QStringList faults = auditOpener(c, QStringLiteral("studio_templateProps"), press);
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "the settings of a template chosen in the image studio";
+}
 
 }  // namespace
 }  // namespace selvo::ui::testing
