@@ -70,6 +70,8 @@ public:
     [[nodiscard]] const std::unordered_set<QString>& enteredKeys() const { return m_entered; }
     [[nodiscard]] std::optional<orders_list::DisplaySync> lastSync() const { return m_lastSync; }
     [[nodiscard]] std::optional<QRect> rowRect(const std::string& orderId) const;
+    // The order a row shows (what its menus and parts act on), by id.
+    [[nodiscard]] const Order* orderOf(const std::string& id) const;
     [[nodiscard]] std::optional<QRect> partRect(const std::string& orderId, OrderCardTarget part) const;
     // The end of the row's first line of cells, where a click opens its menu.
     [[nodiscard]] std::optional<QRect> rowMenuRect(const std::string& orderId) const;
@@ -147,7 +149,6 @@ private:
     [[nodiscard]] QRectF shownCardRect(const Placed& placed) const;
     [[nodiscard]] static QRectF cardInner(const QRectF& row, const Order& order);
     [[nodiscard]] QRectF rowMenuArea(const QRectF& inner, const Order& order) const;
-    [[nodiscard]] const Order* orderOf(const std::string& id) const;
     [[nodiscard]] OrderRef refOf(const std::string& id) const;
     void settleSwipe(double to);
     // The orders as shown, from the top; the first one in view; the current

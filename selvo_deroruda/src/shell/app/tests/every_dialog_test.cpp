@@ -727,14 +727,12 @@ bool putListedOrder(nlohmann::ordered_json record)
     record["updatedAt"] = stamp.toString(Qt::ISODateWithMs).toStdString();
     const std::string id = record.value("id", std::string());
     AppFixture::server->put("orders", record);
+    // Until the row shows it: its menu is made of the row's copy, which follows
+    // the holder's state a frame or two later.
     return waitUntil([&] {
         OrdersView* view = visible<OrdersView>();
-        if (!view || !view->bloc().state().orders)
-            return false;
-        for (const OrderRef& order : *view->bloc().state().orders)
-            if (order->id == id)
-                return QDateTime::fromString(QString::fromStdString(order->updatedAt.toIso8601()), Qt::ISODateWithMs) == stamp;
-        return false;
+        const Order* shown = view ? view->rows()->orderOf(id) : nullptr;
+        return shown && QDateTime::fromString(QString::fromStdString(shown->updatedAt.toIso8601()), Qt::ISODateWithMs) == stamp;
     }, 8000);
 }
 
