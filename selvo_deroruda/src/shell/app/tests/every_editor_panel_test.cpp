@@ -182,10 +182,12 @@ QWidget* exportAfterAPicture()
     const std::size_t runs = AppFixture::server->requests("POST", "/image_generations/generate").size();
     QTest::keyClicks(composer->editor(), QStringLiteral("A ceramic mug on a wooden table"));
     generate->click();
-    if (!waitUntil([&] { return AppFixture::server->requests("POST", "/image_generations/generate").size() > runs; }, 5000))
+    if (!waitUntil([&] { return AppFixture::server->requests("POST", "/image_generations/generate").size() > runs; }, 15000))
         return nullptr;
     selvo::testing::advanceAiImageRuns(*AppFixture::server, selvo::testing::kAiImageRunTime);
-    waitUntil([] { return visible<QWidget>(QStringLiteral("studioExport")) != nullptr; }, 10000);
+    // The picture comes through the hub, then its download: on a loaded machine
+    // (or one reconnecting to the hub meanwhile) that takes a while.
+    waitUntil([] { return visible<QWidget>(QStringLiteral("studioExport")) != nullptr; }, 30000);
     clearSnackBars();  // the run's own bar, not what Export opens
     return visible<QWidget>(QStringLiteral("studioExport"));
 }
