@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_test_env.h"
+#include "testing/locale_texts.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/answer_gate.h"
 
@@ -79,9 +80,7 @@ protected:
 // A save's failure as it reads in English.
 std::string errorText(const OrderSaveError& error)
 {
-    static const std::unique_ptr<i18n::Translations> english = i18n::Translations::create(
-        i18n::TranslationTable::parse(i18n::embeddedTable(i18n::AppLocale::en), i18n::AppLocale::en));
-    return saveErrorText(error).in(*english).toStdString();
+    return saveErrorText(error).in(selvo::testing::textsIn(i18n::AppLocale::en)).toStdString();
 }
 
 Order orderWithLines(std::vector<std::pair<std::string, int>> lines, const char* state = "16")

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/translation_roots.h"
 #include "selvo_deroruda/i18n/translation_table.h"
+#include "testing/locale_texts.h"
 #include "testing/file_dialog.h"
 #include "testing/run_task.h"
 
@@ -22,13 +23,6 @@
 
 namespace selvo::ui {
 namespace {
-
-const i18n::Translations& english()
-{
-    static const auto root = i18n::Translations::create(
-        i18n::TranslationTable::parse(i18n::embeddedTable(i18n::AppLocale::en), i18n::AppLocale::en));
-    return *root;
-}
 
 const QString slugMessage =
     QStringLiteral("The slug must be in English and contain only lowercase letters, numbers, and hyphens");
@@ -56,10 +50,10 @@ TEST(Validators, SlugAndDomain)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         const QString value = QString::fromUtf8(c.value);
-        EXPECT_EQ(slugValidator(english(), value), c.slugOk ? std::nullopt : std::optional(slugMessage));
-        EXPECT_EQ(domainValidator(english(), value), c.domainOk ? std::nullopt : std::optional(slugMessage));
+        EXPECT_EQ(slugValidator(selvo::testing::textsIn(i18n::AppLocale::en), value), c.slugOk ? std::nullopt : std::optional(slugMessage));
+        EXPECT_EQ(domainValidator(selvo::testing::textsIn(i18n::AppLocale::en), value), c.domainOk ? std::nullopt : std::optional(slugMessage));
     }
-    EXPECT_EQ(slugValidator(english(), std::nullopt), std::nullopt);
+    EXPECT_EQ(slugValidator(selvo::testing::textsIn(i18n::AppLocale::en), std::nullopt), std::nullopt);
 }
 
 TEST(Validators, SkuShape)
@@ -71,7 +65,7 @@ TEST(Validators, SkuShape)
 
 TEST(Validators, FieldRulesInOrderWithTheirEnglishMessages)
 {
-    const FieldRules rules = fieldRules(english());
+    const FieldRules rules = fieldRules(selvo::testing::textsIn(i18n::AppLocale::en));
     const std::vector<FieldRule> price{rules.numeric(), rules.atMost(1000000), rules.atLeast(0)};
     const std::vector<FieldRule> name{rules.required(), rules.maxLength(100), rules.minLength(2)};
     const std::vector<FieldRule> mail{rules.required(), rules.email()};
@@ -125,7 +119,7 @@ TEST(Validators, UrlAddresses)
     };
     for (const Case& c : cases)
         EXPECT_EQ(isValidUrlAddress(c.text), c.valid) << c.text.left(40).toStdString();
-    const FieldRule rule = fieldRules(english()).url();
+    const FieldRule rule = fieldRules(selvo::testing::textsIn(i18n::AppLocale::en)).url();
     EXPECT_EQ(rule(QString()), QStringLiteral("This field requires a valid URL address."));  // empty fails
     EXPECT_EQ(rule(QStringLiteral("shop.dz")), std::nullopt);
 }

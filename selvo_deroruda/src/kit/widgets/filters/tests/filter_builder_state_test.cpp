@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/translation_table.h"
+#include "testing/locale_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,6 @@ namespace selvo::ui {
 namespace {
 
 using braxo::QueryOperation;
-
-const i18n::Translations& englishTexts()
-{
-    static const auto root = i18n::Translations::create(
-        i18n::TranslationTable::parse(i18n::embeddedTable(i18n::AppLocale::en), i18n::AppLocale::en));
-    return *root;
-}
 
 TEST(FilterBuilderState, ValidationAndResult)
 {
@@ -35,7 +29,7 @@ TEST(FilterBuilderState, ValidationAndResult)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         FilterBuilderState state(c.root, c.name);
-        EXPECT_EQ(state.validate(englishTexts()), c.error);
+        EXPECT_EQ(state.validate(selvo::testing::textsIn(i18n::AppLocale::en)), c.error);
         if (!c.error) {
             const auto result = state.getResult();
             ASSERT_TRUE(result);

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/translation_table.h"
+#include "testing/locale_texts.h"
 #include "testing/run_task.h"
 
 namespace selvo::ui::testing {
@@ -14,27 +15,12 @@ namespace {
 
 using selvo::testing::runTask;
 
-// The state's lines and checks read the texts it is given: French here.
-const i18n::Translations& frenchTexts()
-{
-    static const std::unique_ptr<i18n::Translations> root = i18n::Translations::create(
-        i18n::TranslationTable::parse(i18n::embeddedTable(i18n::AppLocale::fr), i18n::AppLocale::fr));
-    return *root;
-}
-
-const i18n::Translations& englishTexts()
-{
-    static const std::unique_ptr<i18n::Translations> root = i18n::Translations::create(
-        i18n::TranslationTable::parse(i18n::embeddedTable(i18n::AppLocale::en), i18n::AppLocale::en));
-    return *root;
-}
-
 class EcotrackStateTest : public EcotrackFixture {
 public:
     std::unique_ptr<EcotrackBulkSendState> make(std::vector<Order> orders, const std::string& userId = "m_4455667788")
     {
         return runTask(EcotrackBulkSendState::create(std::move(orders), ecotrackStore(), userId, sdkDeliveryCalls(),
-                                                     []() -> const i18n::Translations& { return frenchTexts(); }));
+                                                     []() -> const i18n::Translations& { return selvo::testing::textsIn(i18n::AppLocale::fr); }));
     }
     static std::vector<BulkRowStatus> statuses(const EcotrackBulkSendState& s)
     {
@@ -259,7 +245,7 @@ TEST_F(EcotrackStateTest, ABatchRefusalAndLocalChecks)
     EXPECT_EQ(state->row(2).errorMessage, "Le numéro de téléphone est requis");
     EXPECT_EQ(state->row(2).fieldErrors->at(0).first, "telephone");
     EXPECT_EQ(referencesOf(bulkBodies().at(0)), (std::vector<std::string>{"e1", "e2"}));
-    EXPECT_EQ(state->globalError(frenchTexts()), "telephone: Phone invalid");
+    EXPECT_EQ(state->globalError(selvo::testing::textsIn(i18n::AppLocale::fr)), "telephone: Phone invalid");
     EXPECT_EQ(state->row(0).errorMessage, "telephone: Phone invalid");
     EXPECT_EQ(state->failedCount(), 3);
     EXPECT_TRUE(courierBook().parcels("ecotrack").empty());
@@ -307,7 +293,7 @@ TEST_F(EcotrackStateTest, ASingleSendThatWasCreatedButNotRecordedKeepsItsTrackin
 // the courier said stays as it said it.
 TEST_F(EcotrackStateTest, RefusedRowsLinesFollowTheDialogsLanguage)
 {
-    const i18n::Translations* shownIn = &frenchTexts();
+    const i18n::Translations* shownIn = &selvo::testing::textsIn(i18n::AppLocale::fr);
     auto state = runTask(EcotrackBulkSendState::create(seedOrders(3), ecotrackStore(), "m_4455667788", sdkDeliveryCalls(),
                                                        [&shownIn]() -> const i18n::Translations& { return *shownIn; }));
     CourierScript answer;
@@ -330,9 +316,9 @@ TEST_F(EcotrackStateTest, RefusedRowsLinesFollowTheDialogsLanguage)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(state->row(c.row).status, BulkRowStatus::failed) << c.row;
-        shownIn = &frenchTexts();
+        shownIn = &selvo::testing::textsIn(i18n::AppLocale::fr);
         EXPECT_EQ(state->statusMessage(c.row), c.french) << c.row;
-        shownIn = &englishTexts();
+        shownIn = &selvo::testing::textsIn(i18n::AppLocale::en);
         EXPECT_EQ(state->statusMessage(c.row), c.english) << c.row;
     }
 }

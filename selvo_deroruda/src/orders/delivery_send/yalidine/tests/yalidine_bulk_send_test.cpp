@@ -7,6 +7,7 @@
 #include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/translation_table.h"
+#include "testing/locale_texts.h"
 #include "testing/courier_book.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "testing/run_task.h"
@@ -32,24 +33,10 @@ using selvo::testing::runTask;
 using selvo::testing::sharedServer;
 using testing::YalidineTestEnv;
 
-const i18n::Translations& englishTexts()
-{
-    static const std::unique_ptr<i18n::Translations> root = i18n::Translations::create(
-        i18n::TranslationTable::parse(i18n::embeddedTable(i18n::AppLocale::en), i18n::AppLocale::en));
-    return *root;
-}
-
-const i18n::Translations& frenchTexts()
-{
-    static const std::unique_ptr<i18n::Translations> root = i18n::Translations::create(
-        i18n::TranslationTable::parse(i18n::embeddedTable(i18n::AppLocale::fr), i18n::AppLocale::fr));
-    return *root;
-}
-
 // A row's line as it shows in English.
 QString shown(const YalidineBulkRow& row)
 {
-    return row.message ? row.message->in(englishTexts()) : QString();
+    return row.message ? row.message->in(selvo::testing::textsIn(i18n::AppLocale::en)) : QString();
 }
 
 class YalidineBulkSendTest : public ::testing::Test {
@@ -72,12 +59,12 @@ protected:
     std::unique_ptr<YalidineBulkSend> open(std::vector<Order> orders, const ordered_json& integration = {})
     {
         const Store store = YalidineTestEnv::store(integration);
-        const YalidineBulkTexts texts = yalidineBulkTexts(englishTexts());
+        const YalidineBulkTexts texts = yalidineBulkTexts(selvo::testing::textsIn(i18n::AppLocale::en));
         auto rows = runTask(initializeOrderStatesWithCityMatching(std::move(orders), store, texts, sdkDeliveryCalls()));
         auto service = std::make_shared<YalidineDeliveryService>(*store.integrations.yalidine, sv.client);
         auto bulk = std::make_unique<YalidineBulkSend>(store, std::move(rows), texts, service);
         bulk->setNoticeHandler(
-            [this](YalidineBulkSend::Notice, const Wording& text) { notices.push_back(text.in(englishTexts())); });
+            [this](YalidineBulkSend::Notice, const Wording& text) { notices.push_back(text.in(selvo::testing::textsIn(i18n::AppLocale::en))); });
         return bulk;
     }
 
@@ -156,7 +143,7 @@ TEST_F(YalidineBulkSendTest, OutcomesPerRowAndOnlyUnsentRowsPostedAgain)
     EXPECT_EQ(shown(rows[1]), QStringLiteral("Sent - yal-2"));
     EXPECT_EQ(rows[2].status, YalidineRowStatus::failed);
     EXPECT_EQ(shown(rows[2]), QStringLiteral("Commune inconnue"));
-    EXPECT_EQ(bulk->errorLines(englishTexts()), QStringList{QStringLiteral("b3: Commune inconnue")});
+    EXPECT_EQ(bulk->errorLines(selvo::testing::textsIn(i18n::AppLocale::en)), QStringList{QStringLiteral("b3: Commune inconnue")});
     EXPECT_EQ(bulk->successCount(), 3);  // the order sent before counts as sent
     EXPECT_EQ(bulk->failedCount(), 1);
     EXPECT_EQ(notices.back(), QStringLiteral("Sent 3 orders, 1 orders failed"));
@@ -166,7 +153,7 @@ TEST_F(YalidineBulkSendTest, OutcomesPerRowAndOnlyUnsentRowsPostedAgain)
     runTask(bulk->sendOrders());
     EXPECT_EQ(postedIds(), std::vector<std::string>{"b3"});
     EXPECT_EQ(bulk->rows()[2].status, YalidineRowStatus::sent);
-    EXPECT_TRUE(bulk->errorLines(englishTexts()).isEmpty());
+    EXPECT_TRUE(bulk->errorLines(selvo::testing::textsIn(i18n::AppLocale::en)).isEmpty());
     EXPECT_EQ(courierBook().parcelsFor("yalidine", "b3"), 1);
 }
 
@@ -213,7 +200,7 @@ TEST_F(YalidineBulkSendTest, RefusedBatchFailsEveryRow)
         EXPECT_EQ(row.status, YalidineRowStatus::failed);
         EXPECT_EQ(shown(row), QStringLiteral("YalidineApiException: Wilaya de départ invalide"));
     }
-    EXPECT_EQ(bulk->errorLines(englishTexts()).size(), 2);
+    EXPECT_EQ(bulk->errorLines(selvo::testing::textsIn(i18n::AppLocale::en)).size(), 2);
     EXPECT_EQ(courierBook().parcelsFor("yalidine", "b1"), 0);
 }
 
@@ -234,7 +221,7 @@ TEST_F(YalidineBulkSendTest, EditAndResend)
     EXPECT_EQ(bulk->rows()[0].status, YalidineRowStatus::edited);
     EXPECT_EQ(shown(bulk->rows()[0]), QStringLiteral("Data updated but not yet sent"));
     EXPECT_EQ(bulk->failedCount(), 1);
-    EXPECT_EQ(bulk->errorLines(englishTexts()).size(), 1);
+    EXPECT_EQ(bulk->errorLines(selvo::testing::textsIn(i18n::AppLocale::en)).size(), 1);
     EXPECT_EQ(notices.back(), QStringLiteral("Changes saved for order b1"));
 
     // Refused twice: one line for the order.
@@ -245,7 +232,7 @@ TEST_F(YalidineBulkSendTest, EditAndResend)
     courierBook().script("yalidine", "send", no);
     runTask(bulk->resendSingleOrder(1, bulk->rows()[1].request));
     runTask(bulk->resendSingleOrder(1, bulk->rows()[1].request));
-    EXPECT_EQ(bulk->errorLines(englishTexts()).filter(QStringLiteral("b2:")).size(), 1);
+    EXPECT_EQ(bulk->errorLines(selvo::testing::textsIn(i18n::AppLocale::en)).filter(QStringLiteral("b2:")).size(), 1);
     EXPECT_EQ(notices.back(), QStringLiteral("Resend failed: YalidineApiException: Commune inconnue (order: b2)"));
 
     runTask(bulk->resendSingleOrder(0, edited));
@@ -310,10 +297,10 @@ TEST_F(YalidineBulkSendTest, RowLinesReadTheLanguageTheyShowIn)
         const YalidineBulkRow& row = bulk->rows()[i];
         ASSERT_EQ(row.order.id, cases[i].id);
         ASSERT_TRUE(row.message) << cases[i].id;
-        EXPECT_EQ(row.message->in(frenchTexts()), cases[i].french) << cases[i].id;
-        EXPECT_EQ(row.message->in(englishTexts()), cases[i].english) << cases[i].id;
+        EXPECT_EQ(row.message->in(selvo::testing::textsIn(i18n::AppLocale::fr)), cases[i].french) << cases[i].id;
+        EXPECT_EQ(row.message->in(selvo::testing::textsIn(i18n::AppLocale::en)), cases[i].english) << cases[i].id;
     }
-    EXPECT_EQ(bulk->errorLines(frenchTexts()),
+    EXPECT_EQ(bulk->errorLines(selvo::testing::textsIn(i18n::AppLocale::fr)),
               (QStringList{QStringLiteral("berr: ") + cases[4].french, QStringLiteral("other: ") + cases[5].french,
                            QStringLiteral("b2: ") + cases[1].french, QStringLiteral("b3: ") + cases[2].french,
                            QStringLiteral("b4: ") + cases[3].french}));

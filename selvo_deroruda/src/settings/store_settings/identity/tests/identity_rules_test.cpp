@@ -3,18 +3,12 @@
 #include "selvo/core/model/parse.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/translation_table.h"
+#include "testing/locale_texts.h"
 
 #include <gtest/gtest.h>
 
 namespace selvo::ui::store_settings {
 namespace {
-
-const i18n::Translations& english()
-{
-    static const auto root = i18n::Translations::create(
-        i18n::TranslationTable::parse(i18n::embeddedTable(i18n::AppLocale::en), i18n::AppLocale::en));
-    return *root;
-}
 
 Store storeFrom(const std::string& extra)
 {
@@ -145,7 +139,7 @@ TEST(IdentityRules, TheAddressDialogKeepsWhatItDoesNotEdit)
 
 TEST(IdentityRules, TheDomainOpensOnlyForANameTheRuleAccepts)
 {
-    const auto& texts = english();
+    const auto& texts = selvo::testing::textsIn(i18n::AppLocale::en);
     struct Case {
         std::string domain;
         std::optional<QString> url;

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/settings/store_settings/team/member_rules.h"
 #include "selvo_deroruda/src/settings/store_settings/team/member_scope_area_picker.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "testing/locale_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,6 @@
 namespace selvo::ui::store_settings {
 namespace {
 
-const i18n::Translations& englishTexts()
-{
-    static const auto root = i18n::Translations::create(
-        i18n::TranslationTable::parse(i18n::embeddedTable(i18n::AppLocale::en), i18n::AppLocale::en));
-    return *root;
-}
-
 TEST(MemberScopeLabels, SeventeenLabelsAndAnyOtherShowsItself)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -29,13 +23,13 @@ TEST(MemberScopeLabels, SeventeenLabelsAndAnyOtherShowsItself)
         {"shipping_prices.read", "Shipping prices (read)"}, {"*", "*"}, {"shipping", "shipping"}, {"", ""},
     };
     for (const auto& [scope, label] : cases)
-        EXPECT_EQ(memberScopeLabel(englishTexts(), QString::fromLatin1(scope)), QString::fromLatin1(label)) << scope;
+        EXPECT_EQ(memberScopeLabel(selvo::testing::textsIn(i18n::AppLocale::en), QString::fromLatin1(scope)), QString::fromLatin1(label)) << scope;
     int labelled = 0;
     for (const char* scope : {"store", "store.read", "store.settings", "store.integrations", "store.members", "orders",
                               "orders.read", "products", "products.read", "categories", "categories.read", "pages",
                               "pages.read", "product_landing_pages", "product_landing_pages.read", "shipping_prices",
                               "shipping_prices.read"})
-        labelled += memberScopeLabel(englishTexts(), QString::fromLatin1(scope)) != QString::fromLatin1(scope);
+        labelled += memberScopeLabel(selvo::testing::textsIn(i18n::AppLocale::en), QString::fromLatin1(scope)) != QString::fromLatin1(scope);
     EXPECT_EQ(labelled, 17);
 }
 
