@@ -197,10 +197,12 @@ void showYalidinExpressDialog(QWidget* context, const Store& opener)
                  const bool isAuto = autoSend->isOn();
                  const bool isFree = freeShipping->isOn();
                  // What the dialog changed laid over the member as it stands when the write is sent;
-                 // a first connection sends it whole.
+                 // a first connection sends it whole, settings over a teammate's disconnect are refused.
                  const std::optional<YalidineDeliveryIntegration>& opened = store.integrations.yalidine;
                  IntegrationsEdit edit = [=](StoreIntegrations& record) {
-                     if (!opened || !record.yalidine) {
+                     if (opened && !record.yalidine)
+                         throw selvo::model::EntryGone();
+                     if (!opened) {
                          JsonMap metadata = record.yalidine ? record.yalidine->metadata : JsonMap{};
                          metadata = metadata.with("state", Json(state));
                          if (!webhookSecret.empty())

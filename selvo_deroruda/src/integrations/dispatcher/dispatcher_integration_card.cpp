@@ -337,8 +337,11 @@ QCoro::Task<> DispatcherPanelBody::run()
     DispatcherIntegration record = dispatcherRecord(m_active, keyToStrategy(m_key, m_strategy));
     if (opened)
         record.metadata = opened->metadata;
-    // What the panel changed laid over the member as the store holds it when the write leaves.
+    // What the panel changed laid over the member as the store holds it when the write leaves;
+    // settings over a teammate's disconnect meanwhile are refused.
     IntegrationsEdit edit = [opened, record](StoreIntegrations& integrations) {
+        if (opened && !integrations.dispatcher)
+            throw selvo::model::EntryGone();
         integrations.dispatcher = dispatcherChanges(opened, record, integrations.dispatcher);
     };
     const Store opener = m_store;

@@ -114,14 +114,16 @@ private:
         const bool meta = m_platform == PixelStatusRulesPlatform::meta;
         // Only the rules change, and only those added, edited or removed here: the pixel
         // record and a rule saved elsewhere meanwhile are the freshest ones when sent;
-        // a rule edited here and deleted elsewhere fails the save with a word.
+        // a rule edited here and deleted elsewhere, or the pixel disconnected meanwhile,
+        // fails the save with a word.
         IntegrationsEdit edit = [opened, rules, meta](StoreIntegrations& record) {
-            if (meta && record.metaPixel)
-                record.metaPixel->statusRules =
-                    selvo::model::mergedById(opened, rules, record.metaPixel->statusRules, selvo::model::GoneEdit::refuse);
-            if (!meta && record.tiktokPixel)
-                record.tiktokPixel->statusRules =
-                    selvo::model::mergedById(opened, rules, record.tiktokPixel->statusRules, selvo::model::GoneEdit::refuse);
+            if (meta) {
+                MetaPixelIntegration& pixel = connectedMember(record.metaPixel);
+                pixel.statusRules = selvo::model::mergedById(opened, rules, pixel.statusRules, selvo::model::GoneEdit::refuse);
+            } else {
+                TiktokPixelIntegration& pixel = connectedMember(record.tiktokPixel);
+                pixel.statusRules = selvo::model::mergedById(opened, rules, pixel.statusRules, selvo::model::GoneEdit::refuse);
+            }
         };
         try {
             auto saving = saveIntegration(this, m_store, std::move(edit));

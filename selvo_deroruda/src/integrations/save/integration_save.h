@@ -53,22 +53,27 @@ template <typename T>
 
 // What changedMember does when the store holds none of the member: a form that
 // connects sends `mine` whole; a settings form refuses (connectedMember).
-enum class WhenDisconnected { connect, refuse };
+// `asOpened`: a form opened on the member edits its settings and refuses, one
+// opened on none connects.
+enum class WhenDisconnected { connect, refuse, asOpened };
 
 // The edit that lays over the member, as the store holds it when the write
 // leaves, what a form changed from `opened` to `mine`, field by field (a list
 // of entries with ids entry by entry), so what was written elsewhere while the
-// form was open stays. `mine` goes whole where either side has none (unless
-// `whenDisconnected` refuses a member gone). An entry the form changed that was
+// form was open stays. `mine` goes whole where either side has none, unless
+// `whenDisconnected` refuses a member gone (by default when the form opened on
+// one: a teammate's disconnect meanwhile stays). An entry the form changed that was
 // removed meanwhile fails the save (model::EntryGone) rather than losing the
 // change without a word.
 template <typename T>
 [[nodiscard]] IntegrationsEdit changedMember(std::optional<T> StoreIntegrations::*member, std::optional<T> opened, T mine,
-                                             WhenDisconnected whenDisconnected = WhenDisconnected::connect)
+                                             WhenDisconnected whenDisconnected = WhenDisconnected::asOpened)
 {
-    return [member, opened = std::move(opened), mine = std::move(mine), whenDisconnected](StoreIntegrations& record) {
+    const bool refuse = whenDisconnected == WhenDisconnected::refuse ||
+                        (whenDisconnected == WhenDisconnected::asOpened && opened.has_value());
+    return [member, opened = std::move(opened), mine = std::move(mine), refuse](StoreIntegrations& record) {
         std::optional<T>& theirs = record.*member;
-        if (!theirs && whenDisconnected == WhenDisconnected::refuse)
+        if (!theirs && refuse)
             throw selvo::model::EntryGone();
         if (!opened || !theirs) {
             theirs = mine;

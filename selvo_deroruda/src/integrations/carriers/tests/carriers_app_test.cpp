@@ -6,6 +6,12 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/integrations/calls/integrations_calls.h"
+#include "selvo_deroruda/src/integrations/clarity/clarity_forms.h"
+#include "selvo_deroruda/src/integrations/dialogs/google_analytics_dialog_content.h"
+#include "selvo_deroruda/src/integrations/dialogs/meta_pixel_dialog_content.h"
+#include "selvo_deroruda/src/integrations/dispatcher/dispatcher_integration_card.h"
+#include "selvo_deroruda/src/integrations/panels/pixel_status_rules_panel.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/settings/shipping/rates_editor.h"
 #include "selvo_deroruda/src/shell/stores/store_write_queue.h"
@@ -144,34 +150,85 @@ TEST_F(CarriersApp, SettingsKeepWhatATeammateChangedMeanwhile)
     }
 }
 
-// A teammate disconnects the courier while its settings panel is open, and
-// Save comes after the holder heard of it or before: the save is refused with
-// the reason, nothing is written (the teammate's disconnect stays), and the
-// panel stays open with what was typed.
+// Waits until `text` shows in `form` (its alert card) or in a snack bar; bars
+// before it are sent off, since they show one at a time.
+bool tellsOverOrIn(const QPointer<QWidget>& form, const QString& text)
+{
+    SnackBarQueue* bars = AppFixture::application->scope()->snackBars();
+    return waitUntil([&] {
+        if (form) {
+            for (const QLabel* label : form->findChildren<QLabel*>())
+                if (label->isVisible() && label->text().contains(text))
+                    return true;
+        }
+        if (snackTexts().contains(text))
+            return true;
+        if (auto* current = bars->current(); current && !current->isExiting())
+            current->startExit();
+        return false;
+    }, 8000);
+}
+
+// A teammate disconnects a courier or an integration while its settings are
+// open, and Save comes after the holder heard of it or before: the save is
+// refused with the reason, nothing is written (the teammate's disconnect
+// stays), and the form stays open with what was typed (a dialog that sends as
+// it closes tells the refusal over the window).
 TEST_F(CarriersApp, SettingsOfACourierDisconnectedMeanwhileAreRefused)
 {
-    const struct Case {
-        const char* card;
-        const char* panel;
-        const char* member;
-        const char* field;
-        const char* typed;
-    } cases[] = {
-        {"ecotrack", "ecotrackSettings", "ecotrack", "ecotrackToken", "kkkkkkkkkkkkkkkkkkkkkkkk"},
-        {"zrexpress", "zrSettings", "zrexpress", "zrTenant", "3f2b8c1e-7a4d-4e9b-a6c2-5d1e8f0b9a37"},
-        {"mdmExpress", "mdmSettings", "mdmExpress", "mdmSellerId", "SLR-9"},
+    const auto settingsOf = [this](const char* card) {
+        return [this, card] { pressOnCard(QLatin1String(card), QStringLiteral("Settings")); };
     };
+    const struct Case {
+        const char* member;
+        std::function<void()> open;
+        const char* form;   // the settings panel or form dialog shown
+        const char* field;  // none: saved as opened
+        const char* typed;
+        const char* save;   // the form's Save; none: the form dialog's submit
+        bool staysOpen = true;
+        bool heardDisablesSave = false;  // the form follows the store: its Save goes off
+    } cases[] = {
+        {"ecotrack", settingsOf("ecotrack"), "ecotrackSettingsPanel", "ecotrackToken", "kkkkkkkkkkkkkkkkkkkkkkkk",
+         "ecotrackSettingsSave"},
+        {"zrexpress", settingsOf("zrexpress"), "zrSettingsPanel", "zrTenant", "3f2b8c1e-7a4d-4e9b-a6c2-5d1e8f0b9a37",
+         "zrSettingsSave"},
+        {"mdmExpress", settingsOf("mdmExpress"), "mdmSettingsPanel", "mdmSellerId", "SLR-9", "mdmSettingsSave"},
+        {"orderdz", settingsOf("orderdz"), "orderdzSettingsPanel", "orderdzToken", "od-9", "orderdzSave"},
+        {"maystroDelivery", settingsOf("maystro"), "maystroDialog", "maystroToken", "ms-9", nullptr},
+        {"zimou", settingsOf("zimou"), "zimouDialog", "zimouKey", "zk-9", nullptr},
+        {"ecomanager", settingsOf("ecomanager"), "ecomanagerDialog", "ecomanagerToken", "em-9", nullptr},
+        {"yalidine", settingsOf("yalidine"), "yalidineDialog", "yalidineAppId", "4242", nullptr},
+        {"noest", settingsOf("noest"), "noestDialog", "noestToken", "tok-9", nullptr, false},
+        {"googleAnalytics", [] { ig::showGoogleAnalyticsSettingsPanel(win(), *stores().state().store); },
+         "googleAnalyticsDialogContent", "googleAnalyticsMeasurementId", "G-NEW22", "googleAnalyticsSave"},
+        {"clarity", [] { ig::showClaritySettingsPanel(win(), *stores().state().store); }, "claritySettingsForm",
+         "clarityProjectId", "ProjAB12", "claritySave"},
+        {"metaPixel",
+         [] { ig::showMetaPixelSettingsPanel(win(), *stores().state().store, ig::sdkIntegrationsCalls()); },
+         "metaPixelDialogContent", nullptr, nullptr, "metaPixelSave"},
+        {"metaPixel", [] { ig::showMetaPixelStatusRulesPanel(win(), *stores().state().store); },
+         "pixelStatusRulesPanelBody", nullptr, nullptr, "pixelRulesSave", true, true},
+        {"dispatcher", [] { ig::showDispatcherPanel(win(), *stores().state().store); }, "dispatcherPanelBody", nullptr,
+         nullptr, "dispatcherSave"},
+    };
+    ordered_json seeded = original();
+    seeded["integrations"]["googleAnalytics"] = {{"id", "G-OLD1"}, {"active", true}, {"metadata", ordered_json::object()}};
+    seeded["integrations"]["dispatcher"] = {
+        {"active", true}, {"strategy", {{"type", "firstUpdate"}}}, {"metadata", ordered_json::object()}};
+    seeded["integrations"]["clarity"] = {
+        {"active", true}, {"trackingCode", "k3j9x2"}, {"apiKey", "ck-old"}, {"metadata", ordered_json::object()}};
     const QString refused = RootScope::translationsOf(win()).app().integrations().entryGone();
     for (const Case& c : cases) {
         for (const bool heard : {true, false}) {
             SCOPED_TRACE(std::string(c.member) + (heard ? ", heard before Save" : ", not heard yet"));
-            restoreStore();
-            const QString panel = QLatin1String(c.panel) + QStringLiteral("Panel");
-            const QString save = QLatin1String(c.panel) + QStringLiteral("Save");
-            const QString field = QLatin1String(c.field);
-            pressOnCard(QLatin1String(c.card), QStringLiteral("Settings"));
-            ASSERT_TRUE(waitShown(panel));
-            type(field, QLatin1String(c.typed));
+            setStore(seeded);
+            openHub();
+            c.open();
+            const QPointer<QWidget> form = waitShown(QLatin1String(c.form));
+            ASSERT_TRUE(form);
+            if (c.field)
+                type(QLatin1String(c.field), QLatin1String(c.typed));
             server->clearLog();
             ordered_json store = server->item("stores", "s1");
             store["integrations"].erase(c.member);
@@ -184,13 +241,26 @@ TEST_F(CarriersApp, SettingsOfACourierDisconnectedMeanwhileAreRefused)
                 }, 8000));
             }
             // Not heard: Save comes in this turn, before the hub's event can reach the holder.
-            click(shown(save));
-            EXPECT_TRUE(snackShows(refused)) << snackTexts().toStdString();
+            if (heard && c.heardDisablesSave) {
+                EXPECT_FALSE(shown(QLatin1String(c.save))->isEnabled());
+            } else {
+                if (c.save)
+                    click(shown(QLatin1String(c.save)));
+                else
+                    dialog(QLatin1String(c.form))->submit();
+                EXPECT_TRUE(tellsOverOrIn(form, refused)) << snackTexts().toStdString();
+            }
             EXPECT_TRUE(puts().empty());
             EXPECT_FALSE(server->item("stores", "s1")["integrations"].contains(c.member));
-            ASSERT_TRUE(shown(panel));
-            EXPECT_EQ(shown<QLineEdit>(field)->text(), QLatin1String(c.typed));
-            EXPECT_FALSE(shown<BusyButton>(save)->isBusy());
+            if (c.staysOpen) {
+                ASSERT_TRUE(shown(QLatin1String(c.form)));
+                if (c.field) {
+                    EXPECT_EQ(shown<QLineEdit>(QLatin1String(c.field))->text(), QLatin1String(c.typed));
+                }
+                if (c.save) {
+                    EXPECT_FALSE(shown<BusyButton>(QLatin1String(c.save))->isBusy());
+                }
+            }
             dismissRoutes();
             clearSnackBars();
         }
