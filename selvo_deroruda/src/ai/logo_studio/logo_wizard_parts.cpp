@@ -322,10 +322,10 @@ QCoro::Task<> LogoBrandColorChip::pickColor()
     QPointer<LogoBrandColorChip> guard(this);
     auto onChanged = m_options.onChanged;
     auto picking = showColorPicker(this, QColor::fromRgba(m_options.color));
-    const QColor chosen = co_await std::move(picking);
-    if (!guard || !onChanged)
+    const std::optional<QColor> chosen = co_await std::move(picking);
+    if (!guard || !onChanged || !chosen)
         co_return;
-    onChanged(chosen.rgba());
+    onChanged(chosen->rgba());
 }
 
 namespace {

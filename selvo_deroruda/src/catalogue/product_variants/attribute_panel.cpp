@@ -347,10 +347,14 @@ QCoro::Task<> AttributePanel::selectColor(int index)
     const std::uint32_t startArgb = (color ? colorValueToInt(*color) : std::nullopt).value_or(kStandardBlue);
     const QColor start = QColor::fromRgba(startArgb);
     auto picker = showColorPicker(this, start);
-    const QColor chosen = co_await std::move(picker);
+    const std::optional<QColor> chosen = co_await std::move(picker);
     if (!guard || index >= static_cast<int>(m_values.size()))
         co_return;
-    m_values[static_cast<std::size_t>(index)].color = QString::number(static_cast<quint32>(chosen.rgba()));
+    // A value without a colour takes the start colour also when cancelled; one with a colour kept stays.
+    std::optional<QString>& held = m_values[static_cast<std::size_t>(index)].color;
+    if (!chosen && held && colorValueToInt(*held))
+        co_return;
+    held = QString::number(static_cast<quint32>(chosen.value_or(start).rgba()));
     rebuildCards();
 }
 

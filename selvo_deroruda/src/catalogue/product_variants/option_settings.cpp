@@ -65,16 +65,17 @@ struct OptionDialogState final {
     QString imageValue;
 };
 
-// The colour picker writes its answer (the start colour when cancelled) in decimal.
+// The colour picker writes its answer in decimal (an option without a colour
+// takes the start colour also when cancelled; one with a colour kept stays).
 QCoro::Task<> pickOptionColor(QPointer<QWidget> editor, QPointer<QLineEdit> value,
                               std::shared_ptr<OptionDialogState> state, std::function<void()> refresh)
 {
     const QColor start = QColor::fromRgba(colorValueToInt(state->colorValue).value_or(kStandardBlue));
     auto picker = showColorPicker(editor.data(), start);
-    const QColor chosen = co_await std::move(picker);
-    if (!editor || !value)
+    const std::optional<QColor> chosen = co_await std::move(picker);
+    if (!editor || !value || (!chosen && colorValueToInt(state->colorValue)))
         co_return;
-    const QString text = QString::number(static_cast<quint32>(chosen.rgba()));
+    const QString text = QString::number(static_cast<quint32>(chosen.value_or(start).rgba()));
     value->setText(text);
     state->colorValue = text;
     refresh();

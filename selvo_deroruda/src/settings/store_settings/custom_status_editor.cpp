@@ -198,10 +198,11 @@ void openStatusEditor(QWidget* context, StoreSettingsWriter* writer, std::option
             const QColor from = inputs->color ? QColor::fromRgba(QRgb(quint32(*inputs->color)))
                                               : RootScope::themeOf(fields).colors.primary;
             auto task = showColorPicker(fields, from);
-            const QColor picked = co_await std::move(task);
-            if (!fields)
+            const std::optional<QColor> picked = co_await std::move(task);
+            // A status without a colour takes the one it opened on; one kept as it was stays.
+            if (!fields || (!picked && inputs->color))
                 co_return;
-            inputs->color = ArgbColor(picked.rgba());
+            inputs->color = ArgbColor(picked.value_or(from).rgba());
             if (dot)
                 dot->setColor(inputs->color);
         }(fields, inputs, dotGuard);

@@ -312,10 +312,10 @@ struct PickOnClick final : QObject {
     static QCoro::Task<> pick(QPointer<PickOnClick> self, qint64 start)
     {
         auto task = showColorPicker(self->field, QColor::fromRgba(QRgb(quint32(start))));
-        const QColor chosen = co_await std::move(task);
-        if (!self)
+        const std::optional<QColor> chosen = co_await std::move(task);
+        if (!self || !chosen)
             co_return;
-        const qint64 value = qint64(quint32(chosen.rgba()));
+        const qint64 value = qint64(quint32(chosen->rgba()));
         self->field->setText(self->format(value));
         if (self->picked)
             self->picked(value);

@@ -68,6 +68,7 @@ std::optional<Json> textOrNone(const QString& text)
 
 // The picker, titled with the field's label, opens on the button's colour; the
 // pick shows on the button at once, whether or not the caller rebuilds the field.
+// Cancelled or confirmed unchanged, nothing is written.
 QCoro::Task<> pickColour(QPointer<EditorColorButton> button, QString title,
                          std::function<void(std::optional<Json>)> report)
 {
@@ -75,11 +76,11 @@ QCoro::Task<> pickColour(QPointer<EditorColorButton> button, QString title,
         co_return;
     const QColor start = button->colour();
     auto task = showColorPicker(button, start, std::move(title));
-    const QColor chosen = co_await std::move(task);
-    if (!button)
+    const std::optional<QColor> chosen = co_await std::move(task);
+    if (!button || !chosen)
         co_return;
-    button->setColour(chosen, propColorLabel(chosen.rgba()));
-    report(Json(static_cast<long long>(chosen.rgba())));
+    button->setColour(*chosen, propColorLabel(chosen->rgba()));
+    report(Json(static_cast<long long>(chosen->rgba())));
 }
 
 // The pickers of the date, datetime and time tools: a chosen value is written

@@ -81,7 +81,7 @@ private:
 
 }  // namespace
 
-QCoro::Task<QColor> showColorPicker(QWidget* context, QColor start, QString title)
+QCoro::Task<std::optional<QColor>> showColorPicker(QWidget* context, QColor start, QString title)
 {
     useMaterialSwatches();
     const Theme& theme = RootScope::themeOf(context);
@@ -119,9 +119,10 @@ QCoro::Task<QColor> showColorPicker(QWidget* context, QColor start, QString titl
     route->open(OverlayHost::of(context));
     dialog->show();
     auto answer = route->result<QColor>();
-    const std::optional<QColor> chosen = co_await std::move(answer);
-    const QColor picked = chosen.value_or(start);
-    co_return picked;
+    std::optional<QColor> chosen = co_await std::move(answer);
+    if (chosen && chosen->rgba() == start.rgba())
+        chosen.reset();
+    co_return chosen;
 }
 
 QColorDialog* openColorPicker(const QWidget* context)

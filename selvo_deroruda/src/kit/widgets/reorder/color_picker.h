@@ -4,6 +4,8 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <optional>
+
 class QColorDialog;
 class QWidget;
 
@@ -13,9 +15,10 @@ namespace selvo::ui {
 // titled `title` when one is given, starting on `start`, its swatches the
 // Material primary and accent colours and its colour wheel, Qt's texts without
 // their mnemonic marks (which break an Arabic label's joining). Answers the
-// confirmed colour, or `start` when it is closed without confirming (Cancel,
-// Escape, a tap on the barrier).
-QCoro::Task<QColor> showColorPicker(QWidget* context, QColor start, QString title = {});
+// confirmed colour, or none when there is nothing to write: closed without
+// confirming (Cancel, Escape, a tap on the barrier) or confirmed on `start`
+// (a write of it could undo a teammate's newer colour).
+QCoro::Task<std::optional<QColor>> showColorPicker(QWidget* context, QColor start, QString title = {});
 
 // The open picker of the window of `context`, if any (tests answer it).
 [[nodiscard]] QColorDialog* openColorPicker(const QWidget* context);

@@ -116,6 +116,14 @@ TEST_F(PropertyFieldKindsTest, ColourSelectAndSlider)
     EXPECT_EQ(picker->currentColor().rgba(), 0xFF112233u);
     picker->reject();
     settle();
+    // Confirmed on the colour it opened with: nothing written, the form stays clean.
+    button->click();
+    settle();
+    picker = openColorPicker(colour);
+    ASSERT_NE(picker, nullptr);
+    picker->accept();
+    settle();
+    EXPECT_EQ(reported, std::vector<std::string>{std::to_string(0xFF112233LL)});
 
     // Options given as numbers: the first one writes "1"; a value matching none shows an empty face.
     PropertyField* select = field("s", R"({"tool":"select","selectOptions":[1,2]})", R"("9")");

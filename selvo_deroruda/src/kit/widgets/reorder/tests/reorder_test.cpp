@@ -97,14 +97,28 @@ TEST_F(ReorderTest, AReleaseInPlaceOrATapReportsNothing)
     EXPECT_EQ(col.column->dropPositionAt(3 * 44 + 10), 3);
 }
 
-TEST_F(ReorderTest, ColourPickerAnswersTheChoiceOrTheStartColour)
+// The picker answers a confirmed new colour; cancelled, or confirmed on the
+// colour it opened with, it answers none, so the caller writes nothing.
+TEST_F(ReorderTest, ColourPickerAnswersOnlyAChangedChoice)
 {
-    for (const bool confirm : {true, false}) {
+    const struct {
+        QRgb set;
+        bool confirm;
+        std::optional<QRgb> answer;
+    } cases[] = {
+        {0xFF4CAF50, true, 0xFF4CAF50},
+        {0xFF4CAF50, false, std::nullopt},
+        {0xFF2196F3, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << c.set << (c.confirm ? " confirmed" : " cancelled"));
+        bool answered = false;
         std::optional<QColor> answer;
         auto run = [&]() -> QCoro::Task<> {
             const QColor start(0xFF2196F3);
             auto picker = showColorPicker(window.get(), start);
             answer = co_await std::move(picker);
+            answered = true;
         };
         QCoro::Task<> task = run();
         settle();
@@ -112,11 +126,13 @@ TEST_F(ReorderTest, ColourPickerAnswersTheChoiceOrTheStartColour)
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->currentColor(), QColor(0xFF2196F3));
         EXPECT_EQ(QColorDialog::standardColor(0), QColor(0xFFF44336)) << "Material swatches";
-        dialog->setCurrentColor(QColor(0xFF4CAF50));
-        confirm ? dialog->accept() : dialog->reject();
-        settle();
-        ASSERT_TRUE(answer);
-        EXPECT_EQ(answer->rgba(), confirm ? 0xFF4CAF50u : 0xFF2196F3u);
+        dialog->setCurrentColor(QColor::fromRgba(c.set));
+        c.confirm ? dialog->accept() : dialog->reject();
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return answered; }));
+        std::optional<QRgb> got;
+        if (answer)
+            got = answer->rgba();
+        EXPECT_EQ(got, c.answer);
     }
 }
 

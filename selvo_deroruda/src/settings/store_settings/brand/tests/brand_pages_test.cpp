@@ -113,7 +113,7 @@ TEST_F(BrandPagesTest, WithoutADecorationTheDefaultsAreSentAndBadTextsAreRefused
     }
     EXPECT_TRUE(storeWrites().empty());
 
-    // Upper case is accepted; the picker writes it back in lower case.
+    // Upper case is accepted; the picker opens on it and, cancelled, leaves the field as typed.
     type(field, QStringLiteral("FFFFEB3B"));
     QTest::mouseClick(field, Qt::LeftButton);
     settle();
@@ -123,7 +123,7 @@ TEST_F(BrandPagesTest, WithoutADecorationTheDefaultsAreSentAndBadTextsAreRefused
     shot(QStringLiteral("brand_color_picker_en"));
     picker->reject();
     settle();
-    EXPECT_EQ(field->text(), QStringLiteral("ffffeb3b"));
+    EXPECT_EQ(field->text(), QStringLiteral("FFFFEB3B"));
     save();
     ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
     StoreDecoration defaults;
