@@ -15,8 +15,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <any>
+#include <optional>
 
 namespace selvo::ui::store_settings {
 
@@ -41,6 +45,17 @@ const ColorRow kRows[] = {
      [](const auto& t) { return t.usedInSecondaryElementsInDark(); }, "secondaryDarkColor"},
 };
 
+// The dialog's Save: the write, unless the colour is the one the dialog opened
+// with (sending it could undo a teammate's newer colour); then it just closes.
+QCoro::Task<std::any> saveChangedColor(QPointer<SettingsTextField> field, std::optional<ArgbColor> opened,
+                                       SubmitAction write)
+{
+    if (field && decorationColorFromText(field->text()) == opened)
+        co_return std::any();
+    auto writing = write();
+    co_return co_await std::move(writing);
+}
+
 // The colour dialog of one row: the hex field opens the picker; Save sends the
 // whole decoration with the colour and its partner replaced.
 void editColor(QWidget* context, StoreSettingsWriter* writer, const Store& store, const ColorRow& row)
@@ -62,6 +77,7 @@ void editColor(QWidget* context, StoreSettingsWriter* writer, const Store& store
                                          .checkWhileTyping = false},
                                         fields);
     field->setText(store.decoration ? colorText(decorationColorOf(*store.decoration, row.color)) : QStringLiteral("0"));
+    const std::optional<ArgbColor> opened = decorationColorFromText(field->text());
     field->input()->setLayoutDirection(Qt::LeftToRight);
     pickColorOnClick(field, [](const QString& text) { return decorationColorFromText(text); },
                      [](qint64 value) { return colorText(ArgbColor(value)); });
@@ -77,7 +93,7 @@ void editColor(QWidget* context, StoreSettingsWriter* writer, const Store& store
         field->setServerMessage(message ? std::optional(QString::fromStdString(*message)) : std::nullopt);
     };
     const DecorationColor which = row.color;
-    options.onSubmit = submitWrite(
+    SubmitAction write = submitWrite(
         writer,
         [field, which]() -> StoreSettingsWriter::Build {
             const ArgbColor color = decorationColorFromText(field->text()).value_or(0);
@@ -88,6 +104,9 @@ void editColor(QWidget* context, StoreSettingsWriter* writer, const Store& store
             };
         },
         standardFeedback());
+    options.onSubmit = [field = QPointer<SettingsTextField>(field), opened, write = std::move(write)] {
+        return saveChangedColor(field, opened, write);
+    };
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("colorDialog"));
     QObject::connect(field, &SettingsTextField::submitted, dialog, &FormDialog::submit);

@@ -86,6 +86,40 @@ TEST_F(BrandPagesTest, APrimaryColourSendsTheWholeDecorationWithItsPartner)
     EXPECT_EQ(storeWrites()[1]["decoration"]["primary"], 4282339765);  // the first save as merged
 }
 
+// The dialog saved on the colour it opened with, as shown or confirmed again in
+// the picker, writes nothing: a teammate's newer colour stays.
+TEST_F(BrandPagesTest, AnUnchangedColourSendsNothing)
+{
+    for (const bool throughPicker : {false, true}) {
+        SCOPED_TRACE(throughPicker ? "confirmed in the picker" : "saved as shown");
+        withDecoration(true);
+        openColors();
+        click(find<QToolButton>(QStringLiteral("colorEdit_primary")));
+        auto* field = find<QLineEdit>(QStringLiteral("colorField_primary"));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), QStringLiteral("ff4caf50"));
+        ordered_json s1 = StoresTestEnv::server().item("stores", "s1");
+        s1["decoration"]["primary"] = 4282339765;
+        StoresTestEnv::server().put("stores", s1);
+        StoresTestEnv::server().clearLog();
+        if (throughPicker) {
+            QTest::mouseClick(field, Qt::LeftButton);
+            settle();
+            QColorDialog* picker = openColorPicker(window.get());
+            ASSERT_NE(picker, nullptr);
+            picker->accept();
+            settle();
+        }
+        save();
+        ASSERT_TRUE(waitFor([&] {
+            advance(100);
+            return window->findChildren<FormDialog*>().empty();
+        }));
+        EXPECT_TRUE(storeWrites().empty());
+        EXPECT_EQ(StoresTestEnv::server().item("stores", "s1")["decoration"]["primary"], 4282339765);
+    }
+}
+
 TEST_F(BrandPagesTest, WithoutADecorationTheDefaultsAreSentAndBadTextsAreRefused)
 {
     withDecoration(false);
