@@ -57,6 +57,49 @@ template <class Ranked>
     return std::nullopt;
 }
 
+// EntryGone when `mine` changed an entry of `base` that `theirs` no longer holds.
+template <typename T, class Ranked>
+void refuseGoneEdits(const List<T>& base, const List<T>& mine, const std::vector<Ranked>& was,
+                     const std::vector<Ranked>& now, const std::vector<Ranked>& their)
+{
+    for (std::size_t i = 0; i < mine.size(); ++i)
+        if (const auto before = rankAt(was, now[i]); before && !(base[*before] == mine[i]) && !rankAt(their, now[i]))
+            throw EntryGone();
+}
+
+// An entry both sides hold: `mine`'s when `base` had none (added on both
+// sides), `theirs`' when `mine` left it as it was, else `both` of the three.
+template <typename T, class Both>
+[[nodiscard]] T heldByBoth(const List<T>& base, std::optional<std::size_t> before, const T& now, const T& their,
+                           Both& both)
+{
+    if (!before)
+        return now;
+    if (base[*before] == now)
+        return their;
+    return both(base[*before], now, their);
+}
+
+// Whether `mine` put its entries in an order of its own: those it kept from
+// `base` in another order, or one it added before one it kept.
+template <class Ranked>
+[[nodiscard]] bool arranged(const std::vector<Ranked>& was, const std::vector<Ranked>& now)
+{
+    std::optional<std::size_t> last;
+    bool added = false;
+    for (const Ranked& entry : now) {
+        const std::optional<std::size_t> before = rankAt(was, entry);
+        if (!before) {
+            added = true;
+            continue;
+        }
+        if (added || (last && *before < *last))
+            return true;
+        last = before;
+    }
+    return false;
+}
+
 }  // namespace merge_detail
 
 // `theirs` without the entries removed from `base` in `mine`, with those
@@ -74,9 +117,7 @@ template <typename T, class Key, class Both>
     const auto now = merge_detail::rankedKeys(mine, key);
     const auto their = merge_detail::rankedKeys(theirs, key);
     if (gone == GoneEdit::refuse)
-        for (std::size_t i = 0; i < mine.size(); ++i)
-            if (const auto before = rankAt(was, now[i]); before && !(base[*before] == mine[i]) && !rankAt(their, now[i]))
-                throw EntryGone();
+        merge_detail::refuseGoneEdits(base, mine, was, now, their);
     std::vector<T> merged;
     for (std::size_t i = 0; i < theirs.size(); ++i) {
         const std::optional<std::size_t> before = rankAt(was, their[i]);
@@ -86,12 +127,7 @@ template <typename T, class Key, class Both>
                 merged.push_back(theirs[i]);  // added by them
             continue;                         // removed by mine
         }
-        if (!before)
-            merged.push_back(mine[*after]);
-        else if (base[*before] == mine[*after])
-            merged.push_back(theirs[i]);
-        else
-            merged.push_back(both(base[*before], mine[*after], theirs[i]));
+        merged.push_back(merge_detail::heldByBoth(base, before, mine[*after], theirs[i], both));
     }
     for (std::size_t i = 0; i < mine.size(); ++i) {
         if (rankAt(their, now[i]))
@@ -108,24 +144,61 @@ template <typename T, class Key>
     return mergedBy(base, mine, theirs, key, [](const T&, const T& now, const T&) { return now; });
 }
 
-// mergedBy, unless `mine` put the keys it shares with `base` in another order
-// (each at its first entry): the move is its change, and `mine` goes as it
-// stands. `gone` is mergedBy's, for a list `mine` did not reorder.
+// mergedBy for a list whose order `mine` may change. When `mine` put its
+// entries in an order of its own (moved them, or added one before one it kept),
+// the merge keeps that order: the entries both sides still hold merge as in
+// mergedBy, one `theirs` removed that `mine` only moved stays removed (one
+// `mine` also changed goes by `gone`, kept where `mine` holds it), and those
+// `theirs` added follow the entry they follow there (first when none does,
+// last when none comes after them there).
 template <typename T, class Key, class Both>
 [[nodiscard]] List<T> mergedInOrderBy(const List<T>& base, const List<T>& mine, const List<T>& theirs, Key key, Both both,
                                       GoneEdit gone = GoneEdit::drop)
 {
-    const auto shared = [&key](const List<T>& list, const List<T>& other) {
-        std::vector<std::decay_t<decltype(key(std::declval<const T&>()))>> keys;
-        for (const T& entry : list)
-            if (std::find(keys.begin(), keys.end(), key(entry)) == keys.end()
-                && std::any_of(other.begin(), other.end(), [&](const T& o) { return key(o) == key(entry); }))
-                keys.push_back(key(entry));
-        return keys;
-    };
-    if (shared(base, mine) != shared(mine, base))
-        return mine;
-    return mergedBy(base, mine, theirs, key, both, gone);
+    using merge_detail::rankAt;
+    const auto was = merge_detail::rankedKeys(base, key);
+    const auto now = merge_detail::rankedKeys(mine, key);
+    if (!merge_detail::arranged(was, now))
+        return mergedBy(base, mine, theirs, key, both, gone);
+    const auto their = merge_detail::rankedKeys(theirs, key);
+    if (gone == GoneEdit::refuse)
+        merge_detail::refuseGoneEdits(base, mine, was, now, their);
+    // `mine`'s order; slot[i] is where mine[i] went when both sides hold it.
+    std::vector<T> ordered;
+    std::vector<std::optional<std::size_t>> slot(mine.size());
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        const std::optional<std::size_t> before = rankAt(was, now[i]);
+        if (const std::optional<std::size_t> there = rankAt(their, now[i])) {
+            slot[i] = ordered.size();
+            ordered.push_back(merge_detail::heldByBoth(base, before, mine[i], theirs[*there], both));
+        } else if (!before || (gone == GoneEdit::keep && !(base[*before] == mine[i]))) {
+            ordered.push_back(mine[i]);  // added by mine, or changed by mine and kept
+        }
+    }
+    // Their additions, each after the entry held by both sides that comes before it there.
+    std::vector<std::vector<T>> after(ordered.size() + 1);  // [0]: first; [s + 1]: after ordered[s]
+    std::vector<T> last;
+    std::optional<std::size_t> anchor;
+    std::vector<std::size_t> pending;  // their additions since the last held entry
+    for (std::size_t j = 0; j < theirs.size(); ++j) {
+        if (const std::optional<std::size_t> at = rankAt(now, their[j])) {
+            for (const std::size_t p : pending)
+                after[anchor ? *anchor + 1 : 0].push_back(theirs[p]);
+            pending.clear();
+            anchor = slot[*at];
+        } else if (!rankAt(was, their[j])) {
+            pending.push_back(j);
+        }
+    }
+    for (const std::size_t p : pending)
+        last.push_back(theirs[p]);
+    std::vector<T> merged(after[0]);
+    for (std::size_t s = 0; s < ordered.size(); ++s) {
+        merged.push_back(std::move(ordered[s]));
+        merged.insert(merged.end(), after[s + 1].begin(), after[s + 1].end());
+    }
+    merged.insert(merged.end(), last.begin(), last.end());
+    return List<T>(std::move(merged));
 }
 template <typename T, class Key>
 [[nodiscard]] List<T> mergedInOrderBy(const List<T>& base, const List<T>& mine, const List<T>& theirs, Key key)

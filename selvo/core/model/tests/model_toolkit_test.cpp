@@ -171,15 +171,71 @@ TEST(ModelMerge, EntriesChangedFromTheBaseComeFromMineByKey)
               (Lines{{"p2", 4}, {"p1", 3}}).vector());
     EXPECT_EQ(model::mergedInOrderBy(base2, removedHere, theirs2, product, kept, model::GoneEdit::refuse).vector(),
               theirs2.vector());
-    // Changed and moved here: the list goes as mine holds it, the change in it.
-    const Lines movedAndChanged{{"p2", 1}, {"p1", 3}};
-    EXPECT_EQ(model::mergedInOrderBy(base2, movedAndChanged, theirs2, product, kept, model::GoneEdit::refuse).vector(),
-              movedAndChanged.vector());
-    // Moved here: the order is the change, so the list goes as mine holds it.
-    const Lines base{{"p1", 1}, {"p2", 1}, {"p3", 1}};
-    const Lines moved{{"p3", 1}, {"p1", 1}};
-    EXPECT_EQ(model::mergedInOrderBy(base, moved, Lines{{"p1", 2}, {"p2", 1}, {"p3", 1}, {"p4", 1}}, product).vector(),
-              moved.vector());
+}
+
+// A list whose order `mine` changed keeps that order, and nothing else of
+// `mine` goes whole: what `theirs` changed, removed or added stays as in an
+// unmoved list, their additions where they put them.
+TEST(ModelMerge, AListMovedHereKeepsItsOrderOverWhatTheyChanged)
+{
+    struct Line {
+        std::string product;
+        int quantity = 0;
+        bool operator==(const Line&) const = default;
+    };
+    using Lines = List<Line>;
+    using model::GoneEdit;
+    const Lines base{{"a", 1}, {"b", 1}, {"c", 1}};
+    const Lines moved{{"c", 1}, {"a", 1}, {"b", 1}};
+    const struct {
+        const char* what;
+        Lines mine, theirs, merged;
+        GoneEdit gone = GoneEdit::drop;
+        bool refused = false;
+    } cases[] = {
+        {"moved here, changed there", moved, {{"a", 2}, {"b", 1}, {"c", 3}}, {{"c", 3}, {"a", 2}, {"b", 1}}},
+        {"moved here, removed there", moved, {{"a", 1}, {"c", 1}}, {{"c", 1}, {"a", 1}}},
+        {"moved and changed here, changed there", {{"c", 1}, {"a", 5}, {"b", 1}}, {{"a", 2}, {"b", 3}, {"c", 1}},
+         {{"c", 1}, {"a", 5}, {"b", 3}}},
+        {"moved and changed here, removed there: left out", {{"c", 1}, {"a", 1}, {"b", 5}}, {{"a", 1}, {"c", 1}},
+         {{"c", 1}, {"a", 1}}},
+        {"... kept where mine holds it", {{"b", 5}, {"c", 1}, {"a", 1}}, {{"a", 1}, {"c", 1}},
+         {{"b", 5}, {"c", 1}, {"a", 1}}, GoneEdit::keep},
+        {"... refused", {{"c", 1}, {"a", 1}, {"b", 5}}, {{"a", 1}, {"c", 1}}, {}, GoneEdit::refuse, true},
+        {"moved here, only moved ones removed there: refusing loses nothing", moved, {{"b", 1}}, {{"b", 1}},
+         GoneEdit::refuse},
+        {"moved and removed here, changed there", {{"c", 1}, {"a", 1}}, {{"a", 1}, {"b", 3}, {"c", 2}},
+         {{"c", 2}, {"a", 1}}},
+        {"added there in the middle", moved, {{"a", 1}, {"d", 1}, {"b", 1}, {"c", 1}},
+         {{"c", 1}, {"a", 1}, {"d", 1}, {"b", 1}}},
+        {"added there first", moved, {{"d", 1}, {"e", 1}, {"a", 1}, {"b", 1}, {"c", 1}},
+         {{"d", 1}, {"e", 1}, {"c", 1}, {"a", 1}, {"b", 1}}},
+        {"added there last", moved, {{"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}}, {{"c", 1}, {"a", 1}, {"b", 1}, {"d", 1}}},
+        {"moved on both sides: mine's order", moved, {{"b", 2}, {"c", 1}, {"a", 1}}, {{"c", 1}, {"a", 1}, {"b", 2}}},
+        {"added here before kept ones, removed there", {{"x", 1}, {"a", 1}, {"b", 1}, {"c", 1}}, {{"a", 2}, {"b", 1}},
+         {{"x", 1}, {"a", 2}, {"b", 1}}},
+        {"added on both sides", {{"c", 1}, {"d", 4}, {"a", 1}, {"b", 1}}, {{"a", 1}, {"b", 1}, {"c", 1}, {"d", 2}},
+         {{"c", 1}, {"d", 4}, {"a", 1}, {"b", 1}}},
+        // Not moved here: their order holds and mine's additions go last.
+        {"changed here, moved there", {{"a", 1}, {"b", 5}, {"c", 1}, {"n", 1}}, {{"c", 1}, {"b", 1}, {"a", 1}},
+         {{"c", 1}, {"b", 5}, {"a", 1}, {"n", 1}}},
+    };
+    const auto product = [](const Line& line) { return line.product; };
+    const auto kept = [](const Line&, const Line& now, const Line&) { return now; };
+    for (const auto& c : cases) {
+        if (c.refused) {
+            EXPECT_THROW((void)model::mergedInOrderBy(base, c.mine, c.theirs, product, kept, c.gone), model::EntryGone)
+                << c.what;
+            continue;
+        }
+        EXPECT_EQ(model::mergedInOrderBy(base, c.mine, c.theirs, product, kept, c.gone).vector(), c.merged.vector())
+            << c.what;
+    }
+    // Entries of one key told apart by their order among them: the second,
+    // moved here and removed there, stays removed.
+    const Lines twoOfA{{"a", 1}, {"a", 2}, {"b", 1}};
+    EXPECT_EQ(model::mergedInOrderBy(twoOfA, Lines{{"b", 1}, {"a", 1}, {"a", 2}}, Lines{{"a", 1}, {"b", 3}}, product).vector(),
+              (Lines{{"b", 3}, {"a", 1}}).vector());
 }
 
 struct FormEntry final {

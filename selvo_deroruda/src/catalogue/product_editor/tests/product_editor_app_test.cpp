@@ -59,6 +59,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -296,6 +297,50 @@ TEST_F(AppFixture, ASaveKeepsThePicturesOffersAndAddOnsATeammateChangedMeanwhile
     ASSERT_EQ(saved["addons"].size(), 2u) << saved["addons"].dump();
     EXPECT_EQ(saved["addons"][0]["price"], 60);
     EXPECT_EQ(saved["addons"][1]["title"], "Card");
+}
+
+// Each offer as "code:price", in order.
+std::string codesAndPrices(const ordered_json& offers)
+{
+    std::string out;
+    for (const ordered_json& o : offers)
+        out += (out.empty() ? "" : " ") + o.value("code", std::string()) + ":" + o["price"].dump();
+    return out;
+}
+
+// Pictures and offers moved here go in the order set here, while what a
+// teammate did meanwhile stays: a picture and an offer deleted stay deleted,
+// an offer's new price stays, an offer added goes where it was added.
+TEST_F(AppFixture, ASaveOfMovedPicturesAndOffersKeepsWhatATeammateDeletedOrChanged)
+{
+    useLanguage("en");
+    const auto offer = [](const char* code, int price) {
+        return ordered_json{{"code", code}, {"title", code}, {"price", price}};
+    };
+    ordered_json product = bareProduct("p1", "shoe-2024");
+    product["media"] = {"https://cdn.example/m1.png", "https://cdn.example/m2.png", "https://cdn.example/m3.png"};
+    product["offers"] = {offer("o1", 100), offer("o2", 200), offer("o3", 300)};
+    server->put("products", product);
+    ProductEditorModel* model =
+        loadedEditorModel(QStringLiteral("/stores/s1/products/p1"), [](const ProductEditorValues& v) { return v.offers.has_value(); });
+    ASSERT_NE(model, nullptr);
+    ordered_json stored = server->item("products", "p1");
+    stored["media"] = {"https://cdn.example/m1.png", "https://cdn.example/m3.png"};
+    stored["offers"] = {offer("o1", 100), offer("o3", 350), offer("o4", 400)};
+    server->put("products", stored);
+
+    model->edit([](ProductEditorValues& v) {
+        std::rotate(v.media.begin(), v.media.end() - 1, v.media.end());  // m3 first
+        std::vector<ProductOffer> offers(v.offers->begin(), v.offers->end());
+        std::rotate(offers.begin(), offers.end() - 1, offers.end());  // o3 first
+        v.offers = List<ProductOffer>(std::move(offers));
+    }, true);
+    click(QStringLiteral("productEditorSave"));
+    ASSERT_TRUE(waitUntil([] { return !server->requests("PUT", "/products/p1").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model->isLoading(); }));
+    const ordered_json saved = server->item("products", "p1");
+    EXPECT_EQ(saved["media"], (ordered_json{"https://cdn.example/m3.png", "https://cdn.example/m1.png"}));
+    EXPECT_EQ(codesAndPrices(saved["offers"]), "o3:350 o1:100 o4:400");
 }
 
 // A teammate changes the stock and price of options in the variant tree while

@@ -236,7 +236,7 @@ TEST(ProductEditorRulesTest, TheVariantTreeMergesOptionByOptionOntoTheServersCop
         {"the level renamed, Blue removed, White added here",
          level("Colour", {option("Red", 4, sizes), option("White", 6)}), "Colour(Red:4[Size(S:2 M:5 )] Green:1 White:6 )"},
         {"the sizes removed here", level("Color", {option("Red", 4), option("Blue", 3)}), "Color(Red:4 Blue:7 Green:1 )"},
-        {"reordered here", level("Color", {option("Blue", 3), option("Red", 4, sizes)}), "Color(Blue:3 Red:4[Size(S:2 M:3 )] )"},
+        {"reordered here", level("Color", {option("Blue", 3), option("Red", 4, sizes)}), "Color(Blue:7 Red:4[Size(S:2 M:5 )] Green:1 )"},
         {"cleared here", std::nullopt, "none"},
     };
     for (const Case& c : cases)

@@ -312,12 +312,19 @@ TEST(TemplateDocumentMerge, KeepsWhatWasWrittenElsewhereWhereTheEditorLeftIt)
              d["pages"].erase("about");
              d["pages"]["contact"] = {{"props", ordered_json::object()}, {"sections", ordered_json::object()}};
          }},
-        // Both wrote one node, or the editor moved the nodes: the editor's own stand.
+        // Both wrote one node: the editor's own stand.
         {"one node both changed", [&](ordered_json& d) { main(d)[1] = n("b", 2); },
          [&](ordered_json& d) { main(d)[1] = n("b", 3); }, [&](ordered_json& d) { main(d)[1] = n("b", 2); }},
+        // Nodes moved here: the editor's order, with the nodes written there.
         {"nodes moved here", [&](ordered_json& d) { main(d) = {n("a", 1), n("c", 1), n("b", 1)}; },
          [&](ordered_json& d) { main(d)[0] = n("a", 2); },
-         [&](ordered_json& d) { main(d) = {n("a", 1), n("c", 1), n("b", 1)}; }},
+         [&](ordered_json& d) { main(d) = {n("a", 2), n("c", 1), n("b", 1)}; }},
+        {"nodes moved here, one deleted there", [&](ordered_json& d) { main(d) = {n("c", 1), n("a", 1), n("b", 1)}; },
+         [&](ordered_json& d) { main(d).erase(1); }, [&](ordered_json& d) { main(d) = {n("c", 1), n("a", 1)}; }},
+        {"a node dropped in the middle here, one added there",
+         [&](ordered_json& d) { main(d).insert(main(d).begin() + 1, n("x", 1)); },
+         [&](ordered_json& d) { main(d).push_back(n("d", 1)); },
+         [&](ordered_json& d) { main(d) = {n("a", 1), n("x", 1), n("b", 1), n("c", 1), n("d", 1)}; }},
         {"a node removed there, another changed here", [&](ordered_json& d) { main(d)[0] = n("a", 2); },
          [&](ordered_json& d) { main(d).erase(1); }, [&](ordered_json& d) { main(d) = {n("a", 2), n("c", 1)}; }},
         // Changed here, deleted there: nothing to lay the edit over.
