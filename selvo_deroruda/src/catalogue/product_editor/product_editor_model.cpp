@@ -572,6 +572,7 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
     const QString id = QString::fromStdString(m_id);
     std::optional<ProductCreate> created;
     std::optional<ProductUpdate> updated;
+    std::optional<Product> answered;
     const ProductEditorValues sent = m_values;
     const QString sentSlug = m_slug;
     if (creating)
@@ -611,7 +612,7 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
                                                                    fresh.integrationsData.value_or(IntegrationsData{}));
             }
             auto updating = m_calls->updateProduct(std::move(*updated), id);
-            co_await std::move(updating);
+            answered = co_await std::move(updating);
             if (guard)
                 m_ownWriteNotice = true;
         }
@@ -629,6 +630,10 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
         m_loadedValues = sent;
         m_loadedSlug = sentSlug;
         m_edited = differingFields(sent, m_values);
+        // The answer holds what the server merged in (an option deleted elsewhere
+        // stays deleted), under what was typed since the save left.
+        if (answered)
+            takeServerCopy(*answered);
     }
     setLoading(false);
     if (std::exchange(m_refreshAfterLoading, false))

@@ -343,6 +343,53 @@ TEST_F(AppFixture, ASaveOfMovedPicturesAndOffersKeepsWhatATeammateDeletedOrChang
     EXPECT_EQ(codesAndPrices(saved["offers"]), "o3:350 o1:100 o4:400");
 }
 
+// After a save the editor shows what the server holds: an offer a teammate
+// deleted meanwhile is gone from the form at once, the change saved stays, and
+// a change made while the save was on its way stays unsaved.
+TEST_F(AppFixture, AfterASaveTheEditorShowsTheServersCopy)
+{
+    useLanguage("en");
+    const auto offer = [](const char* code, int price) {
+        return ordered_json{{"code", code}, {"title", code}, {"price", price}};
+    };
+    ordered_json product = bareProduct("p1", "shoe-2024");
+    product["offers"] = {offer("o1", 100), offer("o2", 200)};
+    server->put("products", product);
+    ProductEditorModel* model =
+        loadedEditorModel(QStringLiteral("/stores/s1/products/p1"), [](const ProductEditorValues& v) { return v.offers.has_value(); });
+    ASSERT_NE(model, nullptr);
+    ordered_json stored = server->item("products", "p1");
+    stored["offers"].erase(1);
+    server->put("products", stored);
+
+    model->edit([](ProductEditorValues& v) {
+        std::vector<ProductOffer> offers(v.offers->begin(), v.offers->end());
+        offers[0].price = Number(90);
+        v.offers = List<ProductOffer>(std::move(offers));
+    }, true);
+    selvo::testing::AnswerGate gate;
+    server->route("PUT", "/products/p1", gate.holdThenPass());
+    server->clearLog();
+    SnackTexts snacks;
+    click(QStringLiteral("productEditorSave"));
+    ASSERT_TRUE(waitUntil([] { return !server->requests("PUT", "/products/p1").empty(); }));
+    model->edit([](ProductEditorValues& v) { v.stock = Number(9); });
+    gate.open();
+    ASSERT_TRUE(snacks.waitFor(QStringLiteral("Product updated successfully"))) << snacks.texts.join(u'\n').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !model->isLoading(); }));
+    EXPECT_EQ(codesAndPrices(server->item("products", "p1")["offers"]), "o1:90");
+    ASSERT_TRUE(model->values().offers.has_value());
+    ASSERT_EQ(model->values().offers->size(), 1u);
+    EXPECT_EQ((*model->values().offers)[0].code, "o1");
+    EXPECT_EQ((*model->values().offers)[0].price, Number(90));
+    // The stock alone is left to save: the next save sends it, and no offers.
+    EXPECT_EQ(model->values().stock, Number(9));
+    EXPECT_EQ(model->editedFields(), std::set<std::string>{"stock"});
+    const ProductUpdate next = model->changesPayload();
+    EXPECT_EQ(next.stock, Number(9));
+    EXPECT_FALSE(next.offers.has_value());
+}
+
 // A teammate changes the stock and price of options in the variant tree while
 // the editor is open; the stock of another option is changed here: the save
 // sends the tree with both, each option as it was last set.
