@@ -95,6 +95,15 @@ OrdersDispatchStrategy strategyOver(const std::optional<OrdersDispatchStrategy>&
             return OrdersDispatchStrategyWeightedRandom{
                 .weights = selvo::model::mergedByKey(was ? was->weights : none, weighted->weights, held->weights)};
         }
+    // A priority order moved here keeps that order; a confirmer taken out or put in there stays so.
+    if (const auto* ordered = std::get_if<OrdersDispatchStrategyPriority>(&mine.variant()))
+        if (const auto* held = std::get_if<OrdersDispatchStrategyPriority>(&theirs->variant())) {
+            const auto* was = base ? std::get_if<OrdersDispatchStrategyPriority>(&base->variant()) : nullptr;
+            if (was && !was->confirmerIds.empty())
+                return OrdersDispatchStrategyPriority{
+                    .confirmerIds = selvo::model::mergedInOrderBy(was->confirmerIds, ordered->confirmerIds, held->confirmerIds,
+                                                                  [](const std::string& id) { return id; })};
+        }
     return mine;
 }
 

@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/integrations/forms/tests/forms_fixture.h"
 #include "selvo_deroruda/src/shell/remote_config/config_provider.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/reorder/reorderable_column.h"
 #include "selvo/config/app_config.h"
 #include "selvo/core/http_client.h"
 #include "selvo/selvo.h"
@@ -852,6 +853,11 @@ TEST_F(FormsApp, DispatchSaveKeepsWhatATeammateChangedMeanwhile)
          {{"lastAssignedConfirmerId", "c1"}, {"sortBy", "name"}, {"type", "roundRobin"}},
          {{"lastAssignedConfirmerId", "c2"}, {"sortBy", "name"}, {"type", "roundRobin"}},
          {{"lastAssignedConfirmerId", "c2"}, {"sortBy", "userId"}, {"type", "roundRobin"}}},
+        // The last one moved first here; the first one taken out there stays out.
+        {"priority",
+         {{"confirmerIds", {"c1", "c2", "c3"}}, {"type", "priority"}},
+         {{"confirmerIds", {"c2", "c3"}}, {"type", "priority"}},
+         {{"confirmerIds", {"c3", "c2"}}, {"type", "priority"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -868,6 +874,8 @@ TEST_F(FormsApp, DispatchSaveKeepsWhatATeammateChangedMeanwhile)
             order->setCurrentIndex(1);
             emit order->activated(1);
         }
+        if (auto* priority = body->findChild<ReorderableColumn*>(QStringLiteral("dispatcherPriorityList")))
+            priority->onReorder(2, 0);
         const ordered_json saved = saveDispatcher(body);
         EXPECT_EQ(saved["active"], false);
         EXPECT_EQ(saved["strategy"], c.expected);
