@@ -658,8 +658,8 @@ TEST_F(WizardViewTest, TheLabelDialogNamesAPictureAndGivesTheFocusBack)
     } cases[] = {
         {Language::ar, {QStringLiteral("تعيين تسمية الصورة"), QStringLiteral("تسمية لصورة المرجع هذه (تُرسل للذكاء الاصطناعي)"),
                         QStringLiteral("إلغاء"), QStringLiteral("حفظ")}},
-        {Language::fr, {QStringLiteral("Definir le libelle de l'image"),
-                        QStringLiteral("Libelle pour cette image de reference (envoye a l'IA)"), QStringLiteral("Annuler"),
+        {Language::fr, {QStringLiteral("Définir le libellé de l'image"),
+                        QStringLiteral("Libellé pour cette image de référence (envoyé à l'IA)"), QStringLiteral("Annuler"),
                         QStringLiteral("Enregistrer")}},
         {Language::en, {QStringLiteral("Set image label"), QStringLiteral("Label for this reference image (sent to AI)"),
                         QStringLiteral("Cancel"), QStringLiteral("Save")}},
