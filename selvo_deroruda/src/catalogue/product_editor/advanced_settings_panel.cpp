@@ -284,7 +284,11 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
     statusRow->addLayout(typeColumn, 1);
     const Theme& theme = RootScope::themeOf(context);
     column->addWidget(expandable(content, QStringLiteral("statusesCard"), e.editor().statuses(), {}, statuses,
-                                 new FeBadge(e.editor().optional(), theme.colors.primary)));
+                                 new FeBadge(
+                                     [](const i18n::Translations& t) {
+                                         return t.merchantStoreProductsCreateView().editor().optional();
+                                     },
+                                     theme.colors.primary, content)));
     column->addStretch();
 
     auto* scroll = new QScrollArea;

@@ -79,7 +79,6 @@ public:
     {
         retireLayoutItems(m_column);
         const Theme& theme = RootScope::themeOf(this);
-        const auto& e = editorTexts(this).merchantStoreProductsCreateView();
         auto* header = new QWidget(this);
         auto* headerRow = new QHBoxLayout(header);
         headerRow->setContentsMargins(4, 0, 4, 4);
@@ -93,7 +92,9 @@ public:
         bold = withScaledSize(bold, 1.15);
         title->setFont(bold);
         headerRow->addWidget(title);
-        headerRow->addWidget(new FeBadge(e.editor().optional(), theme.colors.primary, header));
+        headerRow->addWidget(new FeBadge(
+            [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().editor().optional(); },
+            theme.colors.primary, header));
         headerRow->addStretch();
         m_column->addWidget(header);
         for (IntegrationRow row : modifiers::kIntegrationRows)

@@ -1,4 +1,7 @@
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/theme_recolour.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
@@ -561,6 +564,27 @@ TEST_F(KitViews, offlineIndicatorFollowsTheLanguage)
     settle();
     EXPECT_EQ(banner->findChild<QLabel*>("offlineText")->text(), QStringLiteral("You are offline - using saved data"));
     EXPECT_EQ(banner->findChild<QPushButton*>("offlineRetry")->text(), QStringLiteral("Retry"));
+}
+
+// A badge read from the texts says its word in the window's language, also one
+// made before it is placed, and grows or shrinks to the new word on a switch.
+TEST_F(KitViews, badgeReadFromTheTextsFollowsTheLanguage)
+{
+    open(600, 200, Language::fr);
+    const auto optional = [](const i18n::Translations& t) { return t.app().general().optional(); };
+    auto* placed = new FeBadge(optional, Qt::blue, window.get());
+    auto* unplaced = new FeBadge(optional, Qt::blue);
+    unplaced->setParent(window.get());
+    auto* fixed = new FeBadge(QStringLiteral("Beta"), Qt::blue, window.get());
+    for (auto* badge : {placed, unplaced})
+        EXPECT_EQ(badge->text(), QStringLiteral("Optionnel"));
+    const int frenchWidth = placed->sizeHint().width();
+    selvo::testing::runTask(scope->setLanguage(Language::en));
+    settle();
+    for (auto* badge : {placed, unplaced})
+        EXPECT_EQ(badge->text(), QStringLiteral("Optional"));
+    EXPECT_LT(placed->sizeHint().width(), frenchWidth);
+    EXPECT_EQ(fixed->text(), QStringLiteral("Beta"));
 }
 
 TEST(DarkModeFilter, invertsGreysAndKeepsSaturatedPrimaries)

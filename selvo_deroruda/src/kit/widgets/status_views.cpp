@@ -15,11 +15,16 @@
 
 namespace selvo::ui {
 
-FeBadge::FeBadge(QString text, QColor color, QWidget* parent)
-    : QWidget(parent), m_text(std::move(text)), m_color(color)
+FeBadge::FeBadge(Wording text, QColor color, QWidget* parent)
+    : QWidget(parent), m_wording(std::move(text)), m_color(color)
 {
     setFont(RootScope::themeOf(nullptr).text.labelSmall.withSize(10).font());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    showInLanguage(this, parent, [this](const i18n::Translations& texts) {
+        m_text = m_wording.in(texts);
+        updateGeometry();
+        update();
+    });
 }
 
 QSize FeBadge::sizeHint() const

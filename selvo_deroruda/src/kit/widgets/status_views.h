@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/kit/core/wording.h"
+
 #include <QColor>
 #include <QGraphicsEffect>
 #include <QImage>
@@ -12,17 +14,19 @@ class QPushButton;
 
 namespace selvo::ui {
 
-// A tiny outlined text badge.
+// A tiny outlined text badge; a text read from the texts follows the language.
 class FeBadge final : public QWidget {
     Q_OBJECT
 public:
-    FeBadge(QString text, QColor color, QWidget* parent = nullptr);
+    FeBadge(Wording text, QColor color, QWidget* parent = nullptr);
     [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] const QString& text() const { return m_text; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    Wording m_wording;
     QString m_text;
     QColor m_color;
 };
