@@ -181,7 +181,7 @@ void addModelRows(QMenu* menu, const std::vector<AIModel>& models, const QString
     }
 }
 
-void addSectionHeader(QMenu* menu, const char* icon, const QString& title, const QString& name)
+void addSectionHeader(QMenu* menu, const char* icon, const Wording& title, const QString& name)
 {
     auto* header = new QWidget(menu);
     header->setObjectName(name);
@@ -192,8 +192,9 @@ void addSectionHeader(QMenu* menu, const char* icon, const QString& title, const
     auto* mark = new QLabel(header);
     mark->setPixmap(glyphIcon(icons::rounded(icon), colors.primary, 14).pixmap(14, 14));
     row->addWidget(mark);
-    auto* text = new QLabel(title.toUpper(), header);
+    auto* text = new QLabel(header);
     text->setTextFormat(Qt::PlainText);
+    showInLanguage(text, menu, [text, title](const i18n::Translations& t) { text->setText(title.in(t).toUpper()); });
     QFont font = text->font();
     font.setPixelSize(11);
     font.setBold(true);

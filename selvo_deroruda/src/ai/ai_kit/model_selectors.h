@@ -61,9 +61,9 @@ public:
         std::optional<QString> selectedImageId;
         std::function<void(const QString&)> onTextChanged;
         std::function<void(const QString&)> onImageChanged;
-        QString textTitle;
-        QString imageTitle;
-        Wording tooltip;  // the button's tip, read again when the language changes
+        Wording textTitle;  // the sections' heads and the button's tip, read again when the language changes
+        Wording imageTitle;
+        Wording tooltip;
     };
     explicit DualModelSelector(Options options, QWidget* parent = nullptr);
 

@@ -334,7 +334,9 @@ void LogoStudioWizardView::renderLayout()
         auto* selector = new ModelSelector({.models = models,
                                             .selectedId = m_answers.imageModelId,
                                             .onChanged = [this](const QString& id) { onImageModelSelected(id); },
-                                            .tooltip = logoTexts(this).imageModel()},
+                                            .tooltip = [](const i18n::Translations& t) {
+                                                return t.app().stores().views().aiTools().logoStudioScreen().imageModel();
+                                            }},
                                            m_modelRow);
         selector->setObjectName(QStringLiteral("logoModelSelector"));
         m_modelRow->layout()->addWidget(selector);

@@ -451,7 +451,7 @@ private:
                 ModelSelector::Options selector;
                 selector.models = models;
                 selector.selectedId = m_state->inputs().selectedModelId;
-                selector.tooltip = vg(this).ttsModel();
+                selector.tooltip = [](const i18n::Translations& t) { return t.voiceGen().ttsModel(); };
                 selector.onChanged = [state = QPointer<VoiceStudioState>(m_state)](const QString& id) {
                     if (state)
                         state->chooseModel(id);

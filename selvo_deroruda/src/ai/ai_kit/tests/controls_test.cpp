@@ -1,5 +1,7 @@
 // Model selectors, the output settings menu, the ratio icon and the consent gate.
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_image_landing_page_gen.h"
 #include "selvo_deroruda/src/ai/ai_kit/ai_consent.h"
 #include "selvo_deroruda/src/ai/ai_kit/model_selectors.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
@@ -166,6 +168,43 @@ TEST_F(ControlsTest, DualSelectorSectionsAndStaysOpen)
                            QStringLiteral("modelSectionImage"), QStringLiteral("modelMenuItem_i1")}));
     EXPECT_EQ(both->highlightedTextId(), QStringLiteral("t1"));
     EXPECT_EQ((new DualModelSelector({}, window.get()))->size(), QSize(0, 0));
+}
+
+// The sections' heads and the button's tip read from the texts follow a switch,
+// also when the menu was filled before it.
+TEST_F(ControlsTest, DualSelectorTextsFollowTheLanguage)
+{
+    open(600, 300, Language::fr);
+    auto* dual = new DualModelSelector(
+        {.textModels = {model("t1", "Text one", {"text"})},
+         .imageModels = {model("i1", "Image one", {"image"})},
+         .textTitle = [](const i18n::Translations& t) { return t.imageLandingPageGen().options().contentModel(); },
+         .imageTitle = [](const i18n::Translations& t) { return t.imageLandingPageGen().options().imageModel(); },
+         .tooltip = [](const i18n::Translations& t) { return t.imageLandingPageGen().options().aiPipeline(); }},
+        window.get());
+    dual->show();
+    const auto head = [&](const char* name) {
+        for (auto* label : row(dual->menu(), QLatin1String(name))->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                return label->text();
+        return QString();
+    };
+    const struct {
+        Language language;
+        const char* text;
+        const char* image;
+        const char* tip;
+    } cases[] = {
+        {Language::fr, "MODÈLE TEXTE", "MODÈLE IMAGE", "Pipeline IA"},
+        {Language::en, "CONTENT MODEL", "IMAGE MODEL", "AI pipeline"},
+    };
+    for (const auto& c : cases) {
+        selvo::testing::runTask(scope->setLanguage(c.language));
+        settle();
+        EXPECT_EQ(head("modelSectionText"), QString::fromUtf8(c.text));
+        EXPECT_EQ(head("modelSectionImage"), QString::fromUtf8(c.image));
+        EXPECT_EQ(dual->button()->toolTip(), QString::fromUtf8(c.tip));
+    }
 }
 
 TEST_F(ControlsTest, OutputMenuRows)

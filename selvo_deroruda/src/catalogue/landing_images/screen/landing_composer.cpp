@@ -207,15 +207,14 @@ void LandingComposer::renderModels()
     if (shown == m_modelsShown && m_models)
         return;
     m_modelsShown = shown;
-    const auto& o = generatorTexts(this).options();
     DualModelSelector::Options selector;
     selector.textModels = textModels;
     selector.imageModels = imageModels;
     selector.selectedTextId = m_state->selectedTextModelId();
     selector.selectedImageId = m_state->selectedImageModelId();
-    selector.textTitle = o.contentModel();
-    selector.imageTitle = o.imageModel();
-    selector.tooltip = o.aiPipeline();
+    selector.textTitle = [](const i18n::Translations& t) { return t.imageLandingPageGen().options().contentModel(); };
+    selector.imageTitle = [](const i18n::Translations& t) { return t.imageLandingPageGen().options().imageModel(); };
+    selector.tooltip = [](const i18n::Translations& t) { return t.imageLandingPageGen().options().aiPipeline(); };
     QPointer<LandingGenState> state(m_state);
     // The menu stays open after a choice; the new selector replaces it on a later turn.
     selector.onTextChanged = [this, state](const QString& id) {
