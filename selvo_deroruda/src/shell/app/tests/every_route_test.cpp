@@ -798,5 +798,28 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
     }
 }
 
+// What the language audit takes for an Arabic mark the code set on a French or
+// English screen, and what it leaves to the data.
+TEST(LanguageAudit, strayArabicMarks)
+{
+    const struct {
+        const char* text;
+        const char* mark;  // empty: none
+    } cases[] = {
+        {"Voulez-vous supprimer ce produit ؟", "؟"},
+        {"Alger، Oran", "،"},
+        {"Wilaya : الجزائر، Oran", "،"},
+        {"Livraison ؛ retour", "؛"},
+        {"Statut : و Livré", "و"},
+        {"Produit : حذاء، أحمر", ""},         // the merchant's own punctuation between Arabic words
+        {"Ville : الجزائر", ""},              // a place name
+        {"Supprimer ce produit ?", ""},
+        {"بِ Latin", "ب"},                   // a lone letter with its vowel mark is still lone
+        {"Client : أحمد بن علي", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(strayArabicMark(QString::fromUtf8(c.text)), QString::fromUtf8(c.mark)) << c.text;
+}
+
 }  // namespace
 }  // namespace selvo::ui::testing

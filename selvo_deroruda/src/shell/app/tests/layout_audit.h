@@ -261,6 +261,42 @@ inline const std::set<QString>& otherLanguageTexts(i18n::AppLocale shown)
     return other;
 }
 
+// Calls `see(widget, text)` for every text `top` shows on its own widgets: labels, buttons,
+// placeholders, choices shown, tabs, group titles, progress texts, headers and tips.
+inline void forEachShownText(QWidget* top, const std::function<void(const QWidget*, const QString&)>& see)
+{
+    for (QWidget* widget : top->findChildren<QWidget*>()) {
+        if (!auditSeen(widget) || widget->window() != top)
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            see(label, label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            see(button, button->text());
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            see(edit, edit->placeholderText());
+        else if (auto* area = qobject_cast<QPlainTextEdit*>(widget))
+            see(area, area->placeholderText());
+        else if (auto* rich = qobject_cast<QTextEdit*>(widget))
+            see(rich, rich->placeholderText());
+        else if (auto* box = qobject_cast<QComboBox*>(widget))
+            see(box, box->currentText().isEmpty() ? box->placeholderText() : box->currentText());
+        else if (auto* tabs = qobject_cast<QTabBar*>(widget))
+            for (int i = 0; i < tabs->count(); ++i)
+                see(tabs, tabs->tabText(i));
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            see(group, group->title());
+        else if (auto* progress = qobject_cast<QProgressBar*>(widget); progress && progress->isTextVisible())
+            see(progress, progress->text());
+        else if (auto* header = qobject_cast<QHeaderView*>(widget); header && header->model())
+            for (int i = 0; i < header->count(); ++i)
+                if (!header->isSectionHidden(i))
+                    see(header, header->model()->headerData(i, header->orientation()).toString());
+        // A tip set once, as the control was made.
+        if (!widget->toolTip().isEmpty())
+            see(widget, widget->toolTip());
+    }
+}
+
 // The texts `top` shows (labels, buttons, placeholders, choices shown, tabs, tips, headers) that are
 // another language's: a view that wrote its texts once and missed the language change.
 // Arabic letters outside Arabic are the data's only: a text holding an Arabic word that
@@ -295,36 +331,7 @@ inline QStringList otherLanguageFaults(QWidget* top, i18n::AppLocale shown,
                 return;
             }
     };
-    for (QWidget* widget : top->findChildren<QWidget*>()) {
-        if (!auditSeen(widget) || widget->window() != top)
-            continue;
-        if (auto* label = qobject_cast<QLabel*>(widget))
-            check(label, label->text());
-        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            check(button, button->text());
-        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
-            check(edit, edit->placeholderText());
-        else if (auto* area = qobject_cast<QPlainTextEdit*>(widget))
-            check(area, area->placeholderText());
-        else if (auto* rich = qobject_cast<QTextEdit*>(widget))
-            check(rich, rich->placeholderText());
-        else if (auto* box = qobject_cast<QComboBox*>(widget))
-            check(box, box->currentText().isEmpty() ? box->placeholderText() : box->currentText());
-        else if (auto* tabs = qobject_cast<QTabBar*>(widget))
-            for (int i = 0; i < tabs->count(); ++i)
-                check(tabs, tabs->tabText(i));
-        else if (auto* group = qobject_cast<QGroupBox*>(widget))
-            check(group, group->title());
-        else if (auto* progress = qobject_cast<QProgressBar*>(widget); progress && progress->isTextVisible())
-            check(progress, progress->text());
-        else if (auto* header = qobject_cast<QHeaderView*>(widget); header && header->model())
-            for (int i = 0; i < header->count(); ++i)
-                if (!header->isSectionHidden(i))
-                    check(header, header->model()->headerData(i, header->orientation()).toString());
-        // A tip set once, as the control was made.
-        if (!widget->toolTip().isEmpty())
-            check(widget, widget->toolTip());
-    }
+    forEachShownText(top, check);
     return faults;
 }
 

@@ -21,6 +21,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -89,15 +90,86 @@ inline const std::set<std::string>& dataWords()
     return words;
 }
 
+// The parts of the window language's own table texts between their parameters, a few letters each.
+inline const std::vector<QString>& ownTextParts(i18n::AppLocale shown)
+{
+    static std::map<i18n::AppLocale, std::vector<QString>> made;
+    if (const auto found = made.find(shown); found != made.end())
+        return found->second;
+    // A parameter, a list's "|", or a plural form's "other=".
+    static const QRegularExpression parameter(
+        QStringLiteral("\\{[^}]*\\}|\\|(?:(?:zero|one|two|few|many|other)=)?|^(?:zero|one|two|few|many|other)="));
+    std::set<QString> parts;
+    const auto table = i18n::TranslationTable::embedded(shown);
+    const std::vector<int>& counts = i18n::detail::groupSlotCounts();
+    for (int g = 0; g < table->groupCount(); ++g)
+        for (int i = 0; i < counts[std::size_t(g)]; ++i)
+            for (const QString& part : table->group(g)[i].split(parameter, Qt::SkipEmptyParts)) {
+                const QString trimmed = part.trimmed();
+                if (std::count_if(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isLetter(); }) >= 4)
+                    parts.insert(trimmed);
+            }
+    return made[shown] = std::vector<QString>(parts.begin(), parts.end());
+}
+
+// The first Arabic mark in `text` that belongs to no Arabic text around it: a "؟", "،" or
+// "؛", or a lone Arabic letter, with a Latin letter the nearest on one side (a French
+// question closed the Arabic way). A mark between Arabic words is the data's. Empty if none.
+inline QString strayArabicMark(const QString& text)
+{
+    const auto arabicLetter = [&](qsizetype at) {
+        return at >= 0 && at < text.size() && text[at].isLetter() && text[at].script() == QChar::Script_Arabic;
+    };
+    const auto punctuation = [](QChar c) { return c == QChar(0x060C) || c == QChar(0x061B) || c == QChar(0x061F); };
+    // The next place from `from` by `step` that is no vowel mark; the nearest letter so, Latin or not.
+    const auto beyondMarks = [&](qsizetype from, int step) {
+        while (from >= 0 && from < text.size() && text[from].category() == QChar::Mark_NonSpacing)
+            from += step;
+        return from;
+    };
+    const auto latinNearest = [&](qsizetype from, int step) {
+        for (qsizetype j = from; j >= 0 && j < text.size(); j += step)
+            if (text[j].isLetter())
+                return text[j].script() != QChar::Script_Arabic;
+        return false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool lone = arabicLetter(i) && !arabicLetter(beyondMarks(i - 1, -1)) && !arabicLetter(beyondMarks(i + 1, 1));
+        if ((punctuation(text[i]) || lone) && (latinNearest(i - 1, -1) || latinNearest(i + 1, 1)))
+            return QString(text[i]);
+    }
+    return {};
+}
+
+// Arabic marks on a French or English screen inside a text of its own tables: the code
+// closed or joined a worded text the Arabic way.
+inline QStringList strayArabicShown(QWidget* top, i18n::AppLocale shown)
+{
+    QStringList faults;
+    if (shown == *i18n::localeFromCode(QStringLiteral("ar")))
+        return faults;
+    forEachShownText(top, [&](const QWidget* widget, const QString& text) {
+        const QString plain = selvo::testing::withoutDirectionMarks(text).trimmed();
+        const QString mark = strayArabicMark(plain);
+        if (mark.isEmpty())
+            return;
+        const std::vector<QString>& own = ownTextParts(shown);
+        if (std::any_of(own.begin(), own.end(), [&](const QString& part) { return plain.contains(part); }))
+            faults << QStringLiteral("Arabic mark \"%1\" the code set: %2 \"%3\"").arg(mark, auditPlace(widget), auditShown(plain));
+    });
+    return faults;
+}
+
 // The texts `top` shows in another language than the window's, the data's names aside.
 inline QStringList otherLanguageShown(QWidget* top)
 {
-    QStringList found = otherLanguageFaults(top, AppFixture::application->scope()->language(), &dataWords());
+    const i18n::AppLocale shown = AppFixture::application->scope()->language();
+    QStringList found = otherLanguageFaults(top, shown, &dataWords()) << strayArabicShown(top, shown);
     found.removeIf([](const QString& fault) {
         if (std::any_of(kOtherLanguageData.begin(), kOtherLanguageData.end(),
                         [&](const auto& data) { return fault.contains(data.first); }))
             return true;
-        if (!fault.startsWith(QLatin1String("Arabic text the code set")))
+        if (!fault.startsWith(QLatin1String("Arabic text the code set")) && !fault.startsWith(QLatin1String("Arabic mark")))
             return false;
         const char* known = knownReason(kKnownArabicScreens, fault);
         if (known)
