@@ -135,7 +135,10 @@ BulkHandover itemsBulkHandover(std::string courier, std::vector<Order> orders, s
     steps.orders = std::move(orders);
     steps.heldBy = std::move(heldBy);
     steps.skippedRow = [alreadySent = std::move(alreadySent)](const Order& fresh, const std::string& held) {
-        return Json(OrderedJson{{"reference", fresh.id}, {"message", alreadySent(fresh, held)}});
+        OrderedJson row = {{"reference", fresh.id}, {"reason", "already_sent"}};
+        if (const auto tracking = alreadySent(fresh, held).tracking())
+            row["tracking"] = *tracking;
+        return Json(std::move(row));
     };
     steps.post = [items = std::move(items), post = std::move(post)](const std::vector<std::size_t>& positions,
                                                                     const std::vector<Order>& fresh) {

@@ -72,10 +72,11 @@ using HeldBy = std::function<std::optional<std::string>(const Order&)>;
                                                HeldBy heldBy);
 // The bulk hand-over of a courier posted with one item per order (its package,
 // its payload): an order it holds is skipped with a row of its id as
-// "reference" and `alreadySent`'s "message"; `post` is given the orders the
+// "reference", "reason" "already_sent" and `alreadySent`'s "tracking" when it
+// has one; `post` is given the orders the
 // guard chose, each order's id with its item, in the orders' order. The courier
 // adds how a row names its order, its parcel id and its recording.
-using AlreadySent = std::function<std::string(const Order&, const std::string& heldId)>;
+using AlreadySent = std::function<DeliveryAlreadySent(const Order&, const std::string& heldId)>;
 using ChosenItems = std::vector<std::pair<std::string, Json>>;
 [[nodiscard]] BulkHandover itemsBulkHandover(std::string courier, std::vector<Order> orders, std::vector<Json> items,
                                              HeldBy heldBy, AlreadySent alreadySent,

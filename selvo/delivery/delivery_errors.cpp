@@ -2,8 +2,41 @@
 
 namespace selvo {
 
-YalidineApiException::YalidineApiException(std::string message, std::optional<std::string> orderId)
-    : DeliveryRefusal(message), m_message(std::move(message)), m_orderId(std::move(orderId))
+namespace {
+
+std::string alreadySentLine(const std::string& courier, const std::string& orderId, const std::optional<std::string>& tracking)
+{
+    std::string line = "Order " + orderId + " is already sent to " + courier;
+    if (tracking)
+        line += " (tracking: " + *tracking + ")";
+    return line;
+}
+
+std::string yalidineRefusalLine(YalidineRefusalKind kind, const std::string& said)
+{
+    switch (kind) {
+    case YalidineRefusalKind::said:
+        break;
+    case YalidineRefusalKind::parcelNotCreated:
+        return said.empty() ? std::string("Failed to create parcel") : said;
+    case YalidineRefusalKind::validation:
+        return said.empty() ? std::string("Validation error") : "Validation error: " + said;
+    }
+    return said;
+}
+
+}  // namespace
+
+DeliveryAlreadySent::DeliveryAlreadySent(std::string courier, std::string orderId, std::optional<std::string> tracking)
+    : DeliveryStateError(alreadySentLine(courier, orderId, tracking)), m_courier(std::move(courier)),
+      m_orderId(std::move(orderId)), m_tracking(std::move(tracking))
+{
+}
+
+YalidineApiException::YalidineApiException(std::string message, std::optional<std::string> orderId,
+                                           YalidineRefusalKind kind)
+    : DeliveryRefusal(yalidineRefusalLine(kind, message)), m_kind(kind), m_said(std::move(message)),
+      m_message(yalidineRefusalLine(kind, m_said)), m_orderId(std::move(orderId))
 {
 }
 

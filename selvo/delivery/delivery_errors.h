@@ -8,9 +8,26 @@ namespace selvo {
 
 // A courier call made in a state that does not allow it: an order already with
 // the courier, a missing tracking id, a missing store id.
-class DeliveryStateError final : public std::logic_error {
+class DeliveryStateError : public std::logic_error {
 public:
     using std::logic_error::logic_error;
+};
+
+// An order the courier holds already. Its text is for the log ("Order <id> is
+// already sent to <courier>[ (tracking: <id>)]"); the app words it from its tables.
+class DeliveryAlreadySent final : public DeliveryStateError {
+public:
+    // `courier` as it is shown (its own name); `tracking` the parcel id when the courier shows one.
+    DeliveryAlreadySent(std::string courier, std::string orderId, std::optional<std::string> tracking = std::nullopt);
+
+    [[nodiscard]] const std::string& courier() const { return m_courier; }
+    [[nodiscard]] const std::string& orderId() const { return m_orderId; }
+    [[nodiscard]] const std::optional<std::string>& tracking() const { return m_tracking; }
+
+private:
+    std::string m_courier;
+    std::string m_orderId;
+    std::optional<std::string> m_tracking;
 };
 
 // Bad arguments of a courier call (empty or unequal bulk lists).
@@ -26,17 +43,32 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a Yalidine refusal says: Yalidine's own words, or, when it gave none (or
+// only the field messages of a validation), the kind the app words.
+enum class YalidineRefusalKind {
+    said,              // message: Yalidine's words
+    parcelNotCreated,  // "Failed to create parcel"
+    validation,        // "Validation error", followed by message when it holds the field messages
+};
+
 // Yalidine's refusal, with the order it concerns when known.
 class YalidineApiException final : public DeliveryRefusal {
 public:
-    explicit YalidineApiException(std::string message, std::optional<std::string> orderId = std::nullopt);
+    explicit YalidineApiException(std::string message, std::optional<std::string> orderId = std::nullopt,
+                                  YalidineRefusalKind kind = YalidineRefusalKind::said);
 
+    [[nodiscard]] YalidineRefusalKind kind() const { return m_kind; }
+    // Yalidine's words; for the log, the kind's English text (with them) when it gave none of its own.
     [[nodiscard]] const std::string& message() const { return m_message; }
+    // What Yalidine itself said: its words, or a validation's field messages; empty when nothing.
+    [[nodiscard]] const std::string& said() const { return m_said; }
     [[nodiscard]] const std::optional<std::string>& orderId() const { return m_orderId; }
     // "YalidineApiException: <message>[ (order: <id>)]"
     [[nodiscard]] std::string toString() const;
 
 private:
+    YalidineRefusalKind m_kind;
+    std::string m_said;
     std::string m_message;
     std::optional<std::string> m_orderId;
 };

@@ -137,7 +137,7 @@ QCoro::Task<SingleHandoverResult> HandoverGuard::handOver(SingleHandover steps)
 {
     const std::string orderId = steps.order.id;
     if (auto held = steps.heldBy(steps.order))
-        throw DeliveryStateError(steps.alreadySentMessage(steps.order, *held));
+        throw steps.alreadySent(steps.order, *held);
     // A guard replaced while it hands over lives until its hand-overs end.
     const std::shared_ptr<HandoverGuard> kept = weak_from_this().lock();
     InFlightMarks marks(m_inFlight);
@@ -149,7 +149,7 @@ QCoro::Task<SingleHandoverResult> HandoverGuard::handOver(SingleHandover steps)
     if (auto held = steps.heldBy(fresh)) {
         m_journal.erase(orderId);
         m_journal.save();
-        throw DeliveryStateError(steps.alreadySentMessage(fresh, *held));
+        throw steps.alreadySent(fresh, *held);
     }
 
     Json answer;

@@ -2,6 +2,7 @@
 
 #include "selvo/core/json.h"
 #include "selvo/delivery/delivery_bulk_result.h"
+#include "selvo/delivery/delivery_errors.h"
 #include "selvo/delivery/handover_journal.h"
 #include "selvo/orders/order.h"
 
@@ -23,7 +24,8 @@ struct SingleHandover final {
     bool confirmUnknown = false;  // the user was warned that a parcel may already exist
     // The courier's parcel id when it holds the order (its "already sent" test).
     std::function<std::optional<std::string>(const Order&)> heldBy;
-    std::function<std::string(const Order&, const std::string& heldId)> alreadySentMessage;
+    // What is thrown for an order the courier holds.
+    std::function<DeliveryAlreadySent(const Order&, const std::string& heldId)> alreadySent;
     // Posts the parcel and answers the courier's answer object; throws on failure.
     std::function<QCoro::Task<Json>(const Order& fresh)> post;
     // The parcel id in the answer; nothing when the answer carries none.
@@ -90,7 +92,7 @@ public:
     // Drops an order's entry once the user settled it at the courier.
     void forget(const std::string& orderId);
 
-    // Throws the courier's error when it refused; DeliveryStateError when the order
+    // Throws the courier's error when it refused; DeliveryAlreadySent when the order
     // is already sent; HandoverException for in-progress, unknown and
     // sent-but-not-recorded outcomes.
     QCoro::Task<SingleHandoverResult> handOver(SingleHandover steps);

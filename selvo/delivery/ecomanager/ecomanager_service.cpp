@@ -105,9 +105,9 @@ std::optional<std::string> ecomanagerHeldBy(const Order& order)
     return std::nullopt;
 }
 
-std::string ecomanagerAlreadySent(const Order& order, const std::string&)
+DeliveryAlreadySent ecomanagerAlreadySent(const Order& order, const std::string&)
 {
-    return "Order " + order.id + " is already sent to Ecomanager";
+    return DeliveryAlreadySent("Ecomanager", order.id);
 }
 
 QCoro::Task<EcomanagerResults> postEcomanager(std::string storeId, Json body, std::chrono::milliseconds timeout)
@@ -141,7 +141,7 @@ QCoro::Task<> sendEcomanagerOrder(Order order, Json payload, std::string failedT
     steps.courier = "ecomanager";
     steps.order = std::move(order);
     steps.heldBy = ecomanagerHeldBy;
-    steps.alreadySentMessage = ecomanagerAlreadySent;
+    steps.alreadySent = ecomanagerAlreadySent;
     steps.post = [payload, failedText](const Order& fresh) -> QCoro::Task<Json> {
         const Json body = ecomanagerRequest({{fresh.id, payload}});
         const EcomanagerResults results = co_await postEcomanager(fresh.storeId, body, deliveryTimeouts().single);

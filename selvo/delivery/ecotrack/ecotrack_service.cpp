@@ -15,9 +15,9 @@ using namespace delivery_detail;
 
 namespace {
 
-std::string ecotrackAlreadySent(const Order& order, const std::string& tracking)
+DeliveryAlreadySent ecotrackAlreadySent(const Order& order, const std::string& tracking)
 {
-    return "Order " + order.id + " is already sent to Ecotrack (tracking: " + tracking + ")";
+    return DeliveryAlreadySent("Ecotrack", order.id, tracking);
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ QCoro::Task<EcotrackSendResult> EcotrackDeliveryService::send(Order order, Ecotr
                                                               bool confirmUnknown)
 {
     SingleHandover steps = courierHandover(*this, "ecotrack", std::move(order), confirmUnknown, heldWhenFilled(ecotrackTrackingId));
-    steps.alreadySentMessage = ecotrackAlreadySent;
+    steps.alreadySent = ecotrackAlreadySent;
     steps.post = postOnce(client(), courierPath(m_storeId, "ecotrack", "send"), ecotrackRequestBody(request),
                           objectAnswer("Unexpected response format from Ecotrack"));
     steps.parcelIdOf = filledMember("tracking");

@@ -46,9 +46,9 @@ std::optional<std::string> maystroHeldBy(const Order& order)
     return maystroDeliveryOrderId(order);
 }
 
-std::string maystroAlreadySent(const Order& order, const std::string&)
+DeliveryAlreadySent maystroAlreadySent(const Order& order, const std::string&)
 {
-    return "Order " + order.id + " is already sent to Maystro";
+    return DeliveryAlreadySent("Maystro", order.id);
 }
 
 // The answer with "orderId" kept even when the courier named it "id".
@@ -125,7 +125,7 @@ QCoro::Task<MaystroCreateOrderResponse> MaystroDeliveryService::send(Order order
                                                                      bool confirmUnknown)
 {
     SingleHandover steps = courierHandover(*this, "maystroDelivery", std::move(order), confirmUnknown, maystroHeldBy);
-    steps.alreadySentMessage = maystroAlreadySent;
+    steps.alreadySent = maystroAlreadySent;
     steps.post = postOnce(client(), courierPath(m_storeId, "maystroDelivery", "send"), maystroParcelBody(request),
                           [](Json answer) { return maystroPayload(answer.isObject() ? answer : Json::object()); });
     steps.parcelIdOf = maystroRowId;

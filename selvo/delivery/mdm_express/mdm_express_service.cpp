@@ -12,9 +12,9 @@ using namespace delivery_detail;
 
 namespace {
 
-std::string mdmAlreadySent(const Order& order, const std::string& tracking)
+DeliveryAlreadySent mdmAlreadySent(const Order& order, const std::string& tracking)
 {
-    return "Order " + order.id + " is already sent to MDM Express (" + tracking + ")";
+    return DeliveryAlreadySent("MDM Express", order.id, tracking);
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ QCoro::Task<MdmExpressParcelCreateResponse> MdmExpressDeliveryService::send(Orde
                                                                             bool confirmUnknown)
 {
     SingleHandover steps = courierHandover(*this, "mdmExpress", std::move(order), confirmUnknown, heldWhenFilled(mdmExpressTrackingId));
-    steps.alreadySentMessage = mdmAlreadySent;
+    steps.alreadySent = mdmAlreadySent;
     // The body carries the fresh order's shipping price.
     steps.post = postBuilt(
         client(),
@@ -61,10 +61,7 @@ QCoro::Task<DeliveryBulkSendApiResult> MdmExpressDeliveryService::sendMany(std::
     BulkHandover steps =
         courierBulkHandover(*this, "mdmExpress", std::move(orders), requests.size(), confirmUnknown, heldWhenFilled(mdmExpressTrackingId));
     steps.skippedRow = [](const Order& fresh, const std::string& tracking) {
-        return Json::object({{"reference", fresh.id},
-                             {"reason", "already_sent"},
-                             {"message", mdmAlreadySent(fresh, tracking)},
-                             {"trackingId", tracking}});
+        return Json::object({{"reference", fresh.id}, {"reason", "already_sent"}, {"trackingId", tracking}});
     };
     steps.post = [this, requests = std::move(requests)](const std::vector<std::size_t>& positions,
                                                         const std::vector<Order>& fresh) -> QCoro::Task<BulkAnswer> {

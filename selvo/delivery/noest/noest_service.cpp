@@ -15,9 +15,9 @@ using namespace delivery_detail;
 
 namespace {
 
-std::string noestAlreadySent(const Order& order, const std::string& tracking)
+DeliveryAlreadySent noestAlreadySent(const Order& order, const std::string& tracking)
 {
-    return "Order " + order.id + " is already sent to Noest (tracking: " + tracking + ")";
+    return DeliveryAlreadySent("Noest", order.id, tracking);
 }
 
 // "Error!: " + the answer's message when its "success" is not true.
@@ -66,7 +66,7 @@ QCoro::Task<NoestOrderResponse> NoestDeliveryService::send(Order order, NoestOrd
     body["api_token"] = integration().token;
     body["user_guid"] = integration().guid;
     SingleHandover steps = courierHandover(*this, "noest", std::move(order), confirmUnknown, heldWhenFilled(noestTrackingId));
-    steps.alreadySentMessage = noestAlreadySent;
+    steps.alreadySent = noestAlreadySent;
     steps.post = postOnce(client(), QStringLiteral("/api/public/create/order"), Json(std::move(body)), [](Json answer) {
         if (!answer.isObject())
             throw DeliveryError("Noest: unexpected response format");

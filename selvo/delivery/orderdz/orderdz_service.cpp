@@ -23,9 +23,7 @@ QCoro::Task<> sendOrderdzOrder(Order order, std::string storeId)
     steps.heldBy = [](const Order& o) -> std::optional<std::string> {
         return orderdzSent(o) ? std::optional<std::string>("sent") : std::nullopt;
     };
-    steps.alreadySentMessage = [](const Order& o, const std::string&) {
-        return "Order " + o.id + " is already sent to OrderDZ";
-    };
+    steps.alreadySent = [](const Order& o, const std::string&) { return DeliveryAlreadySent("OrderDZ", o.id); };
     steps.post = [storeId](const Order& fresh) -> QCoro::Task<Json> {
         const Json body = Json::object({{"storeId", storeId}, {"orderId", fresh.id}});
         const QString path = delivery_detail::courierPath(storeId, "orderdz", "send");

@@ -33,8 +33,8 @@ std::optional<std::string> procolisTracking(const Json& answer)
 QCoro::Task<std::optional<std::string>> ProcolisDeliveryService::send(Order order, bool confirmUnknown)
 {
     SingleHandover steps = courierHandover(*this, "procolis", std::move(order), confirmUnknown, procolisHeldBy);
-    steps.alreadySentMessage = [](const Order& o, const std::string& tracking) {
-        return "Order " + o.id + " is already sent to Procolis (tracking: " + tracking + ")";
+    steps.alreadySent = [](const Order& o, const std::string& tracking) {
+        return DeliveryAlreadySent("Procolis", o.id, tracking);
     };
     steps.post = postBuilt(
         client(),

@@ -78,7 +78,9 @@ TEST(CourierServicesTest, EcotrackSendPostsTwentyKeysScoresAndRecordsInOneUpdate
     try {
         runTask(service.send(held.copyWith([](Order& o) { o.id = "o3"; }), ecotrackRequest()));
         FAIL();
-    } catch (const DeliveryStateError& e) {
+    } catch (const DeliveryAlreadySent& e) {
+        EXPECT_EQ((std::vector<std::optional<std::string>>{e.courier(), e.orderId(), e.tracking()}),
+                  (std::vector<std::optional<std::string>>{"Ecotrack", "o3", "E3"}));
         EXPECT_STREQ(e.what(), "Order o3 is already sent to Ecotrack (tracking: E3)");
     }
     EXPECT_TRUE(DeliveryTestEnv::calls().empty());
@@ -375,14 +377,14 @@ TEST(CourierServicesTest, PlatformBulkSendsPostTheItemsOfTheOrdersNotHeldAndSkip
              return runTask(sendZimouPackages("s1", std::move(orders), std::move(items)));
          },
          R"({"packages":[{"order_id":"o2","n":2},{"order_id":"o3","n":3}]})",
-         R"j({"reference":"o1","message":"Order o1 is already sent to Zimou Express (T-9)"})j", 2},
+         R"({"reference":"o1","reason":"already_sent","tracking":"T-9"})", 2},
         {"ecomanager", "/stores/s1/integrations/ecomanager/send",
          {{"ecomanager", {{"status", "sent"}}}},
          [](std::vector<Order> orders, std::vector<Json> items) {
              return runTask(sendEcomanagerOrders("s1", std::move(orders), std::move(items)));
          },
          R"({"orders":[{"orderId":"o2","payload":{"order_id":"o2","n":2}},{"orderId":"o3","payload":{"order_id":"o3","n":3}}]})",
-         R"({"reference":"o1","message":"Order o1 is already sent to Ecomanager"})", 0},
+         R"({"reference":"o1","reason":"already_sent"})", 0},
     };
     for (const Courier& courier : couriers) {
         SCOPED_TRACE(courier.name);

@@ -315,6 +315,8 @@ TEST(HandoverGuardTest, ARefusalClearsTheJournalAndAResendPostsAgain)
         runTask(service.send(order, {.orderId = "o1"}));
         FAIL() << "a refusal passed";
     } catch (const YalidineApiException& e) {
+        EXPECT_EQ(e.kind(), YalidineRefusalKind::validation);
+        EXPECT_EQ(e.said(), "bad, required");
         EXPECT_EQ(e.message(), "Validation error: bad, required");
         EXPECT_EQ(e.orderId(), "o1");
     }
@@ -327,10 +329,48 @@ TEST(HandoverGuardTest, ARefusalClearsTheJournalAndAResendPostsAgain)
     try {
         runTask(service.send(DeliveryTestEnv::serverOrder("o1"), {.orderId = "o1"}));
         FAIL();
-    } catch (const DeliveryStateError& e) {
+    } catch (const DeliveryAlreadySent& e) {
+        EXPECT_EQ(e.tracking(), "yal-1");
         EXPECT_STREQ(e.what(), "Order o1 is already sent to Yalidine (tracking: yal-1)");
     }
     EXPECT_TRUE(DeliveryTestEnv::calls().empty());
+}
+
+// Yalidine's own words stay as they are; a refusal without them carries its
+// kind, which the app words in the merchant's language.
+TEST(HandoverGuardTest, AYalidineRefusalWithoutWordsOfItsOwnCarriesItsKind)
+{
+    const struct {
+        const char* name;
+        int status;
+        ordered_json body;
+        YalidineRefusalKind kind;
+        const char* said;
+    } cases[] = {
+        {"field messages", 422, {{"errors", {{"phone", {"bad"}}}}}, YalidineRefusalKind::validation, "bad"},
+        {"a message", 422, {{"message", "Wilaya inconnue"}}, YalidineRefusalKind::said, "Wilaya inconnue"},
+        {"nothing said", 422, {{"errors_count", 1}}, YalidineRefusalKind::validation, ""},
+        {"not created", 200, {{"success", false}}, YalidineRefusalKind::parcelNotCreated, ""},
+        {"not created, why", 200, {{"success", false}, {"error", "Stop desk fermé"}}, YalidineRefusalKind::said,
+         "Stop desk fermé"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeliveryTestEnv::reset();
+        const Order order = DeliveryTestEnv::seedOrder("o1");
+        CourierScript refused;
+        refused.status = c.status;
+        refused.body = c.body;
+        courierBook().script("yalidine", "send", refused);
+        YalidineDeliveryService service({}, sv.client);
+        try {
+            runTask(service.send(order, {.orderId = "o1"}));
+            ADD_FAILURE() << "a refusal passed";
+        } catch (const YalidineApiException& e) {
+            EXPECT_EQ(e.kind(), c.kind);
+            EXPECT_EQ(e.said(), c.said);
+        }
+    }
 }
 
 TEST(HandoverGuardTest, TheLinkIsRecordedOverWhatWasWrittenToTheOrderWhileTheCourierAnswered)

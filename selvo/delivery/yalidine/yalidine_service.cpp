@@ -27,8 +27,8 @@ bool isWholeDecimal(const std::string& text)
            && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// "Validation error: " + every message under "errors", lists flattened.
-std::string yalidineValidationMessage(const Json& errors)
+// Every message under "errors", lists flattened, joined by ", ".
+std::string yalidineValidationMessages(const Json& errors)
 {
     std::string joined;
     auto add = [&](const OrderedJson& value) {
@@ -47,12 +47,21 @@ std::string yalidineValidationMessage(const Json& errors)
     } else {
         add(*errors);
     }
-    return "Validation error: " + joined;
+    return joined;
 }
 
-std::string yalidineAlreadySent(const Order& order, const std::string& tracking)
+// Yalidine's refusal in its own words (`said`, when it gave some), else of `kind`.
+YalidineApiException yalidineRefusal(const std::optional<std::string>& said, std::optional<std::string> orderId,
+                                     YalidineRefusalKind kind)
 {
-    return "Order " + order.id + " is already sent to Yalidine (tracking: " + tracking + ")";
+    if (said && !said->empty())
+        return YalidineApiException(*said, std::move(orderId));
+    return YalidineApiException({}, std::move(orderId), kind);
+}
+
+DeliveryAlreadySent yalidineAlreadySent(const Order& order, const std::string& tracking)
+{
+    return DeliveryAlreadySent("Yalidine", order.id, tracking);
 }
 
 // The result object of a single send's answer; a refusal throws, an answer that
@@ -64,7 +73,7 @@ Json yalidineResultOf(const Json& body, const std::string& orderId)
     Json result;
     if (body.contains("success")) {
         if (body["success"].isBool() && !body["success"]->get<bool>())
-            throw YalidineApiException(textMember(body, "error").value_or("Failed to create parcel"), orderId);
+            throw yalidineRefusal(textMember(body, "error"), orderId, YalidineRefusalKind::parcelNotCreated);
         result = body;
     } else if (body[orderId].isObject()) {
         result = body[orderId];
@@ -74,7 +83,7 @@ Json yalidineResultOf(const Json& body, const std::string& orderId)
         throw DeliveryError("Invalid response format from Yalidine API");
     }
     if (result["success"].isBool() && !result["success"]->get<bool>())
-        throw YalidineApiException(textMember(result, "message").value_or("Failed to create parcel"), orderId);
+        throw yalidineRefusal(textMember(result, "message"), orderId, YalidineRefusalKind::parcelNotCreated);
     return result;
 }
 
@@ -114,7 +123,7 @@ QCoro::Task<YalidineSendResult> YalidineDeliveryService::send(Order order, Yalid
                                                               bool confirmUnknown)
 {
     SingleHandover steps = courierHandover(*this, "yalidine", std::move(order), confirmUnknown, heldWhenFilled(yalidineTrackingId));
-    steps.alreadySentMessage = yalidineAlreadySent;
+    steps.alreadySent = yalidineAlreadySent;
     steps.post = [this, request](const Order& fresh) -> QCoro::Task<Json> {
         const Json body = Json::array({yalidineParcelBody(request)});
         auto posting = postCourierRead(client(), courierPath(fresh.storeId, "yalidine", "send"), body,
@@ -124,11 +133,10 @@ QCoro::Task<YalidineSendResult> YalidineDeliveryService::send(Order order, Yalid
         if (post.error) {
             const Json errorBody = post.error->body();
             if (!errorBody.contains("errors"))
-                throw YalidineApiException(
-                    errorBody.isObject() ? textMember(errorBody, "message").value_or("Validation error")
-                                         : std::string("Validation error"),
-                    request.orderId);
-            throw YalidineApiException(yalidineValidationMessage(errorBody["errors"]), request.orderId);
+                throw yalidineRefusal(errorBody.isObject() ? textMember(errorBody, "message") : std::nullopt,
+                                      request.orderId, YalidineRefusalKind::validation);
+            throw YalidineApiException(yalidineValidationMessages(errorBody["errors"]), request.orderId,
+                                       YalidineRefusalKind::validation);
         }
         co_return yalidineResultOf(post.answer, request.orderId);
     };
@@ -147,10 +155,7 @@ QCoro::Task<YalidineBulkResult> YalidineDeliveryService::sendMany(std::vector<Or
     const std::string storeId = steps.orders.front().storeId;
     auto summaryRows = std::make_shared<Json>();  // the answer's own summary, when it sent one
     steps.skippedRow = [](const Order& fresh, const std::string& tracking) {
-        return Json::object({{"order_id", fresh.id},
-                             {"reason", "already_sent"},
-                             {"message", yalidineAlreadySent(fresh, tracking)},
-                             {"tracking", tracking}});
+        return Json::object({{"order_id", fresh.id}, {"reason", "already_sent"}, {"tracking", tracking}});
     };
     steps.post = [this, storeId, summaryRows, requests = std::move(requests)](
                      const std::vector<std::size_t>& positions, const std::vector<Order>&) -> QCoro::Task<BulkAnswer> {
@@ -162,8 +167,8 @@ QCoro::Task<YalidineBulkResult> YalidineDeliveryService::sendMany(std::vector<Or
         rethrowUnlessValidation(batch);
         if (batch.error) {
             const Json errorBody = batch.error->body();
-            throw YalidineApiException(errorBody.isObject() ? textMember(errorBody, "message").value_or("Bulk validation error")
-                                                            : std::string("Bulk validation error"));
+            throw yalidineRefusal(errorBody.isObject() ? textMember(errorBody, "message") : std::nullopt, std::nullopt,
+                                  YalidineRefusalKind::validation);
         }
         const Json& answer = batch.answer;
         if (!answer.isObject())

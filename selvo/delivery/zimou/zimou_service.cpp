@@ -22,9 +22,9 @@ Json zimouList(const HttpResponse& response)
     return data;
 }
 
-std::string zimouAlreadySent(const Order& order, const std::string& tracking)
+DeliveryAlreadySent zimouAlreadySent(const Order& order, const std::string& tracking)
 {
-    return "Order " + order.id + " is already sent to Zimou Express (" + tracking + ")";
+    return DeliveryAlreadySent("Zimou Express", order.id, tracking);
 }
 
 std::vector<Json> zimouRows(const Json& data, const char* key)
@@ -96,7 +96,7 @@ QCoro::Task<Json> sendZimouParcel(Order order, Json body)
     steps.courier = "zimou";
     steps.order = std::move(order);
     steps.heldBy = zimouHeldBy;
-    steps.alreadySentMessage = zimouAlreadySent;
+    steps.alreadySent = zimouAlreadySent;
     steps.post = [body](const Order& fresh) -> QCoro::Task<Json> {
         const QString path = delivery_detail::courierPath(fresh.storeId, "zimou", "send");
         const Json answer = co_await delivery_detail::postCourierJson(sv.client, path, body, deliveryTimeouts().single);

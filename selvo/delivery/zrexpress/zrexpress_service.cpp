@@ -87,9 +87,9 @@ std::vector<std::string> zrTexts(const Json& list)
     return out;
 }
 
-std::string zrAlreadySent(const Order& order, const std::string& parcelId)
+DeliveryAlreadySent zrAlreadySent(const Order& order, const std::string& parcelId)
 {
-    return "Order " + order.id + " is already sent to ZR Express (parcelId: " + parcelId + ")";
+    return DeliveryAlreadySent("ZR Express", order.id, parcelId);
 }
 
 }  // namespace
@@ -142,7 +142,7 @@ QCoro::Task<ZrexpressParcelCreateResponse> ZrexpressDeliveryService::send(Order 
                                                                           bool confirmUnknown)
 {
     SingleHandover steps = courierHandover(*this, "zrexpress", std::move(order), confirmUnknown, heldWhenFilled(zrexpressParcelId));
-    steps.alreadySentMessage = zrAlreadySent;
+    steps.alreadySent = zrAlreadySent;
     steps.post = postOnce(client(), courierPath(m_storeId, "zrexpress", "send"), singleBody(request), [](Json answer) {
         if (!answer.isObject())
             throw DeliveryError("Unexpected response format from ZR Express");
@@ -168,10 +168,7 @@ QCoro::Task<DeliveryBulkSendApiResult> ZrexpressDeliveryService::sendMany(std::v
     BulkHandover steps =
         courierBulkHandover(*this, "zrexpress", std::move(orders), requests.size(), confirmUnknown, heldWhenFilled(zrexpressParcelId));
     steps.skippedRow = [](const Order& fresh, const std::string& parcelId) {
-        OrderedJson row = {{"externalId", fresh.id},
-                           {"reason", "already_sent"},
-                           {"message", "Already sent (ID: " + parcelId + ")"},
-                           {"parcelId", parcelId}};
+        OrderedJson row = {{"externalId", fresh.id}, {"reason", "already_sent"}, {"parcelId", parcelId}};
         const auto tracking = zrexpressTrackingNumber(fresh);
         row["trackingNumber"] = tracking ? OrderedJson(*tracking) : OrderedJson();
         return Json(std::move(row));

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/already_sent_text.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
@@ -387,6 +388,11 @@ void settleCourierSendFailure(QWidget* form, const std::exception_ptr& failure, 
         if (guard)
             showErrorSnackBar(guard, message.isEmpty() ? texts.unknownError : Wording(message));
         throw;
+    } catch (const DeliveryAlreadySent& e) {
+        if (guard)
+            showErrorSnackBar(guard, texts.showRefusalText ? alreadySentWording(e) : texts.unknownError);
+        throw SelvoValidationException({SelvoViolation{
+            .message = alreadySentText(e, RootScope::translationsOf(guard ? guard.data() : nullptr)).toStdString()}});
     } catch (const DeliveryStateError& e) {
         if (!texts.showRefusalText) {
             if (guard)

@@ -44,10 +44,10 @@ void reportCourierFailure(const OutcomePlace& where, const SendFailure& failure,
         return;
     case SendFailureKind::handover:
         if (failure.created())
-            where.showWarning([sent = texts.sent, note = courierText(failure.message.value_or(""))](
-                                  const i18n::Translations& t) { return sent.in(t) + QLatin1Char('\n') + note; });
+            where.showWarning([sent = texts.sent, note = failure.handoverText](
+                                  const i18n::Translations& t) { return sent.in(t) + QLatin1Char('\n') + note.in(t); });
         else
-            where.showError(courierText(failure.message.value_or("")));
+            where.showError(failure.handoverText);
         return;
     case SendFailureKind::other:
         where.showError(texts.unknown);

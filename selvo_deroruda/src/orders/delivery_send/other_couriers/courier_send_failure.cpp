@@ -2,6 +2,10 @@
 
 #include "selvo/core/http_types.h"
 #include "selvo/core/validation_exception.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/already_sent_text.h"
 
 Q_LOGGING_CATEGORY(courierSendLog, "selvo.ui.courierSend")
 
@@ -17,6 +21,26 @@ std::string joinTexts(const std::vector<std::string>& texts, const char* separat
     }
     return out;
 }
+
+namespace {
+
+// A hand-over outcome of the guard, worded from the tables.
+Wording handoverOutcomeText(HandoverOutcome outcome, const std::optional<std::string>& tracking)
+{
+    return [outcome, tracking = QString::fromStdString(tracking.value_or(""))](const i18n::Translations& t) {
+        const auto& p = t.app().orders().dialogs().parcelSend();
+        switch (outcome) {
+        case HandoverOutcome::sentNotRecorded:
+            return p.createdNotRecorded(tracking);
+        case HandoverOutcome::inProgress:
+            return p.beingSentNow();
+        default:
+            return p.outcomeUnknown();
+        }
+    };
+}
+
+}  // namespace
 
 SendFailure sortSendFailure(const std::exception_ptr& failure)
 {
@@ -44,9 +68,15 @@ SendFailure sortSendFailure(const std::exception_ptr& failure)
         sorted.outcome = e.outcome();
         sorted.message = e.what();
         sorted.tracking = e.tracking();
+        sorted.handoverText = handoverOutcomeText(e.outcome(), e.tracking());
+    } catch (const DeliveryAlreadySent& e) {
+        sorted.kind = SendFailureKind::handover;
+        sorted.message = e.what();
+        sorted.handoverText = alreadySentWording(e);
     } catch (const DeliveryStateError& e) {
         sorted.kind = SendFailureKind::handover;
         sorted.message = e.what();
+        sorted.handoverText = QString::fromUtf8(e.what());
     } catch (const std::exception& e) {
         sorted.message = e.what();
     } catch (...) {

@@ -7,6 +7,7 @@
 #include "selvo/delivery/delivery_errors.h"
 #include "selvo/delivery/ecomanager/ecomanager_service.h"
 #include "selvo/delivery/laravel_validation_error.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QLoggingCategory>
 #include <QString>
@@ -35,6 +36,7 @@ struct SendFailure final {
     std::optional<std::string> message;          // http: the client's message; handover, other: the text
     std::optional<HandoverOutcome> outcome;      // handover; none for "already sent"
     std::optional<std::string> tracking;         // handover: the parcel the courier gave
+    Wording handoverText;                        // handover: what to tell, in the language it shows in
     // Created at the courier (the order may lack its record): report it as sent.
     [[nodiscard]] bool created() const { return outcome == HandoverOutcome::sentNotRecorded; }
 };

@@ -93,7 +93,7 @@ QCoro::Task<> showSendToEcomanagerDialog(QWidget* context, Order order, Store st
             };
             break;
         case SendFailureKind::handover:
-            snack = courierText(sorted.message.value_or(""));
+            snack = sorted.handoverText;
             break;
         case SendFailureKind::other:
             qCWarning(courierSendLog).noquote() << "Ecomanager send of order" << courierText(target.id) << "failed:"

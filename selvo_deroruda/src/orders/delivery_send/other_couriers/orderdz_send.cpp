@@ -163,7 +163,7 @@ QCoro::Task<> showSendToOrderdzDialog(QWidget* context, Order order, Store store
             told.showError(errorText(sorted.message ? std::optional(courierText(*sorted.message)) : std::nullopt));
             break;
         case SendFailureKind::handover:
-            told.showError(courierText(sorted.message.value_or("")));
+            told.showError(sorted.handoverText);
             break;
         default:
             qCWarning(courierSendLog).noquote() << "Unexpected error sending to OrderDZ:"

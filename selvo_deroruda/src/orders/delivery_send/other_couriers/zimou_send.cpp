@@ -112,11 +112,11 @@ QCoro::Task<> openZimouSendPanel(QWidget* context, Order order, Store store, std
         case SendFailureKind::handover:
             if (sorted.created()) {
                 // The parcel exists; only its mark on the order is missing.
-                told.showWarning([sentText, note = courierText(sorted.message.value_or(""))](
-                                     const i18n::Translations& t) { return sentText.in(t) + QLatin1Char('\n') + note; });
+                told.showWarning([sentText, note = sorted.handoverText](
+                                     const i18n::Translations& t) { return sentText.in(t) + QLatin1Char('\n') + note.in(t); });
                 co_return std::any(true);
             }
-            told.showError(courierText(sorted.message.value_or("")));
+            told.showError(sorted.handoverText);
             break;
         default:
             qCWarning(courierSendLog).noquote() << "Error sending to Zimou:" << courierText(describeDeliveryError(failure));

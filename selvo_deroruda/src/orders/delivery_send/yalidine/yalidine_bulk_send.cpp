@@ -322,8 +322,9 @@ QCoro::Task<> YalidineBulkSend::sendOrders()
 
     if (failure) {
         const LaravelValidationError shared = errorOf(failure);
+        const std::optional<Wording> line = yalidineRefusalWording(failure);
         for (const auto i : batch)
-            failRow(m_rows[i], shared);
+            failRow(m_rows[i], shared, line);
     } else {
         std::map<std::string, YalidineCreatedParcel> created;
         for (const auto& parcel : result.created)
@@ -464,11 +465,12 @@ QCoro::Task<> YalidineBulkSend::resendSingleOrder(std::size_t index, YalidineOrd
     } else {
         try {
             std::rethrow_exception(failure);
-        } catch (const DeliveryStateError& e) {
+        } catch (const DeliveryAlreadySent& e) {
             // Read again: Yalidine holds it already.
             done.status = YalidineRowStatus::sent;
             done.error.reset();
-            done.message = Wording(QString::fromUtf8(e.what()));
+            done.message = yalidineBulkWording([tracking = QString::fromStdString(e.tracking().value_or(""))](
+                                                   const YalidineBulkTexts& t) { return t.alreadySent(tracking); });
             removeLines(orderId);
             ok = true;
         } catch (const HandoverException& e) {
@@ -489,7 +491,7 @@ QCoro::Task<> YalidineBulkSend::resendSingleOrder(std::size_t index, YalidineOrd
             }
         } catch (...) {
             done.status = before == YalidineRowStatus::unknown ? YalidineRowStatus::unknown : YalidineRowStatus::failed;
-            failRow(done, errorOf(failure));
+            failRow(done, errorOf(failure), yalidineRefusalWording(failure));
         }
     }
     recount();

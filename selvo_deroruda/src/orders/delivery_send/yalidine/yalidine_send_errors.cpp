@@ -3,6 +3,9 @@
 #include "selvo/core/http_types.h"
 #include "selvo/core/validation_exception.h"
 #include "selvo/delivery/delivery_errors.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_yalidine.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/already_sent_text.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_places.h"
 
 #include <algorithm>
@@ -25,10 +28,39 @@ LaravelValidationError laravelErrorOfValidation(const SelvoValidationException& 
     return LaravelValidationError(first, std::move(fields));
 }
 
-YalidineSendOutcome yalidineSendOutcome(const std::exception_ptr& failure, const QString& unexpected)
+QString yalidineRefusalText(const YalidineApiException& refusal, const i18n::Translations& texts)
+{
+    const auto& h = texts.yalidine().handover();
+    const QString said = QString::fromStdString(refusal.said());
+    switch (refusal.kind()) {
+    case YalidineRefusalKind::said:
+        break;
+    case YalidineRefusalKind::parcelNotCreated:
+        return said.isEmpty() ? h.parcelNotCreated() : said;
+    case YalidineRefusalKind::validation:
+        return said.isEmpty() ? h.validationError() : h.validationErrorOf(said);
+    }
+    return said;
+}
+
+std::optional<Wording> yalidineRefusalWording(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const YalidineApiException& e) {
+        if (e.kind() != YalidineRefusalKind::said)
+            return Wording([e](const i18n::Translations& t) { return yalidineRefusalText(e, t); });
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+YalidineSendOutcome yalidineSendOutcome(const std::exception_ptr& failure, const i18n::Translations& texts)
 {
     if (!failure)
         return {};
+    const QString unexpected = texts.yalidine().dialog().unexpectedErrorOccurred();
+    const auto& handover = texts.yalidine().handover();
     try {
         std::rethrow_exception(failure);
     } catch (const SelvoValidationException& e) {
@@ -40,9 +72,15 @@ YalidineSendOutcome yalidineSendOutcome(const std::exception_ptr& failure, const
         return {std::nullopt, own.isEmpty() ? unexpected : own};
     } catch (const YalidineApiException& e) {
         // Yalidine's own refusal stays readable in the open panel.
-        return {LaravelValidationError(e.message(), {}), std::nullopt};
+        return {LaravelValidationError(yalidineRefusalText(e, texts).toStdString(), {}), std::nullopt};
     } catch (const HandoverException& e) {
-        return {LaravelValidationError(e.what(), {}), std::nullopt};
+        const QString told = e.outcome() == HandoverOutcome::sentNotRecorded
+                                 ? handover.sentNotRecorded(QString::fromStdString(e.tracking().value_or("")))
+                             : e.outcome() == HandoverOutcome::inProgress ? handover.inProgress()
+                                                                          : handover.outcomeUnknown();
+        return {LaravelValidationError(told.toStdString(), {}), std::nullopt};
+    } catch (const DeliveryAlreadySent& e) {
+        return {LaravelValidationError(alreadySentText(e, texts).toStdString(), {}), std::nullopt};
     } catch (const DeliveryStateError& e) {
         return {LaravelValidationError(e.what(), {}), std::nullopt};
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/delivery/laravel_validation_error.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QString>
 
@@ -9,6 +10,11 @@
 
 namespace selvo {
 class SelvoValidationException;
+class YalidineApiException;
+}
+
+namespace selvo::i18n {
+class Translations;
 }
 
 namespace selvo::ui {
@@ -24,7 +30,14 @@ struct YalidineSendOutcome final {
     std::optional<LaravelValidationError> inlineError;
     std::optional<QString> snackError;
 };
-[[nodiscard]] YalidineSendOutcome yalidineSendOutcome(const std::exception_ptr& failure, const QString& unexpected);
+// In the language of `texts`.
+[[nodiscard]] YalidineSendOutcome yalidineSendOutcome(const std::exception_ptr& failure, const i18n::Translations& texts);
+
+// What a Yalidine refusal says: Yalidine's words, or the app's for its kind.
+[[nodiscard]] QString yalidineRefusalText(const YalidineApiException& refusal, const i18n::Translations& texts);
+// The line of a refusal Yalidine gave no words of its own for, read in the language it shows
+// in; nothing for any other failure.
+[[nodiscard]] std::optional<Wording> yalidineRefusalWording(const std::exception_ptr& failure);
 
 // The form frame's card for an inline error: its message, then one "• " line per field.
 [[nodiscard]] SelvoValidationException inlineErrorForForm(const LaravelValidationError& error);

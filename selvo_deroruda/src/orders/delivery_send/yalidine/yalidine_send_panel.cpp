@@ -305,7 +305,6 @@ QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store stor
         co_return;
     const i18n::Translations& tr = i18n::translationsOf(context);
     const QString noCenters = tr.yalidine().dialog().noCentersAvailableForThisCity();
-    const QString unexpected = tr.yalidine().dialog().unexpectedErrorOccurred();
     const QString pickupMessage = tr.yalidine().validation().pickupPointMustBeSelectedWhen();
     const QString pickupField = tr.yalidine().validation().requiredWhenSelectingDeliveryToPickup();
     const QString exchangeMessage = tr.yalidine().validation().productToCollectMustBeSpecified();
@@ -342,7 +341,7 @@ QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store stor
     o.showCancelButton = true;
     o.popOnSuccess = true;
     o.validate = [formGuard] { return formGuard && formGuard->check(); };
-    o.onSubmit = [formGuard, service, unexpected, pickupMessage, pickupField, exchangeMessage,
+    o.onSubmit = [formGuard, service, pickupMessage, pickupField, exchangeMessage,
                   exchangeField]() -> QCoro::Task<std::any> {
         if (!formGuard)
             co_return std::any();
@@ -367,7 +366,8 @@ QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store stor
         } catch (...) {
             sendFailure = std::current_exception();
         }
-        const YalidineSendOutcome outcome = yalidineSendOutcome(sendFailure, unexpected);
+        const YalidineSendOutcome outcome =
+            yalidineSendOutcome(sendFailure, RootScope::translationsOf(formGuard ? formGuard.data() : nullptr));
         if (!told.stands() && (outcome.inlineError || outcome.snackError)) {
             told.showError(outcome.snackError ? *outcome.snackError
                                               : QString::fromStdString(outcome.inlineError->message()));

@@ -66,6 +66,23 @@ TEST_F(SimpleSendsTest, ProcolisSendsAtOnceAndSortsItsFailures)
         EXPECT_FALSE(line.contains(QStringLiteral("SENTINEL"))) << line.toStdString();
 }
 
+// An order sent meanwhile (the dialog holds a copy read before): the hand-over
+// reads it again, posts nothing, and the line comes from the tables.
+TEST_F(SimpleSendsTest, AnOrderSentMeanwhileIsToldInTheMerchantsLanguage)
+{
+    openIn(Language::fr);
+    const Store store = CouriersTestEnv::connectedStore();
+    const Order before = CouriersTestEnv::seedOrder("o3206");
+    runTask(showSendToProcolisDialog(window.get(), before, store, sdkDeliveryCalls()));
+    ASSERT_EQ(CouriersTestEnv::count("POST", "/stores/s1/integrations/procolis/send"), 1u);
+    runTask(showSendToProcolisDialog(window.get(), before, store, sdkDeliveryCalls()));
+    EXPECT_EQ(CouriersTestEnv::count("POST", "/stores/s1/integrations/procolis/send"), 1u);
+    const QStringList shown = snacks();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("La commande o3206 est déjà envoyée à Procolis (suivi : ")))
+        << shown.last().toStdString();
+}
+
 TEST_F(SimpleSendsTest, OrderdzChecksThenPostsTheIdsAlone)
 {
     Order order = CouriersTestEnv::seedOrder("o3203");
@@ -183,7 +200,7 @@ TEST_F(SimpleSendsTest, NoestPanelClosedWhileItsSendIsOnItsWayStillTellsHowItEnd
     // The clock runs on meanwhile: the client gives up before the slow answer, whose outcome is told unknown.
     const QString told = snacks().join(QLatin1Char('|'));
     EXPECT_TRUE(told == QStringLiteral("Order sent to Noest successfully") ||
-                told.startsWith(QStringLiteral("The outcome of sending order o3208")))
+                told == QStringLiteral("The outcome of this send is unknown: check at the courier before sending again."))
         << told.toStdString();
     noestDialogBaseUrl().clear();
 }

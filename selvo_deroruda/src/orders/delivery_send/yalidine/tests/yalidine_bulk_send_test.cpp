@@ -306,6 +306,41 @@ TEST_F(YalidineBulkSendTest, RowLinesReadTheLanguageTheyShowIn)
                            QStringLiteral("b4: ") + cases[3].french}));
 }
 
+// A refusal Yalidine gave no words for reads in the language it shows in, and so
+// does a resend of an order Yalidine got meanwhile.
+TEST_F(YalidineBulkSendTest, RefusalsWithoutWordsAndOrdersSentMeanwhileAreTheAppsLines)
+{
+    CourierScript refused;
+    refused.status = 422;
+    refused.body = ordered_json{{"errors_count", 2}};
+    courierBook().script("yalidine", "sendMany", refused);
+    auto bulk = open(seed(2));
+    runTask(bulk->sendOrders());
+    for (const auto& row : bulk->rows()) {
+        ASSERT_TRUE(row.message);
+        EXPECT_EQ(row.message->in(selvo::testing::textsIn(i18n::AppLocale::fr)), QStringLiteral("Erreur de validation"));
+        EXPECT_EQ(row.message->in(selvo::testing::textsIn(i18n::AppLocale::en)), QStringLiteral("Validation error"));
+    }
+
+    CourierScript notCreated;
+    notCreated.body = ordered_json{{"success", false}};
+    notCreated.create = false;
+    courierBook().script("yalidine", "send", notCreated);
+    runTask(bulk->resendSingleOrder(0, bulk->rows()[0].request));
+    ASSERT_TRUE(bulk->rows()[0].message);
+    EXPECT_EQ(bulk->rows()[0].message->in(selvo::testing::textsIn(i18n::AppLocale::fr)),
+              QStringLiteral("Échec de la création du colis"));
+
+    // Sent from elsewhere meanwhile: the resend reads the order again and posts nothing.
+    YalidineTestEnv::seedOrder(
+        "b2", {{"metadata", {{"delivery", {{"service", "yalidine"}, {"payload", {{"tracking", "yal-ELSE"}}}}}}}});
+    runTask(bulk->resendSingleOrder(1, bulk->rows()[1].request));
+    ASSERT_TRUE(bulk->rows()[1].message);
+    EXPECT_EQ(bulk->rows()[1].message->in(selvo::testing::textsIn(i18n::AppLocale::fr)), QStringLiteral("Déjà envoyé - yal-ELSE"));
+    EXPECT_EQ(bulk->rows()[1].message->in(selvo::testing::textsIn(i18n::AppLocale::en)), QStringLiteral("Already sent - yal-ELSE"));
+    EXPECT_EQ(courierBook().parcelsFor("yalidine", "b2"), 0);
+}
+
 TEST_F(YalidineBulkSendTest, BackgroundRowsReplaceOnlyUntouchedWaitingRows)
 {
     auto bulk = open(seed(3));
