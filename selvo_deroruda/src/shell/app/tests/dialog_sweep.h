@@ -44,6 +44,41 @@ inline const std::map<QString, const char*> kKnownDialogFaults = {
     {QStringLiteral("galleryPostSurface (QLabel) \"Prompt\""), "the AI gallery's texts are fixed English in every language"},
     {QStringLiteral("editor_publish: Enter does not press its main action"),
      "the publish panel opens in its title, whose Enter moves on to the subtitle (the subtitle's presses Next)"},
+    // Seen once the sweep judged every widget inside what opened (a finding under
+    // more named parents than it lists was left out before); not mended yet.
+    {QStringLiteral("text of another language: modifiersPanelScroll/modifiersPanel/"),
+     "the product editor's offers, add-ons and variants panel reads its headers and Add buttons once"},
+    {QStringLiteral("text of another language: variantTree/"), "the variants wizard's rows read their texts once"},
+    {QStringLiteral("text of another language: variantOptionList/"), "the variants wizard's rows read their texts once"},
+    {QStringLiteral("text of another language: productVariantsWizard/"), "the variants wizard's rows read their texts once"},
+    {QStringLiteral("panelFrame/advancedSettingsPanel/"),
+     "the product editor's advanced settings panel reads its cards' titles and its integrations row once"},
+    {QStringLiteral("text of another language: panelFrame/modularCountries/settingsEmptyState/"),
+     "the countries tile's empty state reads its text once"},
+    {QStringLiteral("text of another language: panelFrame/modularLanguages/languageTile-"),
+     "the languages tile's row menu buttons keep the tip they were made with"},
+    {QStringLiteral("text of another language: panelFrame/shippingMethodPanel/"),
+     "the shipping methods panel reads its choices once (and a method named in French is data)"},
+    {QStringLiteral("text of another language: standardPanelContent/panelFrame/templatePicker/"),
+     "the image studio's template picker reads its title and line once"},
+    {QStringLiteral("text of another language: componentLibraryPanel/builtInTab/builtInBody/builtInCard-image"),
+     "the component library's Image card keeps its English name in Arabic"},
+    {QStringLiteral("text of another language: storeShippingRatesView/ratesEditor/pricingGuidelines/ratesFillAll"),
+     "the shipping rates editor's fill-all button reads its text once"},
+    {QStringLiteral("Arabic text the code set: paymentMethodScroll/paymentMethodDialog/wizardStepType/wizardNext"),
+     "the wallet top-up's Next keeps the Arabic it was made with"},
+    {QStringLiteral("goes back against the reading to modifiersPanel/"),
+     "in Arabic the modifiers panel's headers put the enhance button before its switch in the Tab order"},
+    {QStringLiteral("goes back against the reading to productVariantsWizard/"),
+     "in Arabic the variants wizard's row buttons take Tab against the reading"},
+    {QStringLiteral("goes back against the reading to variantOptionList/"),
+     "in Arabic the variants wizard's row buttons take Tab against the reading"},
+    {QStringLiteral("FormSubmit (QPushButton) goes back against the reading to standardPanelContent/panelFrame/"),
+     "in Arabic the offer and add-on forms' Cancel comes after Save in the Tab order"},
+    {QStringLiteral("goes back against the reading to paymentMethodScroll/paymentMethodDialog/wizardStepType/wizardCancel"),
+     "in Arabic the wallet top-up's Cancel comes after Next in the Tab order"},
+    {QStringLiteral("Tab stops on templateList/templateTagChips/templateTagScroll/"),
+     "the template picker's tag chips scroll sideways; Tab reaches those clipped at its edge"},
 };
 
 struct DialogCase {
@@ -224,6 +259,8 @@ inline QString whyDisabled(Route* route, QAbstractButton* action)
 // its layout, its texts and Tab from its first stop.
 inline void auditShown(LayoutAudit& audit, const QString& name, const Opened& opened, int width)
 {
+    // Only what opened is judged, never the page under it (the route sweep audits the page).
+    audit.judgeOnly(opened.route ? static_cast<QWidget*>(opened.route.data()) : opened.panel.data());
     for (const char* code : {"en", "fr", "ar"}) {
         EXPECT_TRUE(DialogSweep::useLanguage(code)) << code;
         settle(200);
@@ -344,23 +381,12 @@ inline void auditBarAfterSwitch(LayoutAudit& audit, const QString& name)
             audit.faults << QStringLiteral("%1: a bar after its main action, switched to English: %2").arg(name, fault);
 }
 
-// The findings about what `name` opened (`opened`: what it was at each width,
-// a side panel wide and a bottom sheet narrow), not about the page under it
-// (the route sweep audits the page); the known ones printed and left out.
-inline QStringList ownFindings(const QStringList& found, const QString& name, const QStringList& opened)
+// The findings about what `name` opened (judged inside it alone), the known
+// ones printed and left out.
+inline QStringList ownFindings(const QStringList& found)
 {
-    QStringList roots;
-    for (const QString& what : opened)
-        roots << what.section(QLatin1Char(' '), 0, 0);
-    const auto inside = [&roots](const QString& fault) {
-        return std::any_of(roots.begin(), roots.end(), [&fault](const QString& root) {
-            return fault.contains(root + QLatin1Char('/')) || fault.contains(root + QLatin1String(" ("));
-        });
-    };
     QStringList own;
     for (const QString& fault : found) {
-        if (!inside(fault) && !fault.contains(QLatin1String("pop-up")) && !fault.contains(name + QLatin1String(": ")))
-            continue;
         if (const char* known = knownReason(kKnownDialogFaults, fault))
             std::printf("known (%s): %s\n", known, qPrintable(fault));
         else
@@ -426,7 +452,7 @@ inline QStringList auditOpener(const DialogCase& c, const QString& name, const P
     }
     closeMenuPanels();
     closeWhatOpened(0, c.location);
-    return ownFindings(audit.faults, name, opened);
+    return ownFindings(audit.faults);
 }
 
 

@@ -181,12 +181,15 @@ inline QString widestIn(const QAbstractScrollArea* scroll)
 }
 
 // The faults of what `top` shows (a window, a menu), its own widgets only.
-inline QStringList layoutFaults(QWidget* top)
+// What a finding may be about; unset: every widget.
+using AuditJudged = std::function<bool(const QWidget*)>;
+
+inline QStringList layoutFaults(QWidget* top, const AuditJudged& judged = {})
 {
     QStringList faults;
     const QRect window = top->rect();
     for (QWidget* widget : top->findChildren<QWidget*>()) {
-        if (!auditLaidOut(widget, top) || widget->isWindow())
+        if (!auditLaidOut(widget, top) || widget->isWindow() || (judged && !judged(widget)))
             continue;
         if (widget->window() != top)
             continue;
@@ -263,10 +266,11 @@ inline const std::set<QString>& otherLanguageTexts(i18n::AppLocale shown)
 
 // Calls `see(widget, text)` for every text `top` shows on its own widgets: labels, buttons,
 // placeholders, choices shown, tabs, group titles, progress texts, headers and tips.
-inline void forEachShownText(QWidget* top, const std::function<void(const QWidget*, const QString&)>& see)
+inline void forEachShownText(QWidget* top, const std::function<void(const QWidget*, const QString&)>& see,
+                             const AuditJudged& judged = {})
 {
     for (QWidget* widget : top->findChildren<QWidget*>()) {
-        if (!auditSeen(widget) || widget->window() != top)
+        if (!auditSeen(widget) || widget->window() != top || (judged && !judged(widget)))
             continue;
         if (auto* label = qobject_cast<QLabel*>(widget))
             see(label, label->text());
@@ -303,7 +307,7 @@ inline void forEachShownText(QWidget* top, const std::function<void(const QWidge
 // `dataWords` lacks (what the server and the places table gave) is one the code set.
 // Without `dataWords`, texts in Arabic letters are left out.
 inline QStringList otherLanguageFaults(QWidget* top, i18n::AppLocale shown,
-                                       const std::set<std::string>* dataWords = nullptr)
+                                       const std::set<std::string>* dataWords = nullptr, const AuditJudged& judged = {})
 {
     const std::set<QString>& other = otherLanguageTexts(shown);
     const bool arabicShown = shown == *i18n::localeFromCode(QStringLiteral("ar"));
@@ -331,7 +335,7 @@ inline QStringList otherLanguageFaults(QWidget* top, i18n::AppLocale shown,
                 return;
             }
     };
-    forEachShownText(top, check);
+    forEachShownText(top, check, judged);
     return faults;
 }
 
@@ -531,24 +535,30 @@ public:
     PaintedCuts()
     {
         setTextCutListener([this](const QString& text, double width, const QWidget* where) {
-            m_heard.insert(QStringLiteral("painted text cut for want of room (%1 px): \"%2\"%3")
-                               .arg(int(width))
-                               .arg(auditShown(text), where ? QStringLiteral(" in ") + auditPlace(where) : QString()));
+            m_heard.emplace(QStringLiteral("painted text cut for want of room (%1 px): \"%2\"%3")
+                                .arg(int(width))
+                                .arg(auditShown(text), where ? QStringLiteral(" in ") + auditPlace(where) : QString()),
+                            QPointer<const QWidget>(where));
         });
     }
     ~PaintedCuts() { setTextCutListener({}); }
     PaintedCuts(const PaintedCuts&) = delete;
     PaintedCuts& operator=(const PaintedCuts&) = delete;
 
-    [[nodiscard]] QStringList take()
+    // What was heard (of `judged` widgets only, when given; a cut of no widget
+    // or of one gone is then none of theirs).
+    [[nodiscard]] QStringList take(const AuditJudged& judged = {})
     {
-        QStringList out(m_heard.begin(), m_heard.end());
+        QStringList out;
+        for (const auto& [text, where] : m_heard)
+            if (!judged || (where && judged(where)))
+                out << text;
         m_heard.clear();
         return out;
     }
 
 private:
-    std::set<QString> m_heard;
+    std::map<QString, QPointer<const QWidget>> m_heard;
 };
 
 }  // namespace selvo::ui::testing

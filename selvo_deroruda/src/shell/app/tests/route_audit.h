@@ -143,7 +143,7 @@ inline QString strayArabicMark(const QString& text)
 
 // Arabic marks on a French or English screen inside a text of its own tables: the code
 // closed or joined a worded text the Arabic way.
-inline QStringList strayArabicShown(QWidget* top, i18n::AppLocale shown)
+inline QStringList strayArabicShown(QWidget* top, i18n::AppLocale shown, const AuditJudged& judged = {})
 {
     QStringList faults;
     if (shown == *i18n::localeFromCode(QStringLiteral("ar")))
@@ -156,15 +156,15 @@ inline QStringList strayArabicShown(QWidget* top, i18n::AppLocale shown)
         const std::vector<QString>& own = ownTextParts(shown);
         if (std::any_of(own.begin(), own.end(), [&](const QString& part) { return plain.contains(part); }))
             faults << QStringLiteral("Arabic mark \"%1\" the code set: %2 \"%3\"").arg(mark, auditPlace(widget), auditShown(plain));
-    });
+    }, judged);
     return faults;
 }
 
 // The texts `top` shows in another language than the window's, the data's names aside.
-inline QStringList otherLanguageShown(QWidget* top)
+inline QStringList otherLanguageShown(QWidget* top, const AuditJudged& judged = {})
 {
     const i18n::AppLocale shown = AppFixture::application->scope()->language();
-    QStringList found = otherLanguageFaults(top, shown, &dataWords()) << strayArabicShown(top, shown);
+    QStringList found = otherLanguageFaults(top, shown, &dataWords(), judged) << strayArabicShown(top, shown, judged);
     found.removeIf([](const QString& fault) {
         if (std::any_of(kOtherLanguageData.begin(), kOtherLanguageData.end(),
                         [&](const auto& data) { return fault.contains(data.first); }))
@@ -182,14 +182,33 @@ inline QStringList otherLanguageShown(QWidget* top)
 struct LayoutAudit {
     PaintedCuts cuts;
     QStringList faults;
+    // Set: what is judged in the window is only what lies inside `place` (what
+    // a control opened over the page), none of the window when it is none (a
+    // pop-up or a window of its own opened); an open pop-up is judged whole.
+    bool onlyPlace = false;
+    QPointer<QWidget> place;
+
+    void judgeOnly(QWidget* opened)
+    {
+        onlyPlace = true;
+        place = opened;
+    }
+
+    [[nodiscard]] bool judges(const QWidget* widget) const
+    {
+        if (!onlyPlace || widget->window() != AppFixture::window.get())
+            return true;
+        return place && (widget == place || place->isAncestorOf(widget));
+    }
 
     // What the window and its open pop-up show now.
     QStringList shownFaults()
     {
         QStringList found;
+        const AuditJudged judged = onlyPlace ? AuditJudged([this](const QWidget* w) { return judges(w); }) : AuditJudged();
         // Paints every widget, so painted texts report what they had to cut.
         (void)AppFixture::window->grab();
-        found << layoutFaults(AppFixture::window.get()) << otherLanguageShown(AppFixture::window.get());
+        found << layoutFaults(AppFixture::window.get(), judged) << otherLanguageShown(AppFixture::window.get(), judged);
         if (QWidget* popup = QApplication::activePopupWidget()) {
             (void)popup->grab();
             found << layoutFaults(popup) << otherLanguageShown(popup);
@@ -197,7 +216,7 @@ struct LayoutAudit {
             if (!area.adjusted(-1, -1, 1, 1).contains(popup->geometry()))
                 found << QStringLiteral("pop-up out of the window: %1").arg(auditPlace(popup));
         }
-        found << cuts.take();
+        found << cuts.take(judged);
         return found;
     }
 

@@ -1,0 +1,58 @@
+// The dialog sweep's own rule: only the place opened is judged, never the
+// page under it.
+
+#include "selvo_deroruda/src/shell/app/tests/dialog_sweep.h"
+#include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace selvo::ui::testing {
+namespace {
+
+class SweepJudging : public DialogSweep {};
+
+// A dialog of no name over a page that cuts a text: the page's cut is not the
+// dialog's, and a cut deep inside the dialog (under more named parents than a
+// finding names) is.
+TEST_F(SweepJudging, JudgesOnlyThePlaceOpened)
+{
+    const DialogCase c{QStringLiteral("/stores/s1/settings"), {}, {1280}};
+    ASSERT_TRUE(onRoute(c));
+    const QString pageText = QStringLiteral("Page text far too long for its box");
+    const QString deepText = QStringLiteral("Dialog text far too long for its box");
+    auto* pageCut = new QLabel(pageText, pageShown());
+    pageCut->setObjectName(QStringLiteral("pageCut"));
+    pageCut->setGeometry(0, 0, 24, 20);
+    pageCut->show();
+    const auto press = [deepText](QPointer<QWidget>& opener) -> Opened {
+        opener = nullptr;
+        OverlayHost* host = OverlayHost::of(AppFixture::window.get());
+        const int routesBefore = int(host->routes().size());
+        auto* content = new QWidget;
+        content->setMinimumSize(300, 120);
+        QWidget* parent = content;
+        for (const char* name : {"outer", "frame", "column", "row", "cell"}) {
+            auto* inner = new QWidget(parent);
+            inner->setObjectName(QString::fromLatin1(name));
+            (new QVBoxLayout(parent))->addWidget(inner);
+            parent = inner;
+        }
+        auto* cut = new QLabel(deepText, parent);
+        cut->setObjectName(QStringLiteral("deepCut"));
+        cut->setFixedWidth(24);
+        (new QVBoxLayout(parent))->addWidget(cut);
+        auto* route = new DialogRoute(Route::Options{}, content);
+        route->open(host);
+        return waitOpened(routesBefore, AppFixture::application->router()->location(), menuPanelsOpen());
+    };
+    const QStringList faults = auditOpener(c, QStringLiteral("unnamed"), press);
+    delete pageCut;
+    const QString found = faults.join(QLatin1Char('\n'));
+    EXPECT_FALSE(found.contains(QStringLiteral("pageCut"))) << found.toStdString();
+    EXPECT_TRUE(found.contains(QStringLiteral("deepCut"))) << found.toStdString();
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing
