@@ -1,7 +1,14 @@
-// The dialog sweep's own rule: only the place opened is judged, never the
-// page under it.
+// The dialog sweep's table of what the couriers' cards and send forms open
+// (a key pair's dialog, a webhook's address, an account's figures, a picker's
+// list, a batch's question), the stores home's narrow language menu and its
+// logo's file dialog, the store's language tiles (a row's menu, the list to
+// add from, a custom language) and the logo studio's recording. Each is
+// reached as the merchant reaches it and audited as every_panel_test.cpp
+// audits what a card opens. Last, the sweep's own rule: only the place opened
+// is judged, never the page under it.
 
-#include "selvo_deroruda/src/shell/app/tests/dialog_sweep.h"
+#include "selvo_deroruda/src/shell/app/tests/order_list_steps.h"
+#include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 
@@ -10,6 +17,48 @@
 
 namespace selvo::ui::testing {
 namespace {
+
+const QString kIntegrations = QStringLiteral("/stores/s1/integrations");
+
+const std::vector<PanelCase>& courierPanelCases()
+{
+    const QString orders = QStringLiteral("/stores/s1/orders");
+    const QString settings = QStringLiteral("/stores/s1/settings");
+    static const std::vector<PanelCase> cases = {
+        {{kIntegrations, QStringLiteral("carrier_noestSettings"), shown(QStringLiteral("noestCardSettings")), {}, {}, {}, {},
+          Qt::Key_Space},
+         {}},
+        {{kIntegrations, QStringLiteral("carrier_noestPanel"), sideCard(QStringLiteral("noestCard")), {}, {}, {}, {},
+          Qt::Key_Space},
+         {}},
+        {{kIntegrations, QStringLiteral("carrier_zrexpressPanel"), sideCard(QStringLiteral("zrexpressCard")), {}, {}, {}, {},
+          Qt::Key_Space},
+         {}},
+        {{kIntegrations, QStringLiteral("carrier_yalidineDeparture"),
+          through({QStringLiteral("yalidineCardSettings")}, QStringLiteral("yalidineDepartureBox")), {}, {}, {}, {},
+          Qt::Key_Space},
+         {}},
+        {{orders, QStringLiteral("courier_rowSendMdmExpress"), orderRows, orderRowMenu, QStringLiteral("rowSendMdmExpress")},
+         {}},
+        {{QStringLiteral("/stores"), QStringLiteral("appBar_mobileLanguage"), shown(QStringLiteral("mobileLanguageToggle")),
+          {}, {}, {}, {}, Qt::Key_Space, false, {460}},
+         {}},
+        {{settings, QStringLiteral("tile_languageMenu"),
+          through({QStringLiteral("settingsTile_languages")}, QStringLiteral("languageMenu")), {}, {}, {}, {},
+          Qt::Key_Space},
+         {}},
+    };
+    return cases;
+}
+
+class EveryCourierPanel : public DialogSweep, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(EveryCourierPanel, OpensAndAnswersKeys)
+{
+    auditPanelCase(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(CourierPanels, EveryCourierPanel, ::testing::ValuesIn(courierPanelCases()), panelCaseName);
 
 class SweepJudging : public DialogSweep {};
 

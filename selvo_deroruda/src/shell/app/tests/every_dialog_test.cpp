@@ -14,6 +14,7 @@
 // clicked where the view paints them, or by the menu key on its current row.
 
 #include "selvo_deroruda/src/shell/app/tests/dialog_sweep.h"
+#include "selvo_deroruda/src/shell/app/tests/order_list_steps.h"
 #include "selvo_deroruda/src/ai/ai_kit/ai_consent.h"
 #include "selvo_deroruda/src/ai/voice_studio/voice_gen_view.h"
 #include "selvo_deroruda/src/ai/voice_studio/voice_history_tab.h"
@@ -76,30 +77,6 @@ const QRegularExpression kLeftOut(QStringLiteral(
     "^(add|create|new|filter|sort|import|export|period|date)|^(back|appBar|nav|drawer|sidebar)|Back$"));
 constexpr int kMaxOpenersPerRoute = 6;
 
-
-// Two orders of the list selected: its bar of bulk actions.
-void selectTwoOrders()
-{
-    OrdersView* view = nullptr;
-    waitUntil([&] { return (view = visible<OrdersView>()) && view->bloc().state().status == FetchStatus::loaded; }, 10000);
-    if (!view || !view->bloc().state().orders)
-        return;
-    int selected = 0;
-    for (const OrderRef& order : *view->bloc().state().orders) {
-        if (selected == 2)
-            break;
-        // Still selected from the case's last press: a click would take it out.
-        if (view->selectedIds().count(order->id)) {
-            ++selected;
-            continue;
-        }
-        if (const auto rect = view->rows()->partRect(order->id, OrderCardTarget::selection)) {
-            QTest::mouseClick(view->rows()->viewport(), Qt::LeftButton, {}, rect->center());
-            ++selected;
-        }
-    }
-    waitUntil([] { return visible<QWidget>(QStringLiteral("ordersSelectionRow")) != nullptr; }, 3000);
-}
 
 // Two products of the list selected: its bulk bar (delete, status).
 void selectTwoProducts()
@@ -218,35 +195,11 @@ TEST_P(EveryDialog, OpensAndAnswersKeys)
 INSTANTIATE_TEST_SUITE_P(Dialogs, EveryDialog, ::testing::ValuesIn(dialogCases()), dialogCaseName);
 
 
-// The orders list's rows and their first order for which `part` gives a rectangle.
-std::optional<QRect> firstOrderPart(QWidget* view, const std::function<std::optional<QRect>(OrderRowsView*, const std::string&)>& part)
-{
-    auto* rows = qobject_cast<OrderRowsView*>(view);
-    OrdersView* orders = visible<OrdersView>();
-    if (!rows || !orders || orders->bloc().state().status != FetchStatus::loaded || !orders->bloc().state().orders)
-        return std::nullopt;
-    for (const OrderRef& order : *orders->bloc().state().orders)
-        if (auto rect = part(rows, order->id))
-            return rect;
-    return std::nullopt;
-}
-
-QWidget* orderRows()
-{
-    OrdersView* view = visible<OrdersView>();
-    return view ? view->rows() : nullptr;
-}
-
 std::function<std::optional<QRect>(QWidget*)> orderPart(OrderCardTarget target)
 {
     return [target](QWidget* view) {
         return firstOrderPart(view, [target](OrderRowsView* rows, const std::string& id) { return rows->partRect(id, target); });
     };
-}
-
-std::optional<QRect> orderRowMenu(QWidget* view)
-{
-    return firstOrderPart(view, [](OrderRowsView* rows, const std::string& id) { return rows->rowMenuRect(id); });
 }
 
 // The row's trailing swipe actions shown (as a drag leaves them), then its Assign.
@@ -265,15 +218,6 @@ nlohmann::ordered_json ecotrackParcel()
     return {{"metadata", {{"delivery", {{"service", "ecotrack"}, {"status", "created"}, {"payload", {{"tracking", "EC-3290"}}}}}}}};
 }
 
-// A button of the orders' selection bar, two orders selected first.
-std::function<QWidget*()> selectionButton(const QString& name)
-{
-    return [name]() -> QWidget* {
-        if (!visible<QAbstractButton>(name))
-            selectTwoOrders();
-        return visible<QAbstractButton>(name);
-    };
-}
 
 
 
