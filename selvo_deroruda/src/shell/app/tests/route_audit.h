@@ -342,6 +342,10 @@ inline void auditTabWalk(LayoutAudit& audit, const QString& where)
     window->activateWindow();
     const QPointer<QWidget> before = window->focusWidget();
     first->setFocus(Qt::TabFocusReason);
+    // A stop that hands its focus to a part of itself (a list's search field)
+    // starts the walk there: Tab coming round to that part ends it.
+    if (QWidget* focused = QApplication::focusWidget(); focused && focused != first && first->isAncestorOf(focused))
+        first = focused;
     const bool trace = qEnvironmentVariableIsSet("SELVO_AUDIT_TRACE");
     if (trace)
         std::printf("tab walk %s from %s\n", qPrintable(where), qPrintable(auditPlace(first)));
