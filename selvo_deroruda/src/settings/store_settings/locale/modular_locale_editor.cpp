@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -253,7 +254,12 @@ void ModularLocaleEditor::add()
         showErrorSnackBar(this, t.allAdded);
         return;
     }
-    [](QPointer<ModularLocaleEditor> self, std::vector<LocaleEntry> candidates, QString title) -> QCoro::Task<> {
+    // The panel's title read again in the editor's language once that switches.
+    const QPointer<ModularLocaleEditor> editor(this);
+    const Wording title = [editor, shown = t.panelTitle](const i18n::Translations&) {
+        return editor ? editor->texts().panelTitle : shown;
+    };
+    [](QPointer<ModularLocaleEditor> self, std::vector<LocaleEntry> candidates, Wording title) -> QCoro::Task<> {
         auto panel = showSettingsSearchableListPanel<LocaleEntry>(
             self, std::move(title), std::move(candidates), [](const LocaleEntry& e) { return e.searchText; },
             [](const LocaleEntry& e) {
@@ -266,7 +272,7 @@ void ModularLocaleEditor::add()
         self->picked(*chosen);
         self->m_choice = withCodeAdded(std::move(self->m_choice), chosen->code);
         self->save();
-    }(this, std::move(candidates), t.panelTitle);
+    }(this, std::move(candidates), title);
 }
 
 void ModularLocaleEditor::setDefault(const std::string& code)

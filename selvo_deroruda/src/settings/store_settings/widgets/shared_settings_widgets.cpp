@@ -373,9 +373,9 @@ private:
 
 }  // namespace
 
-SettingsSearchableListContent::SettingsSearchableListContent(QString title, std::vector<QString> searchTexts,
+SettingsSearchableListContent::SettingsSearchableListContent(Wording title, std::vector<QString> searchTexts,
                                                              std::vector<SettingsPickRow> rows, QWidget* parent)
-    : QWidget(parent), m_searchTexts(std::move(searchTexts)), m_rows(std::move(rows))
+    : QWidget(parent), m_title(std::move(title)), m_searchTexts(std::move(searchTexts)), m_rows(std::move(rows))
 {
     setObjectName(QStringLiteral("settingsSearchableList"));
     m_searchTexts.resize(m_rows.size());
@@ -384,13 +384,13 @@ SettingsSearchableListContent::SettingsSearchableListContent(QString title, std:
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    auto* heading = new QLabel(title, this);
-    heading->setObjectName(QStringLiteral("settingsSearchableTitle"));
-    heading->setTextFormat(Qt::PlainText);
+    m_heading = new QLabel(m_title.in(RootScope::translationsOf(this)), this);
+    m_heading->setObjectName(QStringLiteral("settingsSearchableTitle"));
+    m_heading->setTextFormat(Qt::PlainText);
     QFont headingFont = theme.text.titleLarge.font();
     headingFont.setWeight(QFont::Bold);
-    heading->setFont(headingFont);
-    column->addWidget(heading);
+    m_heading->setFont(headingFont);
+    column->addWidget(m_heading);
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("settingsSearchField"));
@@ -455,9 +455,17 @@ void SettingsSearchableListContent::refilter()
 void SettingsSearchableListContent::retranslate()
 {
     const auto& general = generalTexts(this);
+    m_heading->setText(m_title.in(RootScope::translationsOf(this)));
     m_search->setPlaceholderText(general.search());
     if (auto* none = findChild<QLabel*>(QStringLiteral("settingsNoResults")))
         none->setText(general.noResultsFound());
+}
+
+void SettingsSearchableListContent::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
 }
 
 bool SettingsSearchableListContent::showsNoResults() const
@@ -480,7 +488,7 @@ QRect SettingsSearchableListContent::rowRect(int row) const
     return m_list->visualRect(m_model->index(row, 0));
 }
 
-QCoro::Task<std::optional<int>> showSettingsSearchableListPanelAt(QWidget* context, QString title,
+QCoro::Task<std::optional<int>> showSettingsSearchableListPanelAt(QWidget* context, Wording title,
                                                                  std::vector<QString> searchTexts,
                                                                  std::vector<SettingsPickRow> rows)
 {

@@ -6,6 +6,7 @@
 // and action and keep their own list and busy state.
 
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
@@ -106,11 +108,11 @@ struct SettingsPickRow {
 // The panel content of the pick list: the title, the search field ("Search")
 // and the painted candidates, or "No results found" under a crossed-out search
 // icon. Choosing a row closes the panel's route with the row's position in the
-// candidates given.
+// candidates given. Its texts follow a language switch while it shows.
 class SettingsSearchableListContent final : public QWidget {
     Q_OBJECT
 public:
-    SettingsSearchableListContent(QString title, std::vector<QString> searchTexts, std::vector<SettingsPickRow> rows,
+    SettingsSearchableListContent(Wording title, std::vector<QString> searchTexts, std::vector<SettingsPickRow> rows,
                                   QWidget* parent = nullptr);
 
     [[nodiscard]] QLineEdit* searchField() const { return m_search; }
@@ -118,8 +120,8 @@ public:
     // Positions of the candidates shown, in order.
     [[nodiscard]] const std::vector<int>& shown() const { return m_shown; }
     [[nodiscard]] bool showsNoResults() const;
-    // Reads the search hint and the no-results text again (once the content
-    // sits under the root scope).
+    // Reads the title, the search hint and the no-results text again (once the
+    // content sits under the root scope, and on every language change).
     void retranslate();
     // Picks the candidate shown at `row` of the list.
     void choose(int row);
@@ -128,8 +130,13 @@ public:
 signals:
     void chosen(int position);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void refilter();
+    Wording m_title;
+    QLabel* m_heading;
     std::vector<QString> m_searchTexts;
     std::vector<SettingsPickRow> m_rows;
     std::vector<int> m_shown;
@@ -142,13 +149,13 @@ private:
 // Opens the pick list through showPanel (side panel from 500 px wide, else a
 // bottom sheet); completes with the position chosen, or nothing when the panel
 // was closed without a choice.
-QCoro::Task<std::optional<int>> showSettingsSearchableListPanelAt(QWidget* context, QString title,
+QCoro::Task<std::optional<int>> showSettingsSearchableListPanelAt(QWidget* context, Wording title,
                                                                  std::vector<QString> searchTexts,
                                                                  std::vector<SettingsPickRow> rows);
 
 // The typed form: completes with the chosen item, or nothing.
 template <typename T>
-QCoro::Task<std::optional<T>> showSettingsSearchableListPanel(QWidget* context, QString title, std::vector<T> items,
+QCoro::Task<std::optional<T>> showSettingsSearchableListPanel(QWidget* context, Wording title, std::vector<T> items,
                                                              std::function<QString(const T&)> searchTextOf,
                                                              std::function<SettingsPickRow(const T&)> rowOf)
 {

@@ -47,6 +47,10 @@ const std::vector<PanelCase>& courierPanelCases()
           through({QStringLiteral("settingsTile_languages")}, QStringLiteral("languageMenu")), {}, {}, {}, {},
           Qt::Key_Space},
          {}},
+        {{settings, QStringLiteral("tile_languageAdd"),
+          through({QStringLiteral("settingsTile_languages")}, QStringLiteral("settingsAddButton")), {}, {}, {}, {},
+          Qt::Key_Space},
+         {}},
     };
     return cases;
 }
