@@ -10,6 +10,7 @@
 #include "selvo_deroruda/i18n/strings_mdm_express.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -54,19 +55,27 @@ bool mdmAlreadySent(const Order& order)
 // Yes only for the Send button.
 QCoro::Task<bool> confirmMdmBatch(QWidget* context, std::size_t count)
 {
-    const auto& t = storesTexts(context).ordersView();
     const Theme& theme = RootScope::themeOf(context);
-    auto* message = new QLabel(mdmCount(t.deliveryServices().sendOrderInOneBatchTo(), "count", count));
+    // Its texts follow a language switch while it asks.
+    auto* message = new QLabel;
     message->setObjectName(QStringLiteral("mdmConfirmText"));
     message->setWordWrap(true);
-    auto* cancel = new QPushButton(t.cancel());
+    showWording(message, [count](const i18n::Translations& t) {
+        return mdmCount(t.ordersView().deliveryServices().sendOrderInOneBatchTo(), "count", count);
+    }, context);
+    auto* cancel = new QPushButton;
     cancel->setObjectName(QStringLiteral("mdmConfirmCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    auto* send = new QPushButton(t.send());
+    showWording(cancel, [](const i18n::Translations& t) { return t.ordersView().cancel(); }, context);
+    auto* send = new QPushButton;
     send->setObjectName(QStringLiteral("mdmConfirmSend"));
     send->setProperty("variant", QStringLiteral("filled"));
-    QWidget* title = makeTitleRow(icons::rounded("local_shipping"), t.deliveryServices().sendToMdmExpressBulk(),
-                                  theme.colors.primary, QStringLiteral("mdmConfirmTitle"));
+    showWording(send, [](const i18n::Translations& t) { return t.ordersView().send(); }, context);
+    const Wording heading = [](const i18n::Translations& t) {
+        return t.ordersView().deliveryServices().sendToMdmExpressBulk();
+    };
+    QWidget* title =
+        makeTitleRow(icons::rounded("local_shipping"), heading, theme.colors.primary, QStringLiteral("mdmConfirmTitle"));
     Route* route = showIconDialog(context, title, message, {cancel, send});
     route->setObjectName(QStringLiteral("mdmConfirmRoute"));
     QPointer<Route> guard(route);
