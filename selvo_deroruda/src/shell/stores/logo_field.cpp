@@ -11,7 +11,6 @@
 #include "selvo_deroruda/src/shell/stores/stores_log.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,26 +21,27 @@ namespace selvo::ui {
 
 namespace {
 
-void openFileDialog(QWidget* context, std::function<void(const QString&)> done)
+// Through the application's file chooser (its start folder, the window given
+// the keys back once the dialog closed): the path of the picture chosen, or
+// none.
+QCoro::Task<> chooseLogo(QPointer<QWidget> context, std::function<void(const QString&)> done)
 {
-    auto* dialog = new QFileDialog(context ? context->window() : nullptr);
-    dialog->setObjectName(QStringLiteral("logoFileDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
     const FileChooserOptions logos{.kind = FileChooserOptions::Kind::images,
                                    .extensions = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
                                                   QStringLiteral("gif"), QStringLiteral("webp")}};
-    dialog->setNameFilter(fileChooserNameFilter(logos, RootScope::translationsOf(context)));
-    auto finished = std::make_shared<bool>(false);
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [done, finished](const QString& path) {
-        *finished = true;
-        done(path);
-    });
-    QObject::connect(dialog, &QFileDialog::rejected, dialog, [done, finished] {
-        if (!*finished)
-            done({});
-    });
-    dialog->open();
+    std::optional<std::vector<ChosenFile>> files;
+    try {
+        auto choosing = FileChooser::of(context)->choose(context, logos);
+        files = co_await std::move(choosing);
+    } catch (const std::exception& e) {
+        qCWarning(lcStores) << "Logo file chooser:" << e.what();
+    }
+    done(files && !files->empty() ? files->front().path : QString());
+}
+
+void openFileDialog(QWidget* context, std::function<void(const QString&)> done)
+{
+    chooseLogo(context, std::move(done));
 }
 
 LogoField::Picker& picker()
