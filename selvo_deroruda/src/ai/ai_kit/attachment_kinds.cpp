@@ -144,13 +144,17 @@ AttachmentKindOption audioFileKind(QString label, KindText text)
             .label = std::move(label),
             .icon = QStringLiteral("audiotrack"),
             .text = kindText(text),
-            .onPick = pickAudio};
+            .onPick = pickAudio,
+            .entry = QStringLiteral("audioFile")};
 }
 
 AttachmentKindOption audioAddressKind()
 {
-    return addressKind(QStringLiteral("audio"), QStringLiteral("Audio (URL)"), &AttachmentsTexts::kindAudioUrl,
-                       QStringLiteral("audiotrack"), &AttachmentsTexts::addAudioUrl, QStringLiteral("https://.../audio.mp3"));
+    AttachmentKindOption kind =
+        addressKind(QStringLiteral("audio"), QStringLiteral("Audio (URL)"), &AttachmentsTexts::kindAudioUrl,
+                    QStringLiteral("audiotrack"), &AttachmentsTexts::addAudioUrl, QStringLiteral("https://.../audio.mp3"));
+    kind.entry = QStringLiteral("audioUrl");
+    return kind;
 }
 
 AttachmentKindOption recordKind()
@@ -159,7 +163,8 @@ AttachmentKindOption recordKind()
             .label = QStringLiteral("Record"),
             .icon = QStringLiteral("mic"),
             .text = kindText(&AttachmentsTexts::kindRecord),
-            .onPick = recordAudio};
+            .onPick = recordAudio,
+            .entry = QStringLiteral("record")};
 }
 
 AttachmentKindOption urlKind()

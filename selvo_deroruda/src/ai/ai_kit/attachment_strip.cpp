@@ -427,7 +427,7 @@ AttachmentStrip::AttachmentStrip(Options options, QWidget* parent) : QWidget(par
         QAction* action = m_menu->addAction(glyphIcon(icons::rounded(kind.icon.toUtf8().constData()),
                                                       theme.colors.onSurfaceVariant, 20),
                                             kind.label);
-        action->setObjectName(QStringLiteral("attachmentKind_") + kind.id);
+        action->setObjectName(QStringLiteral("attachmentKind_") + (kind.entry.isEmpty() ? kind.id : kind.entry));
         action->setData(qulonglong(i));  // its kind, whose text render() reads in the window's language
         connect(
             action, &QAction::triggered, this,

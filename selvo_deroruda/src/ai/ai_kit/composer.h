@@ -38,6 +38,9 @@ struct AttachmentKindOption final {
     // Asks the merchant for attachments of this kind (a media picker, an
     // address dialog, a store or product picker); empty when cancelled.
     std::function<QCoro::Task<std::vector<Attachment>>(QWidget* context)> onPick;
+    // Its menu entry's name, "attachmentKind_<entry>", for kinds sharing an id
+    // (the audio file, its address and the recording); empty: the id.
+    QString entry;
 };
 
 struct AttachmentPresets final {

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -313,6 +314,32 @@ TEST_F(ComposerTest, LandingPagePresetOffersItsFourKinds)
     };
     for (const auto& c : cases)
         EXPECT_EQ(attachmentUrlError(QString::fromLatin1(c.text), window.get()), QString::fromLatin1(c.error)) << c.text;
+}
+
+// A menu entry is reached by its name: the audio file, the audio address and
+// the recording share their kind, not their entry's name.
+TEST_F(ComposerTest, EachPresetNamesItsMenuEntriesApart)
+{
+    const std::pair<const char*, std::vector<AttachmentKindOption>> presets[] = {
+        {"productAssistant", AttachmentPresets::productAssistant()},
+        {"imageGen", AttachmentPresets::imageGen()},
+        {"voiceGen", AttachmentPresets::voiceGen()},
+        {"landingPage", AttachmentPresets::landingPage()},
+    };
+    for (const auto& [preset, kinds] : presets) {
+        AttachmentStrip* strip = openStrip({}, {}, kinds);
+        QStringList names;
+        for (QAction* action : strip->addMenu()->actions())
+            names << action->objectName();
+        EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size())
+            << preset << ": " << names.join(QLatin1String(", ")).toStdString();
+        if (QString::fromLatin1(preset) == QLatin1String("productAssistant")) {
+            EXPECT_EQ(names, (QStringList{QStringLiteral("attachmentKind_image"), QStringLiteral("attachmentKind_audioFile"),
+                                          QStringLiteral("attachmentKind_audioUrl"), QStringLiteral("attachmentKind_record"),
+                                          QStringLiteral("attachmentKind_url"), QStringLiteral("attachmentKind_store"),
+                                          QStringLiteral("attachmentKind_product")}));
+        }
+    }
 }
 
 TEST_F(ComposerTest, WebsiteKindAsksForAnAddressAndAddsItAsAUrl)
