@@ -112,33 +112,37 @@ QCoro::Task<> loadWebhookUrl(QPointer<QWidget> content, QPointer<Route> route, S
     }
     if (!content)
         co_return;
-    const auto& t = RootScope::translationsOf(content);
-    const auto& z = t.zrexpress().integration();
+    // Its texts follow a language switch while it shows.
+    const auto integrationOf = [](const i18n::Translations& t) -> const auto& { return t.zrexpress().integration(); };
+    using I = std::remove_cvref_t<decltype(integrationOf(RootScope::translationsOf(content)))>;
     const Theme& theme = RootScope::themeOf(content);
     qDeleteAll(content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     auto* column = static_cast<QVBoxLayout*>(content->layout());
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* close = new QPushButton(t.app().general().close());
+    auto* close = new QPushButton;
     close->setObjectName(QStringLiteral("zrWebhookClose"));
+    showWording(close, [](const i18n::Translations& t) { return t.app().general().close(); }, content);
     close->setProperty("variant", QStringLiteral("text"));
     QObject::connect(close, &QPushButton::clicked, close, [route] {
         if (route)
             route->dismiss();
     });
-    buttons->addWidget(close);
     if (failure) {
-        auto* message = new QLabel(t.app().general().error() + QLatin1Char(' ') + describeSaveFailure(failure));
+        auto* message = new QLabel;
         message->setObjectName(QStringLiteral("zrWebhookError"));
+        showWording(message, [why = describeSaveFailure(failure)](const i18n::Translations& t) {
+            return t.app().general().error() + QLatin1Char(' ') + why;
+        }, content);
         message->setWordWrap(true);
         column->addWidget(message);
-        column->addLayout(buttons);
+        column->addWidget(dialogButtonBar({close}));
         co_return;
     }
-    auto* intro = new QLabel(z.setupWebhookToReceiveOrderUpdates());
+    auto* intro = new QLabel;
     intro->setWordWrap(true);
+    showWording(intro, sectionText(integrationOf, &I::setupWebhookToReceiveOrderUpdates), content);
     column->addWidget(intro);
-    auto* label = new QLabel(z.webhookUrl());
+    auto* label = new QLabel;
+    showWording(label, sectionText(integrationOf, &I::webhookUrl), content);
     label->setFont(theme.text.labelLarge.withWeight(600).font());
     column->addWidget(label);
     auto* value = new QLabel(url);
@@ -152,8 +156,9 @@ QCoro::Task<> loadWebhookUrl(QPointer<QWidget> content, QPointer<Route> route, S
     value->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 8px; padding: 8px; }")
                              .arg(theme.colors.surfaceContainerHigh.name()));
     column->addWidget(value);
-    auto* copy = new QPushButton(glyphIcon(icons::rounded("content_copy"), theme.colors.primary, 18), z.copyUrl());
+    auto* copy = new QPushButton(glyphIcon(icons::rounded("content_copy"), theme.colors.primary, 18), QString());
     copy->setObjectName(QStringLiteral("zrWebhookCopy"));
+    showWording(copy, sectionText(integrationOf, &I::copyUrl), content);
     copy->setProperty("variant", QStringLiteral("outlined"));
     const Wording copied = [](const i18n::Translations& t) { return t.zrexpress().integration().webhookUrlCopied(); };
     QPointer<QWidget> guard(content);
@@ -162,13 +167,12 @@ QCoro::Task<> loadWebhookUrl(QPointer<QWidget> content, QPointer<Route> route, S
         if (guard)
             showSuccessSnackBar(guard, copied);
     });
-    buttons->addWidget(copy);
-    auto* automatic = new QPushButton(glyphIcon(icons::rounded("link"), theme.colors.onPrimary, 18), z.setupAutomatically());
+    auto* automatic = new QPushButton(glyphIcon(icons::rounded("link"), theme.colors.onPrimary, 18), QString());
     automatic->setObjectName(QStringLiteral("zrWebhookAutomatic"));
+    showWording(automatic, sectionText(integrationOf, &I::setupAutomatically), content);
     automatic->setProperty("variant", QStringLiteral("filled"));
-    const QString error = t.app().general().error();
-    QObject::connect(automatic, &QPushButton::clicked, automatic, [guard, route, store, error, calls] {
-        startDetached([](QPointer<QWidget> context, QPointer<Route> dialog, Store s, QString errorText,
+    QObject::connect(automatic, &QPushButton::clicked, automatic, [guard, route, store, calls] {
+        startDetached([](QPointer<QWidget> context, QPointer<Route> dialog, Store s,
                          CarrierCallsRef requests) -> QCoro::Task<> {
             std::exception_ptr failed;
             try {
@@ -180,30 +184,31 @@ QCoro::Task<> loadWebhookUrl(QPointer<QWidget> content, QPointer<Route> route, S
             if (!context)
                 co_return;
             if (failed) {
-                showErrorSnackBar(context, errorText + QLatin1Char(' ') + describeSaveFailure(failed));
+                showErrorSnackBar(context, [why = describeSaveFailure(failed)](const i18n::Translations& t) {
+                    return t.app().general().error() + QLatin1Char(' ') + why;
+                });
                 co_return;
             }
             if (dialog)
                 dialog->dismiss();
-        }(guard, route, store, error, calls));
+        }(guard, route, store, calls));
     });
-    buttons->addWidget(automatic);
-    column->addLayout(buttons);
+    column->addWidget(dialogButtonBar({close, copy, automatic}));
 }
 
 void showZrexpressSetupWebhookDialog(QWidget* context, const Store& store, const CarrierCallsRef& calls)
 {
-    const auto& z = RootScope::translationsOf(context).zrexpress().integration();
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("zrWebhookDialog"));
-    content->setMinimumWidth(420);
+    content->setMinimumWidth(360);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     auto* spinner = new SelvoAnimatedLogo(content);
     spinner->setObjectName(QStringLiteral("zrWebhookLoading"));
     column->addWidget(spinner, 0, Qt::AlignCenter);
-    Route* route = showIconDialog(context, makeTitleRow(icons::rounded("webhook"), z.setupWebhook(),
+    const Wording title = [](const i18n::Translations& t) { return t.zrexpress().integration().setupWebhook(); };
+    Route* route = showIconDialog(context, makeTitleRow(icons::rounded("webhook"), title,
                                                         RootScope::themeOf(context).colors.primary,
                                                         QStringLiteral("zrWebhookTitle")),
                                   content);

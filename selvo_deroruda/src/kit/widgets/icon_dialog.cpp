@@ -55,6 +55,15 @@ QWidget* makeTitleRow(const Glyph& glyph, const Wording& title, const QColor& co
     return row;
 }
 
+QWidget* dialogButtonBar(const QList<QWidget*>& buttons)
+{
+    auto* bar = new QWidget;
+    auto* flow = new FlowLayout(bar, 8, 8, Qt::AlignTrailing);
+    for (QWidget* b : buttons)
+        flow->addWidget(b);
+    return bar;
+}
+
 Route* showIconDialog(QWidget* context, QWidget* titleRow, QWidget* message, QList<QWidget*> buttons)
 {
     const Theme& theme = RootScope::themeOf(context);
@@ -68,11 +77,7 @@ Route* showIconDialog(QWidget* context, QWidget* titleRow, QWidget* message, QLi
     column->addWidget(message);
     if (!buttons.isEmpty()) {
         column->addSpacing(8);
-        auto* bar = new QWidget;
-        auto* flow = new FlowLayout(bar, 8, 8, Qt::AlignTrailing);
-        for (QWidget* b : buttons)
-            flow->addWidget(b);
-        column->addWidget(bar);
+        column->addWidget(dialogButtonBar(buttons));
         // The last button, at the end, is the dialog's answer: Enter presses it.
         markMainAction(qobject_cast<QAbstractButton*>(buttons.constLast()));
     }

@@ -22,6 +22,11 @@ class Route;
 // nearest overlay; a barrier tap or Escape closes it.
 Route* showIconDialog(QWidget* context, QWidget* titleRow, QWidget* message, QList<QWidget*> buttons = {});
 
+// The row of buttons under a dialog's message, aligned to the end and wrapped
+// onto more rows where the window is too narrow for them side by side (the one
+// showIconDialog lays; a message that shows its own buttons once it loaded).
+QWidget* dialogButtonBar(const QList<QWidget*>& buttons);
+
 // Asks the merchant to confirm one action; returns at once. The filled button
 // (labelled `label`, default "Confirm") closes the dialog and then calls
 // onConfirm; Cancel, the barrier and Escape call nothing. Its texts follow a

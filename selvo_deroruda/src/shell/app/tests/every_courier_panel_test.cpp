@@ -105,6 +105,68 @@ TEST_P(EveryCourierPanel, OpensAndAnswersKeys)
 
 INSTANTIATE_TEST_SUITE_P(CourierPanels, EveryCourierPanel, ::testing::ValuesIn(courierPanelCases()), panelCaseName);
 
+// A control inside a panel (`path` pressed in turn to show it) that closes the
+// panel and opens, in its place, what holds `opens`.
+struct InPlaceCase {
+    QString location;
+    QString name;
+    QStringList path;
+    QString control;
+    QString opens;
+};
+
+void PrintTo(const InPlaceCase& c, std::ostream* out)
+{
+    *out << c.location.toStdString() << ' ' << c.name.toStdString();
+}
+
+std::string inPlaceCaseName(const ::testing::TestParamInfo<InPlaceCase>& info)
+{
+    return "in" + nameOf(info.param.location) + "_" + info.param.name.toStdString();
+}
+
+// Presses the case's way there from the keyboard; the focus should come back
+// to the first control of its path (the card whose panel closed).
+Press pressInPlaceOfPanel(const InPlaceCase& c)
+{
+    return [c](QPointer<QWidget>& opener) -> Opened {
+        OverlayHost* host = OverlayHost::of(AppFixture::window.get());
+        const int routesBefore = int(host->routes().size());
+        const int panelsBefore = menuPanelsOpen();
+        const QString location = AppFixture::application->router()->location();
+        opener = through({}, c.path.front())();
+        QWidget* control = through(c.path, c.control)();
+        if (!control)
+            return {};
+        AppFixture::window->activateWindow();
+        control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
+        waitUntil([&] { return visible<QWidget>(c.opens) && int(host->routes().size()) == routesBefore + 1; }, 8000);
+        return waitOpened(routesBefore, location, panelsBefore);
+    };
+}
+
+const std::vector<InPlaceCase>& inPlaceCases()
+{
+    static const std::vector<InPlaceCase> cases = {
+        {kIntegrations, QStringLiteral("carrier_zrexpressWebhook"), {QStringLiteral("zrexpressCard")},
+         QStringLiteral("zrexpressTileWebhook"), QStringLiteral("zrWebhookUrl")},
+    };
+    return cases;
+}
+
+class EveryInPlaceDialog : public DialogSweep, public ::testing::WithParamInterface<InPlaceCase> {};
+
+TEST_P(EveryInPlaceDialog, OpensAndAnswersKeys)
+{
+    const InPlaceCase& c = GetParam();
+    DialogSweep::signInAsDemo();
+    const QStringList faults = auditOpener({c.location, {}}, c.name, pressInPlaceOfPanel(c));
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "what " << c.name.toStdString() << " opens";
+}
+
+INSTANTIATE_TEST_SUITE_P(CourierPanels, EveryInPlaceDialog, ::testing::ValuesIn(inPlaceCases()), inPlaceCaseName);
+
 class SweepJudging : public DialogSweep {};
 
 // A dialog of no name over a page that cuts a text: the page's cut is not the
