@@ -180,8 +180,8 @@ Answer courierOther(const CourierShape& shape, const std::string& tail, const Lo
             return ordered_json{{"parcelLabelFiles", files}, {"failedTrackingNumbers", ordered_json::array()}};
         });
     }
-    // Demo figures of an Ecotrack account, and ZR Express's webhook address on
-    // this server.
+    // Demo figures of an Ecotrack account, and ZR Express's and Maystro's
+    // webhook addresses on this server.
     if (shape.name == "ecotrack" && request.method == "GET" && tail == "finance")
         return courierAnswer(shape.name, tail, [](const CourierScript&) {
             return ordered_json{{"success", true},        {"amounts_encaissed", 184500}, {"fees_encaissed", 14200},
@@ -195,7 +195,7 @@ Answer courierOther(const CourierShape& shape, const std::string& tail, const Lo
             return ordered_json{{"global", {{"total", 312}, {"livred", 236}, {"retours", 41}, {"enTraitement", 35}}},
                                 {"today_act", {{"expedie", 18}, {"delivered", 14}}}};
         });
-    if (shape.name == "zrexpress" && request.method == "GET" && tail == "webhookUrl")
+    if ((shape.name == "zrexpress" || shape.name == "maystroDelivery") && request.method == "GET" && tail == "webhookUrl")
         return courierAnswer(shape.name, tail, [&](const CourierScript&) {
             const std::string host = request.header("Host");
             return ordered_json{{"webhookUrl", "http://" + (host.empty() ? std::string("127.0.0.1") : host) +

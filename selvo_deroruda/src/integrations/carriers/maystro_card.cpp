@@ -71,8 +71,10 @@ public:
     void showFailure(const QString& text)
     {
         clear();
-        const auto& general = RootScope::translationsOf(this).app().general();
-        m_column->addWidget(carrierText(general.error() + QLatin1Char(' ') + text, QStringLiteral("maystroWebhookError")));
+        const Wording failed = [text](const i18n::Translations& t) {
+            return t.app().general().error() + QLatin1Char(' ') + text;
+        };
+        m_column->addWidget(carrierText(failed, QStringLiteral("maystroWebhookError")));
         auto* close = closeButton();
         m_column->addWidget(close, 0, Qt::AlignRight);
     }
@@ -80,10 +82,13 @@ public:
     void showAddress(const QString& url)
     {
         clear();
-        const auto& t = RootScope::translationsOf(this).app().integrations().maystro();
+        // Its texts follow a language switch while it shows.
+        const auto maystroOf = [](const i18n::Translations& t) -> const auto& { return t.app().integrations().maystro(); };
+        using M = std::remove_cvref_t<decltype(maystroOf(RootScope::translationsOf(this)))>;
         const Theme& theme = RootScope::themeOf(this);
-        m_column->addWidget(carrierText(t.copyLinkBelowToSetUp(), QStringLiteral("maystroWebhookIntro")));
-        auto* caption = carrierText(t.webhookUrl(), QStringLiteral("maystroWebhookCaption"));
+        m_column->addWidget(
+            carrierText(sectionText(maystroOf, &M::copyLinkBelowToSetUp), QStringLiteral("maystroWebhookIntro")));
+        auto* caption = carrierText(sectionText(maystroOf, &M::webhookUrl), QStringLiteral("maystroWebhookCaption"));
         caption->setFont(theme.text.labelLarge.withWeight(600).font());
         m_column->addWidget(caption);
         auto* address = new QLabel(url);
@@ -93,18 +98,16 @@ public:
         address->setLayoutDirection(Qt::LeftToRight);
         address->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         m_column->addWidget(address);
-        auto* row = new QHBoxLayout;
-        row->addStretch(1);
-        row->addWidget(closeButton());
-        auto* copy = new QPushButton(t.copyLink());
+        QPushButton* close = closeButton();
+        auto* copy = new QPushButton;
         copy->setObjectName(QStringLiteral("maystroWebhookCopy"));
+        showWording(copy, sectionText(maystroOf, &M::copyLink), this);
         copy->setProperty("variant", QStringLiteral("outlined"));
-        auto* setup = new QPushButton(t.setupAutomatically());
+        auto* setup = new QPushButton;
         setup->setObjectName(QStringLiteral("maystroWebhookSetup"));
+        showWording(setup, sectionText(maystroOf, &M::setupAutomatically), this);
         setup->setProperty("variant", QStringLiteral("filled"));
-        row->addWidget(copy);
-        row->addWidget(setup);
-        m_column->addLayout(row);
+        m_column->addWidget(dialogButtonBar({close, copy, setup}));
         connect(copy, &QPushButton::clicked, this, [this, url] {
             QGuiApplication::clipboard()->setText(url);
             showSuccessSnackBar(this, [](const i18n::Translations& t) {
@@ -155,8 +158,9 @@ private:
 
     QPushButton* closeButton()
     {
-        auto* close = new QPushButton(RootScope::textsOf(this).close);
+        auto* close = new QPushButton;
         close->setObjectName(QStringLiteral("maystroWebhookClose"));
+        showWording(close, kitWording(&KitTexts::close), this);
         close->setProperty("variant", QStringLiteral("text"));
         connect(close, &QPushButton::clicked, this, [this] {
             if (Route* route = Route::of(this))
@@ -209,7 +213,7 @@ void showMaystroWebhookDialog(QWidget* context, const Store& store, const Carrie
     startDetached(loadWebhookUrl(QPointer<MaystroWebhookBody>(body), store, calls));
     showIconDialog(context,
                    makeTitleRow(icons::rounded("webhook"),
-                                RootScope::translationsOf(context).app().integrations().maystro().setupWebhook(),
+                                [](const i18n::Translations& t) { return t.app().integrations().maystro().setupWebhook(); },
                                 theme.colors.primary, QStringLiteral("maystroWebhookTitle")),
                    body);
 }
