@@ -58,7 +58,7 @@ const auto kDisconnectEcotrack =
 
 // --- finance and sync ---
 
-QWidget* amountRow(const QString& currency, const QString& label, double value, const QColor& color, bool bold,
+QWidget* amountRow(const Wording& currency, const Wording& label, double value, const QColor& color, bool bold,
                    bool subtotal, const QString& name)
 {
     auto* row = new QWidget;
@@ -66,7 +66,8 @@ QWidget* amountRow(const QString& currency, const QString& label, double value, 
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 2, 0, 2);
     const Theme& theme = RootScope::themeOf(nullptr);
-    auto* caption = new QLabel(label);
+    auto* caption = new QLabel;
+    showWording(caption, label);
     QFont font = theme.text.bodySmall.font();
     font.setPixelSize(subtotal ? 11 : 12);
     QFont captionFont = font;
@@ -74,8 +75,10 @@ QWidget* amountRow(const QString& currency, const QString& label, double value, 
     caption->setFont(captionFont);
     if (subtotal)
         caption->setStyleSheet(QStringLiteral("color: rgba(0,0,0,0.55);"));
-    auto* amount = new QLabel(ecotrackAmountText(value, currency));
+    auto* amount = new QLabel;
     amount->setObjectName(name + QStringLiteral("Amount"));
+    showWording(amount,
+                [currency, value](const i18n::Translations& t) { return ecotrackAmountText(value, currency.in(t)); });
     QFont amountFont = font;
     amountFont.setWeight(bold ? QFont::Bold : QFont::Medium);
     amount->setFont(amountFont);
@@ -88,7 +91,7 @@ QWidget* amountRow(const QString& currency, const QString& label, double value, 
 }
 
 // A block's card and head line; the rows follow.
-QWidget* financeBlock(const QColor& color, const char* icon, const QString& title, const QString& name)
+QWidget* financeBlock(const QColor& color, const char* icon, const Wording& title, const QString& name)
 {
     auto* card = new QFrame;
     card->setObjectName(name);
@@ -103,16 +106,12 @@ QWidget* financeBlock(const QColor& color, const char* icon, const QString& titl
                             .arg(color.green())
                             .arg(color.blue()));
     head->addWidget(tile);
-    auto* heading = new QLabel(title);
+    auto* heading = new QLabel;
+    showWording(heading, title);
     heading->setFont(RootScope::themeOf(nullptr).text.titleSmall.withWeight(600).font());
     head->addWidget(heading, 1);
     column->addLayout(head);
     return card;
-}
-
-const i18n::TranslationsAppIntegrationsEcotrackFinanceAr& financeTexts(const QWidget* context)
-{
-    return RootScope::translationsOf(context).app().integrations().ecotrack().finance();
 }
 
 QCoro::Task<> showFinanceDialog(QPointer<QWidget> context, Store store, CarrierCallsRef calls)
@@ -139,8 +138,12 @@ QCoro::Task<> showFinanceDialog(QPointer<QWidget> context, Store store, CarrierC
         });
         co_return;
     }
-    const auto& t = financeTexts(context);
-    const QString currency = t.dzd();
+    // Its texts follow a language switch while it shows.
+    const auto financeOf = [](const i18n::Translations& t) -> const auto& {
+        return t.app().integrations().ecotrack().finance();
+    };
+    using F = i18n::TranslationsAppIntegrationsEcotrackFinanceAr;
+    const Wording currency = sectionText(financeOf, &F::dzd);
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("ecotrackFinance"));
     body->setMinimumWidth(360);
@@ -151,33 +154,42 @@ QCoro::Task<> showFinanceDialog(QPointer<QWidget> context, Store store, CarrierC
         const char* name;
         QColor color;
         const char* icon;
-        QString title;
+        Wording title;
         double amounts, fees, net;
     } blocks[] = {
-        {"ecotrackCollected", QColor(0x43A047), "check_circle", t.totalCollected(), data.amountsEncaissed,
+        {"ecotrackCollected", QColor(0x43A047), "check_circle", sectionText(financeOf, &F::totalCollected),
+         data.amountsEncaissed,
          data.feesEncaissed, data.encaissed},
-        {"ecotrackNotCollected", QColor(0xFB8C00), "schedule", t.notCollected(), data.amountsNotEncaissed,
+        {"ecotrackNotCollected", QColor(0xFB8C00), "schedule", sectionText(financeOf, &F::notCollected),
+         data.amountsNotEncaissed,
          data.feesNotEncaissed, data.notEncaissed},
-        {"ecotrackPaymentReady", QColor(0x1E88E5), "payments", t.paymentReady(), data.amountsPaymentReady,
+        {"ecotrackPaymentReady", QColor(0x1E88E5), "payments", sectionText(financeOf, &F::paymentReady),
+         data.amountsPaymentReady,
          data.feesPaymentReady, data.paymentReady},
     };
     for (const auto& b : blocks) {
         const QString name = QString::fromLatin1(b.name);
         QWidget* card = financeBlock(b.color, b.icon, b.title, name);
         auto* inner = static_cast<QVBoxLayout*>(card->layout());
-        inner->addWidget(amountRow(currency, t.amounts(), b.amounts, {}, false, false, name + QStringLiteral("Amounts")));
-        inner->addWidget(amountRow(currency, t.fees(), b.fees, {}, false, true, name + QStringLiteral("Fees")));
+        inner->addWidget(amountRow(currency, sectionText(financeOf, &F::amounts), b.amounts, {}, false, false,
+                                   name + QStringLiteral("Amounts")));
+        inner->addWidget(
+            amountRow(currency, sectionText(financeOf, &F::fees), b.fees, {}, false, true, name + QStringLiteral("Fees")));
         auto* divider = new QFrame;
         divider->setFrameShape(QFrame::HLine);
         divider->setStyleSheet(QStringLiteral("color: rgba(0,0,0,0.1);"));
         inner->addWidget(divider);
-        inner->addWidget(amountRow(currency, t.net(), b.net, b.color, true, false, name + QStringLiteral("Net")));
+        inner->addWidget(
+            amountRow(currency, sectionText(financeOf, &F::net), b.net, b.color, true, false, name + QStringLiteral("Net")));
         column->addWidget(card);
     }
-    auto* ok = new QPushButton(t.ok());
+    auto* ok = new QPushButton;
     ok->setObjectName(QStringLiteral("ecotrackFinanceOk"));
+    showWording(ok, sectionText(financeOf, &F::ok));
     ok->setProperty("variant", QStringLiteral("filled"));
-    Route* route = showIconDialog(context, makeTitleRow(icons::rounded("account_balance_wallet"), t.financialSummary(),
+    Route* route = showIconDialog(context,
+                                  makeTitleRow(icons::rounded("account_balance_wallet"),
+                                               sectionText(financeOf, &F::financialSummary),
                                                         QColor(0x1E88E5), QStringLiteral("ecotrackFinanceTitle")),
                                   body, {ok});
     QPointer<Route> guard(route);

@@ -151,6 +151,8 @@ const std::vector<InPlaceCase>& inPlaceCases()
     static const std::vector<InPlaceCase> cases = {
         {kIntegrations, QStringLiteral("carrier_zrexpressWebhook"), {QStringLiteral("zrexpressCard")},
          QStringLiteral("zrexpressTileWebhook"), QStringLiteral("zrWebhookUrl")},
+        {kIntegrations, QStringLiteral("carrier_ecotrackFinance"), {QStringLiteral("ecotrackCard")},
+         QStringLiteral("ecotrackTileFinance"), QStringLiteral("ecotrackFinanceOk")},
         // The panel's chips: copy the rates, the webhook, settings, disconnect.
         {kIntegrations, QStringLiteral("carrier_maystroWebhook"), {QStringLiteral("maystroCard")},
          QStringLiteral("panelAction1"), QStringLiteral("maystroWebhookUrl")},
