@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/i18n/strings_yalidine.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -54,15 +55,17 @@ QString webhookSecretOf(const std::optional<YalidineDeliveryIntegration>& member
 
 void showYalidineWebhookDialog(QWidget* context, const Store& store, const CarrierCallsRef& calls)
 {
-    const auto& t = RootScope::translationsOf(context).app().integrations().yalidine();
+    // Its texts follow a language switch while it shows.
+    const auto yalidineOf = [](const i18n::Translations& t) -> const auto& { return t.app().integrations().yalidine(); };
+    using Y = std::remove_cvref_t<decltype(yalidineOf(RootScope::translationsOf(context)))>;
     const Theme& theme = RootScope::themeOf(context);
     const QString url = yalidineWebhookUrl(store, calls);
     auto* message = new QWidget;
     auto* column = new QVBoxLayout(message);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(carrierText(t.useThisUrlToSetUp(), QStringLiteral("yalidineWebhookIntro")));
-    auto* caption = carrierText(t.webhookUrl(), QStringLiteral("yalidineWebhookCaption"));
+    column->addWidget(carrierText(sectionText(yalidineOf, &Y::useThisUrlToSetUp), QStringLiteral("yalidineWebhookIntro")));
+    auto* caption = carrierText(sectionText(yalidineOf, &Y::webhookUrl), QStringLiteral("yalidineWebhookCaption"));
     caption->setFont(theme.text.labelLarge.withWeight(600).font());
     column->addWidget(caption);
     auto* address = new QLabel(url);
@@ -72,13 +75,17 @@ void showYalidineWebhookDialog(QWidget* context, const Store& store, const Carri
     address->setLayoutDirection(Qt::LeftToRight);
     address->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     column->addWidget(address);
-    auto* close = new QPushButton(RootScope::textsOf(context).close);
+    auto* close = new QPushButton;
     close->setObjectName(QStringLiteral("yalidineWebhookClose"));
+    showWording(close, kitWording(&KitTexts::close), context);
     close->setProperty("variant", QStringLiteral("text"));
-    auto* copy = new QPushButton(glyphIcon(icons::rounded("content_copy"), theme.colors.onPrimary, 18), t.copyUrl());
+    auto* copy = new QPushButton(glyphIcon(icons::rounded("content_copy"), theme.colors.onPrimary, 18), QString());
     copy->setObjectName(QStringLiteral("yalidineWebhookCopy"));
+    showWording(copy, sectionText(yalidineOf, &Y::copyUrl), context);
     copy->setProperty("variant", QStringLiteral("filled"));
-    Route* route = showIconDialog(context, makeTitleRow(icons::rounded("webhook"), t.webhookSettings(), theme.colors.primary,
+    Route* route = showIconDialog(context,
+                                  makeTitleRow(icons::rounded("webhook"), sectionText(yalidineOf, &Y::webhookSettings),
+                                               theme.colors.primary,
                                                          QStringLiteral("yalidineWebhookTitle")),
                                   message, {close, copy});
     QPointer<Route> guard(route);

@@ -156,6 +156,8 @@ const std::vector<InPlaceCase>& inPlaceCases()
         // The panel's chips: copy the rates, the webhook, settings, disconnect.
         {kIntegrations, QStringLiteral("carrier_maystroWebhook"), {QStringLiteral("maystroCard")},
          QStringLiteral("panelAction1"), QStringLiteral("maystroWebhookUrl")},
+        {kIntegrations, QStringLiteral("carrier_yalidineWebhook"), {QStringLiteral("yalidineCard")},
+         QStringLiteral("panelAction1"), QStringLiteral("yalidineWebhookCopy")},
     };
     return cases;
 }
