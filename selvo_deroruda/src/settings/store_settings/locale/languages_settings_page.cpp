@@ -2,6 +2,8 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -121,8 +123,10 @@ private:
     // plain snack bar and keeps the dialog with its input.
     void showCustomDialog()
     {
-        const auto& t = RootScope::translationsOf(this).settingsView().languages();
-        const auto& general = RootScope::translationsOf(this).app().general();
+        // Its texts follow a language switch while it shows; what was typed stays.
+        const auto languagesOf = [](const i18n::Translations& t) -> const auto& { return t.settingsView().languages(); };
+        using L = std::remove_cvref_t<decltype(languagesOf(RootScope::translationsOf(this)))>;
+        const auto text = [&](const QString& (L::*of)() const) { return sectionText(languagesOf, of); };
         const Theme& theme = RootScope::themeOf(this);
         auto* form = new QWidget;
         form->setObjectName(QStringLiteral("customLanguageForm"));
@@ -130,24 +134,30 @@ private:
         auto* column = new QVBoxLayout(form);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(12);
-        auto field = [&](const QString& name, const QString& label, const QString& hint) {
-            column->addWidget(settingsLabel(label, 13, 500, form));
+        const auto label = [&](const Wording& words, int size, int weight) {
+            QLabel* shown = settingsLabel({}, size, weight, form);
+            showWording(shown, words, this);
+            return shown;
+        };
+        auto field = [&](const QString& name, const Wording& caption, const Wording& hint) {
+            column->addWidget(label(caption, 13, 500));
             auto* input = new QLineEdit(form);
             input->setObjectName(name);
-            input->setPlaceholderText(hint);
+            showInLanguage(input, this,
+                           [input, hint](const i18n::Translations& t) { input->setPlaceholderText(hint.in(t)); });
             input->setMinimumHeight(40);
             column->addWidget(input);
             return input;
         };
-        QLineEdit* code = field(QStringLiteral("customLanguageCode"), t.languageCode(), t.eGArEnFr());
+        QLineEdit* code = field(QStringLiteral("customLanguageCode"), text(&L::languageCode), text(&L::eGArEnFr));
         code->setLayoutDirection(Qt::LeftToRight);
-        QLineEdit* name = field(QStringLiteral("customLanguageName"), t.languageNameInEnglish(), t.eGArabic());
-        QLineEdit* native = field(QStringLiteral("customLanguageNative"), t.nativeLanguageName(), t.eG());
+        QLineEdit* name = field(QStringLiteral("customLanguageName"), text(&L::languageNameInEnglish), text(&L::eGArabic));
+        QLineEdit* native = field(QStringLiteral("customLanguageNative"), text(&L::nativeLanguageName), text(&L::eG));
         auto* rtlRow = new QHBoxLayout;
         auto* rtlText = new QVBoxLayout;
         rtlText->setSpacing(0);
-        rtlText->addWidget(settingsLabel(t.rightToLeftRtl(), 14, 500, form));
-        QLabel* like = settingsLabel(t.likeArabicAndHebrew(), 12, 400, form);
+        rtlText->addWidget(label(text(&L::rightToLeftRtl), 14, 500));
+        QLabel* like = label(text(&L::likeArabicAndHebrew), 12, 400);
         like->setForegroundRole(QPalette::PlaceholderText);
         rtlText->addWidget(like);
         rtlRow->addLayout(rtlText, 1);
@@ -155,14 +165,16 @@ private:
         rtl->setObjectName(QStringLiteral("customLanguageRtl"));
         rtlRow->addWidget(rtl);
         column->addLayout(rtlRow);
-        auto* cancel = new QPushButton(general.cancel());
+        auto* cancel = new QPushButton;
         cancel->setObjectName(QStringLiteral("customLanguageCancel"));
         cancel->setProperty("variant", QStringLiteral("text"));
-        auto* add = new QPushButton(general.add());
+        showWording(cancel, kitWording(&KitTexts::cancel), this);
+        auto* add = new QPushButton;
         add->setObjectName(QStringLiteral("customLanguageAdd"));
         add->setProperty("variant", QStringLiteral("filled"));
+        showWording(add, [](const i18n::Translations& t) { return t.app().general().add(); }, this);
         Route* route = showIconDialog(this,
-                                      makeTitleRow(icons::rounded("edit"), t.addCustomLanguage(), theme.colors.primary,
+                                      makeTitleRow(icons::rounded("edit"), text(&L::addCustomLanguage), theme.colors.primary,
                                                    QStringLiteral("customLanguageTitle")),
                                       form, {cancel, add});
         connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });
@@ -172,10 +184,12 @@ private:
                 return;
             const CustomLanguage made =
                 customLanguage(code->text(), name->text(), native->text(), rtl->isChecked(), self->m_choice.languages);
-            const auto& texts = RootScope::translationsOf(self).settingsView().languages();
             if (made.error) {
-                showSnackBar(route, made.error == CustomLanguageError::emptyField ? texts.fillInAllFields()
-                                                                                  : texts.thisLanguageIsAlreadyAdded());
+                const bool empty = made.error == CustomLanguageError::emptyField;
+                showSnackBar(route, [empty](const i18n::Translations& t) {
+                    const auto& texts = t.settingsView().languages();
+                    return empty ? texts.fillInAllFields() : texts.thisLanguageIsAlreadyAdded();
+                });
                 return;
             }
             self->m_choice = withLanguageAdded(std::move(self->m_choice), *made.language);

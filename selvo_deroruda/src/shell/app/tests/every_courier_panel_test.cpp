@@ -158,6 +158,8 @@ const std::vector<InPlaceCase>& inPlaceCases()
          QStringLiteral("panelAction1"), QStringLiteral("maystroWebhookUrl")},
         {kIntegrations, QStringLiteral("carrier_yalidineWebhook"), {QStringLiteral("yalidineCard")},
          QStringLiteral("panelAction1"), QStringLiteral("yalidineWebhookCopy")},
+        {QStringLiteral("/stores/s1/settings/languages"), QStringLiteral("languages_custom"),
+         {QStringLiteral("languagesAdd")}, QStringLiteral("languagesCustom"), QStringLiteral("customLanguageAdd")},
     };
     return cases;
 }
