@@ -213,13 +213,22 @@ std::optional<StoreUpdate> deleteWrite(const Store& store, const std::string& na
     return withList(*store.configs, withoutStatusNamed(list, name));
 }
 
-std::optional<StoreUpdate> reorderWrite(const Store& store, int oldIndex, int dropPosition)
+std::optional<StoreUpdate> reorderWrite(const Store& store, const StatusList& shown, int oldIndex, int dropPosition)
 {
-    if (!store.configs)
+    if (!store.configs || oldIndex < 0 || oldIndex >= static_cast<int>(shown.size()))
         return std::nullopt;
-    StatusList list = statusesOf(store);
-    moveItem(list, oldIndex, dropPosition);
-    return withList(*store.configs, std::move(list));
+    const StatusList held = statusesOf(store);
+    // Statuses sharing a reference are told apart by their order among them.
+    const std::string moved = workflowRef(shown[std::size_t(oldIndex)]);
+    const auto sameRef = [&moved](const CustomStatusMapping& s) { return workflowRef(s) == moved; };
+    if (std::count_if(held.begin(), held.end(), sameRef) <= std::count_if(shown.begin(), shown.begin() + oldIndex, sameRef))
+        throw EntryGone();
+    StatusList order = shown;
+    moveItem(order, oldIndex, dropPosition);
+    return withList(*store.configs,
+                    model::mergedInOrderBy(List<CustomStatusMapping>(shown), List<CustomStatusMapping>(std::move(order)),
+                                           List<CustomStatusMapping>(held), workflowRef)
+                        .vector());
 }
 
 std::optional<StoreUpdate> importWrite(const Store& store)

@@ -73,7 +73,12 @@ struct StatusInputs {
 [[nodiscard]] std::optional<StoreUpdate> enabledWrite(const Store& store, int position, const CustomStatusMapping& shown,
                                                       bool enabled);
 [[nodiscard]] std::optional<StoreUpdate> deleteWrite(const Store& store, const std::string& name);
-[[nodiscard]] std::optional<StoreUpdate> reorderWrite(const Store& store, int oldIndex, int dropPosition);
+// A drag of the rows `shown`: the status moved there (known by its reference,
+// workflowRef) goes where it was dropped among the statuses the store holds;
+// one added, removed or changed elsewhere meanwhile stays so. Removed or
+// given another reference meanwhile, the moved status throws EntryGone.
+[[nodiscard]] std::optional<StoreUpdate> reorderWrite(const Store& store, const StatusList& shown, int oldIndex,
+                                                      int dropPosition);
 [[nodiscard]] std::optional<StoreUpdate> importWrite(const Store& store);
 
 }  // namespace selvo::ui::store_settings

@@ -119,8 +119,11 @@ private:
         m_listCard->setObjectName(QStringLiteral("customStatusList"));
         m_list = new ReorderableColumn(m_listCard);
         m_list->onReorder = [this](int from, int to) {
-            m_writer->writeDetached([from, to](const Store& store) { return reorderWrite(store, from, to); },
-                                    standardFeedback());
+            if (!m_shown)
+                return;
+            m_writer->writeDetached(
+                [shown = *m_shown, from, to](const Store& store) { return reorderWrite(store, shown, from, to); },
+                standardFeedback());
         };
         m_listCard->contentLayout()->setContentsMargins(0, 8, 0, 8);
         m_listCard->contentLayout()->addWidget(m_list);

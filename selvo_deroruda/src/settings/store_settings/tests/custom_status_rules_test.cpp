@@ -35,6 +35,11 @@ std::vector<std::string> names(const StatusList& list)
     return out;
 }
 
+std::vector<std::string> namesSent(const std::optional<StoreUpdate>& update)
+{
+    return names(statusesOf(Store{.configs = update->configs}));
+}
+
 TEST(CustomStatusRules, WorkflowReferencesAndSubtitles)
 {
     EXPECT_EQ(workflowRef(status(" Rappel ", std::string("  CB "))), "CB");
@@ -96,7 +101,6 @@ TEST(CustomStatusRules, AnEditReplacesTheSeedWhereverItStillIs)
 TEST(CustomStatusRules, WritesStartFromTheStoreAsItIs)
 {
     const StatusList abc{status("A"), status("B"), status("A", std::string("a2"))};
-    auto sentList = [](const std::optional<StoreUpdate>& u) { return names(statusesOf(Store{.configs = u->configs})); };
 
     // Without configs: the editor's first status comes with "DZD" and the switch off;
     // the template with the switch on; a row switch sends nothing.
@@ -116,7 +120,7 @@ TEST(CustomStatusRules, WritesStartFromTheStoreAsItIs)
     EXPECT_EQ(importWrite(store), std::nullopt);  // the list is not empty
     EXPECT_FALSE(importWrite(storeWithStatuses(StatusList{}))->configs->customStatusEnabled);
     EXPECT_EQ(switchWrite(store, true)->configs->selectedCurrency, "EUR");
-    EXPECT_EQ(sentList(deleteWrite(store, "A")), std::vector<std::string>{"B"});  // both "A" go
+    EXPECT_EQ(namesSent(deleteWrite(store, "A")), std::vector<std::string>{"B"});  // both "A" go
     EXPECT_FALSE(enabledWrite(store, 1, status("B"), false)->configs->customStatusMappings[1].enabled);
     // A row's switch goes to the status it shows: moved elsewhere meanwhile, it
     // is found where it went; renamed or deleted, nothing is sent.
@@ -127,9 +131,48 @@ TEST(CustomStatusRules, WritesStartFromTheStoreAsItIs)
     EXPECT_THROW((void)enabledWrite(store, 1, status("Gone"), false), EntryGone);
     EXPECT_THROW((void)deleteWrite(store, "Gone"), EntryGone);
     EXPECT_THROW((void)editorWrite(store, 1, status("Gone"), status("New")), EntryGone);
-    const Store three = storeWithStatuses(StatusList{status("1"), status("2"), status("3")});
-    EXPECT_EQ(sentList(reorderWrite(three, 0, 3)), (std::vector<std::string>{"2", "3", "1"}));
-    EXPECT_EQ(sentList(reorderWrite(three, 2, 0)), (std::vector<std::string>{"3", "1", "2"}));
+    const StatusList three{status("1"), status("2"), status("3")};
+    EXPECT_EQ(namesSent(reorderWrite(storeWithStatuses(three), three, 0, 3)), (std::vector<std::string>{"2", "3", "1"}));
+    EXPECT_EQ(namesSent(reorderWrite(storeWithStatuses(three), three, 2, 0)), (std::vector<std::string>{"3", "1", "2"}));
+}
+
+// The rows show 1 2 3 4 (names; "3" has code "c"); the store as read at write
+// time may differ. The dragged status moves, wherever it went meanwhile.
+TEST(CustomStatusRules, AMoveGoesByTheStatusOverTheListAsStored)
+{
+    const StatusList shown{status("1"), status("2"), status("3", std::string("c")), status("4")};
+    CustomStatusMapping switchedOff = status("2");
+    switchedOff.enabled = false;
+    struct Case {
+        const char* what;
+        StatusList held;
+        int from, drop;
+        std::vector<std::string> sent;  // empty: EntryGone
+    } cases[] = {
+        {"unchanged", shown, 0, 4, {"2", "3", "4", "1"}},
+        {"one added before it", {status("0"), status("1"), status("2"), status("3", std::string("c")), status("4")}, 3, 0,
+         {"0", "4", "1", "2", "3"}},
+        {"one removed before it", {status("2"), status("3", std::string("c")), status("4")}, 2, 0, {"3", "2", "4"}},
+        {"renamed, its code kept", {status("1"), status("2"), status("Trois", std::string("c")), status("4")}, 2, 0,
+         {"Trois", "1", "2", "4"}},
+        {"it moved elsewhere", {status("2"), status("3", std::string("c")), status("1"), status("4")}, 0, 2,
+         {"2", "1", "3", "4"}},
+        {"the moved one removed", {status("2"), status("3", std::string("c")), status("4")}, 0, 4, {}},
+        {"the moved one renamed", {status("Un"), status("2"), status("3", std::string("c")), status("4")}, 0, 4, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.sent.empty())
+            EXPECT_THROW((void)reorderWrite(storeWithStatuses(c.held), shown, c.from, c.drop), EntryGone);
+        else
+            EXPECT_EQ(namesSent(reorderWrite(storeWithStatuses(c.held), shown, c.from, c.drop)), c.sent);
+    }
+    // A status changed elsewhere and only moved here keeps that change.
+    const auto kept = reorderWrite(storeWithStatuses(StatusList{status("1"), switchedOff, status("3", std::string("c")),
+                                                                status("4")}),
+                                   shown, 1, 0);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->configs->customStatusMappings.front().enabled);
 }
 
 TEST(CustomStatusRules, SuggestionsLeaveOutTheEditedStatus)

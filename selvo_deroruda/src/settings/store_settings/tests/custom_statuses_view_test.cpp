@@ -49,6 +49,22 @@ protected:
         input->selectAll();
         QTest::keyClicks(input, text);
     }
+    // Presses row `from`'s grip and drops it low over row `over`.
+    void dragRow(int from, int over)
+    {
+        const auto list = rows(QStringLiteral("statusRow-"));
+        auto* grip = list.at(std::size_t(from))->findChild<QWidget*>(QStringLiteral("statusGrip-%1").arg(from));
+        ASSERT_NE(grip, nullptr);
+        auto send = [&](QEvent::Type type, QWidget* target, Qt::MouseButtons buttons) {
+            const QPoint local(target->width() / 2, target->height() - 2);
+            const QPoint global = target->mapToGlobal(local);
+            QMouseEvent event(type, grip->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton, buttons, {});
+            QApplication::sendEvent(grip, &event);
+        };
+        send(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+        send(QEvent::MouseMove, list.at(std::size_t(over)), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, list.at(std::size_t(over)), Qt::NoButton);
+    }
     QWidget* view = nullptr;
 };
 
@@ -262,20 +278,46 @@ TEST_F(CustomStatusesViewTest, DraggingByTheGripMovesTheStatusWhereItIsDropped)
     openView();
     auto list = rows(QStringLiteral("statusRow-"));
     ASSERT_EQ(list.size(), 4u);
-    auto* grip = list[0]->findChild<QWidget*>(QStringLiteral("statusGrip-0"));
-    ASSERT_NE(grip, nullptr);
-    auto send = [&](QEvent::Type type, QWidget* over, Qt::MouseButtons buttons) {
-        const QPoint local(over->width() / 2, over->height() - 2);
-        const QPoint global = over->mapToGlobal(local);
-        QMouseEvent event(type, grip->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton, buttons, {});
-        QApplication::sendEvent(grip, &event);
-    };
-    send(QEvent::MouseButtonPress, grip, Qt::LeftButton);
-    send(QEvent::MouseMove, list[3], Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, list[3], Qt::NoButton);
+    dragRow(0, 3);
     ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
     EXPECT_EQ(sentNames(0), (std::vector<std::string>{"Pas de réponse", "Pas de réponse", "Livrée", "Confirmée"}));
 }
+
+// A teammate adds a status at the top, or deletes the one dragged here, before
+// its hub event comes: the drag moves the status its row showed, or sends
+// nothing and tells the merchant.
+class CustomStatusDragTest : public CustomStatusesViewTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CustomStatusDragTest, ADragMovesTheStatusItsRowShowedOverATeammatesChange)
+{
+    const bool deleted = GetParam();
+    ordered_json s1 = StoresTestEnv::server().item("stores", "s1");
+    const ordered_json statuses = s1["configs"]["customStatusMappings"];
+    openView();
+    ASSERT_EQ(rows(QStringLiteral("statusRow-")).size(), 4u);
+    auto snacks = recordSnacks();
+    ordered_json& held = s1["configs"]["customStatusMappings"];
+    if (deleted)
+        held.erase(held.begin());
+    else
+        held.insert(held.begin(), ordered_json{{"name", "Nouvelle"}, {"code", "new"}, {"next", ordered_json::array()}});
+    StoresTestEnv::server().put("stores", s1);
+    dragRow(0, 3);
+    if (deleted) {
+        ASSERT_TRUE(waitFor([&] {
+            return std::any_of(snacks->begin(), snacks->end(),
+                               [](const QString& shown) { return shown.contains(QStringLiteral("renamed or deleted meanwhile")); });
+        }));
+        EXPECT_TRUE(storeWrites().empty());
+        return;
+    }
+    ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+    EXPECT_EQ(sentNames(0), (std::vector<std::string>{"Nouvelle", "Pas de réponse", "Pas de réponse", "Livrée", "Confirmée"}));
+    EXPECT_EQ(storeWrites()[0]["configs"]["customStatusMappings"].back(), statuses[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(, CustomStatusDragTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "DraggedOneDeleted" : "OneAddedAtTheTop"); });
 
 TEST_F(CustomStatusesViewTest, AnotherStoresRouteShowsTheLogoAndSendsNothing)
 {
