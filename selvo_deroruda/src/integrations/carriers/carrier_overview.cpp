@@ -240,20 +240,10 @@ QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> 
     save->setBusy(true);
     // The panel may be closed while the save is on its way: the window still tells how it ended.
     const OutcomePlace told(panel);
-    // The edit refused (the courier disconnected meanwhile): nothing was sent, and the panel says why.
-    auto refused = std::make_shared<bool>(false);
-    IntegrationsEdit refusing = [edit = std::move(edit), refused](StoreIntegrations& record) {
-        try {
-            edit(record);
-        } catch (const selvo::model::EntryGone&) {
-            *refused = true;
-            throw;
-        }
-    };
     std::exception_ptr failure;
     Store stored;
     try {
-        auto saving = saveIntegration(panel.data(), std::move(store), std::move(refusing),
+        auto saving = saveIntegration(panel.data(), std::move(store), std::move(edit),
                                       {.publishAndClose = false, .reportFailure = false});
         stored = co_await std::move(saving);
     } catch (...) {
@@ -261,7 +251,8 @@ QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> 
     }
     if (save)
         save->setBusy(false);
-    if (failure && *refused) {
+    // The edit refused (the courier disconnected meanwhile): nothing was sent, and the panel says why.
+    if (failure && refusedUnsent(failure)) {
         told.showError([](const i18n::Translations& t) { return t.app().integrations().entryGone(); });
         co_return;
     }

@@ -160,9 +160,7 @@ QCoro::Task<> writeFromDialog(QPointer<QWidget> dialog, Store store, Integration
     }
     if (failure) {
         qCWarning(lcRatesCopy).noquote() << logPrefix + describeSaveFailure(failure);
-        told.showError(Wording([failedPrefix, why = describeSaveFailure(failure)](const i18n::Translations& t) {
-            return failedPrefix.in(t) + why;
-        }));
+        told.showError(saveFailureWording(failedPrefix, failure));
         co_return;
     }
     if (Route* route = dialog ? Route::of(dialog) : nullptr)

@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <string_view>
 
 namespace selvo::ui::integrations {
 
@@ -38,6 +39,9 @@ QString serverMessage(const HttpException& error)
         return {};
     return QString::fromStdString(it->get<std::string>());
 }
+
+// The rule of the violation a refused edit turns into: nothing was sent.
+constexpr std::string_view unsentRule = "unsent";
 
 }  // namespace
 
@@ -59,7 +63,8 @@ QString describeSaveFailure(const std::exception_ptr& error)
         if (error)
             std::rethrow_exception(error);
     } catch (const SelvoValidationException& e) {
-        return QStringLiteral("HTTP 422: ") + messagesOf(e).join(QStringLiteral("; "));
+        const QString messages = messagesOf(e).join(QStringLiteral("; "));
+        return refusedUnsent(error) ? QStringLiteral("not sent: ") + messages : QStringLiteral("HTTP 422: ") + messages;
     } catch (const HttpException& e) {
         switch (e.kind()) {
         case HttpException::Kind::Timeout:
@@ -76,6 +81,27 @@ QString describeSaveFailure(const std::exception_ptr& error)
     } catch (...) {
     }
     return QStringLiteral("failed");
+}
+
+bool refusedUnsent(const std::exception_ptr& error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const SelvoValidationException& e) {
+        const auto& errors = e.errors();
+        return !errors.empty() &&
+               std::all_of(errors.begin(), errors.end(), [](const SelvoViolation& v) { return v.rule == unsentRule; });
+    } catch (...) {
+    }
+    return false;
+}
+
+Wording saveFailureWording(Wording prefix, const std::exception_ptr& error)
+{
+    if (refusedUnsent(error))
+        return Wording([prefix](const i18n::Translations& t) { return prefix.in(t) + t.app().integrations().entryGone(); });
+    return Wording([prefix, why = describeSaveFailure(error)](const i18n::Translations& t) { return prefix.in(t) + why; });
 }
 
 void reportSaveFailure(QWidget* context, const std::exception_ptr& error)
@@ -104,7 +130,8 @@ QCoro::Task<Store> saveIntegration(QWidget* context, Store opener, IntegrationsE
     } catch (const selvo::model::EntryGone&) {
         // The edit laid over an entry removed elsewhere meanwhile: nothing was sent.
         const QString gone = RootScope::translationsOf(told.get()).app().integrations().entryGone();
-        failure = std::make_exception_ptr(SelvoValidationException({SelvoViolation{.message = gone.toStdString()}}));
+        failure = std::make_exception_ptr(
+            SelvoValidationException({SelvoViolation{.message = gone.toStdString(), .rule = std::string(unsentRule)}}));
     } catch (...) {
         failure = std::current_exception();
     }

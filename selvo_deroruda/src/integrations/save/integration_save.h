@@ -11,6 +11,7 @@
 #include "selvo/integrations/store_integrations.h"
 #include "selvo/stores/store.h"
 #include "selvo/stores/store_update.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 
 #include <QCoroTask>
@@ -126,6 +127,14 @@ void startDetached(QCoro::Task<> task);
 
 // What the log keeps of a failure: the status and the server's message, never a body or an address.
 [[nodiscard]] QString describeSaveFailure(const std::exception_ptr& error);
+// Whether saveIntegration refused the edit before sending anything (an entry
+// it changes was removed meanwhile, model::EntryGone); the failure it rethrows
+// is then a validation failure holding the reason.
+[[nodiscard]] bool refusedUnsent(const std::exception_ptr& error);
+// What a dialog tells of a failed save: `prefix`, then that refusal's reason
+// in the language of the moment it is read, else the status and the server's
+// message (describeSaveFailure).
+[[nodiscard]] Wording saveFailureWording(Wording prefix, const std::exception_ptr& error);
 // The error snack bar and the log line of a failed write.
 void reportSaveFailure(QWidget* context, const std::exception_ptr& error);
 

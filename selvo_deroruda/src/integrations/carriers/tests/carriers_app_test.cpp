@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/i18n/strings_integrations.h"
 #include "selvo_deroruda/src/integrations/calls/integrations_calls.h"
 #include "selvo_deroruda/src/integrations/clarity/clarity_forms.h"
 #include "selvo_deroruda/src/integrations/dialogs/google_analytics_dialog_content.h"
@@ -150,23 +151,29 @@ TEST_F(CarriersApp, SettingsKeepWhatATeammateChangedMeanwhile)
     }
 }
 
-// Waits until `text` shows in `form` (its alert card) or in a snack bar; bars
-// before it are sent off, since they show one at a time.
-bool tellsOverOrIn(const QPointer<QWidget>& form, const QString& text)
+// Waits until `text` shows in `form` (its alert card) or in a snack bar, and
+// gives the whole line it shows in (empty: never); bars before it are sent
+// off, since they show one at a time.
+QString toldOverOrIn(const QPointer<QWidget>& form, const QString& text)
 {
     SnackBarQueue* bars = AppFixture::application->scope()->snackBars();
-    return waitUntil([&] {
+    QString told;
+    waitUntil([&] {
         if (form) {
             for (const QLabel* label : form->findChildren<QLabel*>())
                 if (label->isVisible() && label->text().contains(text))
-                    return true;
+                    told = label->text();
         }
-        if (snackTexts().contains(text))
+        for (const QString& line : snackTexts().split(QLatin1Char('\n')))
+            if (line.contains(text))
+                told = line;
+        if (!told.isEmpty())
             return true;
         if (auto* current = bars->current(); current && !current->isExiting())
             current->startExit();
         return false;
     }, 8000);
+    return told;
 }
 
 // A teammate disconnects a courier or an integration while its settings are
@@ -248,7 +255,10 @@ TEST_F(CarriersApp, SettingsOfACourierDisconnectedMeanwhileAreRefused)
                     click(shown(QLatin1String(c.save)));
                 else
                     dialog(QLatin1String(c.form))->submit();
-                EXPECT_TRUE(tellsOverOrIn(form, refused)) << snackTexts().toStdString();
+                // Nothing was sent: no answer's status is told.
+                const QString told = toldOverOrIn(form, refused);
+                EXPECT_FALSE(told.isEmpty()) << snackTexts().toStdString();
+                EXPECT_FALSE(told.contains(QStringLiteral("HTTP"))) << told.toStdString();
             }
             EXPECT_TRUE(puts().empty());
             EXPECT_FALSE(server->item("stores", "s1")["integrations"].contains(c.member));
@@ -264,6 +274,47 @@ TEST_F(CarriersApp, SettingsOfACourierDisconnectedMeanwhileAreRefused)
             dismissRoutes();
             clearSnackBars();
         }
+    }
+}
+
+// The Zimou and Ecomanager dialogs refused over a teammate's disconnect: their
+// prefix and the reason, read again in the language the merchant switches to.
+TEST_F(CarriersApp, ARefusalToldByASettingsDialogFollowsALanguageSwitch)
+{
+    const struct {
+        const char* member;
+        const char* dialog;
+        const char* field;
+        QString (*prefix)(const i18n::Translations&);
+    } cases[] = {
+        {"zimou", "zimouDialog", "zimouKey",
+         [](const i18n::Translations& t) { return t.integrations().simpleCarriers().saveFailedPrefix(); }},
+        {"ecomanager", "ecomanagerDialog", "ecomanagerToken",
+         [](const i18n::Translations& t) { return t.integrations().simpleCarriers().connectionFailedPrefix(); }},
+    };
+    const auto toldIn = [](const auto& c) {
+        const i18n::Translations& t = RootScope::translationsOf(win());
+        return c.prefix(t) + t.app().integrations().entryGone();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        useLanguage("en");
+        openHub();
+        pressOnCard(QLatin1String(c.member), QStringLiteral("Settings"));
+        const QPointer<QWidget> form = waitShown(QLatin1String(c.dialog));
+        ASSERT_TRUE(form);
+        type(QLatin1String(c.field), QStringLiteral("key-9"));
+        ordered_json store = server->item("stores", "s1");
+        store["integrations"].erase(c.member);
+        server->put("stores", store);
+        dialog(QLatin1String(c.dialog))->submit();
+        EXPECT_EQ(toldOverOrIn(form, toldIn(c)).toStdString(), toldIn(c).toStdString()) << snackTexts().toStdString();
+        useLanguage("fr");
+        EXPECT_TRUE(waitUntil([&] { return snackTexts().split(QLatin1Char('\n')).contains(toldIn(c)); }, 8000))
+            << snackTexts().toStdString();
+        dismissRoutes();
+        clearSnackBars();
+        restoreStore();
     }
 }
 
