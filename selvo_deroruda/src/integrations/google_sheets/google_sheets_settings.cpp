@@ -51,10 +51,14 @@ QVBoxLayout* titledCard(QWidget* parent, QVBoxLayout* into, const QString& headi
 // What the page changed since `opened` laid over the member the store holds
 // when the write's turn comes: a field left as opened stays as written elsewhere
 // meanwhile (a teammate, another screen); the grant and metadata stay the server's.
-IntegrationsEdit sheetSettingsEdit(GoogleSheetsIntegration opened, GoogleSheetsIntegration edited)
+// A page opened on a connected sheet refuses a save over a disconnect meanwhile.
+IntegrationsEdit sheetSettingsEdit(GoogleSheetsIntegration opened, GoogleSheetsIntegration edited, bool openedConnected)
 {
-    return [opened = std::move(opened), edited = std::move(edited)](StoreIntegrations& record) {
+    const bool refuse = refusesDisconnected(WhenDisconnected::asOpened, openedConnected);
+    return [opened = std::move(opened), edited = std::move(edited), refuse](StoreIntegrations& record) {
         if (!record.googleSheet) {
+            if (refuse)
+                throw selvo::model::EntryGone();
             record.googleSheet = edited;
             return;
         }
@@ -76,7 +80,8 @@ IntegrationsEdit sheetSettingsEdit(GoogleSheetsIntegration opened, GoogleSheetsI
 GoogleSheetsIntegrationSettings::GoogleSheetsIntegrationSettings(Store store, ProductIntegrationsCallsRef calls,
                                                                  QWidget* parent)
     : QWidget(parent), m_store(std::move(store)), m_calls(std::move(calls)),
-      m_copy(m_store.integrations.googleSheet.value_or(GoogleSheetsIntegration{})), m_opened(m_copy)
+      m_copy(m_store.integrations.googleSheet.value_or(GoogleSheetsIntegration{})), m_opened(m_copy),
+      m_openedConnected(m_store.integrations.googleSheet.has_value())
 {
     setObjectName(QStringLiteral("googleSheetsIntegrationSettings"));
     auto* outer = new QVBoxLayout(this);
@@ -234,7 +239,7 @@ QCoro::Task<> GoogleSheetsIntegrationSettings::run()
     std::optional<Store> stored;
     try {
         // Awaited: a refused update shows the save path's error and writes no headers.
-        auto saving = saveIntegration(this, opener, sheetSettingsEdit(m_opened, record), {.publishAndClose = false});
+        auto saving = saveIntegration(this, opener, sheetSettingsEdit(m_opened, record, m_openedConnected), {.publishAndClose = false});
         stored = co_await std::move(saving);
     } catch (...) {
     }

@@ -48,6 +48,7 @@ private:
     ProductIntegrationsCallsRef m_calls;
     GoogleSheetsIntegration m_copy;
     GoogleSheetsIntegration m_opened;  // the record the copy was taken from, then the last one saved
+    bool m_openedConnected = false;    // the store held a sheet when the page opened
     QWidget* m_body = nullptr;  // the bar and the cards
     QPushButton* m_save = nullptr;
     GoogleSheetFileAndTabSelector* m_selector = nullptr;

@@ -58,6 +58,14 @@ template <typename T>
 // opened on none connects.
 enum class WhenDisconnected { connect, refuse, asOpened };
 
+// Whether a save refuses when the store holds none of the member, for a form
+// that opened on one (`openedConnected`) or on none.
+[[nodiscard]] constexpr bool refusesDisconnected(WhenDisconnected whenDisconnected, bool openedConnected)
+{
+    return whenDisconnected == WhenDisconnected::refuse ||
+           (whenDisconnected == WhenDisconnected::asOpened && openedConnected);
+}
+
 // The edit that lays over the member, as the store holds it when the write
 // leaves, what a form changed from `opened` to `mine`, field by field (a list
 // of entries with ids entry by entry), so what was written elsewhere while the
@@ -70,8 +78,7 @@ template <typename T>
 [[nodiscard]] IntegrationsEdit changedMember(std::optional<T> StoreIntegrations::*member, std::optional<T> opened, T mine,
                                              WhenDisconnected whenDisconnected = WhenDisconnected::asOpened)
 {
-    const bool refuse = whenDisconnected == WhenDisconnected::refuse ||
-                        (whenDisconnected == WhenDisconnected::asOpened && opened.has_value());
+    const bool refuse = refusesDisconnected(whenDisconnected, opened.has_value());
     return [member, opened = std::move(opened), mine = std::move(mine), refuse](StoreIntegrations& record) {
         std::optional<T>& theirs = record.*member;
         if (!theirs && refuse)

@@ -195,6 +195,8 @@ TEST_F(CarriersApp, SettingsOfACourierDisconnectedMeanwhileAreRefused)
         const char* save;   // the form's Save; none: the form dialog's submit
         bool staysOpen = true;
         bool heardDisablesSave = false;  // the form follows the store: its Save goes off
+        std::function<void()> edit = {};  // a change made otherwise than by typing
+        bool heardLeaves = false;         // the form follows the store: it goes
     } cases[] = {
         {"ecotrack", settingsOf("ecotrack"), "ecotrackSettingsPanel", "ecotrackToken", "kkkkkkkkkkkkkkkkkkkkkkkk",
          "ecotrackSettingsSave"},
@@ -218,6 +220,15 @@ TEST_F(CarriersApp, SettingsOfACourierDisconnectedMeanwhileAreRefused)
          "pixelStatusRulesPanelBody", nullptr, nullptr, "pixelRulesSave", true, true},
         {"dispatcher", [] { ig::showDispatcherPanel(win(), *stores().state().store); }, "dispatcherPanelBody", nullptr,
          nullptr, "dispatcherSave"},
+        // The page gives way to the link page once the holder hears of the disconnect.
+        {"googleSheet",
+         [] { AppFixture::application->router()->go(QStringLiteral("/stores/s1/integrations/google-sheets")); },
+         "googleSheetsIntegrationSettings", nullptr, nullptr, "googleSheetsSave", false, false,
+         [] {
+             click(waitShown(QStringLiteral("googleSheetsActive")));
+             ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("googleSheetsSave"))->isEnabled(); }, 8000));
+         },
+         true},
     };
     ordered_json seeded = original();
     seeded["integrations"]["googleAnalytics"] = {{"id", "G-OLD1"}, {"active", true}, {"metadata", ordered_json::object()}};
@@ -225,6 +236,8 @@ TEST_F(CarriersApp, SettingsOfACourierDisconnectedMeanwhileAreRefused)
         {"active", true}, {"strategy", {{"type", "firstUpdate"}}}, {"metadata", ordered_json::object()}};
     seeded["integrations"]["clarity"] = {
         {"active", true}, {"trackingCode", "k3j9x2"}, {"apiKey", "ck-old"}, {"metadata", ordered_json::object()}};
+    seeded["integrations"]["googleSheet"] = {
+        {"id", "sheet4501"}, {"name", "Orders"}, {"active", true}, {"oauth2", {{"access_token", "sheets-grant-1"}}}};
     const QString refused = RootScope::translationsOf(win()).app().integrations().entryGone();
     for (const Case& c : cases) {
         for (const bool heard : {true, false}) {
@@ -236,6 +249,8 @@ TEST_F(CarriersApp, SettingsOfACourierDisconnectedMeanwhileAreRefused)
             ASSERT_TRUE(form);
             if (c.field)
                 type(QLatin1String(c.field), QLatin1String(c.typed));
+            if (c.edit)
+                c.edit();
             server->clearLog();
             ordered_json store = server->item("stores", "s1");
             store["integrations"].erase(c.member);
@@ -248,7 +263,9 @@ TEST_F(CarriersApp, SettingsOfACourierDisconnectedMeanwhileAreRefused)
                 }, 8000));
             }
             // Not heard: Save comes in this turn, before the hub's event can reach the holder.
-            if (heard && c.heardDisablesSave) {
+            if (heard && c.heardLeaves) {
+                EXPECT_TRUE(waitUntil([&] { return !shown(QLatin1String(c.form)); }, 8000));
+            } else if (heard && c.heardDisablesSave) {
                 EXPECT_FALSE(shown(QLatin1String(c.save))->isEnabled());
             } else {
                 if (c.save)
