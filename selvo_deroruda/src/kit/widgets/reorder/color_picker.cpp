@@ -120,6 +120,9 @@ QCoro::Task<std::optional<QColor>> showColorPicker(QWidget* context, QColor star
     dialog->show();
     auto answer = route->result<QColor>();
     std::optional<QColor> chosen = co_await std::move(answer);
+    // The picker shows no alpha and answers opaque: the start's alpha stays.
+    if (chosen && start.isValid())
+        chosen->setAlpha(start.alpha());
     if (chosen && chosen->rgba() == start.rgba())
         chosen.reset();
     co_return chosen;

@@ -15,7 +15,8 @@ namespace selvo::ui {
 // titled `title` when one is given, starting on `start`, its swatches the
 // Material primary and accent colours and its colour wheel, Qt's texts without
 // their mnemonic marks (which break an Arabic label's joining). Answers the
-// confirmed colour, or none when there is nothing to write: closed without
+// confirmed colour with the alpha of `start` (the picker shows none), or none
+// when there is nothing to write: closed without
 // confirming (Cancel, Escape, a tap on the barrier) or confirmed on `start`
 // (a write of it could undo a teammate's newer colour).
 QCoro::Task<std::optional<QColor>> showColorPicker(QWidget* context, QColor start, QString title = {});

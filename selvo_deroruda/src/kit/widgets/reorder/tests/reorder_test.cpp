@@ -105,18 +105,22 @@ TEST_F(ReorderTest, ColourPickerAnswersOnlyAChangedChoice)
         QRgb set;
         bool confirm;
         std::optional<QRgb> answer;
+        QRgb start = 0xFF2196F3;
     } cases[] = {
         {0xFF4CAF50, true, 0xFF4CAF50},
         {0xFF4CAF50, false, std::nullopt},
         {0xFF2196F3, true, std::nullopt},
+        // A translucent start: the picker shows no alpha, the answer keeps it.
+        {0xFF2196F3, true, std::nullopt, 0x802196F3},
+        {0xFF4CAF50, true, 0x804CAF50, 0x802196F3},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << std::hex << c.set << (c.confirm ? " confirmed" : " cancelled"));
+        SCOPED_TRACE(::testing::Message() << std::hex << c.start << " to " << c.set
+                                          << (c.confirm ? " confirmed" : " cancelled"));
         bool answered = false;
         std::optional<QColor> answer;
         auto run = [&]() -> QCoro::Task<> {
-            const QColor start(0xFF2196F3);
-            auto picker = showColorPicker(window.get(), start);
+            auto picker = showColorPicker(window.get(), QColor::fromRgba(c.start));
             answer = co_await std::move(picker);
             answered = true;
         };
@@ -124,7 +128,7 @@ TEST_F(ReorderTest, ColourPickerAnswersOnlyAChangedChoice)
         settle();
         QColorDialog* dialog = openColorPicker(window.get());
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->currentColor(), QColor(0xFF2196F3));
+        EXPECT_EQ(dialog->currentColor().rgb(), QColor::fromRgba(c.start).rgb());
         EXPECT_EQ(QColorDialog::standardColor(0), QColor(0xFFF44336)) << "Material swatches";
         dialog->setCurrentColor(QColor::fromRgba(c.set));
         c.confirm ? dialog->accept() : dialog->reject();
