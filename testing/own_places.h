@@ -10,17 +10,35 @@
 
 #include <memory>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <wincred.h>
+#endif
+
 namespace selvo::testing {
 
 // The places ownPlaces() gives a test program, gone when it is destroyed.
 struct OwnPlaces {
     QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/selvo-test-XXXXXX")};
     QStringList userFolders;  // made under the system's user folders (Windows)
+    QString organisation;     // the program's own (Windows)
 
     ~OwnPlaces()
     {
         for (const QString& folder : userFolders)
             QDir(folder).removeRecursively();
+#ifdef _WIN32
+        // The Credential Manager is the user's, not a folder of ours: the
+        // entries filed under the organisation go by name.
+        DWORD count = 0;
+        PCREDENTIALW* found = nullptr;
+        const QString filter = organisation + QStringLiteral("/*");
+        if (!organisation.isEmpty() && CredEnumerateW(reinterpret_cast<LPCWSTR>(filter.utf16()), 0, &count, &found)) {
+            for (DWORD i = 0; i < count; ++i)
+                CredDeleteW(found[i]->TargetName, found[i]->Type, 0);
+            CredFree(found);
+        }
+#endif
     }
 };
 
@@ -63,6 +81,7 @@ inline std::unique_ptr<OwnPlaces> ownPlaces()
     qputenv("TEMP", temporary.toUtf8());
     const QString organisation = QFileInfo(places->dir.path()).fileName();
     QCoreApplication::setOrganizationName(organisation);
+    places->organisation = organisation;
     for (const auto location : {QStandardPaths::AppDataLocation, QStandardPaths::AppLocalDataLocation})
         if (const QString folder = QStandardPaths::writableLocation(location); folder.endsWith(u'/' + organisation))
             places->userFolders.push_back(folder);

@@ -2,6 +2,7 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QCoreApplication>
 #include <QCoroSignal>
 #include <QFileInfo>
 
@@ -82,6 +83,10 @@ KeychainCredentialStore::KeychainCredentialStore()
 KeychainCredentialStore::KeychainCredentialStore(Options options)
     : m_options(std::move(options))
 {
+    if (m_options.service.isEmpty())
+        m_options.service = QCoreApplication::organizationName();
+    if (m_options.service.isEmpty())
+        m_options.service = QStringLiteral("selvo");
     if (!m_options.serviceReachable)
         m_options.serviceReachable = &KeychainCredentialStore::secretServiceReachable;
 }

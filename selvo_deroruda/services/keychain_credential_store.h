@@ -15,7 +15,10 @@ namespace selvo::ui {
 class KeychainCredentialStore final : public CredentialStore {
 public:
     struct Options {
-        QString service = QStringLiteral("selvo");
+        // Empty: the program's organisation name, "selvo" when it has none (a
+        // test program names an organisation of its own, so its entries are
+        // apart from the program's and from other test programs').
+        QString service;
         // How long the start-up probe waits for the keychain to answer.
         std::chrono::milliseconds probeTimeout{5000};
         // Whether a keychain service can be reached at all; the default asks

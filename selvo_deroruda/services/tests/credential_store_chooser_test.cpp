@@ -219,6 +219,25 @@ TEST(KeychainOnWindows, EntriesAreNamedAfterTheServiceAndBareOnesMoveOver)
     EXPECT_EQ(credentialNamed(key), std::nullopt);
     EXPECT_EQ(runTask(store.get(key)), std::nullopt);
 }
+
+// Every program of the user shares the Credential Manager: a store made
+// without a service files under the program's organisation, so test programs
+// running side by side (each with an organisation of its own) never read or
+// clear each other's session, nor the installed program's.
+TEST(KeychainOnWindows, AStoreWithoutAServiceFilesUnderTheProgramsOrganisation)
+{
+    const QString organisation = QCoreApplication::organizationName();
+    ASSERT_FALSE(organisation.isEmpty());
+    ASSERT_NE(organisation, QStringLiteral("selvo"));
+    KeychainCredentialStore store;
+    const QString key = QStringLiteral("selvo.test.organisation");
+    runTask(store.set(key, QStringLiteral("mine")));
+    EXPECT_EQ(credentialNamed(organisation + QLatin1Char('/') + key), QStringLiteral("mine"));
+    EXPECT_EQ(credentialNamed(QStringLiteral("selvo/") + key), std::nullopt);
+    EXPECT_EQ(runTask(KeychainCredentialStore({.service = QStringLiteral("selvo")}).get(key)), std::nullopt);
+    runTask(store.remove(key));
+    EXPECT_EQ(credentialNamed(organisation + QLatin1Char('/') + key), std::nullopt);
+}
 #endif
 
 }  // namespace
