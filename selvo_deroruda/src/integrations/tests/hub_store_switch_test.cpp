@@ -134,9 +134,17 @@ TEST_F(IntegrationsApp, ADisconnectKeepsTheHubScrolledWhereItWas)
     auto* scroll = qobject_cast<QScrollArea*>(shown(QStringLiteral("integrationsScroll")));
     ASSERT_NE(scroll, nullptr);
     QWidget* button = waitShown(QStringLiteral("noestCardDisconnect"));
+    ASSERT_NE(button, nullptr);
     // The button at the foot of the viewport, so that what follows it is out of view.
-    const int bottom = button->mapTo(scroll->widget(), QPoint(0, button->height())).y();
-    scroll->verticalScrollBar()->setValue(bottom - scroll->viewport()->height() + 4);
+    // Read once the cards are laid out and the scroll range follows them: a
+    // loaded machine may not have run the layout yet.
+    int target = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        const int bottom = button->mapTo(scroll->widget(), QPoint(0, button->height())).y();
+        target = bottom - scroll->viewport()->height() + 4;
+        return target > 0 && scroll->verticalScrollBar()->maximum() >= target;
+    }));
+    scroll->verticalScrollBar()->setValue(target);
     spinEventLoop(50);
     const int position = scroll->verticalScrollBar()->value();
     ASSERT_GT(position, 0);

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/shell/router/router.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
@@ -82,12 +83,28 @@ inline void pressEnterOn(QWidget* control)
     QTest::keyClick(control, Qt::Key_Return);
 }
 
-// The visible widget of that name (a rebuilt view leaves its old one behind for a turn).
+// Whether `widget` lies on a router page that is no longer the current one: a
+// page replaced stays visible under the next until the fade over it ends.
+inline bool onPageLeft(const QWidget* widget)
+{
+    const Router* router = AppFixture::application->router();
+    const QWidget* current = router->currentFrame() ? static_cast<QWidget*>(router->currentFrame()) : router->currentScreen();
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w == current)
+            return false;
+        if (qobject_cast<const RouterView*>(w->parentWidget()))
+            return true;
+    }
+    return false;
+}
+
+// The visible widget of that name (a rebuilt view leaves its old one behind for
+// a turn), none of a page left.
 template <typename T = QWidget>
 T* shown(const QString& name)
 {
     for (T* candidate : win()->findChildren<T*>(name))
-        if (candidate->isVisible())
+        if (candidate->isVisible() && !onPageLeft(candidate))
             return candidate;
     return nullptr;
 }
