@@ -397,12 +397,15 @@ TEST_F(AppFixture, DashboardLayoutFindAndChannel)
     } cases[] = {{499, 0, true, true}, {500, 68, false, false}, {959, 68, false, false}, {960, 250, false, false}};
     for (const auto& c : cases) {
         resizeTo(c.width);
-        // The layout is rebuilt after the resize settles; a loaded machine needs longer.
+        // The layout is rebuilt after the resize settles, and the sidebar's
+        // width changes in a short motion; a loaded machine needs longer.
+        auto* sidebar = window->findChild<QWidget*>("sidebarBox");
+        ASSERT_NE(sidebar, nullptr);
         waitUntil([&] {
             return (visible<QWidget>("storeBottomNavigationBar") != nullptr) == c.bottomBar &&
-                   window->findChild<QWidget*>("storeHeader") != nullptr;
+                   window->findChild<QWidget*>("storeHeader") != nullptr &&
+                   (sidebar->isVisible() ? sidebar->width() : 0) == c.sidebar;
         });
-        auto* sidebar = window->findChild<QWidget*>("sidebarBox");
         EXPECT_EQ(sidebar->isVisible() ? sidebar->width() : 0, c.sidebar) << c.width;
         EXPECT_EQ(visible<QWidget>("storeBottomNavigationBar") != nullptr, c.bottomBar) << c.width;
         auto* header = window->findChild<QWidget*>("storeHeader");
