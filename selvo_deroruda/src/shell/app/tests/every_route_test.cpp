@@ -49,6 +49,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTest>
 #include <QTimer>
@@ -192,8 +193,12 @@ struct ChildResult {
     int exitCode = -1;
     bool crashed = false;
     bool timedOut = false;
+    bool endedAfterSummary = false;  // ended by the sweep once its summary was written
     QString output;
 };
+
+// The line gtest writes once the child's test has run, before the results.
+constexpr const char* kChildSummary = "[==========] 1 test from 1 test suite ran.";
 
 // --- parent: runs the children of the cases that will run, a few at a time.
 
@@ -219,6 +224,10 @@ public:
         const int parallel = std::max(4, QThread::idealThreadCount());
         int running = 0;
         std::set<QString> retried;
+        // Each child writes its output to a file of its own, read once it has
+        // ended: what a child writes last is all there whatever the pipes do.
+        QTemporaryDir outputs;
+        int started = 0;
         QEventLoop loop;
         std::function<void()> startNext = [&] {
             while (running < parallel && !pending.empty()) {
@@ -230,10 +239,15 @@ public:
                 environment.insert(QString::fromLatin1(kChildPattern), c.pattern);
                 child->setProcessEnvironment(environment);
                 child->setProcessChannelMode(QProcess::MergedChannels);
+                const QString outputPath = outputs.filePath(QString::number(++started));
+                child->setStandardOutputFile(outputPath);
                 ++running;
                 const QString key = c.location;
-                QObject::connect(child, &QProcess::finished, child, [&, child, key, c](int code, QProcess::ExitStatus status) {
-                    const QString output = QString::fromUtf8(child->readAll());
+                QObject::connect(child, &QProcess::finished, child, [&, child, key, c, outputPath](int code, QProcess::ExitStatus status) {
+                    QFile file(outputPath);
+                    const QString output = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+                    file.close();
+                    QFile::remove(outputPath);
                     child->deleteLater();
                     --running;
                     // The leak checker's own thread can crash while it stops a
@@ -243,9 +257,14 @@ public:
                         pending.push_back(c);
                     } else {
                         ChildResult& result = results()[key];
-                        result.exitCode = code;
-                        result.crashed = result.crashed || status == QProcess::CrashExit;
                         result.output = output;
+                        if (result.endedAfterSummary) {
+                            // The verdict is the one the child wrote.
+                            result.exitCode = output.contains(QLatin1String("[  PASSED  ] 1 test")) ? 0 : 1;
+                        } else {
+                            result.exitCode = code;
+                            result.crashed = result.crashed || status == QProcess::CrashExit;
+                        }
                     }
                     startNext();
                     if (running == 0 && pending.empty())
@@ -254,7 +273,21 @@ public:
                 // A child that hangs is ended and fails its case.
                 auto* watchdog = new QTimer(child);
                 watchdog->setSingleShot(true);
-                QObject::connect(watchdog, &QTimer::timeout, child, [child, key] {
+                QObject::connect(watchdog, &QTimer::timeout, child, [child, key, outputPath] {
+#ifdef _WIN32
+                    // Under Wine a child that has ended its own process may stay
+                    // a minute and more, with no thread of its own left, while
+                    // many others run: once it has written its summary, its
+                    // test has run.
+                    QFile file(outputPath);
+                    if (file.open(QIODevice::ReadOnly) && file.readAll().contains(kChildSummary)) {
+                        results()[key].endedAfterSummary = true;
+                        child->kill();
+                        return;
+                    }
+#else
+                    Q_UNUSED(outputPath);
+#endif
                     results()[key].timedOut = true;
                     child->kill();
                 });
@@ -288,6 +321,8 @@ TEST_P(EveryRoute, Opens)
     ASSERT_NE(found, results().end());
     const ChildResult& result = found->second;
     EXPECT_FALSE(result.timedOut) << "no answer within " << kChildSeconds << " s";
+    if (result.endedAfterSummary)
+        std::printf("still running %d s after its start, ended after its summary\n", kChildSeconds);
     EXPECT_FALSE(result.crashed) << "the program ended abnormally";
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.output.contains(QLatin1String("[  PASSED  ] 1 test")));
