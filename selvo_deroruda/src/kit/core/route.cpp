@@ -97,6 +97,7 @@ public:
     QPointer<QWidget> focusLeft;  // the control that lost the focus last
     bool enterAnswered = false;
     bool enterSeen = false;  // the Enter being delivered has met its first receiver
+    bool tabbingBack = false;  // a Shift+Tab is being delivered
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -136,8 +137,12 @@ public:
                 // Before the focused control moves the focus: the screens' reading order.
                 auto* receiver = static_cast<QWidget*>(watched);
                 QWidget* window = receiver->window();
-                if (receiver == (window->focusWidget() ? window->focusWidget() : window))
+                if (receiver == (window->focusWidget() ? window->focusWidget() : window)) {
                     applyReadingTabOrders(window);
+                    tabbingBack = key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
+                    if (tabbingBack)
+                        QMetaObject::invokeMethod(this, [this] { tabbingBack = false; }, Qt::QueuedConnection);
+                }
             }
             if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
                 enterSeen = false;
@@ -498,13 +503,21 @@ void Route::keepFocusInside(QWidget* now)
     // on a page that has gone since.
     if (takesFocusBack(now))
         m_focusBefore = now;
-    // Tab walked out, or the focused control went away: back to the first control inside.
+    // Tab walked out, or the focused control went away: back to the first control
+    // inside; Shift+Tab out of the first: round to the last.
+    const OpenerTracker* tracker = openerTracker();
+    const bool back = tracker && tracker->tabbingBack;
+    QWidget* inside = nullptr;
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
         if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
+            inside = w;
+            if (!back)
+                break;
         }
-    setFocus(Qt::OtherFocusReason);
+    if (inside)
+        inside->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
 }
 
 void Route::close(std::any value)

@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
 #include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
@@ -1013,6 +1014,39 @@ TEST_F(KitKeysTest, TabReadsEachColumnToItsEndBeforeTheNext)
             setReadingTabOrder(page, {});
             delete page;
         }
+}
+
+// A panel over a page walks round inside itself both ways: Tab from its last
+// control goes to its first, Shift+Tab from its first to its last (it went
+// out to the page's control before it in the chain, and back to the first).
+TEST_F(KitKeysTest, TabAndShiftTabWalkRoundInsideAPanel)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(language == Language::ar ? "ar" : "en");
+        open(900, 600, language);
+        auto* page = new QWidget(window.get());
+        page->setGeometry(0, 0, 400, 600);
+        auto* pageAction = new QPushButton(QStringLiteral("Page"), page);
+        pageAction->setObjectName(QStringLiteral("pageAction"));
+        page->show();
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        for (const char* name : {"first", "last"}) {
+            auto* button = new QPushButton(QString::fromLatin1(name), body);
+            button->setObjectName(QString::fromLatin1(name));
+            column->addWidget(button);
+        }
+        Route* panel = openPanel(window.get(), new StandardPanelContent(body, {.mode = PanelMode::panel, .showCloseButton = false}),
+                                 {.mode = PanelMode::panel});
+        advance(400);
+        body->findChild<QWidget*>(QStringLiteral("first"))->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(keyTarget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(window->focusWidget()->objectName().toStdString(), "last");
+        QTest::keyClick(keyTarget(), Qt::Key_Tab);
+        EXPECT_EQ(window->focusWidget()->objectName().toStdString(), "first");
+        panel->dismiss();
+        advance(400);
+    }
 }
 
 // Tab and Shift+Tab leave a multi-line form box as any field, a code editor
