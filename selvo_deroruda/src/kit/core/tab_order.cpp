@@ -391,14 +391,24 @@ void applyReadingTabOrders(QWidget* window)
         const QList<QWidget*> wanted = wantedOrder(ordered);
         if (wanted.size() < 2)
             continue;
-        // Nothing to do when the chain already walks them so.
+        // Nothing to do when the chain already walks them so: in that order,
+        // and with no stop outside the container between two of them. A
+        // control made later joins the chain at its end, behind whatever was
+        // made meanwhile (a panel's rows remade on a language switch, behind
+        // the page's own remade first): Tab would go out to those.
         QHash<const QWidget*, int> at;
+        QList<int> outsideBefore{0};  // the stops outside the container before each place in the chain
         int index = 0;
-        for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
             at.insert(w, index++);
+            outsideBefore << outsideBefore.back() + (isTabStop(w) && !ordered.container->isAncestorOf(w) ? 1 : 0);
+        }
         bool inOrder = true;
-        for (qsizetype i = 1; i < wanted.size() && inOrder; ++i)
-            inOrder = at.value(wanted[i - 1], -1) < at.value(wanted[i], -1);
+        for (qsizetype i = 1; i < wanted.size() && inOrder; ++i) {
+            const int from = at.value(wanted[i - 1], -1);
+            const int to = at.value(wanted[i], -1);
+            inOrder = from < to && (from < 0 || outsideBefore[to] == outsideBefore[from + 1]);
+        }
         if (inOrder)
             continue;
         // The first goes where the earliest of them stands now, the rest after it.

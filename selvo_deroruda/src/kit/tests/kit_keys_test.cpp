@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/kit/core/kit_style.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/core/tap_keys.h"
+#include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
@@ -1044,6 +1045,81 @@ TEST_F(KitKeysTest, TabAndShiftTabWalkRoundInsideAPanel)
         EXPECT_EQ(window->focusWidget()->objectName().toStdString(), "last");
         QTest::keyClick(keyTarget(), Qt::Key_Tab);
         EXPECT_EQ(window->focusWidget()->objectName().toStdString(), "first");
+        panel->dismiss();
+        advance(400);
+    }
+}
+
+// A part that makes its buttons anew on a language switch, as a view renders
+// its rows again in the new language: the old ones retired.
+class RemadeOnLanguage final : public QWidget {
+public:
+    RemadeOnLanguage(QStringList names, QWidget* parent = nullptr) : QWidget(parent), m_names(std::move(names))
+    {
+        m_column = new QVBoxLayout(this);
+        make();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            make();
+        QWidget::changeEvent(event);
+    }
+
+private:
+    void make()
+    {
+        retireLayoutItems(m_column);
+        for (const QString& name : m_names) {
+            auto* button = new QToolButton(this);
+            button->setObjectName(name);
+            button->setFocusPolicy(Qt::StrongFocus);
+            m_column->addWidget(button);
+        }
+    }
+
+    QStringList m_names;
+    QVBoxLayout* m_column = nullptr;
+};
+
+// A panel whose rows are made anew on a language switch, over a page that
+// makes its own button anew first: the new rows join the window's focus
+// chain behind the page's new button. Tab from the panel's close button still
+// walks the rows, and Shift+Tab back, never leaving the panel (which would
+// send the focus back to its first control, the close button, for ever).
+TEST_F(KitKeysTest, TabWalksAPanelsRowsMadeAnewOnALanguageSwitch)
+{
+    for (const Language language : {Language::fr, Language::ar}) {
+        SCOPED_TRACE(language == Language::ar ? "to ar" : "to fr");
+        open(900, 600, Language::en);
+        auto* page = new RemadeOnLanguage({QStringLiteral("pageAction")}, window.get());
+        page->setGeometry(0, 0, 400, 600);
+        page->show();
+        auto* rows = new RemadeOnLanguage({QStringLiteral("metaPixel"), QStringLiteral("tiktokPixel"), QStringLiteral("googleSheets")});
+        Route* panel = openPanel(window.get(), new StandardPanelContent(rows, {.mode = PanelMode::panel}),
+                                 {.mode = PanelMode::panel});
+        advance(400);
+        rows->findChild<QWidget*>(QStringLiteral("tiktokPixel"))->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(keyTarget(), Qt::Key_Shift);
+        selvo::testing::runTask(scope->setLanguage(language));
+        advance(400);
+        QWidget* close = panel->findChild<QWidget*>(QStringLiteral("panelCloseButton"));
+        ASSERT_NE(close, nullptr);
+        const auto walk = [&](Qt::Key key) {
+            close->setFocus(Qt::TabFocusReason);
+            QStringList walked;
+            for (int i = 0; i < 4; ++i) {
+                QTest::keyClick(keyTarget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                QWidget* focus = window->focusWidget();
+                walked << (!focus ? QStringLiteral("nothing") : panel->isAncestorOf(focus) ? focus->objectName()
+                                                                                         : QStringLiteral("out:") + focus->objectName());
+            }
+            return walked.join(QLatin1Char(' ')).toStdString();
+        };
+        EXPECT_EQ(walk(Qt::Key_Tab), "metaPixel tiktokPixel googleSheets panelCloseButton");
+        EXPECT_EQ(walk(Qt::Key_Backtab), "googleSheets tiktokPixel metaPixel panelCloseButton");
         panel->dismiss();
         advance(400);
     }
