@@ -79,6 +79,8 @@ inline const std::map<QString, const char*> kKnownDialogFaults = {
      "in Arabic the wallet top-up's Cancel comes after Next in the Tab order"},
     {QStringLiteral("Tab stops on templateList/templateTagChips/templateTagScroll/"),
      "the template picker's tag chips scroll sideways; Tab reaches those clipped at its edge"},
+    {QStringLiteral("wizard_settings: Enter does not press its main action"),
+     "the generation settings open in their multi-line custom prompt, where Enter starts a new line"},
 };
 
 struct DialogCase {
