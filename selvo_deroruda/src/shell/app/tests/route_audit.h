@@ -22,6 +22,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -179,6 +181,85 @@ inline QStringList otherLanguageShown(QWidget* top, const AuditJudged& judged = 
     return found;
 }
 
+// Whether `object` or a parent of it waits to be deleted (retired, deleteLater).
+inline bool deletedLater(const QObject* object)
+{
+    struct Peek : QObject {
+        static bool called(const QObject* o) { return (o->*(&Peek::d_ptr))->deleteLaterCalled; }
+    };
+    for (; object; object = object->parent())
+        if (Peek::called(object))
+            return true;
+    return false;
+}
+
+// One Tab (or Shift+Tab) through the window as the merchant's key, the work it posts done.
+inline void pressTab(QWidget* window, bool back = false)
+{
+    QTest::keyClick(window->windowHandle(), back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+    for (int level = 0; level < 3; ++level) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Where a sweep step (a route shown, a language switch, a width change, what
+// a control opened shown or closed) left the focus: on a shown, enabled
+// control of the window or nowhere, never on a hidden or disabled control, one
+// waiting to be deleted or one of another window; and Tab and Shift+Tab from
+// there go on to another control. The focus is put back where it was.
+inline QStringList focusLeftFaults()
+{
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return {};  // a menu or a window of its own holds the keys
+    QWidget* window = AppFixture::window.get();
+    window->activateWindow();
+    const auto wrong = [window]() -> QString {
+        if (QWidget* app = QApplication::focusWidget(); app && app->window() != window)
+            return QStringLiteral("in another window, on %1").arg(auditPlace(app));
+        QWidget* focus = window->focusWidget();
+        if (!focus || focus == window)
+            return {};
+        if (deletedLater(focus))
+            return QStringLiteral("on a control waiting to be deleted, %1").arg(auditPlace(focus));
+        if (!focus->isVisible())
+            return QStringLiteral("on a hidden control, %1").arg(auditPlace(focus));
+        if (!focus->isEnabled())
+            return QStringLiteral("on a disabled control, %1").arg(auditPlace(focus));
+        return {};
+    };
+    // The hand-over settles in turns of its own.
+    waitUntil([&] { return wrong().isEmpty(); }, 1000);
+    // Named with what is open over the page: a fault there is that route's.
+    const Route* top = OverlayHost::of(window)->topRoute();
+    const QString over = top ? QStringLiteral(", over it %1").arg(auditPlace(top).trimmed()) : QString();
+    if (const QString fault = wrong(); !fault.isEmpty())
+        return {QStringLiteral("the focus is left %1%2").arg(fault, over)};
+    const QPointer<QWidget> focus = window->focusWidget();
+    if (!focus || focus == window)
+        return {};
+    // What the keys scrolled to is scrolled back: the next step audits what the merchant had in view.
+    std::vector<std::pair<QPointer<QScrollBar>, int>> scrolled;
+    for (QScrollBar* bar : window->findChildren<QScrollBar*>())
+        scrolled.emplace_back(bar, bar->value());
+    const auto scrollBack = qScopeGuard([&scrolled] {
+        for (const auto& [bar, value] : scrolled)
+            if (bar)
+                bar->setValue(value);
+    });
+    QStringList found;
+    for (const bool back : {false, true}) {
+        for (const TabWalkFinding& finding : tabWalkFindings(window, window, focus, [window, back] { pressTab(window, back); }, 1))
+            if (finding.kind == QLatin1String("stuck") || finding.kind == QLatin1String("leaves"))
+                found << QStringLiteral("where the focus is left, %1%2%3")
+                             .arg(back ? QStringLiteral("Shift+") : QString(), finding.text, over);
+        if (!focus || !focus->isVisible() || !focus->isEnabled())
+            break;
+        focus->setFocus(Qt::OtherFocusReason);
+    }
+    return found;
+}
+
 struct LayoutAudit {
     PaintedCuts cuts;
     QStringList faults;
@@ -246,6 +327,7 @@ struct LayoutAudit {
             for (const QString& f : found)
                 std::printf("  %s\n", qPrintable(f));
         }
+        found << focusLeftFaults();
         for (const QString& fault : found) {
             if (const char* known = knownReason(kKnownLayoutFaults, fault))
                 std::printf("known layout fault (%s): %s\n", known, qPrintable(fault));
@@ -304,6 +386,10 @@ inline void closeWhatOpened(int routesBefore, const QString& location)
     }
     Router* router = AppFixture::application->router();
     const auto back = [&] { return router->location() == location && !router->isResolving(); };
+    const auto focusLeft = qScopeGuard([&] {
+        waitUntil([] { return !animatesIn(AppFixture::window.get()); }, 3000);  // a route on its way out
+        EXPECT_EQ(focusLeftFaults().join(QLatin1Char('\n')).toStdString(), "") << "closed back to " << location.toStdString();
+    });
     if (back())
         return;
     // A control that led to another page: back to the one audited.
@@ -350,11 +436,7 @@ inline void auditTabWalk(LayoutAudit& audit, const QString& where)
     if (trace)
         std::printf("tab walk %s from %s\n", qPrintable(where), qPrintable(auditPlace(first)));
     const auto press = [window, trace] {
-        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
-        for (int level = 0; level < 3; ++level) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
+        pressTab(window);
         if (trace)
             std::printf("  %s\n", QApplication::focusWidget() ? qPrintable(auditPlace(QApplication::focusWidget())) : "nothing");
     };
