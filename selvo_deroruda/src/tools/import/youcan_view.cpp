@@ -100,7 +100,9 @@ YouCanImportPage::YouCanImportPage(QString storeId, YouCanImportProvider* provid
             return QString::number(selected) + QLatin1Char(' ') + texts().import().confirmSelection();
         },
         .confirmQuestion = [](const i18n::Translations& t, int selected) {
-            return t.app().general().import().confirmImportProducts(selected);
+            const auto& general = t.app().general();
+            return general.import().confirmImport() + QLatin1Char(' ') + QString::number(selected) + QLatin1Char(' ') +
+                   general.import().product() + QStringLiteral("؟");
         },
         .successText = [](const i18n::Translations& t, int imported) {
             const auto& general = t.app().general();

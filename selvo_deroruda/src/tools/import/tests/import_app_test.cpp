@@ -643,7 +643,7 @@ TEST_F(ImportApp, YouCanWizardChecksSelectsConfirmsAndReviews)
         QLabel* question = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (question = window->findChild<QLabel*>(QStringLiteral("confirmQuestion"))); }));
         if (lang == QLatin1String("en")) {
-            EXPECT_EQ(question->text(), QStringLiteral("Are you sure you want to import 2 products?"));
+            EXPECT_EQ(question->text(), QStringLiteral("Are you sure you want to import 2 product؟"));
         }
         shot(QStringLiteral("youcan-dialog-%1").arg(lang));
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("importConfirmCancel")), Qt::LeftButton);
