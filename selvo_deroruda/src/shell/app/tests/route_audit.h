@@ -60,6 +60,9 @@ inline const std::map<QString, const char*> kOtherLanguageData = {
 // the finding's place: printed, not failed, until their texts are in the tables.
 inline const std::map<QString, const char*> kKnownArabicScreens = {
     {QStringLiteral("importToolsHeading"), "the import tools' heading, Arabic in every language by design"},
+    // The YouCan import's question closes the Arabic way in every language, by design.
+    {QStringLiteral("iconDialog/confirmQuestion (QLabel) \"Are you sure you want to import "), "the YouCan import question"},
+    {QStringLiteral("iconDialog/confirmQuestion (QLabel) \"\u00CAtes-vous s\u00FBr de vouloir importer "), "the YouCan import question"},
 };
 
 // Tab walk findings known and not mended yet, by the text of the finding.
