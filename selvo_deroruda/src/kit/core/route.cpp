@@ -21,6 +21,7 @@
 #include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -111,10 +112,15 @@ public:
         if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
             lastPressed = static_cast<QWidget*>(watched);
         // Where that control stands, for a route opened once a rebuild has replaced it.
-        if (pressedHere && watched->isWidgetType())
-            if (auto* w = static_cast<QWidget*>(watched);
-                !w->isWindow() && !w->objectName().isEmpty() && (w->focusPolicy() & Qt::TabFocus))
+        // A click on a painted list's viewport counts for the list.
+        if (pressedHere && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget());
+                area && area->viewport() == w && !qobject_cast<QScrollArea*>(area))
+                w = area;
+            if (!w->isWindow() && !w->objectName().isEmpty() && (w->focusPolicy() & Qt::TabFocus))
                 notePlaceOf(this, w);
+        }
         if (event->type() == QEvent::Show && watched->isWidgetType())
             if (auto* w = static_cast<QWidget*>(watched); w->windowType() == Qt::Popup && last && !last->isWindow())
                 popupOpener = last;
