@@ -80,6 +80,14 @@ bool plainEnter(const QKeyEvent* key);
 bool pressPageEnter(QWidget* window);
 bool closePanelOnEscape(QWidget* window, const QWidget* lastPressed);
 
+// The widget that holds the focus for `pressed`: an item view for its viewport.
+static QWidget* focusHolderOf(QWidget* pressed)
+{
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(pressed->parentWidget()); area && area->viewport() == pressed)
+        return area;
+    return pressed;
+}
+
 // Remembers the control the user last pressed or typed in: the opener of a
 // route, which often does not take the focus when clicked.
 // It also notes, for each Enter, whether the control that took it first (the
@@ -115,9 +123,8 @@ public:
         // A click on a painted list's viewport counts for the list.
         if (pressedHere && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
-            if (auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget());
-                area && area->viewport() == w && !qobject_cast<QScrollArea*>(area))
-                w = area;
+            if (QWidget* holder = focusHolderOf(w); !qobject_cast<QScrollArea*>(holder))
+                w = holder;
             if (!w->isWindow() && !w->objectName().isEmpty() && (w->focusPolicy() & Qt::TabFocus))
                 notePlaceOf(this, w);
         }
@@ -302,14 +309,6 @@ void closeOnEscape(QWidget* panel, std::function<void()> close)
         return;
     panel->setProperty("keyScope", true);  // its main action answers Enter inside it only
     escapePanels().push_back({panel, std::move(close)});
-}
-
-// The widget that holds the focus for `pressed`: an item view for its viewport.
-static QWidget* focusHolderOf(QWidget* pressed)
-{
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(pressed->parentWidget()); area && area->viewport() == pressed)
-        return area;
-    return pressed;
 }
 
 // A control that can take the focus back: shown, enabled, not in a closing route.
