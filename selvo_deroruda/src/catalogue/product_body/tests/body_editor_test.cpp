@@ -1,6 +1,7 @@
 // The body editor and page on a root view: the document shown and read back,
 // the toolbar's enabling, image insertion, delete and edit of image blocks,
 // typing shortcuts, the page's close guard, "Update" and AI content.
+#include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/src/catalogue/product_body/body_editor.h"
 #include "selvo_deroruda/src/catalogue/product_body/body_image_object.h"
