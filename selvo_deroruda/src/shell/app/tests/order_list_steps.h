@@ -21,7 +21,7 @@ namespace selvo::ui::testing {
 inline void selectTwoOrders()
 {
     OrdersView* view = nullptr;
-    waitUntil([&] { return (view = visible<OrdersView>()) && view->bloc().state().status == FetchStatus::loaded; }, 10000);
+    selvo::testing::waitUntil([&] { return (view = visible<OrdersView>()) && view->bloc().state().status == FetchStatus::loaded; }, 10000);
     if (!view || !view->bloc().state().orders)
         return;
     int selected = 0;
@@ -38,7 +38,7 @@ inline void selectTwoOrders()
             ++selected;
         }
     }
-    waitUntil([] { return visible<QWidget>(QStringLiteral("ordersSelectionRow")) != nullptr; }, 3000);
+    selvo::testing::waitUntil([] { return visible<QWidget>(QStringLiteral("ordersSelectionRow")) != nullptr; }, 3000);
 }
 
 // The orders list's rows and their first order for which `part` gives a rectangle.
