@@ -1,14 +1,25 @@
 #include "runner/engine_window.h"
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 namespace selvo::runner {
+
+bool webViewSurfaceWanted(const QString& platformName, const QString& dataFolder)
+{
+    if (platformName == QLatin1String("offscreen") || qEnvironmentVariableIsSet("SELVO_RASTER_WINDOW"))
+        return false;
+    const QStringList modules = QDir(dataFolder).entryList({QStringLiteral("web_views.*")}, QDir::Files);
+    return std::any_of(modules.begin(), modules.end(), [](const QString& name) { return QLibrary::isLibrary(name); });
+}
 
 EngineWindow::EngineWindow()
 {
@@ -65,7 +76,7 @@ void EngineWindow::takeWebViewSurface()
     // again on a GL surface: all of it black meanwhile, for seconds on a
     // software renderer. A hidden GL child before the window exists gives it
     // that surface from the start; without GL the window stays as it was.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen") || qEnvironmentVariableIsSet("SELVO_RASTER_WINDOW"))
+    if (!webViewSurfaceWanted(QGuiApplication::platformName(), QCoreApplication::applicationDirPath() + QStringLiteral("/data")))
         return;
     QOpenGLContext probe;
     if (!probe.create())

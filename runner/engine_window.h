@@ -4,6 +4,12 @@
 
 namespace selvo::runner {
 
+// Whether the window takes a GL surface for web views: only on a window
+// system that has one and where the web views module lies in `dataFolder`
+// (the Windows build and a Linux one without Qt WebEngine have none, and a
+// GL surface for nothing has every repaint composed through GL).
+[[nodiscard]] bool webViewSurfaceWanted(const QString& platformName, const QString& dataFolder);
+
 // The main window: a plain top-level window that the application fills. It
 // stays hidden until the application has drawn its first frame.
 class EngineWindow final : public QWidget {

@@ -28,6 +28,12 @@
 namespace selvo::runner {
 namespace {
 
+#ifdef _WIN32
+const QString kModuleSuffix = QStringLiteral(".dll");
+#else
+const QString kModuleSuffix = QStringLiteral(".so");
+#endif
+
 TEST(EntryArgumentsTest, KeepsPositionsAndDropsTheProgram)
 {
     const QString unpaired = QString(QChar(0xD800)) + "x";
@@ -256,6 +262,37 @@ TEST(EngineWindowTest, OpensWithItsFrameAtTheOrigin)
     EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(10, 10));
     EXPECT_EQ(window.geometry().topLeft(), QPoint(10 + frame.left(), 10 + frame.top()));
     EXPECT_EQ(window.size(), QSize(640, 360));
+}
+
+// The GL surface is taken for web views only: where their module lies
+// beside the application (the Windows build has none), on a window system.
+TEST(EngineWindowTest, TakesAWebViewSurfaceOnlyWhereWebViewsAreInstalled)
+{
+    QTemporaryDir without;
+    QTemporaryDir with;
+    ASSERT_TRUE(without.isValid() && with.isValid());
+    const auto put = [](const QTemporaryDir& dir, const QString& name) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    put(without, QStringLiteral("app") + kModuleSuffix);
+    put(without, QStringLiteral("web_views.txt"));
+    put(with, QStringLiteral("web_views") + kModuleSuffix);
+    const struct {
+        QString platform;
+        QString folder;
+        bool wanted;
+    } cases[] = {
+        {QStringLiteral("xcb"), with.path(), true},
+        {QStringLiteral("windows"), with.path(), true},
+        {QStringLiteral("windows"), without.path(), false},
+        {QStringLiteral("xcb"), without.path(), false},
+        {QStringLiteral("xcb"), with.filePath(QStringLiteral("missing")), false},
+        {QStringLiteral("offscreen"), with.path(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(webViewSurfaceWanted(c.platform, c.folder), c.wanted)
+            << c.platform.toStdString() << " " << c.folder.toStdString();
 }
 
 #ifdef _WIN32
