@@ -453,12 +453,14 @@ endfunction()
 
 # selvo_test_command(<out> <program>): the command that runs a test program,
 # compiled into its area's executable or not, for entries added beside its own.
+# It names the target, not its file: add_test runs a target through the
+# cross-compiling emulator (Wine for the Windows build), a file as it is.
 function(selvo_test_command out program)
   get_target_property(group ${program} SELVO_TEST_GROUP)
   if(group)
-    set(${out} $<TARGET_FILE:${group}> --selvo_program=${program} PARENT_SCOPE)
+    set(${out} ${group} --selvo_program=${program} PARENT_SCOPE)
   else()
-    set(${out} $<TARGET_FILE:${program}> PARENT_SCOPE)
+    set(${out} ${program} PARENT_SCOPE)
   endif()
 endfunction()
 
