@@ -9,6 +9,7 @@
 #include "testing/stand_in/answer_gate.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -370,7 +371,8 @@ TEST_F(DeliveryMenusTest, ALabelNothingCanOpenIsToldAndSavedAsPdf)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
     selvo::testing::acceptFileDialog(dialog, target);
-    ASSERT_TRUE(snackEventually("Saved: " + target));
+    // The path as the system writes it (backslashes on Windows).
+    ASSERT_TRUE(snackEventually("Saved: " + QDir::toNativeSeparators(target)));
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
