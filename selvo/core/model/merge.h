@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -278,6 +280,52 @@ template <class V>
 [[nodiscard]] OrderedMap<V> mergedByKey(const OrderedMap<V>& base, const OrderedMap<V>& mine, const OrderedMap<V>& theirs)
 {
     return mergedByKey(base, mine, theirs, [](const V&, const V& now, const V&) { return now; });
+}
+
+namespace merge_detail {
+
+// A map's entry compared through `same` (a value type whose own equality
+// misses what a merge must see, such as the order of a map it holds).
+template <class V, class Same>
+struct SameEntry {
+    std::string key;
+    V value;
+    const Same* same;
+    bool operator==(const SameEntry& other) const { return key == other.key && (*same)(value, other.value); }
+};
+
+}  // namespace merge_detail
+
+// mergedByKey for a map whose key order `mine` may change: the entries go as
+// mergedInOrderBy puts them, told apart by their key (so a map whose keys
+// `mine` put in an order of its own keeps that order, their additions after
+// the key they follow there). A key `mine` changed and `theirs` removed goes
+// by `gone` (by default dropped, as mergedInOrderBy does). `same` tells
+// whether a value was left as it was (by default its ==).
+template <class V, class Both, class Same = std::equal_to<V>>
+[[nodiscard]] OrderedMap<V> mergedInOrderByKey(const OrderedMap<V>& base, const OrderedMap<V>& mine,
+                                               const OrderedMap<V>& theirs, Both both, GoneEdit gone = GoneEdit::drop,
+                                               Same same = {})
+{
+    using Entry = merge_detail::SameEntry<V, Same>;
+    const auto entries = [&same](const OrderedMap<V>& map) {
+        std::vector<Entry> out;
+        out.reserve(map.size());
+        for (const auto& [key, value] : map)
+            out.push_back(Entry{key, value, &same});
+        return List<Entry>(std::move(out));
+    };
+    const List<Entry> merged = mergedInOrderBy(
+        entries(base), entries(mine), entries(theirs), [](const Entry& entry) { return entry.key; },
+        [&both, &same](const Entry& was, const Entry& now, const Entry& their) {
+            return Entry{now.key, both(was.value, now.value, their.value), &same};
+        },
+        gone);
+    std::vector<typename OrderedMap<V>::Entry> out;
+    out.reserve(merged.size());
+    for (const Entry& entry : merged)
+        out.emplace_back(entry.key, entry.value);
+    return OrderedMap<V>(std::move(out));
 }
 
 namespace merge_detail {

@@ -121,6 +121,43 @@ TEST(ModelMerge, KeysChangedFromTheBaseComeFromMine)
         if (c.gone == GoneEdit::keep) {  // the default
             EXPECT_EQ(model::mergedByKey(c.base, c.mine, c.theirs).entries(), c.merged.entries());
         }
+        // Keys left in their order here merge alike when the order may change.
+        EXPECT_EQ(model::mergedInOrderByKey(c.base, c.mine, c.theirs, kept, c.gone).entries(), c.merged.entries());
+    }
+}
+
+// Keys put in an order of their own here keep it over what was changed,
+// added or removed there; a key both changed is `both` of the three.
+TEST(ModelMerge, KeysMovedHereKeepTheirOrder)
+{
+    using Map = OrderedMap<int>;
+    using model::GoneEdit;
+    const Map base{{"a", 1}, {"b", 2}, {"c", 3}};
+    const struct {
+        const char* what;
+        Map mine, theirs, merged;
+        bool refused = false;
+    } cases[] = {
+        {"moved here, changed there", {{"c", 3}, {"a", 1}, {"b", 2}}, {{"a", 1}, {"b", 7}, {"c", 3}},
+         {{"c", 3}, {"a", 1}, {"b", 7}}},
+        {"moved here, added there after b", {{"b", 2}, {"a", 1}, {"c", 3}}, {{"a", 1}, {"b", 2}, {"t", 4}, {"c", 3}},
+         {{"b", 2}, {"t", 4}, {"a", 1}, {"c", 3}}},
+        {"moved here, removed there", {{"c", 3}, {"b", 2}, {"a", 1}}, {{"a", 1}, {"c", 3}}, {{"c", 3}, {"a", 1}}},
+        {"added first here", {{"n", 9}, {"a", 1}, {"b", 2}, {"c", 3}}, {{"a", 1}, {"b", 2}, {"c", 8}},
+         {{"n", 9}, {"a", 1}, {"b", 2}, {"c", 8}}},
+        {"changed on both sides", {{"b", 5}, {"a", 1}, {"c", 3}}, {{"a", 1}, {"b", 6}, {"c", 3}},
+         {{"b", 9}, {"a", 1}, {"c", 3}}},
+        {"moved and changed here, removed there", {{"b", 5}, {"a", 1}, {"c", 3}}, {{"a", 1}, {"c", 3}}, Map(), true},
+    };
+    const auto sum = [](const int& was, const int& now, const int& their) { return now + their - was; };
+    for (const auto& c : cases) {
+        if (c.refused) {
+            EXPECT_THROW((void)model::mergedInOrderByKey(base, c.mine, c.theirs, sum, GoneEdit::refuse), model::EntryGone)
+                << c.what;
+            continue;
+        }
+        EXPECT_EQ(model::mergedInOrderByKey(base, c.mine, c.theirs, sum, GoneEdit::refuse).entries(), c.merged.entries())
+            << c.what;
     }
 }
 

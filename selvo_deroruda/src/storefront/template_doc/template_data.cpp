@@ -7,6 +7,10 @@
 #include "selvo/core/model/text_form.h"
 #include "selvo/core/model/write.h"
 
+#include <algorithm>
+#include <type_traits>
+#include <vector>
+
 namespace selvo::template_doc {
 
 using model::Where;
@@ -102,30 +106,137 @@ namespace {
 
 const std::optional<std::string>& instanceIdOf(const TemplateComponent& node) { return node.instanceId; }
 
-const TemplateComponent& nodeOver(const TemplateComponent&, const TemplateComponent& mine, const TemplateComponent&)
+// Whether `value` is a list of objects, each with an "id" none of the others has.
+bool itemsWithIds(const OrderedJson& value)
 {
-    return mine;
+    if (!value.is_array())
+        return false;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const auto id = value[i].is_object() ? value[i].find("id") : value[i].end();
+        if (id == value[i].end() || id->is_null() || id->is_structured())
+            return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (jsonEquals(value[j]["id"], *id))
+                return false;
+    }
+    return true;
+}
+
+OrderedJson membersOver(const OrderedJson& base, const OrderedJson& mine, const OrderedJson& theirs);
+
+// A value `mine` changed from `base`, over `theirs`: lists of items with ids
+// item by item (the merchant's order when moved here; an item changed here and
+// removed there refuses), each item member by member; any other value whole.
+OrderedJson valueOver(const OrderedJson& base, const OrderedJson& mine, const OrderedJson& theirs)
+{
+    if (jsonEquals(base, theirs) || !itemsWithIds(base) || !itemsWithIds(mine) || !itemsWithIds(theirs))
+        return mine;
+    const auto items = [](const OrderedJson& list) { return List<Json>(std::vector<Json>(list.begin(), list.end())); };
+    const List<Json> merged = model::mergedInOrderBy(
+        items(base), items(mine), items(theirs), [](const Json& item) { return item["id"]; },
+        [](const Json& was, const Json& now, const Json& their) { return Json(membersOver(*was, *now, *their)); },
+        model::GoneEdit::refuse);
+    OrderedJson out = OrderedJson::array();
+    for (const Json& item : merged)
+        out.push_back(item.value());
+    return out;
+}
+
+// `theirs` with the members `mine` set, changed or took out from `base`; a
+// member changed on both sides as valueOver merges it.
+OrderedJson membersOver(const OrderedJson& base, const OrderedJson& mine, const OrderedJson& theirs)
+{
+    OrderedJson merged = theirs.is_object() ? theirs : OrderedJson::object();
+    for (auto it = mine.begin(); it != mine.end(); ++it) {
+        const auto was = base.find(it.key());
+        if (was != base.end() && jsonEquals(*was, *it))
+            continue;
+        const auto their = merged.find(it.key());
+        OrderedJson value = was != base.end() && their != merged.end() ? valueOver(*was, *it, *their) : *it;
+        merged[it.key()] = std::move(value);
+    }
+    for (auto it = base.begin(); it != base.end(); ++it)
+        if (!mine.contains(it.key()))
+            merged.erase(it.key());
+    return merged;
+}
+
+JsonMap propsOver(const JsonMap& base, const JsonMap& mine, const JsonMap& theirs)
+{
+    return JsonMap(Json(membersOver(*base, *mine, *theirs)));
+}
+
+TemplateComponent nodeOver(const TemplateComponent& base, const TemplateComponent& mine, const TemplateComponent& theirs);
+
+ComponentList nodesOver(const ComponentList& base, const ComponentList& mine, const ComponentList& theirs)
+{
+    return model::mergedInOrderBy(base, mine, theirs, instanceIdOf, nodeOver, model::GoneEdit::refuse);
+}
+
+// The fields of a node `mine` changed, laid over `theirs`: props key by key,
+// nested nodes node by node, slots slot by slot; any other field whole.
+struct NodeChanges {
+    TemplateComponent& out;
+    const TemplateComponent& base;
+    const TemplateComponent& mine;
+
+    template <class F, class... Options>
+    void operator()(std::string_view, F TemplateComponent::*field, Options...)
+    {
+        const F& was = base.*field;
+        const F& now = mine.*field;
+        F& their = out.*field;
+        if (was == now)
+            return;
+        if constexpr (std::is_same_v<F, JsonMap>)
+            their = propsOver(was, now, their);
+        else if constexpr (std::is_same_v<F, ComponentList>)
+            their = nodesOver(was, now, their);
+        else if constexpr (std::is_same_v<F, std::optional<Slots>>)
+            their = was && now && their ? std::optional<Slots>(model::mergedInOrderByKey(*was, *now, *their, nodesOver,
+                                                                                         model::GoneEdit::refuse))
+                                        : now;
+        else
+            their = now;
+    }
+};
+
+TemplateComponent nodeOver(const TemplateComponent& base, const TemplateComponent& mine, const TemplateComponent& theirs)
+{
+    TemplateComponent merged = theirs;
+    NodeChanges take{merged, base, mine};
+    TemplateComponent::fields(take);
+    return merged;
 }
 
 TemplateSectionData sectionOver(const TemplateSectionData& base, const TemplateSectionData& mine, const TemplateSectionData& theirs)
 {
-    return {.components = model::mergedInOrderBy(base.components, mine.components, theirs.components, instanceIdOf,
-                                                 nodeOver, model::GoneEdit::refuse)};
+    return {.components = nodesOver(base.components, mine.components, theirs.components)};
 }
 
 TemplatePage pageOver(const TemplatePage& base, const TemplatePage& mine, const TemplatePage& theirs)
 {
-    return {.props = changedMembersOver(base.props, mine.props, theirs.props),
-            .sections =
-                model::mergedByKey(base.sections, mine.sections, theirs.sections, sectionOver, model::GoneEdit::refuse)};
+    return {.props = propsOver(base.props, mine.props, theirs.props),
+            .sections = model::mergedInOrderByKey(base.sections, mine.sections, theirs.sections, sectionOver,
+                                                  model::GoneEdit::refuse)};
 }
+
+// Equal, the sections in the same order too (a map's equality ignores its order).
+struct SamePage {
+    bool operator()(const TemplatePage& a, const TemplatePage& b) const
+    {
+        return a == b && std::equal(a.sections.begin(), a.sections.end(), b.sections.begin(),
+                                    [](const auto& x, const auto& y) { return x.first == y.first; });
+    }
+};
 
 }  // namespace
 
 TemplateData documentOver(const TemplateData& opened, const TemplateData& mine, const TemplateData& theirs)
 {
-    return {.pages = model::mergedByKey(opened.pages, mine.pages, theirs.pages, pageOver, model::GoneEdit::refuse),
-            .props = changedMembersOver(opened.props, mine.props, theirs.props)};
+    return {.pages = model::mergedInOrderByKey(opened.pages, mine.pages, theirs.pages, pageOver, model::GoneEdit::refuse,
+                                               SamePage()),
+            .props = propsOver(opened.props, mine.props, theirs.props)};
 }
 
 }  // namespace selvo::template_doc

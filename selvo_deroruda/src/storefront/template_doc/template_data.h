@@ -81,12 +81,16 @@ struct TemplateData final {
     [[nodiscard]] TemplateData withProp(std::string_view key, Json value) const;
 };
 
-// `theirs` with what `mine` changed from `opened` laid over it: the theme's and
-// each page's props key by key, pages and sections by name, a section's nodes by
-// instance id (a section whose nodes `mine` reordered goes as `mine` holds it). A
-// save sends it over the document as the server holds it then, so what was
-// written elsewhere meanwhile stays. A page, section or node `mine` changed that
-// `theirs` no longer holds throws model::EntryGone rather than lose the edit.
+// `theirs` with what `mine` changed from `opened` laid over it: pages and
+// sections by name and a section's nodes by instance id, each in the order
+// `mine` put them in when it moved them (else in `theirs`' order); a node both
+// changed field by field, its nested nodes and slots the same way. Props (the
+// theme's, a page's, a node's) go key by key, and a prop both changed that is a
+// list of items with ids item by item, each item member by member; any other
+// prop both changed goes as `mine` holds it. A save sends it over the document
+// as the server holds it then, so what was written elsewhere meanwhile stays. A
+// page, section, node or prop item `mine` changed that `theirs` no longer holds
+// throws model::EntryGone rather than lose the edit.
 [[nodiscard]] TemplateData documentOver(const TemplateData& opened, const TemplateData& mine, const TemplateData& theirs);
 
 }  // namespace selvo::template_doc

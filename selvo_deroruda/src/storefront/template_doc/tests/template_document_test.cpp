@@ -270,17 +270,35 @@ TEST(TemplateDocumentMerge, KeepsWhatWasWrittenElsewhereWhereTheEditorLeftIt)
     const auto n = [](const char* id, int v) {
         return ordered_json{{"type", "box"}, {"instanceId", id}, {"props", {{"v", v}}}};
     };
+    // A node whose props hold a list of items with ids, one without, and nested nodes.
+    const ordered_json slider = {
+        {"type", "slider"},
+        {"instanceId", "g"},
+        {"props",
+         {{"title", "t"},
+          {"slides", {{{"id", "s1"}, {"t", "a"}}, {{"id", "s2"}, {"t", "b"}}, {{"id", 3}, {"t", "c"}}}},
+          {"tags", {"x", "y"}}}},
+        {"children", {n("k", 1), n("l", 1)}}};
     ordered_json opened = {
         {"pages",
          {{"home",
            {{"props", {{"p", 1}}},
             {"sections",
              {{"main", {{"components", {n("a", 1), n("b", 1), n("c", 1)}}}},
-              {"footer", {{"components", {n("f", 1)}}}}}}}},
+              {"footer", {{"components", {n("f", 1), slider}}}}}}}},
           {"about", {{"props", ordered_json::object()}, {"sections", ordered_json::object()}}}}},
         {"props", {{"color", "red"}, {"font", "x"}}}};
     using Edit = std::function<void(ordered_json&)>;
     const auto main = [](ordered_json& d) -> ordered_json& { return d["pages"]["home"]["sections"]["main"]["components"]; };
+    const auto g = [](ordered_json& d) -> ordered_json& { return d["pages"]["home"]["sections"]["footer"]["components"][1]; };
+    const auto slides = [&](ordered_json& d) -> ordered_json& { return g(d)["props"]["slides"]; };
+    const auto slide = [](const ordered_json& id, const char* t) { return ordered_json{{"id", id}, {"t", t}}; };
+    const auto reordered = [](ordered_json object, const std::vector<std::string>& keys) {
+        ordered_json out = ordered_json::object();
+        for (const std::string& key : keys)
+            out[key] = object[key];
+        return out;
+    };
     struct Case {
         const char* name;
         Edit mine;
@@ -327,7 +345,59 @@ TEST(TemplateDocumentMerge, KeepsWhatWasWrittenElsewhereWhereTheEditorLeftIt)
          [&](ordered_json& d) { main(d) = {n("a", 1), n("x", 1), n("b", 1), n("c", 1), n("d", 1)}; }},
         {"a node removed there, another changed here", [&](ordered_json& d) { main(d)[0] = n("a", 2); },
          [&](ordered_json& d) { main(d).erase(1); }, [&](ordered_json& d) { main(d) = {n("a", 2), n("c", 1)}; }},
+        // Sections and pages moved here keep the merchant's order.
+        {"sections moved here, a node changed there",
+         [&](ordered_json& d) { d["pages"]["home"]["sections"] = reordered(d["pages"]["home"]["sections"], {"footer", "main"}); },
+         [&](ordered_json& d) { main(d)[0] = n("a", 2); },
+         [&](ordered_json& d) {
+             main(d)[0] = n("a", 2);
+             d["pages"]["home"]["sections"] = reordered(d["pages"]["home"]["sections"], {"footer", "main"});
+         }},
+        {"pages moved here, one added there after home",
+         [&](ordered_json& d) { d["pages"] = reordered(d["pages"], {"about", "home"}); },
+         [](ordered_json& d) { d["pages"]["contact"] = {{"props", {{"c", 1}}}, {"sections", ordered_json::object()}}; },
+         [&](ordered_json& d) {
+             d["pages"]["contact"] = {{"props", {{"c", 1}}}, {"sections", ordered_json::object()}};
+             d["pages"] = reordered(d["pages"], {"about", "home", "contact"});
+         }},
+        // One node written on both sides: its props key by key, its nested nodes node by node.
+        {"one node's other props", [&](ordered_json& d) { g(d)["props"]["title"] = "mine"; },
+         [&](ordered_json& d) { g(d)["props"]["tags"] = {"z"}; },
+         [&](ordered_json& d) { g(d)["props"]["title"] = "mine"; g(d)["props"]["tags"] = {"z"}; }},
+        {"one node's nested nodes", [&](ordered_json& d) { g(d)["children"][0] = n("k", 2); },
+         [&](ordered_json& d) { g(d)["children"][1] = n("l", 2); g(d)["props"]["title"] = "theirs"; },
+         [&](ordered_json& d) {
+             g(d)["children"] = {n("k", 2), n("l", 2)};
+             g(d)["props"]["title"] = "theirs";
+         }},
+        // A prop list of items with ids, item by item and member by member.
+        {"other items of one list", [&](ordered_json& d) { slides(d)[0]["t"] = "A"; },
+         [&](ordered_json& d) { slides(d)[2]["t"] = "C"; },
+         [&](ordered_json& d) { slides(d)[0]["t"] = "A"; slides(d)[2]["t"] = "C"; }},
+        {"other members of one item", [&](ordered_json& d) { slides(d)[1]["t"] = "B"; },
+         [&](ordered_json& d) { slides(d)[1]["img"] = "b.png"; },
+         [&](ordered_json& d) { slides(d)[1]["t"] = "B"; slides(d)[1]["img"] = "b.png"; }},
+        {"items moved here, one changed and one added there",
+         [&](ordered_json& d) { slides(d) = {slide(3, "c"), slide("s1", "a"), slide("s2", "b")}; },
+         [&](ordered_json& d) { slides(d)[0]["t"] = "A"; slides(d).push_back(slide("s4", "d")); },
+         [&](ordered_json& d) { slides(d) = {slide(3, "c"), slide("s1", "A"), slide("s2", "b"), slide("s4", "d")}; }},
+        {"an item added here, one removed there", [&](ordered_json& d) { slides(d).push_back(slide("s5", "e")); },
+         [&](ordered_json& d) { slides(d).erase(0); },
+         [&](ordered_json& d) { slides(d) = {slide("s2", "b"), slide(3, "c"), slide("s5", "e")}; }},
+        {"an item removed here, another changed there", [&](ordered_json& d) { slides(d).erase(1); },
+         [&](ordered_json& d) { slides(d)[0]["t"] = "A"; },
+         [&](ordered_json& d) { slides(d) = {slide("s1", "A"), slide(3, "c")}; }},
+        {"one member both changed", [&](ordered_json& d) { slides(d)[0]["t"] = "mine"; },
+         [&](ordered_json& d) { slides(d)[0]["t"] = "theirs"; }, [&](ordered_json& d) { slides(d)[0]["t"] = "mine"; }},
+        // A list whose items have no ids goes as the editor holds it.
+        {"a list without ids", [&](ordered_json& d) { g(d)["props"]["tags"] = {"x", "y", "m"}; },
+         [&](ordered_json& d) { g(d)["props"]["tags"] = {"t", "y"}; },
+         [&](ordered_json& d) { g(d)["props"]["tags"] = {"x", "y", "m"}; }},
         // Changed here, deleted there: nothing to lay the edit over.
+        {"an item changed here, removed there", [&](ordered_json& d) { slides(d)[1]["t"] = "B"; },
+         [&](ordered_json& d) { slides(d).erase(1); }, nullptr},
+        {"a nested node changed here, removed there", [&](ordered_json& d) { g(d)["children"][1] = n("l", 2); },
+         [&](ordered_json& d) { g(d)["children"].erase(1); }, nullptr},
         {"a node changed here, removed there", [&](ordered_json& d) { main(d)[1] = n("b", 2); },
          [&](ordered_json& d) { main(d).erase(1); }, nullptr},
         {"a section changed here, removed there", [&](ordered_json& d) { main(d)[1] = n("b", 2); },
@@ -345,7 +415,9 @@ TEST(TemplateDocumentMerge, KeepsWhatWasWrittenElsewhereWhereTheEditorLeftIt)
             continue;
         }
         c.expected(expected);
-        EXPECT_EQ(documentOver(read(opened), read(mine), read(theirs)), read(expected)) << c.name;
+        // Written out, so the order of pages, sections and members counts too.
+        EXPECT_EQ(documentOver(read(opened), read(mine), read(theirs)).toJson().dump(), read(expected).toJson().dump())
+            << c.name;
     }
     // Nothing written elsewhere: the editor's document as it stands.
     ordered_json mine = opened;
