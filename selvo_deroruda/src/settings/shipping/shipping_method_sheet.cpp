@@ -25,6 +25,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 namespace selvo::ui {
 
 std::optional<QString> sheetNameError(const i18n::Translations& t, const QString& name)
@@ -73,6 +76,18 @@ ShippingRatesTable sheetRatesOf(const QStringList& typed, const ShippingRatesTab
         const std::optional<Number> price = readRate(text);
         rows.emplace_back(List<std::optional<Number>>({price, price}));
     }
+    return ShippingRatesTable(std::move(rows));
+}
+
+ShippingRatesTable sheetRatesOver(const ShippingRatesTable& opened, const ShippingRatesTable& mine,
+                                  const ShippingRatesTable& fresh)
+{
+    const auto row = [](const ShippingRatesTable& table, std::size_t i) { return i < table.size() ? table[i] : ShippingRateRow(); };
+    std::vector<ShippingRateRow> rows;
+    const std::size_t count = std::max(mine.size(), fresh.size());
+    rows.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        rows.push_back(row(mine, i) == row(opened, i) ? row(fresh, i) : row(mine, i));
     return ShippingRatesTable(std::move(rows));
 }
 
@@ -299,9 +314,16 @@ QCoro::Task<std::optional<ShippingMethod>> showShippingMethodSheet(QWidget* cont
     options.showCancelButton = true;
     options.validate = [form, fields] { return form->validate(i18n::translationsOf(fields)); };
     options.onSubmit = [form, calls, method, storeId, stores, opened]() -> QCoro::Task<std::any> {
-        const SheetValues values = form->values();
+        SheetValues values = form->values();
         if (method) {
-            auto task = calls->updateMethod(sheetUpdateOf(opened, values), QString::fromStdString(method->id));
+            const QString id = QString::fromStdString(method->id);
+            if (!(values.rates == opened.rates)) {
+                // The rates as the server holds them now: a wilaya changed elsewhere meanwhile stays.
+                auto finding = calls->findMethod(id);
+                const ShippingMethod fresh = co_await std::move(finding);
+                values.rates = sheetRatesOver(opened.rates, values.rates, fresh.rates);
+            }
+            auto task = calls->updateMethod(sheetUpdateOf(opened, values), id);
             ShippingMethod saved = co_await std::move(task);
             if (stores)
                 stores->add(reraviri_stores_event::EditShippingMethod{saved});

@@ -33,6 +33,11 @@ struct SheetValues final {
 // (a [desk, home] pair the rates form wrote survives); a changed one is its
 // price for both desk and home.
 [[nodiscard]] ShippingRatesTable sheetRatesOf(const QStringList& typed, const ShippingRatesTable& stored);
+// The rows `mine` changed from `opened` over the table as the server holds it
+// when the save leaves (`fresh`): a wilaya the sheet left alone keeps the
+// rates written elsewhere meanwhile.
+[[nodiscard]] ShippingRatesTable sheetRatesOver(const ShippingRatesTable& opened, const ShippingRatesTable& mine,
+                                                const ShippingRatesTable& fresh);
 
 // Required, at most 32 characters.
 [[nodiscard]] std::optional<QString> sheetNameError(const i18n::Translations& t, const QString& name);

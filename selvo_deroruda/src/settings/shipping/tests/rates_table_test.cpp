@@ -437,6 +437,17 @@ TEST(ShippingMethodsList, TheSheetsPricesReadAndWriteTheRates)
     for (const auto& c : cases)
         EXPECT_EQ(rows[c.row], c.written) << c.row;
 
+    // Over the rates stored when the save leaves: the rows typed here, the others as stored then.
+    const ShippingRatesTable elsewhere({prices(401, 651), prices(std::nullopt, 700), std::nullopt, std::nullopt,
+                                        prices(900, 900)});
+    const ShippingRatesTable over = sheetRatesOver(stored, rows, elsewhere);
+    ASSERT_EQ(over.size(), 58u);
+    EXPECT_EQ(over[0], prices(401, 651));  // changed elsewhere only
+    EXPECT_EQ(over[2], prices(500, 500));  // typed here
+    EXPECT_EQ(over[3], std::nullopt);      // removed elsewhere, left alone here
+    EXPECT_EQ(over[4], prices(800, 800));  // typed here over one written elsewhere
+    EXPECT_EQ(over[57], prices(1200, 1200));
+
     // A new method: the typed prices of 01 and 02, the others none.
     QStringList fresh = sheetRateTexts({});
     fresh[0] = QStringLiteral("500");

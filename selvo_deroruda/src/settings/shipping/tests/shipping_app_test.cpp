@@ -639,10 +639,11 @@ TEST_F(AppFixture, MethodsPageShowsCardsRowsSheetAndDeletes)
     EXPECT_EQ(labelText(QStringLiteral("sheetRateMessage-05")), QStringLiteral("Value must be greater than or equal to 0."));
     EXPECT_TRUE(server->requests("PUT", "/shipping_methods/sm1").empty());
     type(QStringLiteral("sheetRate-05"), QStringLiteral("100000"));
-    // The policy and the logo changed elsewhere while the sheet is open stay.
+    // The policy, the logo and another wilaya's rates changed elsewhere while the sheet is open stay.
     ordered_json stored = server->item("shipping_methods", "sm1");
     stored["policy"] = stored["policy"] == "public" ? "private" : "public";
     stored["logoUrl"] = "https://cdn.example.dz/elsewhere.png";
+    stored["rates"][9] = ordered_json::array({777, 888});
     server->put("shipping_methods", stored);
     form->submit();
     ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("PUT", "/shipping_methods/sm1").empty(); }));
@@ -654,6 +655,7 @@ TEST_F(AppFixture, MethodsPageShowsCardsRowsSheetAndDeletes)
     const ordered_json kept = server->item("shipping_methods", "sm1");
     EXPECT_EQ(kept["policy"], stored["policy"]);
     EXPECT_EQ(kept["logoUrl"], "https://cdn.example.dz/elsewhere.png");
+    EXPECT_EQ(kept["rates"][9], ordered_json::array({777, 888}));
     EXPECT_EQ(kept["name"], "Livraison standard");
     ASSERT_EQ(put["rates"].size(), 58u);
     EXPECT_EQ(put["rates"][4], ordered_json::array({100000, 100000}));
