@@ -42,6 +42,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace selvo::ui {
 
@@ -473,7 +474,7 @@ private:
         save->setObjectName(QStringLiteral("landingPageSave"));
         save->setProperty("variant", QStringLiteral("filled"));
         const Json document = p->defaults.json();
-        connect(save, &QPushButton::clicked, this, [this, id, document] { savePage(id, document); });
+        connect(save, &QPushButton::clicked, this, [this, id] { savePage(id); });
         bar->addWidget(save);
         column->addLayout(bar);
         auto* text = new QPlainTextEdit(box);
@@ -484,26 +485,51 @@ private:
     }
 
 public:
-    QCoro::Task<> savePage(QString id, Json document)
+    QCoro::Task<> savePage(QString id)
     {
         QPointer<LandingPageTabs> guard(this);
         const ProductLandingPage* p = page(id);
         if (!p)
             co_return;
         const std::string name = p->name;  // for the message; the name is the rename's to write
-        ProductLandingPageUpdate update{.defaults = JsonMap(document)};
-        const bool sent = co_await sendUpdate(id, std::move(update));
+        std::optional<ProductLandingPageUpdate> update = co_await documentUpdate(id);
+        if (!guard || !update)
+            co_return;
+        const JsonMap document = *update->defaults;
+        const bool sent = co_await sendUpdate(id, std::move(*update));
         if (!guard || !sent)
             co_return;
-        // The held page takes the saved document: reopening shows it, a later save sends nothing older.
+        // The held page takes the saved document: reopening shows it.
         if (ProductLandingPage* held = heldPage(id))
-            held->defaults = JsonMap(document);
+            held->defaults = document;
         showSuccessSnackBar(this, [named = QString::fromStdString(name)](const i18n::Translations& t) {
             return t.productLandingPage().tabs().updated(named);
         });
     }
 
 private:
+    // The document to send. The tab shows the page's document and changes
+    // nothing in it, so it sends the page's as the server holds it when the
+    // save leaves: never the copy it opened on over one written elsewhere
+    // whose notice has not come yet. None (after the red message) when the read failed.
+    QCoro::Task<std::optional<ProductLandingPageUpdate>> documentUpdate(QString id)
+    {
+        QPointer<LandingPageTabs> guard(this);
+        const LandingPageTabsCallsRef calls = m_calls;
+        try {
+            auto finding = calls->findPage(id);
+            const ProductLandingPage fresh = co_await std::move(finding);
+            ProductLandingPageUpdate update{.defaults = fresh.defaults};
+            co_return update;
+        } catch (const std::exception& e) {
+            if (guard)
+                showErrorSnackBar(this, [why = QString::fromUtf8(e.what())](const i18n::Translations& t) {
+                    return t.productLandingPage().tabs().failedToUpdate(why);
+                });
+        }
+        co_return std::nullopt;
+    }
+
     // PUT /product_landing_pages/<id>; false (after the red message) when it failed.
     QCoro::Task<bool> sendUpdate(QString id, ProductLandingPageUpdate update)
     {

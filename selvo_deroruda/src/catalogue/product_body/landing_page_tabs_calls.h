@@ -23,6 +23,7 @@ namespace selvo::ui {
 struct LandingPageTabsCalls final {
     // The pages matching `query` (the store and the product).
     std::function<QCoro::Task<ListResponse<ProductLandingPage>>(Json query)> listPages;
+    std::function<QCoro::Task<ProductLandingPage>(QString pageId)> findPage;
     std::function<QCoro::Task<>(QString pageId)> removePage;
     std::function<QCoro::Task<ProductLandingPage>(ProductLandingPageUpdate update, QString pageId)> updatePage;
     // The "new page" tab's wizard.

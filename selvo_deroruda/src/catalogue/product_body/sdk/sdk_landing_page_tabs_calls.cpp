@@ -13,6 +13,7 @@ LandingPageTabsCallsRef sdkLandingPageTabsCalls()
     calls->listPages = [](Json query) {
         return sv.productLandingPages.list(std::nullopt, std::nullopt, std::move(query));
     };
+    calls->findPage = [](QString pageId) { return sv.productLandingPages.find(std::move(pageId)); };
     calls->removePage = [](QString pageId) { return sv.productLandingPages.remove(std::move(pageId)); };
     calls->updatePage = [](ProductLandingPageUpdate update, QString pageId) {
         return sv.productLandingPages.update(std::move(update), std::move(pageId));

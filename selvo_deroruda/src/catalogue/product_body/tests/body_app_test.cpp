@@ -331,6 +331,42 @@ TEST_F(AppFixture, ALandingPageWrittenElsewhereIsTheOneTheTabShowsAndSaves)
     selvo::testing::runTask(other->updatePage(ProductLandingPageUpdate{.defaults = JsonMap(before)}, QStringLiteral("lp4900")));
 }
 
+// A document written elsewhere whose notice has not reached the tabs yet (their
+// read of the pages still on its way) survives a Save pressed meanwhile: the
+// Save reads the page again and lays over it only what the tab changed.
+TEST_F(AppFixture, ALandingPageSavedBeforeTheTabsHeardOfADocumentWrittenElsewhereKeepsIt)
+{
+    openLandingPageTab(QStringLiteral("lp4900"));
+    if (HasFatalFailure())
+        return;
+    const Json before = Json(server->item("product_landing_pages", "lp4900"))["defaults"];
+    const Json written = Json::parse(R"({"pages":{"landing_page":{"props":{},"sections":{"elsewhere":{}},"layout":{}}},"props":{}})");
+    selvo::testing::AnswerGate gate;
+    server->route("GET", "/product_landing_pages", gate.holdThenPass());
+    server->clearLog();
+    const LandingPageTabsCallsRef other = sdkLandingPageTabsCalls();
+    selvo::testing::runTask(other->updatePage(ProductLandingPageUpdate{.defaults = JsonMap(written)}, QStringLiteral("lp4900")));
+    ASSERT_TRUE(waitUntil([] { return !server->requests("GET", "/product_landing_pages").empty(); }, 5000));
+
+    QTest::mouseClick(shown<QPushButton>(QStringLiteral("landingPageSave")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return server->requests("PUT", "/product_landing_pages/lp4900").size() == 2; }, 5000));
+    gate.open();
+    const Json kept = Json(server->item("product_landing_pages", "lp4900"))["defaults"];
+    EXPECT_TRUE(kept["pages"]["landing_page"]["sections"].contains("elsewhere")) << kept.dump();
+
+    // The page cannot be read again: told, and nothing is sent.
+    server->script("GET", "/product_landing_pages/lp4900", selvo::testing::Answer::json(500, {{"message", "down"}}), 1);
+    server->clearLog();
+    SnackTexts snacks;
+    QTest::mouseClick(shown<QPushButton>(QStringLiteral("landingPageSave")), Qt::LeftButton);
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Failed to update landing page: HTTP 500")))
+        << snacks.texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(server->requests("PUT", "/product_landing_pages/lp4900").empty());
+    SnackTexts::skip();
+    tapChip(QStringLiteral("tabProductDetails"));
+    selvo::testing::runTask(other->updatePage(ProductLandingPageUpdate{.defaults = JsonMap(before)}, QStringLiteral("lp4900")));
+}
+
 // A page renamed elsewhere while the tabs read their pages again keeps its
 // new name through a Save pressed meanwhile: the Save sends the document alone.
 TEST_F(AppFixture, ALandingPageSavedWhileARenameIsOnItsWayKeepsTheNewName)
