@@ -1,16 +1,19 @@
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
 
 #include <nlohmann/json.hpp>
+#include "selvo/core/errors.h"
 #include "selvo/core/model/merge.h"
 #include "selvo/core/model/update_body.h"
 #include "selvo/core/validation_exception.h"
 #include "selvo/utils/slugify.h"
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_rules.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_data.h"
 
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -254,6 +257,26 @@ std::set<std::string> differingFields(const ProductEditorValues& a, const Produc
     return names;
 }
 
+JsonMap productMetadataOver(const JsonMap& base, const JsonMap& mine, const JsonMap& theirs)
+{
+    const JsonMap merged = changedMembersOver(base, mine, theirs);
+    constexpr std::string_view key = "templateData";
+    const Json was = base[key];
+    const Json now = mine[key];
+    const Json their = theirs[key];
+    if (was == now || was == their || !now.isObject())
+        return merged;
+    std::optional<template_doc::TemplateData> opened, edited, written;
+    try {
+        opened = template_doc::TemplateData::fromJson(was);
+        edited = template_doc::TemplateData::fromJson(now);
+        written = template_doc::TemplateData::fromJson(their);
+    } catch (const JsonReadError&) {
+        return merged;  // no document to merge with: as the form has it
+    }
+    return merged.with(key, template_doc::documentOver(*opened, *edited, *written).toJson());
+}
+
 ProductEditorValues refreshedValues(const ProductEditorValues& base, const ProductEditorValues& mine,
                                     const ProductEditorValues& theirs, const std::set<std::string>& edited)
 {
@@ -264,7 +287,11 @@ ProductEditorValues refreshedValues(const ProductEditorValues& base, const Produ
             && field != "variant")  // merged above
             next.*member = mine.*member;
     });
-    next.metadata = changedMembersOver(base.metadata, mine.metadata, theirs.metadata);
+    try {
+        next.metadata = productMetadataOver(base.metadata, mine.metadata, theirs.metadata);
+    } catch (const model::EntryGone&) {
+        next.metadata = changedMembersOver(base.metadata, mine.metadata, theirs.metadata);  // the form's document stands
+    }
     next.integrationsData = mergedIntegrations(base.integrationsData, mine.integrationsData, theirs.integrationsData);
     return next;
 }
@@ -605,8 +632,12 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
                     updated->addons = lists.addons;
                 if (updated->variant)
                     updated->variant = lists.variant;
-                if (updated->metadata)
-                    updated->metadata = changedMembersOver(m_loadedValues.metadata, sent.metadata, fresh.metadata);
+                if (updated->metadata) {
+                    // A part of the product's template changed here and deleted elsewhere refuses it too.
+                    result.templatePartGone = true;
+                    updated->metadata = productMetadataOver(m_loadedValues.metadata, sent.metadata, fresh.metadata);
+                    result.templatePartGone = false;
+                }
                 if (updated->integrationsData)
                     updated->integrationsData = mergedIntegrations(m_loadedValues.integrationsData, sent.integrationsData,
                                                                    fresh.integrationsData.value_or(IntegrationsData{}));
@@ -618,7 +649,7 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
         }
         result.ok = true;
     } catch (const model::EntryGone& gone) {
-        result.entryGone = true;
+        result.entryGone = !result.templatePartGone;
         result.message = QString::fromUtf8(gone.what());
     } catch (...) {
         result.message = failureText(std::current_exception());

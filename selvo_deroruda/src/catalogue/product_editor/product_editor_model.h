@@ -94,6 +94,12 @@ struct ProductEditorValues final {
 // entry changed here that `theirs` removed, as for variantOver.
 [[nodiscard]] ProductEditorValues listsOver(const ProductEditorValues& base, const ProductEditorValues& mine,
                                             ProductEditorValues theirs, model::GoneEdit gone = model::GoneEdit::drop);
+// `theirs` with the metadata keys `mine` changed from `base` (changedMembersOver);
+// the product's template document ("templateData") changed on both sides
+// merges page by page and node by node (template_doc::documentOver, which
+// throws model::EntryGone for a node changed here and removed there), else it
+// goes whole; one of them unreadable, as `mine` has it.
+[[nodiscard]] JsonMap productMetadataOver(const JsonMap& base, const JsonMap& mine, const JsonMap& theirs);
 // The names of the fields ("price", "stock"...) whose values differ.
 [[nodiscard]] std::set<std::string> differingFields(const ProductEditorValues& a, const ProductEditorValues& b);
 // The form once a fresh copy of the product (`theirs`) came: a field in
@@ -213,6 +219,7 @@ public:
         bool ok = false;
         QString message;                      // the error text on failure ("\n"-joined violations)
         bool entryGone = false;               // an option, offer or add-on changed here was deleted meanwhile
+        bool templatePartGone = false;        // a part of the product's template changed here was, the same
         std::optional<std::string> createdId; // a created product's id
     };
     // One create or update; the caller keeps a second from starting while `isLoading`.

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
+#include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
@@ -466,8 +467,10 @@ private:
         const ProductEditorModel::SaveResult result = co_await m_model->save();
         if (!self)
             co_return;
-        if (result.entryGone) {
-            showErrorSnackBar(this, [](const i18n::Translations& t) {
+        if (result.entryGone || result.templatePartGone) {
+            showErrorSnackBar(this, [templatePart = result.templatePartGone](const i18n::Translations& t) {
+                if (templatePart)
+                    return t.templateEditor().editedPartGone();
                 return t.merchantStoreProductsCreateView().errors().entryGone();
             });
             co_return;

@@ -2,10 +2,13 @@
 #include "selvo/core/model/update_body.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_rules.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_data.h"
+#include "selvo/core/model/merge.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <nlohmann/json.hpp>
 
@@ -420,6 +423,47 @@ TEST(ProductEditorRulesTest, TheMetadataMergesOntoTheServersCopy)
     EXPECT_EQ(*changedMembersOver(base, mine, theirs),
               (nlohmann::ordered_json{{"kept", 3}, {"edited", 2}, {"theirs", 3}, {"added", 2}}));
     EXPECT_EQ(*changedMembersOver(JsonMap(), mine, JsonMap()), *mine);
+}
+
+// The product's own storefront template lives in its metadata as one value:
+// changed on both sides, it merges node by node rather than going whole.
+TEST(ProductEditorRulesTest, TheProductTemplateInTheMetadataMergesNodeByNode)
+{
+    const auto doc = [](int a, int b, bool withB = true) {
+        nlohmann::ordered_json nodes = nlohmann::ordered_json::array(
+            {{{"type", "box"}, {"instanceId", "a"}, {"props", {{"v", a}}}}});
+        if (withB)
+            nodes.push_back({{"type", "box"}, {"instanceId", "b"}, {"props", {{"v", b}}}});
+        return Json(nlohmann::ordered_json{
+            {"pages", {{"landing_page", {{"props", nlohmann::ordered_json::object()}, {"sections", {{"main", {{"components", nodes}}}}}}}}},
+            {"props", nlohmann::ordered_json::object()}});
+    };
+    const auto meta = [](Json document, int other = 1) {
+        return JsonMap{{"templateData", std::move(document)}, {"other", Json(other)}};
+    };
+    const auto read = [](const JsonMap& metadata) { return template_doc::TemplateData::fromJson(metadata["templateData"]); };
+    const JsonMap base = meta(doc(1, 1));
+    const struct {
+        const char* what;
+        JsonMap mine, theirs;
+        std::optional<JsonMap> merged;  // none: refused
+    } cases[] = {
+        {"other nodes on each side", meta(doc(2, 1)), meta(doc(1, 3), 5), meta(doc(2, 3), 5)},
+        {"changed here only", meta(doc(2, 1)), meta(doc(1, 1), 5), meta(doc(2, 1), 5)},
+        {"changed there only", meta(doc(1, 1), 4), meta(doc(1, 3)), meta(doc(1, 3), 4)},
+        {"one node both changed", meta(doc(2, 1)), meta(doc(3, 1)), meta(doc(2, 1))},
+        {"their document unreadable", meta(doc(2, 1)), meta(Json("broken")), meta(doc(2, 1))},
+        {"a node changed here, removed there", meta(doc(1, 2)), meta(doc(1, 1, false)), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        if (!c.merged) {
+            EXPECT_THROW((void)productMetadataOver(base, c.mine, c.theirs), model::EntryGone) << c.what;
+            continue;
+        }
+        const JsonMap merged = productMetadataOver(base, c.mine, c.theirs);
+        EXPECT_EQ(merged["other"], (*c.merged)["other"]) << c.what;
+        EXPECT_EQ(read(merged), read(*c.merged)) << c.what;
+    }
 }
 
 // A fresh copy of the product reaching an open editor: a field the user left
