@@ -36,6 +36,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <type_traits>
+
 namespace selvo::ui {
 
 using template_doc::TemplateEditorController;
@@ -136,6 +138,40 @@ QLabel* policyBadge(TemplateComponentPolicy policy, QWidget* parent)
                                         " font-size: 10px; font-weight: 600; }")
                              .arg(fill.name(QColor::HexArgb), ink.name()));
     return badge;
+}
+
+// Leaves `sent` out when it is what the AI was shown; true when it stays and
+// the entry as stored differs there from what was shown.
+template <class Sent, class Held>
+bool keptAndChangedElsewhere(std::optional<Sent>& sent, const Held& shown, const Held& stored)
+{
+    if (!sent)
+        return false;
+    bool same = false;
+    if constexpr (std::is_same_v<Held, std::optional<Sent>>)
+        same = shown && *shown == *sent;
+    else
+        same = shown == *sent;
+    if (same) {
+        sent.reset();
+        return false;
+    }
+    return !(shown == stored);
+}
+
+// An AI rewrite of a library entry over the entry as stored now (see saveGeneratedSource).
+bool rewroteChangedElsewhere(TemplateComponentUpdate& change, const selvo::TemplateComponent& shown,
+                             const selvo::TemplateComponent& stored)
+{
+    bool clash = false;
+    clash |= keptAndChangedElsewhere(change.title, shown.title, stored.title);
+    clash |= keptAndChangedElsewhere(change.code, shown.code, stored.code);
+    clash |= keptAndChangedElsewhere(change.propsSchema, shown.propsSchema, stored.propsSchema);
+    clash |= keptAndChangedElsewhere(change.slotsSchema, shown.slotsSchema, stored.slotsSchema);
+    clash |= keptAndChangedElsewhere(change.propsDefault, shown.propsDefault, stored.propsDefault);
+    clash |= keptAndChangedElsewhere(change.slotsDefault, shown.slotsDefault, stored.slotsDefault);
+    clash |= keptAndChangedElsewhere(change.slotsLayout, shown.slotsLayout, stored.slotsLayout);
+    return clash;
 }
 
 class ReferenceInspector final : public QWidget {
@@ -536,11 +572,10 @@ private:
             edit.currentSlotsLayout = loaded.slotsLayout->json();
         QPointer<TemplateEditorController> controller = self ? self->m_controller : nullptr;
         const std::optional<std::int64_t> refVersion = self ? self->m_placement.refVersion : std::nullopt;
-        const std::string id = loaded.id;
         const template_doc::TemplateEditorCallsRef calls = self ? self->m_calls : nullptr;
         // Plain: the coroutine keeps its own copies, the dialog may drop the function meanwhile.
-        auto onGenerated = [self, controller, refVersion, id, calls](AiComponentResult generated) {
-            return saveGeneratedSource(self, controller, refVersion, id, calls, std::move(generated));
+        auto onGenerated = [self, controller, refVersion, loaded, calls](AiComponentResult generated) {
+            return saveGeneratedSource(self, controller, refVersion, loaded, calls, std::move(generated));
         };
         if (!self)
             co_return;
@@ -552,9 +587,10 @@ private:
     // The AI edit's result written to the library entry and shown.
     static QCoro::Task<> saveGeneratedSource(QPointer<ReferenceInspector> self,
                                              QPointer<TemplateEditorController> controller,
-                                             std::optional<std::int64_t> refVersion, std::string id,
+                                             std::optional<std::int64_t> refVersion, selvo::TemplateComponent shown,
                                              template_doc::TemplateEditorCallsRef calls, AiComponentResult generated)
     {
+        const std::string id = shown.id;
         try {
             const QString title = generated.title.trimmed();
             TemplateComponentUpdate change;
@@ -570,6 +606,23 @@ private:
             // The generated slot children become the library's default slots, without instance ids.
             if (generated.slotChildren && generated.slotChildren->isObject())
                 change.slotsDefault = JsonMap(slotsWithoutIds(*generated.slotChildren));
+            // Over the entry as stored now: what the AI gave back as it was shown
+            // is not sent, so a change written elsewhere meanwhile stays; one it
+            // rewrote that was changed elsewhere too refuses, its rewrite began
+            // from the older one.
+            auto finding = calls->findComponent(QString::fromStdString(id));
+            selvo::TemplateComponent stored = co_await std::move(finding);
+            if (rewroteChangedElsewhere(change, shown, stored)) {
+                ReferenceSourceCache::invalidate(stored.id);
+                if (!self)
+                    co_return;
+                self->m_source = std::move(stored);
+                self->rebuild();
+                self->showSnack([](const i18n::Translations& texts) {
+                    return texts.templateEditor().librarySourceChangedElsewhere();
+                });
+                co_return;
+            }
             auto task = calls->updateComponent(change, QString::fromStdString(id));
             selvo::TemplateComponent saved = co_await std::move(task);
             if (controller && (!refVersion || *refVersion != saved.version))

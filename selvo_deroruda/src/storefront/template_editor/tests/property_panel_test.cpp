@@ -653,6 +653,51 @@ TEST_F(ReferenceInspectorTest, AiEditSourceSendsOnlyWhatHasAValueAndStampsTheVer
     EXPECT_EQ(controller->selectedComponent()->refVersion, std::optional<std::int64_t>(4));
 }
 
+// A teammate writes the library entry while the AI rewrites it: what the AI
+// gave back as it was shown is not sent, so their change stays; a part they
+// changed that the AI rewrote too refuses the save and shows the entry as stored.
+TEST_F(ReferenceInspectorTest, AnAiEditSavesOverTheEntryAsStoredNow)
+{
+    openReference(panelNode("reference", "r1", {{"refId", "own1"}, {"refVersion", 3}}));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("referenceSourceCard")); }));
+    ordered_json written;  // what the teammate writes while the AI runs
+    setAiComponentDialogForTests([&written](QWidget*, AiComponentDialogRequest request) -> QCoro::Task<> {
+        ordered_json stored = server().item("template_components", "own1");
+        stored.update(written);
+        server().put("template_components", stored);
+        // The AI kept the title, schema and defaults it was shown and rewrote the code.
+        AiComponentResult generated{.code = request.edit.currentCode + QStringLiteral(" rewritten"),
+                                    .propsSchema = request.edit.currentPropsSchema,
+                                    .props = request.edit.currentProps,
+                                    .title = QStringLiteral("Promo banner")};
+        auto task = request.onGenerated(std::move(generated));
+        co_await std::move(task);
+    });
+    written = {{"title", "Team banner"}, {"propsDefault", {{"headline", "Soldes"}}}};
+    server().clearLog();
+    click(find<QPushButton>(QStringLiteral("referenceAiEditSource")));
+    EXPECT_TRUE(waitFor([&] { return floating() == QStringLiteral("Saved to library"); }));
+    const auto puts = server().requests("PUT", "/template_components/own1");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(ordered_json::parse(puts[0].body), ordered_json({{"code", "export default () => null rewritten"}}));
+    const ordered_json kept = server().item("template_components", "own1");
+    EXPECT_EQ(kept["title"], "Team banner");
+    EXPECT_EQ(kept["propsDefault"], ordered_json({{"headline", "Soldes"}}));
+    EXPECT_EQ(kept["code"], "export default () => null rewritten");
+
+    // The code itself changed elsewhere meanwhile: nothing is sent, and the card shows it as stored.
+    written = {{"code", "export default () => <b>team</b>"}};
+    server().clearLog();
+    click(find<QPushButton>(QStringLiteral("referenceAiEditSource")));
+    EXPECT_TRUE(waitFor([&] {
+        return floating()
+               == QStringLiteral("This library component was changed elsewhere while the AI rewrote it, so nothing was "
+                                 "saved. Run the AI edit again on the saved version.");
+    })) << floating().toStdString();
+    EXPECT_TRUE(server().requests("PUT", "/template_components/own1").empty());
+    EXPECT_EQ(server().item("template_components", "own1")["code"], "export default () => <b>team</b>");
+}
+
 // The reset question opened in French reads in English once the merchant
 // switches while it is open.
 TEST_F(ReferenceInspectorTest, TheResetQuestionFollowsALanguageSwitch)
