@@ -206,6 +206,11 @@ TemplateComponent nodeOver(const TemplateComponent& base, const TemplateComponen
     TemplateComponent merged = theirs;
     NodeChanges take{merged, base, mine};
     TemplateComponent::fields(take);
+    // A reference's library entry and its version go together.
+    if (base.refId != mine.refId || base.refVersion != mine.refVersion) {
+        merged.refId = mine.refId;
+        merged.refVersion = mine.refVersion;
+    }
     return merged;
 }
 

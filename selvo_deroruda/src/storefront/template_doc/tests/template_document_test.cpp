@@ -279,13 +279,14 @@ TEST(TemplateDocumentMerge, KeepsWhatWasWrittenElsewhereWhereTheEditorLeftIt)
           {"slides", {{{"id", "s1"}, {"t", "a"}}, {{"id", "s2"}, {"t", "b"}}, {{"id", 3}, {"t", "c"}}}},
           {"tags", {"x", "y"}}}},
         {"children", {n("k", 1), n("l", 1)}}};
+    const ordered_json reference = {{"type", "reference"}, {"instanceId", "r"}, {"refId", "lib1"}, {"refVersion", 3}};
     ordered_json opened = {
         {"pages",
          {{"home",
            {{"props", {{"p", 1}}},
             {"sections",
              {{"main", {{"components", {n("a", 1), n("b", 1), n("c", 1)}}}},
-              {"footer", {{"components", {n("f", 1), slider}}}}}}}},
+              {"footer", {{"components", {n("f", 1), slider, reference}}}}}}}},
           {"about", {{"props", ordered_json::object()}, {"sections", ordered_json::object()}}}}},
         {"props", {{"color", "red"}, {"font", "x"}}}};
     using Edit = std::function<void(ordered_json&)>;
@@ -370,6 +371,13 @@ TEST(TemplateDocumentMerge, KeepsWhatWasWrittenElsewhereWhereTheEditorLeftIt)
              g(d)["children"] = {n("k", 2), n("l", 2)};
              g(d)["props"]["title"] = "theirs";
          }},
+        {"a reference updated here, retargeted there",
+         [&](ordered_json& d) { d["pages"]["home"]["sections"]["footer"]["components"][2]["refVersion"] = 4; },
+         [&](ordered_json& d) {
+             d["pages"]["home"]["sections"]["footer"]["components"][2]["refId"] = "fork1";
+             d["pages"]["home"]["sections"]["footer"]["components"][2]["refVersion"] = 1;
+         },
+         [&](ordered_json& d) { d["pages"]["home"]["sections"]["footer"]["components"][2]["refVersion"] = 4; }},
         // A prop list of items with ids, item by item and member by member.
         {"other items of one list", [&](ordered_json& d) { slides(d)[0]["t"] = "A"; },
          [&](ordered_json& d) { slides(d)[2]["t"] = "C"; },
