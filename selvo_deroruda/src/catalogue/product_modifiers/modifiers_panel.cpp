@@ -9,6 +9,7 @@
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/catalogue/product_editor/editor_parts.h"
@@ -116,6 +117,14 @@ private:
         return {};
     }
 
+    // One of a section's texts, read again on a language change.
+    static Wording sectionWording(Section section, QString SectionTexts::*text)
+    {
+        return [section, text](const i18n::Translations& t) { return textsIn(t, section).*text; };
+    }
+
+    QWidget* textsSource() { return m_context ? m_context.data() : this; }
+
     static const char* keyOf(Section section)
     {
         return section == Section::variants ? "variants" : section == Section::offers ? "offers" : "addons";
@@ -135,7 +144,8 @@ private:
         auto* row = new QHBoxLayout(header);
         row->setContentsMargins(0, 4, 0, 4);
         row->addWidget(new GlyphView(icons::rounded(texts.icon), theme.colors.primary, 22, header));
-        auto* title = new QLabel(texts.title, header);
+        auto* title = new QLabel(header);
+        showWording(title, sectionWording(section, &SectionTexts::title), textsSource());
         QFont bold = title->font();
         bold.setBold(true);
         title->setFont(bold);
@@ -159,7 +169,8 @@ private:
         card->contentLayout()->addWidget(view.body);
         if (section == Section::variants)
             return card;
-        view.addAbove = new QPushButton(texts.addAbove, view.body);
+        view.addAbove = new QPushButton(view.body);
+        showWording(view.addAbove, sectionWording(section, &SectionTexts::addAbove), textsSource());
         view.addAbove->setObjectName(key + QStringLiteral("AddAbove"));
         view.addAbove->setProperty("variant", QStringLiteral("outlined"));
         view.addAbove->setIcon(glyphIcon(icons::rounded("add"), theme.colors.primary, 16));
@@ -186,16 +197,19 @@ private:
         box->contentLayout()->setSpacing(6);
         box->contentLayout()->addWidget(new GlyphView(icons::rounded(texts.icon), theme.colors.primary, 32, box), 0,
                                         Qt::AlignHCenter);
-        auto* title = new QLabel(texts.emptyTitle, box);
+        auto* title = new QLabel(box);
+        showWording(title, sectionWording(section, &SectionTexts::emptyTitle), textsSource());
         title->setObjectName(key + QStringLiteral("EmptyTitle"));
         QFont bold = title->font();
         bold.setBold(true);
         title->setFont(bold);
         title->setAlignment(Qt::AlignCenter);
-        auto* hint = new QLabel(texts.emptyHint, box);
+        auto* hint = new QLabel(box);
+        showWording(hint, sectionWording(section, &SectionTexts::emptyHint), textsSource());
         hint->setWordWrap(true);
         hint->setAlignment(Qt::AlignCenter);
-        auto* button = new QPushButton(texts.emptyButton, box);
+        auto* button = new QPushButton(box);
+        showWording(button, sectionWording(section, &SectionTexts::emptyButton), textsSource());
         button->setObjectName(key + QStringLiteral("EmptyAdd"));
         button->setProperty("variant", QStringLiteral("filled"));
         button->setIcon(glyphIcon(icons::rounded("add"), theme.colors.onPrimary, 16));
@@ -450,8 +464,10 @@ private:
                 model->edit([&next](ProductEditorValues& v) { v.variant = next; });
             });
         } else {
-            auto* later = new QLabel(editorTexts(m_context ? m_context.data() : this).merchantStoreProductsCreateView().modifiers().variantsEditorLater(),
-                                     view.body);
+            auto* later = new QLabel(view.body);
+            showWording(later, [](const i18n::Translations& t) {
+                return t.merchantStoreProductsCreateView().modifiers().variantsEditorLater();
+            }, textsSource());
             later->setObjectName(QStringLiteral("variantsWizardPlaceholder"));
             later->setWordWrap(true);
             alignToLayout(later);
