@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -58,7 +59,6 @@ QString attributeSummary(const QObject* view, const VariantAttribute& attribute)
 QWidget* attributeRow(ProductVariantsWizard* wizard, int index, const VariantAttribute& attribute)
 {
     const Theme& theme = RootScope::themeOf(wizard);
-    const WizardTexts& t = wizardTexts(wizard);
     auto* card = new SelvoCard(SelvoCard::Options{.radius = 14, .onTap = [wizard, index] {
                                                       if (index < static_cast<int>(wizard->attributes().size()))
                                                           wizard->showAttributeDialog(wizard->attributes()[static_cast<std::size_t>(index)], index);
@@ -80,6 +80,7 @@ QWidget* attributeRow(ProductVariantsWizard* wizard, int index, const VariantAtt
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto* summary = new StartLabel(attributeSummary(wizard, attribute), card);
+    onLanguageChange(summary, [summary, attribute] { summary->setText(attributeSummary(summary, attribute)); });
     summary->setObjectName(QStringLiteral("attributeSummary"));
     summary->setFont(theme.text.bodyMedium.withWeight(500).font());
     texts->addWidget(summary);
@@ -92,7 +93,7 @@ QWidget* attributeRow(ProductVariantsWizard* wizard, int index, const VariantAtt
     auto* edit = new QToolButton(card);
     edit->setObjectName(QStringLiteral("attributeEdit"));
     edit->setAutoRaise(true);
-    edit->setToolTip(t.edit());
+    showTip(edit, wizardWording(&WizardTexts::edit), wizard);
     edit->setIcon(glyphIcon(icons::rounded("edit"), theme.colors.primary, 20));
     QObject::connect(edit, &QToolButton::clicked, wizard, [wizard, index] {
         if (index < static_cast<int>(wizard->attributes().size()))
@@ -102,7 +103,7 @@ QWidget* attributeRow(ProductVariantsWizard* wizard, int index, const VariantAtt
     auto* remove = new QToolButton(card);
     remove->setObjectName(QStringLiteral("attributeDelete"));
     remove->setAutoRaise(true);
-    remove->setToolTip(t.deleteLabel());
+    showTip(remove, wizardWording(&WizardTexts::deleteLabel), wizard);
     remove->setIcon(glyphIcon(icons::rounded("delete"), theme.colors.error, 20));
     QObject::connect(remove, &QToolButton::clicked, wizard, [wizard, index] { wizard->confirmRemoveAttribute(index); });
     row->addWidget(remove);

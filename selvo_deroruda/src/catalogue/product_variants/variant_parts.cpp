@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -58,6 +59,13 @@ const i18n::Translations& variantTranslations(const QObject* view)
 const WizardTexts& wizardTexts(const QObject* view)
 {
     return builderTranslations(view).merchantStoreProductsCreateView().variantsWizard();
+}
+
+Wording wizardWording(const QString& (WizardTexts::*text)() const)
+{
+    return sectionText([](const i18n::Translations& t) -> const WizardTexts& {
+        return t.merchantStoreProductsCreateView().variantsWizard();
+    }, text);
 }
 
 QString typeLabel(const QObject* view, VariantOptionType type)
@@ -232,9 +240,10 @@ QWidget* dialogField(QWidget* parent, const QString& label, const char* icon, QW
     return box;
 }
 
-QWidget* textButton(QWidget* parent, const QString& text, const char* icon, const QColor& color, const QString& objectName)
+QWidget* textButton(QWidget* parent, Wording text, const char* icon, const QColor& color, const QString& objectName)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new QPushButton(parent);
+    showWording(button, std::move(text), parent);
     button->setObjectName(objectName);
     button->setProperty("variant", QStringLiteral("text"));
     button->setIcon(glyphIcon(icons::rounded(icon), color, 16));

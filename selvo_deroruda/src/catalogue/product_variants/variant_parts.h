@@ -6,6 +6,7 @@
 
 #include "selvo/products/product_enums.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -83,8 +84,11 @@ Route* openVariantDialog(QWidget* context, QWidget* frame);
 [[nodiscard]] QLabel* dialogSectionTitle(QWidget* parent, const QString& text);
 // A dense labelled field: the label with its icon above `field`.
 [[nodiscard]] QWidget* dialogField(QWidget* parent, const QString& label, const char* icon, QWidget* field);
-[[nodiscard]] QWidget* textButton(QWidget* parent, const QString& text, const char* icon, const QColor& color,
+// A text button in `color`; its text read again on a language change.
+[[nodiscard]] QWidget* textButton(QWidget* parent, Wording text, const char* icon, const QColor& color,
                                   const QString& objectName);
+// One of the wizard's texts, read again on a language change.
+[[nodiscard]] Wording wizardWording(const QString& (WizardTexts::*text)() const);
 
 // A checkable choice that shows its checked state in the primary container colour.
 void styleChoice(QWidget* button);

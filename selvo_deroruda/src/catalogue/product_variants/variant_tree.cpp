@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
@@ -52,14 +53,13 @@ private:
     std::function<void()> m_onTap;
 };
 
-QToolButton* treeIconButton(QWidget* parent, const char* icon, const QColor& color, const QString& tooltip,
-                            const QString& name)
+QToolButton* treeIconButton(QWidget* parent, const char* icon, const QColor& color, Wording tooltip, const QString& name)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
     button->setIcon(glyphIcon(icons::rounded(icon), color, 20));
-    button->setToolTip(tooltip);
+    showTip(button, std::move(tooltip), parent);
     button->setMinimumSize(32, 32);
     return button;
 }
@@ -108,7 +108,7 @@ VariantNodeTile::VariantNodeTile(ProductVariant level, QStringList productImages
     m_name->setObjectName(QStringLiteral("variantLevelName"));
     m_name->setFont(theme.text.titleSmall.font());
     headerRow->addWidget(m_name, 1);
-    auto* settings = treeIconButton(header, "tune", theme.colors.onSurfaceVariant, wizardTexts(parent).variantSettings(),
+    auto* settings = treeIconButton(header, "tune", theme.colors.onSurfaceVariant, wizardWording(&WizardTexts::variantSettings),
                                     QStringLiteral("variantLevelSettings"));
     connect(settings, &QToolButton::clicked, this, [this] { openSettings(); });
     headerRow->addWidget(settings);
@@ -136,7 +136,7 @@ VariantNodeTile::VariantNodeTile(ProductVariant level, QStringList productImages
     m_emptyText->setFont(theme.text.bodySmall.font());
     emptyRow->addWidget(m_emptyText, 1);
     body->addWidget(m_empty);
-    m_add = textButton(m_body, QString(), "add", theme.colors.primary, QStringLiteral("variantAddOption"));
+    m_add = textButton(m_body, wizardWording(&WizardTexts::addOption), "add", theme.colors.primary, QStringLiteral("variantAddOption"));
     connect(static_cast<QPushButton*>(m_add), &QPushButton::clicked, this, [this] { addOption(); });
     body->addWidget(m_add, 0, Qt::AlignLeading);
     column->addWidget(m_body);
@@ -148,7 +148,6 @@ void VariantNodeTile::retranslate()
 {
     const WizardTexts& t = wizardTexts(this);
     m_emptyText->setText(t.noOptionsTapAddOptionOr());
-    static_cast<QPushButton*>(m_add)->setText(t.addOption());
 }
 
 void VariantNodeTile::changeEvent(QEvent* event)
@@ -237,7 +236,6 @@ VariantOptionTile::VariantOptionTile(ProductVariantOption option, int index, QSt
 {
     setObjectName(QStringLiteral("variantOption%1").arg(index));
     const Theme& theme = RootScope::themeOf(parent);
-    const WizardTexts& t = wizardTexts(parent);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 2, 0, 2);
     m_card = new SelvoCard(this);
@@ -265,7 +263,9 @@ VariantOptionTile::VariantOptionTile(ProductVariantOption option, int index, QSt
     m_price = new QLineEdit(header);
     m_price->setObjectName(QStringLiteral("variantOptionPrice"));
     m_price->setFixedWidth(64);
-    m_price->setPlaceholderText(t.price());
+    showInLanguage(m_price, parent, [price = m_price](const i18n::Translations& texts) {
+        price->setPlaceholderText(texts.merchantStoreProductsCreateView().variantsWizard().price());
+    });
     m_price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_price->setText(m_option.price ? QString::fromStdString(m_option.price->toString()) : QString());
     connect(m_price, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -279,10 +279,12 @@ VariantOptionTile::VariantOptionTile(ProductVariantOption option, int index, QSt
         report(changed);
     });
     row->addWidget(m_price);
-    auto* edit = treeIconButton(header, "edit", theme.colors.primary, t.edit(), QStringLiteral("variantOptionEdit"));
+    auto* edit = treeIconButton(header, "edit", theme.colors.primary, wizardWording(&WizardTexts::edit),
+                                QStringLiteral("variantOptionEdit"));
     connect(edit, &QToolButton::clicked, this, [this] { this->edit(); });
     row->addWidget(edit);
-    auto* remove = treeIconButton(header, "delete", theme.colors.error, t.deleteLabel(), QStringLiteral("variantOptionDelete"));
+    auto* remove = treeIconButton(header, "delete", theme.colors.error, wizardWording(&WizardTexts::deleteLabel),
+                                  QStringLiteral("variantOptionDelete"));
     connect(remove, &QToolButton::clicked, this, [this] { confirmDelete(); });
     row->addWidget(remove);
     column->addWidget(header);
@@ -294,6 +296,7 @@ VariantOptionTile::VariantOptionTile(ProductVariantOption option, int index, QSt
     column->addWidget(m_body);
     m_body->setVisible(false);
     setOption(m_option);
+    onLanguageChange(this, [this] { refreshPreview(); });  // a value not set yet shows its type's name
     reorderableDragHandle(this, index);
 }
 
@@ -323,7 +326,6 @@ void VariantOptionTile::refreshPreview()
 void VariantOptionTile::refreshSubLevel()
 {
     const Theme& theme = RootScope::themeOf(this);
-    const WizardTexts& t = wizardTexts(this);
     // The button pressed goes: the focus it holds (its question gave it back)
     // goes to what stands in its place, not to a field the chain finds next.
     const auto holdsFocus = [](const QWidget* button) {
@@ -345,7 +347,7 @@ void VariantOptionTile::refreshSubLevel()
             m_bodyLayout->insertWidget(0, m_child);
         }
         if (!m_removeSub) {
-            m_removeSub = textButton(m_body, t.removeSubOptions(), "remove_circle_outline", theme.colors.error,
+            m_removeSub = textButton(m_body, wizardWording(&WizardTexts::removeSubOptions), "remove_circle_outline", theme.colors.error,
                                      QStringLiteral("variantRemoveSubOptions"));
             connect(static_cast<QPushButton*>(m_removeSub), &QPushButton::clicked, this, [this] { confirmRemoveSubOptions(); });
             m_bodyLayout->addWidget(m_removeSub, 0, Qt::AlignLeading);
@@ -359,7 +361,7 @@ void VariantOptionTile::refreshSubLevel()
     QWidget* pressed = std::exchange(m_removeSub, nullptr);
     const bool handOn = holdsFocus(pressed);
     if (!m_addSub) {
-        m_addSub = textButton(m_body, t.addSubOptions(), "add", theme.colors.primary, QStringLiteral("variantAddSubOptions"));
+        m_addSub = textButton(m_body, wizardWording(&WizardTexts::addSubOptions), "add", theme.colors.primary, QStringLiteral("variantAddSubOptions"));
         connect(static_cast<QPushButton*>(m_addSub), &QPushButton::clicked, this, [this] { addSubOptions(); });
         m_bodyLayout->addWidget(m_addSub, 0, Qt::AlignLeading);
     }

@@ -46,9 +46,6 @@ inline const std::map<QString, const char*> kKnownDialogFaults = {
      "the publish panel opens in its title, whose Enter moves on to the subtitle (the subtitle's presses Next)"},
     // Seen once the sweep judged every widget inside what opened (a finding under
     // more named parents than it lists was left out before); not mended yet.
-    {QStringLiteral("text of another language: variantTree/"), "the variants wizard's rows read their texts once"},
-    {QStringLiteral("text of another language: variantOptionList/"), "the variants wizard's rows read their texts once"},
-    {QStringLiteral("text of another language: productVariantsWizard/"), "the variants wizard's rows read their texts once"},
     {QStringLiteral("panelFrame/advancedSettingsPanel/"),
      "the product editor's advanced settings panel reads its cards' titles and its integrations row once"},
     {QStringLiteral("text of another language: panelFrame/modularCountries/settingsEmptyState/"),

@@ -54,6 +54,7 @@ inline const std::map<QString, const char*> kOtherLanguageData = {
     {QStringLiteral("/duplicatePage-"), "the template schema's page names"},
     {QStringLiteral("(QLabel) \"Express\""), "the name of a demo shipping price and method"},
     {QStringLiteral("orderItemEditDialog (QLabel) \"Couleur\""), "the name of a demo product's variant option"},
+    {QStringLiteral("/variantLevelName ("), "a variant level's name, as the merchant wrote it"},
 };
 
 // Screens whose texts are still fixed Arabic in every language, by a part of
