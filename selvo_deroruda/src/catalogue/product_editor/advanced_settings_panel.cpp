@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo/core/model/enum_table.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
@@ -37,7 +38,8 @@ namespace {
 
 // A card whose body opens and closes under its header (closed at first); a
 // press anywhere on the header but on `headerEnd` toggles it.
-SelvoCard* expandable(QWidget* parent, const QString& name, const QString& title, const QString& subtitle,
+// Its texts read from `textsFrom` until it is placed.
+SelvoCard* expandable(QWidget* parent, const QWidget* textsFrom, const QString& name, Wording title, Wording subtitle,
                       QWidget* body, QWidget* headerEnd = nullptr)
 {
     auto* card = new SelvoCard(parent);
@@ -52,13 +54,17 @@ SelvoCard* expandable(QWidget* parent, const QString& name, const QString& title
     header->setContentsMargins(0, 6, 0, 6);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto* titleLabel = new QLabel(title, toggle);
+    auto* titleLabel = new QLabel(toggle);
+    showWording(titleLabel, std::move(title), textsFrom);
     QFont bold = titleLabel->font();
     bold.setBold(true);
     titleLabel->setFont(bold);
     texts->addWidget(titleLabel);
-    if (!subtitle.isEmpty())
-        texts->addWidget(new QLabel(subtitle, toggle));
+    if (!subtitle.isEmpty()) {
+        auto* subtitleLabel = new QLabel(toggle);
+        showWording(subtitleLabel, std::move(subtitle), textsFrom);
+        texts->addWidget(subtitleLabel);
+    }
     for (auto* label : toggle->findChildren<QLabel*>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     header->addLayout(texts, 1);
@@ -100,6 +106,20 @@ void followModelChoice(ProductEditorModel& model, QWidget* control, const char* 
     });
 }
 
+using FieldTexts = i18n::TranslationsAppProductsFieldsAr;
+
+// Gives `field` its label, help and rules in the texts of `textsFrom` (the editor, as
+// the field is not placed yet), then again in its own on every language change.
+void labelInLanguage(EditorTextField* field, const QWidget* textsFrom,
+                     std::function<void(EditorTextField*, const FieldTexts&, const product_editor::FieldRules&)> show)
+{
+    const auto showFrom = [field, show = std::move(show)](const QObject* view) {
+        show(field, editorTexts(view).app().products().fields(), editorFieldRules(view));
+    };
+    showFrom(textsFrom);
+    onLanguageChange(field, [field, showFrom] { showFrom(field); });
+}
+
 template <typename E>
 QComboBox* enumChoice(QWidget* parent, const QString& name, E current)
 {
@@ -115,11 +135,7 @@ QComboBox* enumChoice(QWidget* parent, const QString& name, E current)
 
 QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context)
 {
-    const auto& t = editorTexts(context);
-    const auto& f = t.app().products().fields();
-    const auto& s = t.app().products().sections();
-    const auto& e = t.merchantStoreProductsCreateView();
-    const product_editor::FieldRules rules = editorFieldRules(context);
+    using Texts = i18n::Translations;
     const ProductEditorValues& v = model.values();
 
     auto* content = new QWidget;
@@ -131,9 +147,11 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
     auto* titleBody = new QWidget;
     auto* titleColumn = new QVBoxLayout(titleBody);
     titleColumn->setContentsMargins(0, 0, 0, 0);
-    auto* title = new EditorTextField({.name = QStringLiteral("titleField"), .label = f.title().productTitle(),
-                                       .help = f.title().titleOfProduct(), .maxInput = 100, .counter = true},
-                                      {rules.maxLength(100)}, titleBody);
+    auto* title = new EditorTextField({.name = QStringLiteral("titleField"), .maxInput = 100, .counter = true}, {}, titleBody);
+    labelInLanguage(title, context, [](EditorTextField* field, const FieldTexts& f, const product_editor::FieldRules& rules) {
+        field->setLabel(f.title().productTitle(), f.title().titleOfProduct());
+        field->setRules({rules.maxLength(100)});
+    });
     title->setText(QString::fromStdString(v.title.value_or(std::string())));
     QObject::connect(title, &EditorTextField::edited, content, [&model](const QString& text) {
         model.editField("title", [&text](ProductEditorValues& values) { values.title = text.toStdString(); });
@@ -145,11 +163,15 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
                     [](const ProductEditorValues& values) { return QString::fromStdString(values.title.value_or(std::string())); });
     QObject::connect(&model, &ProductEditorModel::replacedTextsUndoRequested, title, [title] { title->undoReplacement(); });
     titleColumn->addWidget(title);
-    column->addWidget(expandable(content, QStringLiteral("descriptiveDataCard"), s.descriptiveData().descriptiveData(),
-                                 f.title().productTitle(), titleBody));
+    column->addWidget(expandable(
+        content, context, QStringLiteral("descriptiveDataCard"),
+        [](const Texts& t) { return t.app().products().sections().descriptiveData().descriptiveData(); },
+        [](const Texts& t) { return t.app().products().fields().title().productTitle(); }, titleBody));
 
     // Integrations: the per-product panel plugs in here.
-    auto* integrations = new QPushButton(e.editor().integrations(), content);
+    auto* integrations = new QPushButton(content);
+    showWording(integrations, [](const Texts& t) { return t.merchantStoreProductsCreateView().editor().integrations(); },
+                context);
     integrations->setObjectName(QStringLiteral("integrationsRow"));
     integrations->setProperty("variant", QStringLiteral("outlined"));
     integrations->setIcon(glyphIcon(icons::rounded("extension"), RootScope::themeOf(context).colors.primary, 18));
@@ -168,6 +190,7 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
         };
         refresh();
         QObject::connect(&model, &ProductEditorModel::changed, summary, refresh);
+        onLanguageChange(summary, refresh);
         column->addWidget(summary);
     }
 
@@ -175,13 +198,18 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
     auto* templateBody = new QWidget;
     auto* templateColumn = new QVBoxLayout(templateBody);
     templateColumn->setContentsMargins(0, 0, 0, 0);
-    auto* note = new QLabel(e.sections().customTemplateNote(), templateBody);
+    auto* note = new QLabel(templateBody);
+    showWording(note, [](const Texts& t) { return t.merchantStoreProductsCreateView().sections().customTemplateNote(); },
+                context);
     note->setWordWrap(true);
     templateColumn->addWidget(note);
     auto* templateButtons = new QHBoxLayout;
-    for (const auto& [name, text] : {std::pair{QStringLiteral("templateEdit"), t.g().edit()},
-                                     std::pair{QStringLiteral("templateReset"), e.editor().reset()}}) {
-        auto* button = new QPushButton(text, templateBody);
+    const std::pair<QString, Wording> templateActions[] = {
+        {QStringLiteral("templateEdit"), [](const Texts& t) { return t.g().edit(); }},
+        {QStringLiteral("templateReset"), [](const Texts& t) { return t.merchantStoreProductsCreateView().editor().reset(); }}};
+    for (const auto& [name, text] : templateActions) {
+        auto* button = new QPushButton(templateBody);
+        showWording(button, text, context);
         button->setObjectName(name);
         button->setProperty("variant", QStringLiteral("tonal"));
         QObject::connect(button, &QPushButton::clicked, content, [&model, button] {
@@ -197,16 +225,19 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
                      [&model](bool on) { model.setProductTemplateEnabled(on); });
     followModelChoice(model, templateSwitch, "productTemplateEnabled",
                       [&model, templateSwitch] { templateSwitch->setChecked(model.values().productTemplateEnabled); });
-    column->addWidget(expandable(content, QStringLiteral("customTemplateCard"), e.sections().customTemplate(), {},
-                                 templateBody, templateSwitch));
+    column->addWidget(expandable(content, context, QStringLiteral("customTemplateCard"),
+                                 [](const Texts& t) { return t.merchantStoreProductsCreateView().sections().customTemplate(); },
+                                 {}, templateBody, templateSwitch));
 
     // Inventory and account.
     auto* inventory = new QWidget;
     auto* inventoryColumn = new QVBoxLayout(inventory);
     inventoryColumn->setContentsMargins(0, 0, 0, 0);
-    auto* sku = new EditorTextField({.name = QStringLiteral("sku-field"), .label = f.sku().sku(),
-                                     .help = f.sku().skuCanHelpYouTrackProduct()},
-                                    {rules.maxLength(100)}, inventory);
+    auto* sku = new EditorTextField({.name = QStringLiteral("sku-field")}, {}, inventory);
+    labelInLanguage(sku, context, [](EditorTextField* field, const FieldTexts& f, const product_editor::FieldRules& rules) {
+        field->setLabel(f.sku().sku(), f.sku().skuCanHelpYouTrackProduct());
+        field->setRules({rules.maxLength(100)});
+    });
     sku->setText(QString::fromStdString(v.sku.value_or(std::string())));
     QObject::connect(sku, &EditorTextField::edited, content, [&model](const QString& text) {
         model.editField("sku", [&text](ProductEditorValues& values) { values.sku = text.toStdString(); });
@@ -224,10 +255,10 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
     });
     sku->addTrailing(regenerate);
     inventoryColumn->addWidget(sku);
-    auto numberField = [&](const QString& name, const char* key, const QString& label,
-                           std::vector<product_editor::FieldRule> fieldRules, std::optional<Number> ProductEditorValues::*member,
+    auto numberField = [&](const QString& name, const char* key, auto label, std::optional<Number> ProductEditorValues::*member,
                            auto store) {
-        auto* field = new EditorTextField({.name = name, .label = label, .numeric = true}, std::move(fieldRules), inventory);
+        auto* field = new EditorTextField({.name = name, .numeric = true}, {}, inventory);
+        labelInLanguage(field, context, label);
         field->setText(product_editor::numberText(v.*member));
         QObject::connect(field, &EditorTextField::edited, content, [&model, key, store](const QString& text) {
             const auto parsed = product_editor::parseFormNumber(text);
@@ -237,14 +268,25 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
                         [member](const ProductEditorValues& values) { return product_editor::numberText(values.*member); });
         inventoryColumn->addWidget(field);
     };
-    numberField(QStringLiteral("stockField"), "stock", f.stock().stock(),
-                {rules.numeric(), rules.atLeast(0), rules.atMost(1000000)}, &ProductEditorValues::stock,
+    numberField(QStringLiteral("stockField"), "stock",
+                [](EditorTextField* field, const FieldTexts& f, const product_editor::FieldRules& rules) {
+                    field->setLabel(f.stock().stock(), {});
+                    field->setRules({rules.numeric(), rules.atLeast(0), rules.atMost(1000000)});
+                },
+                &ProductEditorValues::stock,
                 [](ProductEditorValues& values, const std::optional<Number>& n) { values.stock = n; });
-    numberField(QStringLiteral("costField"), "cost", f.cost().cost(), {rules.numeric()}, &ProductEditorValues::cost,
+    numberField(QStringLiteral("costField"), "cost",
+                [](EditorTextField* field, const FieldTexts& f, const product_editor::FieldRules& rules) {
+                    field->setLabel(f.cost().cost(), {});
+                    field->setRules({rules.numeric()});
+                },
+                &ProductEditorValues::cost,
                 [](ProductEditorValues& values, const std::optional<Number>& n) { values.cost = n.value_or(Number(0)); });
-    auto* barcode = new EditorTextField({.name = QStringLiteral("barcodeField"), .label = f.barcode().barcode(),
-                                         .help = f.barcode().barcodeOfProduct()},
-                                        {rules.maxLength(100)}, inventory);
+    auto* barcode = new EditorTextField({.name = QStringLiteral("barcodeField")}, {}, inventory);
+    labelInLanguage(barcode, context, [](EditorTextField* field, const FieldTexts& f, const product_editor::FieldRules& rules) {
+        field->setLabel(f.barcode().barcode(), f.barcode().barcodeOfProduct());
+        field->setRules({rules.maxLength(100)});
+    });
     barcode->setText(QString::fromStdString(v.barcode.value_or(std::string())));
     QObject::connect(barcode, &EditorTextField::edited, content, [&model](const QString& text) {
         model.editField("barcode", [&text](ProductEditorValues& values) { values.barcode = text.toStdString(); });
@@ -253,15 +295,19 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
         return QString::fromStdString(values.barcode.value_or(std::string()));
     });
     inventoryColumn->addWidget(barcode);
-    column->addWidget(expandable(content, QStringLiteral("inventoryCard"), s.inventoryAndAccount().inventoryAndAccount(), {},
-                                 inventory));
+    column->addWidget(expandable(
+        content, context, QStringLiteral("inventoryCard"),
+        [](const Texts& t) { return t.app().products().sections().inventoryAndAccount().inventoryAndAccount(); }, {},
+        inventory));
 
     // Statuses (the title is the same in every language).
     auto* statuses = new QWidget;
     auto* statusRow = new QHBoxLayout(statuses);
     statusRow->setContentsMargins(0, 0, 0, 0);
     auto* statusColumn = new QVBoxLayout;
-    statusColumn->addWidget(new QLabel(f.status().status(), statuses));
+    auto* statusLabel = new QLabel(statuses);
+    showWording(statusLabel, [](const Texts& t) { return t.app().products().fields().status().status(); }, context);
+    statusColumn->addWidget(statusLabel);
     QComboBox* status = enumChoice(statuses, QStringLiteral("statusChoice"), v.status);
     QObject::connect(status, &QComboBox::currentIndexChanged, content, [&model](int index) {
         model.edit([index](ProductEditorValues& values) {
@@ -273,7 +319,9 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
     statusColumn->addWidget(status);
     statusRow->addLayout(statusColumn, 1);
     auto* typeColumn = new QVBoxLayout;
-    typeColumn->addWidget(new QLabel(f.type().type(), statuses));
+    auto* typeLabel = new QLabel(statuses);
+    showWording(typeLabel, [](const Texts& t) { return t.app().products().fields().type().type(); }, context);
+    typeColumn->addWidget(typeLabel);
     QComboBox* type = enumChoice(statuses, QStringLiteral("typeChoice"), v.type);
     QObject::connect(type, &QComboBox::currentIndexChanged, content, [&model](int index) {
         model.edit([index](ProductEditorValues& values) { values.type = static_cast<ProductType>(index); });
@@ -283,7 +331,8 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
     typeColumn->addWidget(type);
     statusRow->addLayout(typeColumn, 1);
     const Theme& theme = RootScope::themeOf(context);
-    column->addWidget(expandable(content, QStringLiteral("statusesCard"), e.editor().statuses(), {}, statuses,
+    column->addWidget(expandable(content, context, QStringLiteral("statusesCard"),
+                                 [](const Texts& t) { return t.merchantStoreProductsCreateView().editor().statuses(); }, {}, statuses,
                                  new FeBadge(
                                      [](const i18n::Translations& t) {
                                          return t.merchantStoreProductsCreateView().editor().optional();

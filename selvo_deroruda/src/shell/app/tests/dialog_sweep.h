@@ -46,8 +46,6 @@ inline const std::map<QString, const char*> kKnownDialogFaults = {
      "the publish panel opens in its title, whose Enter moves on to the subtitle (the subtitle's presses Next)"},
     // Seen once the sweep judged every widget inside what opened (a finding under
     // more named parents than it lists was left out before); not mended yet.
-    {QStringLiteral("panelFrame/advancedSettingsPanel/"),
-     "the product editor's advanced settings panel reads its cards' titles and its integrations row once"},
     {QStringLiteral("text of another language: panelFrame/modularCountries/settingsEmptyState/"),
      "the countries tile's empty state reads its text once"},
     {QStringLiteral("text of another language: panelFrame/modularLanguages/languageTile-"),
