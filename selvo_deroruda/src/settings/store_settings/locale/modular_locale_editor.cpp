@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/settings/store_settings/locale/modular_locale_editor.h"
 
+#include "selvo_deroruda/src/kit/core/language_follow.h"
+
 #include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 
 #include "selvo_deroruda/i18n/strings.h"
@@ -67,6 +69,11 @@ ModularLocaleEditor::ModularLocaleEditor(const QString& objectName, QString pref
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(8);
+    // The tiles, the empty state and the menus are made in the language they are shown in.
+    onLanguageChange(this, [this] {
+        if (m_stores)
+            render();
+    });
 }
 
 ModularLocaleEditor::~ModularLocaleEditor() = default;
