@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/i18n/strings_shipping_prices.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -57,7 +58,7 @@ using ChosenId = std::optional<std::string> ProductEditorValues::*;
 
 // One choice of a panel: a radio button with its line and row buttons, standing
 // for `value` (none: the store's default), checked while it is the model's `chosen`.
-QWidget* choiceRow(QWidget* parent, QButtonGroup* group, const QString& name, const QString& title, const QString& line,
+QWidget* choiceRow(QWidget* parent, QButtonGroup* group, const QString& name, Wording title, Wording line,
                    const ProductEditorModel& model, ChosenId chosen, const std::optional<std::string>& value,
                    std::function<void()> onChosen, QList<QWidget*> buttons)
 {
@@ -65,7 +66,11 @@ QWidget* choiceRow(QWidget* parent, QButtonGroup* group, const QString& name, co
     row->setObjectName(name);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(4, 2, 4, 2);
-    auto* radio = new QRadioButton(line.isEmpty() ? title : title + QStringLiteral("\n") + line, row);
+    auto* radio = new QRadioButton(row);
+    showInLanguage(radio, parent, [radio, title = std::move(title), line = std::move(line)](const i18n::Translations& t) {
+        const QString under = line.in(t);
+        radio->setText(under.isEmpty() ? title.in(t) : title.in(t) + QStringLiteral("\n") + under);
+    });
     radio->setObjectName(name + QStringLiteral("Radio"));
     if (value)
         radio->setProperty("choiceId", QString::fromStdString(*value));
@@ -155,15 +160,20 @@ private:
     void render()
     {
         retireLayoutItems(m_layout);
-        const auto& t = editorTexts(this);
-        const auto& sections = t.merchantStoreProductsCreateView().sections();
+        using Texts = i18n::Translations;
         const Theme& theme = RootScope::themeOf(this);
         if (m_group)
             m_group->deleteLater();
         auto* group = m_group = new QButtonGroup(this);
         followChoice(group, m_model, &ProductEditorValues::shippingPriceId);
-        m_layout->addWidget(choiceRow(this, group, QStringLiteral("priceDefault"), sections.useStoreDefaultShippingPrice(),
-                                      sections.storeShippingPriceWillBeUsed(), m_model, &ProductEditorValues::shippingPriceId,
+        m_layout->addWidget(choiceRow(this, group, QStringLiteral("priceDefault"),
+                                      [](const Texts& t) {
+                                          return t.merchantStoreProductsCreateView().sections().useStoreDefaultShippingPrice();
+                                      },
+                                      [](const Texts& t) {
+                                          return t.merchantStoreProductsCreateView().sections().storeShippingPriceWillBeUsed();
+                                      },
+                                      m_model, &ProductEditorValues::shippingPriceId,
                                       std::nullopt,
                                       [this] { m_model.edit([](ProductEditorValues& v) { v.shippingPriceId.reset(); }); },
                                       {}));
@@ -173,7 +183,8 @@ private:
                              std::holds_alternative<ShippingPricesListLoadingState>(state);
         const auto* failed = std::get_if<ShippingPricesListErrorState>(&state);
         if (loading && prices.empty()) {
-            auto* loading = new QLabel(t.g().loading(), this);
+            auto* loading = new QLabel(this);
+            showWording(loading, [](const Texts& t) { return t.g().loading(); });
             loading->setObjectName(QStringLiteral("pricesLoading"));
             m_layout->addWidget(loading);
             return;
@@ -187,14 +198,16 @@ private:
             palette.setColor(QPalette::WindowText, theme.colors.error);
             error->setPalette(palette);
             m_layout->addWidget(error);
-            auto* retry = new QPushButton(t.merchantStoreProductsCreateView().editor().retry(), this);
+            auto* retry = new QPushButton(this);
+            showWording(retry, [](const Texts& t) { return t.merchantStoreProductsCreateView().editor().retry(); });
             retry->setObjectName(QStringLiteral("pricesRetry"));
             connect(retry, &QPushButton::clicked, this, [this] { m_cubit->load(); });
             m_layout->addWidget(retry, 0, Qt::AlignLeading);
             return;
         }
         if (prices.empty()) {
-            auto* empty = new QLabel(sections.noShippingPricesAddedYet(), this);
+            auto* empty = new QLabel(this);
+            showWording(empty, [](const Texts& t) { return t.merchantStoreProductsCreateView().sections().noShippingPricesAddedYet(); });
             empty->setObjectName(QStringLiteral("pricesEmpty"));
             m_layout->addWidget(empty);
             return;
@@ -206,9 +219,11 @@ private:
                     [this, price] { showShippingPriceDialog(this, m_model.storeId(), price); });
             auto* remove = rowButton(this, QStringLiteral("priceDelete"), "delete", theme.colors.error);
             connect(remove, &QToolButton::clicked, this, [this, id] { confirmDelete(QString::fromStdString(id)); });
-            const auto& prices = t.shippingPrices();
-            const QString status = prices.statusLabel(price.status == ShippingPriceStatus::published ? prices.status().published()
-                                                                                                  : prices.status().draft());
+            const bool published = price.status == ShippingPriceStatus::published;
+            const Wording status = [published](const Texts& t) {
+                const auto& prices = t.shippingPrices();
+                return prices.statusLabel(published ? prices.status().published() : prices.status().draft());
+            };
             m_layout->addWidget(choiceRow(this, group, QStringLiteral("price-") + QString::fromStdString(id),
                                           QString::fromStdString(price.name), status, m_model,
                                           &ProductEditorValues::shippingPriceId, id,
@@ -301,13 +316,13 @@ void ShippingCard::render()
 
 QCoro::Task<> ShippingCard::openPanel()
 {
-    const auto& t = editorTexts(this);
-    const auto& e = t.merchantStoreProductsCreateView().editor();
+    using Texts = i18n::Translations;
     const Theme& theme = RootScope::themeOf(this);
     auto* content = new QWidget;
     content->setObjectName(showsPrices() ? QStringLiteral("shippingPricePanel") : QStringLiteral("shippingMethodPanel"));
     auto* column = new QVBoxLayout(content);
-    auto* add = new QPushButton(e.add(), content);
+    auto* add = new QPushButton(content);
+    showWording(add, [](const Texts& t) { return t.merchantStoreProductsCreateView().editor().add(); }, this);
     add->setObjectName(QStringLiteral("shippingAdd"));
     add->setProperty("variant", QStringLiteral("filled"));
     column->addWidget(add);
@@ -324,10 +339,11 @@ QCoro::Task<> ShippingCard::openPanel()
                 [content, calls, storeId] { showShippingMethodDialog(content, calls, storeId); });
         auto* group = new QButtonGroup(content);
         followChoice(group, m_model, &ProductEditorValues::shippingMethodId);
-        const auto& method = t.app().products().sections().shippingMethod();
         auto* editDefault = rowButton(content, QStringLiteral("methodDefaultEdit"), "edit", theme.colors.primary);
         connect(editDefault, &QToolButton::clicked, content, [content] { showDefaultShippingMethodDialog(content); });
-        column->addWidget(choiceRow(content, group, QStringLiteral("methodDefault"), method.defaultPrices(), {}, m_model,
+        column->addWidget(choiceRow(content, group, QStringLiteral("methodDefault"),
+                                    [](const Texts& t) { return t.app().products().sections().shippingMethod().defaultPrices(); },
+                                    {}, m_model,
                                     &ProductEditorValues::shippingMethodId, std::nullopt,
                                     [this] { m_model.edit([](ProductEditorValues& v) { v.shippingMethodId.reset(); }); },
                                     {editDefault}));

@@ -55,6 +55,7 @@ inline const std::map<QString, const char*> kOtherLanguageData = {
     {QStringLiteral("(QLabel) \"Express\""), "the name of a demo shipping price and method"},
     {QStringLiteral("orderItemEditDialog (QLabel) \"Couleur\""), "the name of a demo product's variant option"},
     {QStringLiteral("/variantLevelName ("), "a variant level's name, as the merchant wrote it"},
+    {QStringLiteral("/shippingMethodPanel/method-"), "the store's shipping methods' names (a demo one in French)"},
 };
 
 // Screens whose texts are still fixed Arabic in every language, by a part of
