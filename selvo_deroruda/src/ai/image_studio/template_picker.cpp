@@ -44,9 +44,11 @@ namespace {
 constexpr int kPagingReach = 300;
 constexpr int kMargin = 16;
 
-const auto& pickerTexts(const QObject* context)
+// One of the template step's texts, read again on a language change.
+template <typename Read>
+Wording pickerWording(Read read)
 {
-    return i18n::translationsOf(context).imagePromptWizard().templateStep();
+    return [read](const i18n::Translations& t) { return read(t.imagePromptWizard().templateStep()); };
 }
 
 int gridColumns(int width)
@@ -55,10 +57,11 @@ int gridColumns(int width)
 }
 
 // A text shown as written (template names may hold markup), at the reading
-// side of the interface whatever its own script.
-QLabel* plainLabel(const QString& text, const QString& name, const QWidget* context)
+// side of the interface whatever its own script; a worded text follows the language.
+QLabel* plainLabel(Wording text, const QString& name, const QWidget* context)
 {
-    auto* label = new QLabel(text);
+    auto* label = new QLabel;
+    showWording(label, std::move(text), context);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -89,7 +92,7 @@ void showPreview(ImageCache* cache, LandingPageTemplateCard* tile, const QString
 // The chips row above the grid: "All" and the loaded templates' tags, sorted.
 class TagChips final : public QWidget {
 public:
-    TagChips(ImageStudioState* state, QString allText, QWidget* parent)
+    TagChips(ImageStudioState* state, Wording allText, QWidget* parent)
         : QWidget(parent), m_state(state), m_allText(std::move(allText))
     {
         setObjectName(QStringLiteral("templateTagChips"));
@@ -155,9 +158,10 @@ protected:
     }
 
 private:
-    void addChip(QHBoxLayout* layout, const QString& text, std::optional<QString> tag, const QString& name)
+    void addChip(QHBoxLayout* layout, Wording text, std::optional<QString> tag, const QString& name)
     {
-        auto* chip = new QPushButton(text);
+        auto* chip = new QPushButton;
+        showWording(chip, std::move(text), this);
         chip->setObjectName(name);
         chip->setCheckable(true);
         chip->setProperty("tag", tag ? *tag : QString());
@@ -189,7 +193,7 @@ private:
     }
 
     ImageStudioState* m_state;
-    QString m_allText;
+    Wording m_allText;
     QScrollArea* m_scroll;
     QStringList m_shown;
 };
@@ -202,7 +206,8 @@ QWidget* buildTemplateGrid(ImageStudioState* state, std::optional<std::string> s
     StudioTemplatesController* controller = state->templatesController();
     const std::vector<ImagePromptTemplate> items = controller->items().value_or(std::vector<ImagePromptTemplate>{});
     if (items.empty()) {
-        auto* empty = plainLabel(pickerTexts(page).noTemplatesAreAvailableRightNow(), QStringLiteral("templatesEmpty"), page);
+        auto* empty = plainLabel(pickerWording([](const auto& t) { return t.noTemplatesAreAvailableRightNow(); }),
+                                 QStringLiteral("templatesEmpty"), page);
         empty->setAlignment(Qt::AlignCenter);
         return empty;
     }
@@ -307,7 +312,6 @@ QCoro::Task<> showPromptTemplatePicker(ImageStudioState* state, QWidget* context
 {
     QPointer<ImageStudioState> guard(state);
     QPointer<QWidget> view(context);
-    const auto& t = pickerTexts(context);
     std::optional<std::string> selectedId;
     if (state->selectedTemplate())
         selectedId = state->selectedTemplate()->id;
@@ -317,16 +321,19 @@ QCoro::Task<> showPromptTemplatePicker(ImageStudioState* state, QWidget* context
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     column->setSpacing(0);
-    auto* title = plainLabel(t.chooseTemplate(), QStringLiteral("templatePickerTitle"), context);
+    auto* title = plainLabel(pickerWording([](const auto& t) { return t.chooseTemplate(); }),
+                             QStringLiteral("templatePickerTitle"), context);
     title->setFont(RootScope::themeOf(context).text.titleMedium.withWeight(600).font());
     column->addWidget(title);
     column->addSpacing(4);
-    column->addWidget(plainLabel(t.pickProfessionalStyleThenCustomizeIt(), QStringLiteral("templatePickerSubtitle"), context));
+    column->addWidget(plainLabel(pickerWording([](const auto& t) { return t.pickProfessionalStyleThenCustomizeIt(); }),
+                                 QStringLiteral("templatePickerSubtitle"), context));
     column->addSpacing(12);
     ResourceView::Options options;
     options.expand = true;
-    const QString allText = i18n::translationsOf(context).app().all();
-    options.filterBuilder = [state, allText](QWidget* parent) { return new TagChips(state, allText, parent); };
+    options.filterBuilder = [state](QWidget* parent) {
+        return new TagChips(state, [](const i18n::Translations& t) { return t.app().all(); }, parent);
+    };
     options.loadingBuilder = [content] { return placeholderGrid(content); };
     options.itemBuilder = [state, selectedId, view](QWidget* parent) -> QWidget* {
         if (!view)

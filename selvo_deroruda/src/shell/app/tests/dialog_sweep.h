@@ -46,8 +46,6 @@ inline const std::map<QString, const char*> kKnownDialogFaults = {
      "the publish panel opens in its title, whose Enter moves on to the subtitle (the subtitle's presses Next)"},
     // Seen once the sweep judged every widget inside what opened (a finding under
     // more named parents than it lists was left out before); not mended yet.
-    {QStringLiteral("text of another language: standardPanelContent/panelFrame/templatePicker/"),
-     "the image studio's template picker reads its title and line once"},
     {QStringLiteral("text of another language: componentLibraryPanel/builtInTab/builtInBody/builtInCard-image"),
      "the component library's Image card keeps its English name in Arabic"},
     {QStringLiteral("text of another language: storeShippingRatesView/ratesEditor/pricingGuidelines/ratesFillAll"),
