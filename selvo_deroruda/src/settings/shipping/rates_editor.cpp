@@ -340,7 +340,9 @@ QPushButton* makeFillAllButton(RatesEditor* editor)
     auto* button = new QPushButton(glyphIcon(icons::rounded("edit_note"), theme.colors.onPrimary, 20), {});
     button->setObjectName(QStringLiteral("ratesFillAll"));
     button->setProperty("variant", QStringLiteral("filled"));
-    button->setToolTip(i18n::translationsOf(editor).app().dashboard().sections().shipping().editPricesForAllStates());
+    showTip(button, [](const i18n::Translations& t) {
+        return t.app().dashboard().sections().shipping().editPricesForAllStates();
+    }, editor);
     QObject::connect(button, &QPushButton::clicked, editor, [editor] { editor->fillAll(); });
     return button;
 }

@@ -48,8 +48,6 @@ inline const std::map<QString, const char*> kKnownDialogFaults = {
     // more named parents than it lists was left out before); not mended yet.
     {QStringLiteral("text of another language: componentLibraryPanel/builtInTab/builtInBody/builtInCard-image"),
      "the component library's Image card keeps its English name in Arabic"},
-    {QStringLiteral("text of another language: storeShippingRatesView/ratesEditor/pricingGuidelines/ratesFillAll"),
-     "the shipping rates editor's fill-all button reads its text once"},
     {QStringLiteral("Arabic text the code set: paymentMethodScroll/paymentMethodDialog/wizardStepType/wizardNext"),
      "the wallet top-up's Next keeps the Arabic it was made with"},
     {QStringLiteral("goes back against the reading to modifiersPanel/"),
