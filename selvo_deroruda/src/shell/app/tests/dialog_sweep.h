@@ -46,10 +46,6 @@ inline const std::map<QString, const char*> kKnownDialogFaults = {
      "the publish panel opens in its title, whose Enter moves on to the subtitle (the subtitle's presses Next)"},
     // Seen once the sweep judged every widget inside what opened (a finding under
     // more named parents than it lists was left out before); not mended yet.
-    {QStringLiteral("text of another language: componentLibraryPanel/builtInTab/builtInBody/builtInCard-image"),
-     "the component library's Image card keeps its English name in Arabic"},
-    {QStringLiteral("Arabic text the code set: paymentMethodScroll/paymentMethodDialog/wizardStepType/wizardNext"),
-     "the wallet top-up's Next keeps the Arabic it was made with"},
     {QStringLiteral("goes back against the reading to modifiersPanel/"),
      "in Arabic the modifiers panel's headers put the enhance button before its switch in the Tab order"},
     {QStringLiteral("goes back against the reading to productVariantsWizard/"),

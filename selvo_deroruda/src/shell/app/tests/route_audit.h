@@ -52,6 +52,7 @@ inline const std::set<QString> kTabWalkFaults = {QStringLiteral("unseen"), QStri
 inline const std::map<QString, const char*> kOtherLanguageData = {
     {QStringLiteral("/catalogueGroupTitle ("), "the template schema's category names"},
     {QStringLiteral("/duplicatePage-"), "the template schema's page names"},
+    {QStringLiteral("componentLibraryPanel/builtInTab/builtInBody/builtInCard-"), "the template schema's component names"},
     {QStringLiteral("(QLabel) \"Express\""), "the name of a demo shipping price and method"},
     {QStringLiteral("orderItemEditDialog (QLabel) \"Couleur\""), "the name of a demo product's variant option"},
     {QStringLiteral("/variantLevelName ("), "a variant level's name, as the merchant wrote it"},
@@ -62,6 +63,7 @@ inline const std::map<QString, const char*> kOtherLanguageData = {
 // the finding's place: printed, not failed, until their texts are in the tables.
 inline const std::map<QString, const char*> kKnownArabicScreens = {
     {QStringLiteral("importToolsHeading"), "the import tools' heading, Arabic in every language by design"},
+    {QStringLiteral("paymentMethodDialog/wizardStep"), "the wallet top-up's steps, fixed Arabic but for Cancel, by design"},
     // The YouCan import's question closes the Arabic way in every language, by design.
     {QStringLiteral("iconDialog/confirmQuestion (QLabel) \"Are you sure you want to import "), "the YouCan import question"},
     {QStringLiteral("iconDialog/confirmQuestion (QLabel) \"\u00CAtes-vous s\u00FBr de vouloir importer "), "the YouCan import question"},
