@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/analytics/analytics/status_pie.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
@@ -62,25 +63,36 @@ StatusCounts countsOf(const StoreOrdersSummary& o)
 }
 
 // A card owned by a feature that is not here yet: its name and a plain line.
-QWidget* placeholderCard(const char* glyph, const QString& title, const QString& text, const char* name)
+QWidget* placeholderCard(const char* glyph, Wording title, Wording text, const char* name)
 {
-    auto* card = new HeaderCard(glyph, title);
+    auto* card = new HeaderCard(glyph, std::move(title));
     card->setObjectName(QString::fromLatin1(name));
-    auto* line = makeLabel(text, 13, 400, Qt::gray, card);
+    auto* line = makeLabel(QString(), 13, 400, Qt::gray, card);
+    showWording(line, std::move(text));
     line->setObjectName(QStringLiteral("placeholderText"));
     line->setWordWrap(true);  // a narrow window's column holds it on two lines
     card->body()->addWidget(line);
     return card;
 }
 
-QWidget* sectionHeader(const char* glyph, const QString& text)
+QWidget* sectionHeader(const char* glyph, Wording text)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 4, 8, 0);
     layout->addWidget(new GlyphView(icons::rounded(glyph), Qt::gray, 20, row));
-    layout->addWidget(makeLabel(text, 15, 600, {}, row), 1);
+    QLabel* label = makeLabel(QString(), 15, 600, {}, row);
+    showWording(label, std::move(text));
+    layout->addWidget(label, 1);
     return row;
+}
+
+// One of the overview's quick links texts, read again on a language change.
+Wording quickLinksText(const QString& (i18n::TranslationsAppDashboardSectionsOverviewQuickLinksAr::*text)() const)
+{
+    return sectionText([](const i18n::Translations& t) -> const auto& {
+        return t.app().dashboard().sections().overview().quickLinks();
+    }, text);
 }
 
 }  // namespace
@@ -197,8 +209,7 @@ void StoreOverview::buildCards()
         m_cardsHost->removeWidget(m_cards);
         discard(m_cards);
     }
-    const auto& t = storesTexts(this);
-    const auto& links = t.app().dashboard().sections().overview().quickLinks();
+    using Links = i18n::TranslationsAppDashboardSectionsOverviewQuickLinksAr;
     m_cards = new QWidget;
     m_cards->setObjectName(m_wide ? QStringLiteral("overviewWide") : QStringLiteral("overviewNarrow"));
 
@@ -224,9 +235,10 @@ void StoreOverview::buildCards()
     const auto chart = [&] { return new StoreOrdersCountLineChart(storeId, m_calls); };
     const auto ecotrack = [&]() -> QWidget* { return new integrations::EcotrackSummaryCard(m_calls->carriers); };
     const auto importTools = [&] {
-        auto* card = static_cast<SelvoCard*>(placeholderCard("download", t.app().general().import().importProducts(),
-                                                             t.app().general().import().selectPlatformDescription(),
-                                                             "importToolsCard"));
+        auto* card = static_cast<SelvoCard*>(placeholderCard(
+            "download", [](const i18n::Translations& t) { return t.app().general().import().importProducts(); },
+            [](const i18n::Translations& t) { return t.app().general().import().selectPlatformDescription(); },
+            "importToolsCard"));
         SelvoCard::Options options = card->options();
         options.onTap = [this] { goTo(QStringLiteral("/tools/import")); };
         card->setOptions(options);
@@ -237,7 +249,7 @@ void StoreOverview::buildCards()
         auto* box = new QWidget;
         auto* layout = new QVBoxLayout(box);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(sectionHeader("smart_display", links.quickLinks()));
+        layout->addWidget(sectionHeader("smart_display", quickLinksText(&Links::quickLinks)));
         auto* card = new SelvoCard(box);
         card->setObjectName(QStringLiteral("tutorialsCard"));
         auto* chips = new QWidget(card);
@@ -262,20 +274,22 @@ void StoreOverview::buildCards()
         auto* box = new QWidget;
         auto* layout = new QVBoxLayout(box);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(sectionHeader("link", links.quickLinks()));
+        layout->addWidget(sectionHeader("link", quickLinksText(&Links::quickLinks)));
         auto* card = new SelvoCard(box);
         card->setObjectName(QStringLiteral("quickLinksCard"));
         auto* list = new QWidget(card);
         auto* rows = new QVBoxLayout(list);
         rows->setContentsMargins(4, 4, 4, 4);
-        const std::array<std::tuple<const char*, QString, QString, QString, const char*>, 4> entries{{
-            {"add_box", links.addProduct(), QStringLiteral("/products/create"), QString(), "linkAddProduct"},
-            {"remove_shopping_cart", links.abandonedCarts(), QStringLiteral("/orders"), QStringLiteral("draft"), "linkAbandonedCarts"},
-            {"palette", links.changeTheme(), QStringLiteral("/settings"), QString(), "linkChangeTheme"},
-            {"settings", links.storeSettings(), QStringLiteral("/settings"), QString(), "linkStoreSettings"},
+        const std::array<std::tuple<const char*, Wording, QString, QString, const char*>, 4> entries{{
+            {"add_box", quickLinksText(&Links::addProduct), QStringLiteral("/products/create"), QString(), "linkAddProduct"},
+            {"remove_shopping_cart", quickLinksText(&Links::abandonedCarts), QStringLiteral("/orders"), QStringLiteral("draft"),
+             "linkAbandonedCarts"},
+            {"palette", quickLinksText(&Links::changeTheme), QStringLiteral("/settings"), QString(), "linkChangeTheme"},
+            {"settings", quickLinksText(&Links::storeSettings), QStringLiteral("/settings"), QString(), "linkStoreSettings"},
         }};
         for (const auto& [glyph, label, suffix, status, name] : entries) {
-            auto* row = new QPushButton(glyphIcon(icons::rounded(glyph), RootScope::themeOf(this).colors.primary, 20), label, list);
+            auto* row = new QPushButton(glyphIcon(icons::rounded(glyph), RootScope::themeOf(this).colors.primary, 20), QString(), list);
+            showWording(row, label, this);
             row->setObjectName(QString::fromLatin1(name));
             row->setProperty("variant", QStringLiteral("text"));
             row->setStyleSheet(QStringLiteral("QPushButton { text-align: %1; padding: 10px; }")

@@ -4,6 +4,10 @@
 #include "selvo/core/change_notices.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/app_locale.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_dashboard.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/algeria_map/render_algeria_map.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_cards.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_view.h"
@@ -34,6 +38,8 @@
 #include "testing/screenshot.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -261,6 +267,39 @@ TEST_F(AnalyticsApp, OverviewPieSharesNoDataAndTaps)
     ASSERT_TRUE(carts);
     carts->click();
     EXPECT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s1/orders?status=draft")));
+}
+
+// The overview's import tools card and its quick links, made once with the
+// cards, follow a language switch while the overview stays shown.
+TEST_F(AnalyticsApp, TheOverviewsImportCardAndQuickLinksFollowALanguageSwitch)
+{
+    useLanguage("en");
+    auto* overview = open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+    ASSERT_TRUE(overview);
+    useLanguage("fr");
+    const i18n::Translations& fr = RootScope::translationsOf(overview);
+    const auto& import = fr.app().general().import();
+    const auto& links = fr.app().dashboard().sections().overview().quickLinks();
+    // A label inside `holder`, or beside it (a section's header) when `beside`.
+    const auto labelsShow = [&](const char* holder, const QString& text, bool beside = false) {
+        auto* box = overview->findChild<QWidget*>(QString::fromLatin1(holder));
+        if (!box)
+            return false;
+        const QList<QLabel*> labels = (beside ? box->parentWidget() : box)->findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) { return label->text() == text; });
+    };
+    const auto buttonShows = [&](const char* name, const QString& text) {
+        auto* button = overview->findChild<QPushButton*>(QString::fromLatin1(name));
+        return button && button->text() == text;
+    };
+    EXPECT_TRUE(waitUntil([&] { return labelsShow("importToolsCard", import.importProducts()); }));
+    EXPECT_TRUE(labelsShow("importToolsCard", import.selectPlatformDescription()));
+    EXPECT_TRUE(labelsShow("quickLinksCard", links.quickLinks(), true));
+    EXPECT_TRUE(buttonShows("linkAddProduct", links.addProduct()));
+    EXPECT_TRUE(buttonShows("linkAbandonedCarts", links.abandonedCarts()));
+    EXPECT_TRUE(buttonShows("linkChangeTheme", links.changeTheme()));
+    EXPECT_TRUE(buttonShows("linkStoreSettings", links.storeSettings()));
+    useLanguage("en");
 }
 
 // The status strip is one Tab stop whose arrows walk its tiles in reading
