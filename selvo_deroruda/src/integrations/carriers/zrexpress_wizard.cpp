@@ -346,9 +346,8 @@ private:
         }
         if (failure) {
             qCWarning(lcCarrierSetup).noquote() << QStringLiteral("ZR Express save failed: ") + describeSaveFailure(failure);
-            told.showError([why = describeSaveFailure(failure)](const i18n::Translations& t) {
-                return t.app().general().error() + QLatin1Char(' ') + why;
-            });
+            told.showError(merchantFailureWording(
+                [](const i18n::Translations& t) { return t.app().general().error() + QLatin1Char(' '); }, failure));
         } else {
             told.showSuccess([](const i18n::Translations& t) { return t.zrexpress().dialog().zrExpressConnectedSuccessfully(); });
             if (webhook)

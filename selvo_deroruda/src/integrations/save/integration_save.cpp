@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -102,6 +103,15 @@ Wording saveFailureWording(Wording prefix, const std::exception_ptr& error)
     if (refusedUnsent(error))
         return Wording([prefix](const i18n::Translations& t) { return prefix.in(t) + t.app().integrations().entryGone(); });
     return Wording([prefix, why = describeSaveFailure(error)](const i18n::Translations& t) { return prefix.in(t) + why; });
+}
+
+Wording merchantFailureWording(Wording prefix, const std::exception_ptr& error)
+{
+    if (refusedUnsent(error))
+        return saveFailureWording(std::move(prefix), error);
+    return Wording([prefix, error](const i18n::Translations& t) {
+        return prefix.in(t) + serverFailureText(error, t.g().somethingWentWrongPleaseTryAgain());
+    });
 }
 
 void reportSaveFailure(QWidget* context, const std::exception_ptr& error)

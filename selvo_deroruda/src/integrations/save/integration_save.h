@@ -142,6 +142,10 @@ void startDetached(QCoro::Task<> task);
 // in the language of the moment it is read, else the status and the server's
 // message (describeSaveFailure).
 [[nodiscard]] Wording saveFailureWording(Wording prefix, const std::exception_ptr& error);
+// What a screen tells the merchant of a failed save: `prefix`, then that refusal's
+// reason, else the server's own words, the transport's text or the generic failure
+// text (serverFailureText), in the language of the moment it is read.
+[[nodiscard]] Wording merchantFailureWording(Wording prefix, const std::exception_ptr& error);
 // The error snack bar and the log line of a failed write.
 void reportSaveFailure(QWidget* context, const std::exception_ptr& error);
 

@@ -754,7 +754,7 @@ TEST_F(CarriersApp, ASaveLeftWithEscapeStillTellsHowItEnded)
         {"mdmExpress", "mdmExpressSetupWizard", "mdmWizardMain", nullptr, 200, QStringLiteral("MDM Express connected"), mdmWizard},
         {"ecotrack", "ecotrackSetupWizard", "ecotrackWizardMain", nullptr, 500, QStringLiteral("Error"), ecotrackWizard},
         {"ecotrack", "ecotrackSetupWizard", "ecotrackWizardMain", nullptr, 200, QString(), ecotrackWizard},
-        {"zrexpress", "zrexpressSetupWizard", "zrWizardMain", nullptr, 500, QStringLiteral("Error HTTP 500: Internal failure"),
+        {"zrexpress", "zrexpressSetupWizard", "zrWizardMain", nullptr, 500, QStringLiteral("Error Internal failure"),
          zrWizardWithWebhook},
         {"zrexpress", "zrexpressSetupWizard", "zrWizardMain", nullptr, 200, QStringLiteral("Webhook setup successfully"),
          zrWizardWithWebhook, zrWebhook},

@@ -255,7 +255,7 @@ TEST_F(CarriersApp, ZrAFailedWebhookKeepsTheSavedMemberAndTheRetryKeepsItsId)
     server->script("POST", "/stores/s1/integrations/zrexpress/setupWebhook",
                    Answer::json(500, {{"message", "hook down"}}), 1);
     press(QStringLiteral("zrWizardMain"));
-    EXPECT_TRUE(snackShows(QStringLiteral("Error HTTP 500: hook down")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Error hook down")));
     ASSERT_EQ(puts().size(), 1u);
     const ordered_json first = puts().front().json()["integrations"]["zrexpress"];
     EXPECT_EQ(first.dump(), R"({"id":"1767225600123","apiKey":"zzzzzzzzzzzzzzzzzzzzzzzz","tenantId":")" +
