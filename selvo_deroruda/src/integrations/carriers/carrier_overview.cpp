@@ -235,7 +235,7 @@ CarrierOverview carrierOverviewOf(const CarrierCardLayout& kind, const QWidget* 
 
 QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> save, QPointer<QWidget> opener,
                                   Store store, IntegrationsEdit edit, Wording saved,
-                                  std::function<QString(const std::exception_ptr& failure)> failureText)
+                                  std::function<Wording(const std::exception_ptr& failure)> failureText)
 {
     save->setBusy(true);
     // The panel may be closed while the save is on its way: the window still tells how it ended.
@@ -257,8 +257,7 @@ QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> 
         co_return;
     }
     if (failure) {
-        const QString text = failureText(failure);
-        told.showError(text);
+        told.showError(failureText(failure));
         co_return;
     }
     finishSettingsSave(panel, opener ? opener.data() : told.get(), stored, saved);

@@ -92,7 +92,7 @@ void finishSettingsSave(QWidget* panel, QWidget* opener, const Store& stored, co
 // and leaves the answer to its opener, else its window.
 QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> save, QPointer<QWidget> opener,
                                   Store store, IntegrationsEdit edit, Wording saved,
-                                  std::function<QString(const std::exception_ptr& failure)> failureText);
+                                  std::function<Wording(const std::exception_ptr& failure)> failureText);
 
 // Closes the route of `panel`, then (next turn, while `opener` lives) runs
 // `open` on the opener with the holder's current store.

@@ -347,15 +347,14 @@ private:
             if (autoSync != openedAutoSync)
                 member.metadata = member.metadata.with("autoSync", Json(autoSync));
         };
-        const auto& texts = RootScope::translationsOf(self);
         const Wording saved = [](const i18n::Translations& t) {
             return t.app().integrations().ecotrack().parameters().settingsSaved();
         };
         auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_caller, store, std::move(edit), saved,
-                                          [error = texts.g().error()](const std::exception_ptr& failure) {
+                                          [](const std::exception_ptr& failure) -> Wording {
                                               qCWarning(lcRatesCopy).noquote()
                                                   << QStringLiteral("Ecotrack settings save: ") + describeSaveFailure(failure);
-                                              return error;
+                                              return [](const i18n::Translations& t) { return t.g().error(); };
                                           });
         co_await std::move(saving);
     }

@@ -97,7 +97,6 @@ private:
             co_return;
         }
         const Store store = latestStore(self.data(), self->m_store);
-        const auto& t = RootScope::translationsOf(self);
         const MdmEntered entered = self->m_fields->entered();
         // What the panel changed laid over the member as it stands when the write is sent
         // (a teammate's disconnect meanwhile refuses the save).
@@ -106,11 +105,11 @@ private:
                                               entered.member(opened, carrierConnectionClock()()), WhenDisconnected::refuse);
         auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_opener, store, std::move(edit),
                                           [](const i18n::Translations& in) { return in.mdmExpress().parameters().settingsSaved(); },
-                                          [error = t.g().error()](const std::exception_ptr& failure) {
+                                          [](const std::exception_ptr& failure) -> Wording {
                                               qCWarning(lcCarrierSetup).noquote()
                                                   << QStringLiteral("MDM Express settings save: ") +
                                                          describeSaveFailure(failure);
-                                              return error;
+                                              return [](const i18n::Translations& t) { return t.g().error(); };
                                           });
         co_await std::move(saving);
     }

@@ -44,6 +44,12 @@ namespace selvo::ui::integrations {
 
 namespace {
 
+// "Error " before what a failure tells the merchant.
+Wording errorPrefix()
+{
+    return [](const i18n::Translations& t) { return t.app().general().error() + QLatin1Char(' '); };
+}
+
 // The ZR Express mark, drawn from its vector image; the same connected or not.
 class ZrLogo final : public QWidget {
 public:
@@ -129,9 +135,7 @@ QCoro::Task<> loadWebhookUrl(QPointer<QWidget> content, QPointer<Route> route, S
     if (failure) {
         auto* message = new QLabel;
         message->setObjectName(QStringLiteral("zrWebhookError"));
-        showWording(message, [why = describeSaveFailure(failure)](const i18n::Translations& t) {
-            return t.app().general().error() + QLatin1Char(' ') + why;
-        }, content);
+        showWording(message, merchantFailureWording(errorPrefix(), failure), content);
         message->setWordWrap(true);
         column->addWidget(message);
         column->addWidget(dialogButtonBar({close}));
@@ -184,9 +188,7 @@ QCoro::Task<> loadWebhookUrl(QPointer<QWidget> content, QPointer<Route> route, S
             if (!context)
                 co_return;
             if (failed) {
-                showErrorSnackBar(context, [why = describeSaveFailure(failed)](const i18n::Translations& t) {
-                    return t.app().general().error() + QLatin1Char(' ') + why;
-                });
+                showErrorSnackBar(context, merchantFailureWording(errorPrefix(), failed));
                 co_return;
             }
             if (dialog)
@@ -275,7 +277,6 @@ private:
         if (!checkFields({self->m_apiKey, self->m_tenant, self->m_secret}) || self->m_save->isBusy())
             co_return;
         const Store store = latestStore(self.data(), self->m_store);
-        const auto& t = RootScope::translationsOf(self);
         const std::string apiKey = self->m_apiKey->text().trimmed().toStdString();
         const std::string tenantId = self->m_tenant->text().trimmed().toStdString();
         const QString secret = self->m_secret->text().trimmed();
@@ -300,8 +301,8 @@ private:
         };
         auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_opener, store, std::move(edit),
                                           [](const i18n::Translations& in) { return in.zrexpress().settings().settingsSaved(); },
-                                          [error = t.app().general().error()](const std::exception_ptr& failure) {
-                                              return error + QLatin1Char(' ') + describeSaveFailure(failure);
+                                          [](const std::exception_ptr& failure) {
+                                              return merchantFailureWording(errorPrefix(), failure);
                                           });
         co_await std::move(saving);
     }

@@ -440,6 +440,11 @@ TEST_F(CarriersApp, AWebhookDialogGrowsToTheAnswerThatReplacesItsSpinner)
                     click(chip);
         }
         ASSERT_TRUE(waitShown(QString::fromLatin1(c.shown)));
+        // The server's words, not the log's "HTTP 500: ...".
+        if (QString::fromLatin1(c.shown) == "zrWebhookError") {
+            EXPECT_EQ(shown<QLabel>(QStringLiteral("zrWebhookError"))->text(),
+                      QStringLiteral("Error ") + QString::fromStdString(longMessage));
+        }
         auto* close = shown<QPushButton>(QString::fromLatin1(c.close));
         ASSERT_TRUE(close);
         QWidget* frame = win()->findChild<QWidget*>(QStringLiteral("iconDialog"));
