@@ -48,7 +48,6 @@ struct Holder {
     const void* key;               // the area, the marked widget, or the layout item
     QRect rect;                    // in the part
     const QLayout* layout = nullptr;  // set for a layout item
-    bool rtl = false;                 // its controls' rows read right to left
 };
 
 struct StopPlace {
@@ -65,8 +64,7 @@ bool collectItems(const QLayout* layout, const QWidget* child, QPoint offset, st
         const QLayout* inner = item->layout();
         if (item->widget() != child && !inner)
             continue;
-        path.push_back({item, item->geometry().translated(offset), layout,
-                        layout->parentWidget() && layout->parentWidget()->layoutDirection() == Qt::RightToLeft});
+        path.push_back({item, item->geometry().translated(offset), layout});
         if (item->widget() == child || collectItems(inner, child, offset, path))
             return true;
         path.pop_back();
@@ -93,11 +91,10 @@ StopPlace placeOf(QWidget* w, QWidget* part)
         }
         if (parent != part) {
             const QRect rect(parent->mapTo(part, QPoint(0, 0)), parent->size());
-            const bool rtl = parent->layoutDirection() == Qt::RightToLeft;
             if (auto* area = qobject_cast<QAbstractScrollArea*>(parent); area && area->viewport()->isAncestorOf(w))
-                place.holders.push_back({area, rect, nullptr, rtl});
+                place.holders.push_back({area, rect, nullptr});
             else if (parent->property(kReadingBlock).toBool())
-                place.holders.push_back({parent, rect, nullptr, rtl});
+                place.holders.push_back({parent, rect, nullptr});
         }
         child = parent;
     }
@@ -229,17 +226,72 @@ struct Placed {
     std::vector<Holder> blocks;
 };
 
+struct Stop {
+    QRect rect;
+    QWidget* widget = nullptr;                // a control, or none for a block
+    const Holder* block = nullptr;            // the block standing for its controls
+    std::vector<const Placed*> members = {};  // a block's controls
+};
+
+// A widget of what `stop` stands for: a block's first control lies inside it.
+QWidget* widgetOf(const Stop* stop) { return stop->widget ? stop->widget : stop->members.front()->widget; }
+
+void orderByPlace(const std::vector<const Placed*>& placed, size_t depth, QList<QWidget*>& ordered);
+
+// The stops of one row in the order their layouts lay them: from the start
+// side of the widget holding them all, by its own direction (a bar laid left
+// to right in an Arabic dialog reads left to right), each of its children's
+// share read the same way inside.
+void orderRow(std::vector<const Stop*> row, size_t depth, QList<QWidget*>& ordered)
+{
+    if (row.size() > 1) {
+        QWidget* common = widgetOf(row.front());
+        for (const Stop* stop : row)
+            while (common && common != widgetOf(stop) && !common->isAncestorOf(widgetOf(stop)))
+                common = common->parentWidget();
+        const bool rtl = common && common->layoutDirection() == Qt::RightToLeft;
+        // The stops by the child of `common` they stand in, with the room they take together.
+        struct Share {
+            const QWidget* child;
+            QRect rect;
+            std::vector<const Stop*> stops;
+        };
+        std::vector<Share> shares;
+        for (const Stop* stop : row) {
+            const QWidget* child = widgetOf(stop);
+            while (child != common && child->parentWidget() != common)
+                child = child->parentWidget();
+            auto share = std::find_if(shares.begin(), shares.end(), [child](const Share& s) { return s.child == child; });
+            if (share == shares.end() || child == common)
+                share = shares.insert(shares.end(), Share{child, stop->rect, {}});
+            share->rect |= stop->rect;
+            share->stops.push_back(stop);
+        }
+        if (shares.size() > 1) {
+            std::stable_sort(shares.begin(), shares.end(), [rtl](const Share& a, const Share& b) {
+                return rtl ? a.rect.right() > b.rect.right() : a.rect.left() < b.rect.left();
+            });
+            for (Share& share : shares)
+                orderRow(std::move(share.stops), depth, ordered);
+            return;
+        }
+        std::stable_sort(row.begin(), row.end(), [rtl](const Stop* a, const Stop* b) {
+            return rtl ? a->rect.right() > b->rect.right() : a->rect.left() < b->rect.left();
+        });
+    }
+    for (const Stop* stop : row) {
+        if (stop->block)
+            orderByPlace(stop->members, depth + 1, ordered);
+        else
+            ordered.append(stop->widget);
+    }
+}
+
 // The controls of `placed`, all inside the blocks before `depth`, in reading
 // order: rows from the top, each from its start side, a block's controls at
 // the block's place.
-void orderByPlace(const std::vector<const Placed*>& placed, size_t depth, bool rtl, QList<QWidget*>& ordered)
+void orderByPlace(const std::vector<const Placed*>& placed, size_t depth, QList<QWidget*>& ordered)
 {
-    struct Stop {
-        QRect rect;
-        QWidget* widget = nullptr;              // a control, or none for a block
-        const Holder* block = nullptr;           // the block standing for its controls
-        std::vector<const Placed*> members = {};  // a block's controls
-    };
     std::vector<Stop> stops;
     QHash<const void*, size_t> blockAt;
     for (const Placed* p : placed) {
@@ -268,17 +320,8 @@ void orderByPlace(const std::vector<const Placed*>& placed, size_t depth, bool r
             rows.emplace_back();
         rows.back().push_back(&stop);
     }
-    for (std::vector<const Stop*>& row : rows) {
-        std::stable_sort(row.begin(), row.end(), [rtl](const Stop* a, const Stop* b) {
-            return rtl ? a->rect.right() > b->rect.right() : a->rect.left() < b->rect.left();
-        });
-        for (const Stop* stop : row) {
-            if (stop->block)
-                orderByPlace(stop->members, depth + 1, stop->block->rtl, ordered);
-            else
-                ordered.append(stop->widget);
-        }
-    }
+    for (std::vector<const Stop*>& row : rows)
+        orderRow(std::move(row), depth, ordered);
 }
 
 }  // namespace
@@ -306,7 +349,7 @@ QList<QWidget*> controlsInReadingOrder(QWidget* part)
     for (const Placed& p : placed)
         all.push_back(&p);
     QList<QWidget*> ordered;
-    orderByPlace(all, 0, part->layoutDirection() == Qt::RightToLeft, ordered);
+    orderByPlace(all, 0, ordered);
     placeFieldButtons(ordered);
     return ordered;
 }

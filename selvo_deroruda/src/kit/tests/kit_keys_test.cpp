@@ -898,6 +898,62 @@ TEST_F(KitKeysTest, TabWalksAPagesContentBeforeTheBarFloatingOverIt)
     }
 }
 
+// A row reads in the direction its own widget lays it out, not the window's:
+// a bar laid left to right in Arabic (a form made in English, an account
+// number's row) reads from its left, one laid right to left in English (a
+// dialog whose texts are Arabic in every language) from its right, and a
+// part inside the row laid its own way reads its own way there.
+TEST_F(KitKeysTest, TabReadsARowInTheDirectionItIsLaidOut)
+{
+    struct Case {
+        const char* name;
+        Language language;
+        std::optional<Qt::LayoutDirection> bar;
+    };
+    for (const Case& c : {Case{"English", Language::en, {}}, Case{"Arabic", Language::ar, {}},
+                          Case{"a left to right bar in Arabic", Language::ar, Qt::LeftToRight},
+                          Case{"a right to left bar in English", Language::en, Qt::RightToLeft}}) {
+        SCOPED_TRACE(c.name);
+        QWidget* page = openPage(c.language);
+        auto* column = new QVBoxLayout(page);
+        auto* field = new QLineEdit(page);
+        field->setObjectName(QStringLiteral("field"));
+        column->addWidget(field);
+        auto* bar = new QWidget(page);
+        if (c.bar)
+            bar->setLayoutDirection(*c.bar);
+        column->addWidget(bar);
+        auto* row = new QHBoxLayout(bar);
+        const auto button = [](const QString& name, QWidget* parent) {
+            auto* b = new QPushButton(name, parent);
+            b->setObjectName(name);
+            return b;
+        };
+        row->addWidget(button(QStringLiteral("cancel"), bar));
+        // A pair that reads left to right whatever the bar does (a number and its copy button).
+        auto* pair = new QWidget(bar);
+        pair->setLayoutDirection(Qt::LeftToRight);
+        auto* pairRow = new QHBoxLayout(pair);
+        pairRow->addWidget(button(QStringLiteral("first"), pair));
+        pairRow->addWidget(button(QStringLiteral("second"), pair));
+        row->addWidget(pair);
+        row->addWidget(button(QStringLiteral("save"), bar));
+        page->show();
+        setReadingTabOrder(page, {{page}});
+        settle();
+
+        QStringList walked;
+        field->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(keyTarget(), Qt::Key_Tab);
+            walked << (window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"));
+        }
+        EXPECT_EQ(walked.join(QLatin1Char(' ')).toStdString(), "cancel first second save");
+        QTest::keyClick(keyTarget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(window->focusWidget()->objectName().toStdString(), "second");
+    }
+}
+
 // Columns standing side by side read each to its end before the next, in both
 // directions and both directions of writing, whether they are widgets or plain
 // layouts, in a box or a grid, and a form beside a list; fields standing in

@@ -46,16 +46,6 @@ inline const std::map<QString, const char*> kKnownDialogFaults = {
      "the publish panel opens in its title, whose Enter moves on to the subtitle (the subtitle's presses Next)"},
     // Seen once the sweep judged every widget inside what opened (a finding under
     // more named parents than it lists was left out before); not mended yet.
-    {QStringLiteral("goes back against the reading to modifiersPanel/"),
-     "in Arabic the modifiers panel's headers put the enhance button before its switch in the Tab order"},
-    {QStringLiteral("goes back against the reading to productVariantsWizard/"),
-     "in Arabic the variants wizard's row buttons take Tab against the reading"},
-    {QStringLiteral("goes back against the reading to variantOptionList/"),
-     "in Arabic the variants wizard's row buttons take Tab against the reading"},
-    {QStringLiteral("FormSubmit (QPushButton) goes back against the reading to standardPanelContent/panelFrame/"),
-     "in Arabic the offer and add-on forms' Cancel comes after Save in the Tab order"},
-    {QStringLiteral("goes back against the reading to paymentMethodScroll/paymentMethodDialog/wizardStepType/wizardCancel"),
-     "in Arabic the wallet top-up's Cancel comes after Next in the Tab order"},
     {QStringLiteral("Tab stops on templateList/templateTagChips/templateTagScroll/"),
      "the template picker's tag chips scroll sideways; Tab reaches those clipped at its edge"},
     {QStringLiteral("wizard_settings: Enter does not press its main action"),
