@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
+#include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 
 #include <QApplication>
 #include <QAbstractSpinBox>
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QWidget>
 
@@ -360,13 +360,10 @@ QWidget* screenOf(QWidget* window)
 }
 
 // Every scroll area holding `control` scrolls it into view, the innermost
-// first: Qt's own scrolls only for a Tab from inside the area.
-void showInScrollAreas(QWidget* control)
-{
-    for (QWidget* a = control->parentWidget(); a && !a->isWindow(); a = a->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(a); area && area->widget() && area->widget()->isAncestorOf(control))
-            area->ensureWidgetVisible(control);
-}
+// first, with the room around it Qt's own leaves: Qt's scrolls only for a Tab
+// from inside the area, and the wrong way right to left (once it shows whole,
+// Qt's leaves it).
+void showInScrollAreas(QWidget* control) { scrollIntoView(control, 50); }
 
 // A popup holding the application's focus (a menu's own field, a drop-down's
 // list) keeps it while open; the window's focus is settled once it closes.

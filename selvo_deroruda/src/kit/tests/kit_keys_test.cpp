@@ -1954,6 +1954,54 @@ TEST_F(KitKeysTest, TheKeysScrollAChipRowToTheChipTheyReach)
     }
 }
 
+// Tab through a row of buttons scrolling sideways shows each it lands on
+// whole, both ways and right to left too (Qt's own scroll takes the bar of a
+// right-to-left area for a left-to-right one's).
+TEST_F(KitKeysTest, TabScrollsASidewaysRowToTheButtonItReaches)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(language == Language::ar ? "ar" : "en");
+        open(500, 200, language);
+        auto* column = new QVBoxLayout(window.get());
+        auto* before = new QPushButton(QStringLiteral("Before"), window.get());
+        column->addWidget(before);
+        auto* strip = new QWidget;
+        auto* row = new QHBoxLayout(strip);
+        std::vector<QPushButton*> buttons;
+        for (int i = 0; i < 8; ++i) {
+            buttons.push_back(new QPushButton(QStringLiteral("Category %1").arg(i), strip));
+            buttons.back()->setFocusPolicy(Qt::StrongFocus);
+            row->addWidget(buttons.back());
+        }
+        auto* area = new QScrollArea(window.get());
+        area->setWidgetResizable(true);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setWidget(strip);
+        column->addWidget(area);
+        auto* after = new QPushButton(QStringLiteral("After"), window.get());
+        column->addWidget(after);
+        settle();
+        ASSERT_GT(strip->width(), area->viewport()->width());
+        const auto shown = [&](const QWidget* button) {
+            const QRect at(button->mapTo(area->viewport(), QPoint(0, 0)), button->size());
+            return area->viewport()->rect().contains(at);
+        };
+        before->setFocus(Qt::MouseFocusReason);
+        for (QPushButton* button : buttons) {
+            QTest::keyClick(keyTarget(), Qt::Key_Tab);
+            ASSERT_TRUE(button->hasFocus()) << button->text().toStdString();
+            EXPECT_TRUE(shown(button)) << button->text().toStdString();
+        }
+        QTest::keyClick(keyTarget(), Qt::Key_Tab);
+        ASSERT_TRUE(after->hasFocus());
+        for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+            QTest::keyClick(keyTarget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            ASSERT_TRUE((*it)->hasFocus()) << (*it)->text().toStdString();
+            EXPECT_TRUE(shown(*it)) << (*it)->text().toStdString();
+        }
+    }
+}
+
 // The first Tab from a focus the user has not seen: Qt's own pick as the
 // window became active gives way to the first control in reading order; a
 // home the code chose is marked where it stands; after a click Tab moves on.

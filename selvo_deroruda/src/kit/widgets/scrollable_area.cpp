@@ -15,7 +15,7 @@ constexpr int kArrowSize = 38;
 constexpr int kArrowInset = 10;
 }  // namespace
 
-void scrollIntoView(QWidget* widget)
+void scrollIntoView(QWidget* widget, int margin)
 {
     if (!widget)
         return;
@@ -30,8 +30,11 @@ void scrollIntoView(QWidget* widget)
         QWidget* content = area ? area->widget() : nullptr;
         if (!content || !content->isAncestorOf(widget))
             continue;
-        const QRect at(widget->mapTo(content, QPoint(0, 0)), widget->size());
+        const QRect whole(widget->mapTo(content, QPoint(0, 0)), widget->size());
         const QRect seen(-content->pos(), area->viewport()->size());
+        if (seen.contains(whole))
+            continue;
+        const QRect at = whole.adjusted(-margin, -margin, margin, margin);
         // The content stands at -value left to right, at value - maximum right to left.
         if (const int dx = shift(at.left(), at.right(), seen.left(), seen.right()); dx != 0) {
             QScrollBar* bar = area->horizontalScrollBar();

@@ -15,8 +15,9 @@ enum class ArrowDirection { top, bottom, left, right };
 
 // Scrolls every scroll area holding `widget` until it shows it whole (its
 // start when it is wider or taller than the view), right to left too: Qt's
-// own ensureWidgetVisible takes a mirrored bar for a left-to-right one.
-void scrollIntoView(QWidget* widget);
+// own ensureWidgetVisible takes a mirrored bar for a left-to-right one. An
+// area that has to scroll leaves `margin` around it where it can.
+void scrollIntoView(QWidget* widget, int margin = 0);
 
 // Scrolls the nearest scroll area whose content holds `widget` until the point
 // `centre` of `widget` shows with `xMargin` and `yMargin` around it, as

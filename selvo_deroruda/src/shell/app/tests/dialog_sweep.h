@@ -46,8 +46,6 @@ inline const std::map<QString, const char*> kKnownDialogFaults = {
      "the publish panel opens in its title, whose Enter moves on to the subtitle (the subtitle's presses Next)"},
     // Seen once the sweep judged every widget inside what opened (a finding under
     // more named parents than it lists was left out before); not mended yet.
-    {QStringLiteral("Tab stops on templateList/templateTagChips/templateTagScroll/"),
-     "the template picker's tag chips scroll sideways; Tab reaches those clipped at its edge"},
     {QStringLiteral("wizard_settings: Enter does not press its main action"),
      "the generation settings open in their multi-line custom prompt, where Enter starts a new line"},
 };
