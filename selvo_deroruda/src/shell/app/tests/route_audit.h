@@ -391,6 +391,14 @@ inline void closeWhatOpened(int routesBefore, const QString& location)
         if (!waitUntil([&] { return host->routes().size() < open; }, 3000))
             break;
     }
+    // A route closed (here or by a key before) fades out before it goes: until
+    // then the next step would find its widgets.
+    QList<QPointer<Route>> leaving;
+    for (OverlayEntry* entry : host->entries())
+        if (auto* route = qobject_cast<Route*>(entry); route && route->isCompleted())
+            leaving << route;
+    const auto gone = [&] { return std::none_of(leaving.begin(), leaving.end(), [](const QPointer<Route>& r) { return r; }); };
+    EXPECT_TRUE(waitUntil(gone, 3000)) << "what was closed over " << location.toStdString() << " is still there";
     Router* router = AppFixture::application->router();
     const auto back = [&] { return router->location() == location && !router->isResolving(); };
     const auto focusLeft = qScopeGuard([&] {
