@@ -83,21 +83,6 @@ inline void pressEnterOn(QWidget* control)
     QTest::keyClick(control, Qt::Key_Return);
 }
 
-// Whether `widget` lies on a router page that is no longer the current one: a
-// page replaced stays visible under the next until the fade over it ends.
-inline bool onPageLeft(const QWidget* widget)
-{
-    const Router* router = AppFixture::application->router();
-    const QWidget* current = router->currentFrame() ? static_cast<QWidget*>(router->currentFrame()) : router->currentScreen();
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (w == current)
-            return false;
-        if (qobject_cast<const RouterView*>(w->parentWidget()))
-            return true;
-    }
-    return false;
-}
-
 // The visible widget of that name (a rebuilt view leaves its old one behind for
 // a turn), none of a page left.
 template <typename T = QWidget>

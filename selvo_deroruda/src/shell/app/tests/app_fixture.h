@@ -122,13 +122,28 @@ public:
     static inline std::unique_ptr<Application> application;
 };
 
+// Whether `widget` lies on a router page that is no longer the current one: a
+// page replaced stays shown under the next until the fade over it ends.
+inline bool onPageLeft(const QWidget* widget)
+{
+    const Router* router = AppFixture::application->router();
+    const QWidget* current = router->currentFrame() ? static_cast<QWidget*>(router->currentFrame()) : router->currentScreen();
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w == current)
+            return false;
+        if (qobject_cast<const RouterView*>(w->parentWidget()))
+            return true;
+    }
+    return false;
+}
+
 // The first shown widget of type T named `name` (any name when empty) in the
-// application's window, else null.
+// application's window, none of a page left; else null.
 template <typename T = QWidget>
 T* visible(const QString& name = {})
 {
     for (T* widget : AppFixture::window->findChildren<T*>(name))
-        if (widget->isVisible())
+        if (widget->isVisible() && !onPageLeft(widget))
             return widget;
     return nullptr;
 }

@@ -25,6 +25,7 @@
 #include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
 #include "selvo_deroruda/src/counter/pos/pos_catalogue.h"
 #include "selvo_deroruda/src/counter/pos/pos_view.h"
+#include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -820,6 +821,39 @@ TEST_F(DialogSweep, AiConsentQuestionOpensAndAnswersKeys)
     const QStringList faults = auditOpener(c, QStringLiteral("aiConsent"), press);
     setAiThirdPartyConsent(window.get());
     EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "the AI tools' agreement question";
+}
+
+// The sweep's own steps see nothing on its way out: closeWhatOpened returns
+// once a dialog closed has gone, and the finders pass over a page still shown
+// under the next.
+TEST_F(DialogSweep, ItsStepsPassOverWhatIsLeaving)
+{
+    const DialogCase c{QStringLiteral("/profile"), {}};
+    ASSERT_TRUE(onRoute(c));
+    QPointer<QWidget> opener;
+    const Opened opened = press(QStringLiteral("profileTopUp"), opener);
+    ASSERT_TRUE(opened.route);
+    const QPointer<Route> route = opened.route;
+    route->dismiss();
+    ASSERT_TRUE(route && route->isVisible());
+    closeWhatOpened(0, c.location);
+    EXPECT_FALSE(route) << "closeWhatOpened returned with the dialog still fading out";
+
+    // The page left held under the next by a clock that stands still.
+    Router* router = application->router();
+    ManualClock still;
+    router->setClock(&still);
+    const QPointer<QWidget> topUp = visible<QWidget>(QStringLiteral("profileTopUp"));
+    ASSERT_TRUE(topUp);
+    router->go(QStringLiteral("/stores"));
+    waitUntil([&] { return router->location() == QStringLiteral("/stores") && !router->isResolving(); }, 10000);
+    const bool heldUnder = topUp && topUp->isVisible();
+    const QWidget* found = visible<QWidget>(QStringLiteral("profileTopUp"));
+    still.advance(milliseconds(400));
+    router->setClock(nullptr);
+    ASSERT_TRUE(heldUnder) << "the page left went before its fade";
+    EXPECT_EQ(found, nullptr) << "a page left, under the next";
+    EXPECT_TRUE(waitUntil([&] { return !topUp; }));
 }
 
 }  // namespace
