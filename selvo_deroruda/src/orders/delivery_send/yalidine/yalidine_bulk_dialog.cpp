@@ -82,15 +82,19 @@ public:
     QCoro::Task<> editRow(int index, bool resend)
     {
         const i18n::Translations& tr = i18n::translationsOf(this);
-        const auto& e = tr.ordersView().dialogs().ecotrack();
         const YalidineBulkRow row = m_bulk->rows()[std::size_t(index)];
         const QString id = QString::fromStdString(row.order.id);
         QPointer<YalidineBulkDialog> guard(this);
         // Named values and the task in a statement of its own: GCC 12 destroys
         // the temporaries of a co_await expression twice.
         const Glyph glyph = icons::rounded("send");
-        const QString action = resend ? e.confirmAndSend() : e.saveChanges();
-        const QString title = resend ? e.editAndSendOrder(id) : e.editOrder(id);
+        // Read from the texts, so the open form follows a language change.
+        Wording action = [](const i18n::Translations& t) { return t.ordersView().dialogs().ecotrack().saveChanges(); };
+        Wording title = [id](const i18n::Translations& t) { return t.ordersView().dialogs().ecotrack().editOrder(id); };
+        if (resend) {
+            action = [](const i18n::Translations& t) { return t.ordersView().dialogs().ecotrack().confirmAndSend(); };
+            title = [id](const i18n::Translations& t) { return t.ordersView().dialogs().ecotrack().editAndSendOrder(id); };
+        }
         // The row's error in the language of the moment (its line may be the app's own).
         std::optional<LaravelValidationError> error = row.error;
         if (error && row.message)

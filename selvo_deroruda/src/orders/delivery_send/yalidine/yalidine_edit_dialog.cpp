@@ -239,8 +239,8 @@ private:
 }  // namespace
 
 QCoro::Task<std::optional<YalidineOrderCreateRequest>> showEditYalidineOrder(
-    QWidget* context, Glyph submitIcon, QString submitLabel, YalidineOrderCreateRequest request,
-    std::optional<LaravelValidationError> errors, Order order, Store store, QString title, DeliveryCallsRef calls)
+    QWidget* context, Glyph submitIcon, Wording submitLabel, YalidineOrderCreateRequest request,
+    std::optional<LaravelValidationError> errors, Order order, Store store, Wording title, DeliveryCallsRef calls)
 {
     (void)submitIcon;  // the frame's submit carries its own icon
     if (!context)

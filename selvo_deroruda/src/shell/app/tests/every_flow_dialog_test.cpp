@@ -7,11 +7,40 @@
 
 #include "selvo_deroruda/src/shell/app/tests/order_list_steps.h"
 #include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_rows_view.h"
 
 namespace selvo::ui::testing {
 namespace {
 
 const QString kFlowOrders = QStringLiteral("/stores/s1/orders");
+
+// The Yalidine bulk send's rows: two orders selected, Send to delivery, Yalidine.
+QWidget* flowYalidineBulkRows()
+{
+    const auto rows = [] { return visible<YalidineBulkRowsView>(QStringLiteral("yalidineBulkRows")); };
+    if (QWidget* shown = rows())
+        return shown;
+    const PaintedCase bulk{kFlowOrders, QStringLiteral("bulk"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
+                           QStringLiteral("sendToYalidine")};
+    QPointer<QWidget> opener;
+    if (!pressPainted(bulk, opener).route)
+        return nullptr;
+    YalidineBulkRowsView* view = nullptr;
+    waitUntil([&] { return (view = rows()) != nullptr && view->model() && view->model()->rowCount() > 0; }, 5000);
+    return view;
+}
+
+// The middle of the first row's start: what a click there asks is its edit.
+std::optional<QRect> flowFirstRowStart(QWidget* view)
+{
+    auto* rows = qobject_cast<YalidineBulkRowsView*>(view);
+    if (!rows || !rows->model() || rows->model()->rowCount() == 0)
+        return std::nullopt;
+    const QRect row = rows->visualRect(rows->model()->index(0, 0));
+    if (row.isEmpty())
+        return std::nullopt;
+    return QRect(row.left() + row.width() / 4 - 4, row.center().y() - 4, 8, 8);
+}
 
 const std::vector<PanelCase>& flowCases()
 {
@@ -26,6 +55,7 @@ const std::vector<PanelCase>& flowCases()
         {{orders, QStringLiteral("flow_sendToMaystro"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
           QStringLiteral("sendToMaystro")},
          {}},
+        {{orders, QStringLiteral("flow_yalidineRowEdit"), flowYalidineBulkRows, flowFirstRowStart}, {}},
         {{QStringLiteral("/stores/s1/shipping-prices/sp-home"), QStringLiteral("flow_countryMenu"),
           shown(QStringLiteral("countrySelector")), {}, {}, {}, {}, Qt::Key_Space},
          {}},
