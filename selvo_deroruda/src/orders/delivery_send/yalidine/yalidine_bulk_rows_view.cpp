@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/item_keys.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -15,6 +16,7 @@
 
 #include <QFontMetricsF>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -320,6 +322,19 @@ void YalidineBulkRowsView::mouseReleaseEvent(QMouseEvent* event)
     const YalidineRowAction action = actionAt(event->position().toPoint(), &row);
     if (action != YalidineRowAction::none)
         emit rowAction(row, action);
+}
+
+// Enter or Space on the current row runs what a click on it runs: its edit.
+void YalidineBulkRowsView::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex index = currentIndex();
+    if (isRunKey(event) && index.isValid()) {
+        event->accept();
+        if (!m_model->bulk()->rows()[std::size_t(index.row())].isSending())
+            emit rowAction(index.row(), YalidineRowAction::edit);
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void YalidineBulkRowsView::changeEvent(QEvent* event)

@@ -56,6 +56,7 @@ const std::vector<PanelCase>& flowCases()
           QStringLiteral("sendToMaystro")},
          {}},
         {{orders, QStringLiteral("flow_yalidineRowEdit"), flowYalidineBulkRows, flowFirstRowStart}, {}},
+        {{orders, QStringLiteral("flow_yalidineRowKeys"), flowYalidineBulkRows, {}, {}, {}, {}, Qt::Key_Return}, {}},
         {{QStringLiteral("/stores/s1/shipping-prices/sp-home"), QStringLiteral("flow_countryMenu"),
           shown(QStringLiteral("countrySelector")), {}, {}, {}, {}, Qt::Key_Space},
          {}},
