@@ -657,7 +657,8 @@ void POSView::showCartSheet()
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(0, 16, 0, 16);
     column->setSpacing(8);
-    auto* title = new QLabel(tr.pos().cart().cartItems(), sheet);
+    auto* title = new QLabel(sheet);
+    showWording(title, [](const i18n::Translations& t) { return t.app().pos().cart().cartItems(); }, this);
     title->setObjectName(QStringLiteral("posCartSheetTitle"));
     title->setFont(theme.text.titleLarge.font());
     title->setContentsMargins(16, 0, 16, 0);
@@ -672,7 +673,11 @@ void POSView::showCartSheet()
     scroll->setMinimumHeight(std::min(64 * std::max(1, m_cart.size()), 320));
     scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
-    auto* checkout = new QPushButton(m_processing ? tr.pos().cart().processing() : tr.pos().cart().checkout(), sheet);
+    auto* checkout = new QPushButton(sheet);
+    const bool processing = m_processing;
+    showWording(checkout, [processing](const i18n::Translations& t) {
+        return processing ? t.app().pos().cart().processing() : t.app().pos().cart().checkout();
+    }, this);
     checkout->setObjectName(QStringLiteral("posSheetCheckout"));
     checkout->setProperty("variant", QStringLiteral("tonal"));
     checkout->setMinimumHeight(44);

@@ -7,7 +7,12 @@
 
 #include "selvo_deroruda/src/shell/app/tests/order_list_steps.h"
 #include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
+#include "selvo_deroruda/src/counter/pos/pos_catalogue.h"
+#include "selvo_deroruda/src/counter/pos/pos_view.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_rows_view.h"
+
+#include <QAbstractButton>
+#include <QTest>
 
 namespace selvo::ui::testing {
 namespace {
@@ -42,6 +47,23 @@ std::optional<QRect> flowFirstRowStart(QWidget* view)
     return QRect(row.left() + row.width() / 4 - 4, row.center().y() - 4, 8, 8);
 }
 
+// The counter's cart bar in a narrow window, a product put in the cart first.
+QWidget* flowPosCartBar()
+{
+    auto* counter = visible<pos::POSView>();
+    if (!counter)
+        return nullptr;
+    if (counter->cart().isEmpty()) {
+        pos::ProductGrid* grid = counter->grid();
+        if (!waitUntil([grid] { return grid->isVisible() && !grid->products().empty(); }, 5000))
+            return nullptr;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->tileRect(0).center().toPoint());
+    }
+    QAbstractButton* open = nullptr;
+    waitUntil([&] { return (open = visible<QAbstractButton>(QStringLiteral("posCartBarButton"))) != nullptr; }, 3000);
+    return open;
+}
+
 const std::vector<PanelCase>& flowCases()
 {
     const QString orders = kFlowOrders;
@@ -57,6 +79,9 @@ const std::vector<PanelCase>& flowCases()
          {}},
         {{orders, QStringLiteral("flow_yalidineRowEdit"), flowYalidineBulkRows, flowFirstRowStart}, {}},
         {{orders, QStringLiteral("flow_yalidineRowKeys"), flowYalidineBulkRows, {}, {}, {}, {}, Qt::Key_Return}, {}},
+        {{QStringLiteral("/stores/s1/pos"), QStringLiteral("flow_cartSheet"), flowPosCartBar, {}, {}, {}, {}, Qt::Key_Space,
+          false, {460}},
+         {}},
         {{QStringLiteral("/stores/s1/shipping-prices/sp-home"), QStringLiteral("flow_countryMenu"),
           shown(QStringLiteral("countrySelector")), {}, {}, {}, {}, Qt::Key_Space},
          {}},
