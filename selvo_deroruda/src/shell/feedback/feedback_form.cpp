@@ -254,7 +254,6 @@ void FeedbackFormContent::rebuild()
         column->addWidget(preview);
         auto* actions = new QWidget(preview);
         actions->setObjectName(QStringLiteral("feedbackScreenshotActions"));
-        actions->setLayoutDirection(Qt::LeftToRight);
         auto* row = new QHBoxLayout(actions);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);

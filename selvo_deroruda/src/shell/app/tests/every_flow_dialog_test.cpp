@@ -7,8 +7,8 @@
 
 #include "selvo_deroruda/src/shell/app/tests/order_list_steps.h"
 #include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
-#include "selvo_deroruda/src/counter/pos/pos_catalogue.h"
 #include "selvo_deroruda/src/counter/pos/pos_view.h"
+#include "selvo_deroruda/src/counter/pos/pos_catalogue.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_rows_view.h"
 
 #include <QAbstractButton>
@@ -84,6 +84,10 @@ const std::vector<PanelCase>& flowCases()
          {}},
         {{QStringLiteral("/stores/s1/shipping-prices/sp-home"), QStringLiteral("flow_countryMenu"),
           shown(QStringLiteral("countrySelector")), {}, {}, {}, {}, Qt::Key_Space},
+         {}},
+        {{QStringLiteral("/stores/s1/shipping_rates"), QStringLiteral("flow_feedback"),
+          through({QStringLiteral("profileIconButton")}, QStringLiteral("profileMenuFeedback")), {}, {}, {}, {},
+          Qt::Key_Space},
          {}},
     };
     return cases;
