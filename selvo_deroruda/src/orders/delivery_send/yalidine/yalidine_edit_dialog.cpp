@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace selvo::ui {
 
 namespace {
@@ -44,6 +46,15 @@ public:
     }
 
     [[nodiscard]] YalidineDestination* destination() const { return m_destination; }
+
+    // 440 wide where the window has room, narrower where it has not: a minimum
+    // would cut the end of its rows (the switches) off in a narrow window.
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        QSize hint = QWidget::sizeHint();
+        hint.setWidth(std::max(hint.width(), 440));
+        return hint;
+    }
 
     bool check()
     {
@@ -247,7 +258,6 @@ QCoro::Task<std::optional<YalidineOrderCreateRequest>> showEditYalidineOrder(
         co_return std::nullopt;
     auto* form = new YalidineEditForm(std::move(request), std::move(errors), std::move(order), std::move(store),
                                       std::move(calls), context->window());
-    form->setMinimumWidth(440);
     QPointer<YalidineEditForm> formGuard(form);
     FormDialog::Options o;
     o.title = std::move(title);

@@ -164,6 +164,8 @@ YalidineTextField::YalidineTextField(Options options, QWidget* parent) : QWidget
         m_line->setObjectName(m_options.name);
         m_line->setPlaceholderText(m_options.hint);
         m_line->setMinimumHeight(40);
+        // Qt's minimum is the font's widest glyph and more: three sizes side by side fit a narrow dialog.
+        m_line->setMinimumWidth(60);
         if (m_options.leftToRight)
             m_line->setLayoutDirection(Qt::LeftToRight);
         column->addWidget(m_line);

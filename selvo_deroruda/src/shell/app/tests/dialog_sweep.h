@@ -48,10 +48,6 @@ inline const std::map<QString, const char*> kKnownDialogFaults = {
     // more named parents than it lists was left out before); not mended yet.
     {QStringLiteral("wizard_settings: Enter does not press its main action"),
      "the generation settings open in their multi-line custom prompt, where Enter starts a new line"},
-    // What the flows' table (every_flow_dialog_test.cpp) found and left.
-    {QStringLiteral("clipped by formDialogRoute/yalidineEditDialog/formBody"),
-     "in Arabic in a narrow window the Yalidine edit form's parcel sizes (three fields side by side) are wider than "
-     "the dialog, so its switches' end of the row is cut off"},
 };
 
 struct DialogCase {
