@@ -9,6 +9,8 @@
 #include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
 #include "selvo_deroruda/src/counter/pos/pos_view.h"
 #include "selvo_deroruda/src/counter/pos/pos_catalogue.h"
+#include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
+#include "selvo_deroruda/src/kit/widgets/filters/pinned_filters_service.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_rows_view.h"
 
 #include <QAbstractButton>
@@ -101,6 +103,39 @@ TEST_P(EveryFlowDialog, OpensAndAnswersKeys)
 }
 
 INSTANTIATE_TEST_SUITE_P(FlowDialogs, EveryFlowDialog, ::testing::ValuesIn(flowCases()), panelCaseName);
+
+// The orders' date filter pinned to their bar while a case runs, the pins put back after.
+class PinnedOrdersFilter final {
+public:
+    explicit PinnedOrdersFilter(const QString& key)
+        : m_store(AppFixture::application->scope()->holder<PreferencesStore>()),
+          m_before(pinned_filters::loadPinnedFilters(m_store))
+    {
+        QStringList pins = m_before;
+        if (!pins.contains(key))
+            pins << key;
+        pinned_filters::savePinnedFilters(m_store, pins);
+    }
+    PinnedOrdersFilter(const PinnedOrdersFilter&) = delete;
+    PinnedOrdersFilter& operator=(const PinnedOrdersFilter&) = delete;
+    ~PinnedOrdersFilter() { pinned_filters::savePinnedFilters(m_store, m_before); }
+
+private:
+    PreferencesStore* m_store;
+    QStringList m_before;
+};
+
+class FlowPinnedFilters : public DialogSweep {};
+
+// The date chip (a wide window's holds its button) opens its pop-up in a wide window and its sheet in a narrow one.
+TEST_F(FlowPinnedFilters, OrdersDateOpensAndAnswersKeys)
+{
+    signInAsDemo();
+    const PinnedOrdersFilter pinned(QStringLiteral("date"));
+    auditPanelCase({{kFlowOrders, QStringLiteral("flow_dateFilter"), through({}, QStringLiteral("filterChip_date")), {}, {}, {},
+                     {}, Qt::Key_Space},
+                    {}});
+}
 
 }  // namespace
 }  // namespace selvo::ui::testing
