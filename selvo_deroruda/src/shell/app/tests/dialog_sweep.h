@@ -56,6 +56,8 @@ struct DialogCase {
     std::function<void()> prepare;
     // The window's widths it is opened at; Escape and Enter at the first.
     std::vector<int> widths{1280, 460};
+    // On a page of the signed-out (the sign-in form): signed out first, and left so.
+    bool signedOut = false;
 };
 
 inline void PrintTo(const DialogCase& c, std::ostream* out)
@@ -126,7 +128,10 @@ public:
     // On the case's route, signed in, in English, `width` px wide, nothing open over it.
     static bool onRoute(const DialogCase& c, int width = 1280)
     {
-        signInAsDemo();
+        if (c.signedOut)
+            signOut();
+        else
+            signInAsDemo();
         closeMenuPanels();
         window->resize(width, 720);
         if (!useLanguage("en"))
@@ -147,6 +152,14 @@ public:
             c.prepare();
         settle(200);
         return true;
+    }
+
+    static void signOut()
+    {
+        auto& auth = *application->scope()->holder<AuthBloc>();
+        if (auth.state()->signedIn())
+            auth.add(AuthSignout{});
+        ASSERT_TRUE(waitUntil([&] { return !auth.state()->signedIn(); }));
     }
 
     // Presses the control of that name on the page from the keyboard, the
@@ -415,7 +428,7 @@ inline QStringList auditOpener(const DialogCase& c, const QString& name, const P
     }
     // A main action that signs out (the sign-out question's): once done, signed in again.
     AuthBloc& auth = *AppFixture::application->scope()->holder<AuthBloc>();
-    if (visible<QWidget>(QStringLiteral("logoutRoute")) || !auth.state()->signedIn()) {
+    if (!c.signedOut && (visible<QWidget>(QStringLiteral("logoutRoute")) || !auth.state()->signedIn())) {
         waitUntil([&] { return !auth.state()->signedIn(); }, 10000);
         DialogSweep::signInAsDemo();
     }

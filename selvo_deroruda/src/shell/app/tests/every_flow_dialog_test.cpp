@@ -137,5 +137,46 @@ TEST_F(FlowPinnedFilters, OrdersDateOpensAndAnswersKeys)
                     {}});
 }
 
+struct SignedOutCase {
+    QString location;
+    QString name;
+    QString control;
+};
+
+void PrintTo(const SignedOutCase& c, std::ostream* out)
+{
+    *out << c.location.toStdString() << ' ' << c.name.toStdString();
+}
+
+std::string signedOutCaseName(const ::testing::TestParamInfo<SignedOutCase>& info)
+{
+    return info.param.name.toStdString();
+}
+
+const std::vector<SignedOutCase>& signedOutCases()
+{
+    static const std::vector<SignedOutCase> cases = {
+        {QStringLiteral("/auth?form=signin"), QStringLiteral("signin_reset"), QStringLiteral("resetPasswordButton")},
+    };
+    return cases;
+}
+
+class EverySignedOutDialog : public DialogSweep, public ::testing::WithParamInterface<SignedOutCase> {};
+
+// What the sign-in form's controls open, signed out, pressed from the keys.
+TEST_P(EverySignedOutDialog, OpensAndAnswersKeys)
+{
+    const SignedOutCase& c = GetParam();
+    DialogCase on{c.location, {}};
+    on.signedOut = true;
+    const QStringList faults =
+        auditOpener(on, c.name, [&c](QPointer<QWidget>& opener) { return DialogSweep::press(c.control, opener); });
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "what " << c.name.toStdString() << " opens";
+    // Signed in again for the cases after.
+    signInAsDemo();
+}
+
+INSTANTIATE_TEST_SUITE_P(FlowDialogs, EverySignedOutDialog, ::testing::ValuesIn(signedOutCases()), signedOutCaseName);
+
 }  // namespace
 }  // namespace selvo::ui::testing
