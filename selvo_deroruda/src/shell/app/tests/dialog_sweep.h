@@ -271,7 +271,8 @@ inline void auditEscape(LayoutAudit& audit, const QString& name, const Opened& o
         audit.faults << name + QStringLiteral(": Escape does not close it");
         return;
     }
-    if (!opener || !auditSeen(opener))
+    // An opener its own action disabled (a sale's Checkout, the cart emptied) takes no focus back.
+    if (!opener || !auditSeen(opener) || !opener->isEnabled())
         return;
     if (!waitUntil([&] { return QApplication::focusWidget() == opener; }, 1000)) {
         QWidget* focus = QApplication::focusWidget();

@@ -49,21 +49,23 @@ std::optional<QRect> flowFirstRowStart(QWidget* view)
     return QRect(row.left() + row.width() / 4 - 4, row.center().y() - 4, 8, 8);
 }
 
-// The counter's cart bar in a narrow window, a product put in the cart first.
-QWidget* flowPosCartBar()
+// The counter's button `name` once a product is in the cart (put there first).
+std::function<QWidget*()> flowPosWithCart(const QString& name)
 {
-    auto* counter = visible<pos::POSView>();
-    if (!counter)
-        return nullptr;
-    if (counter->cart().isEmpty()) {
-        pos::ProductGrid* grid = counter->grid();
-        if (!waitUntil([grid] { return grid->isVisible() && !grid->products().empty(); }, 5000))
+    return [name]() -> QWidget* {
+        auto* counter = visible<pos::POSView>();
+        if (!counter)
             return nullptr;
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->tileRect(0).center().toPoint());
-    }
-    QAbstractButton* open = nullptr;
-    waitUntil([&] { return (open = visible<QAbstractButton>(QStringLiteral("posCartBarButton"))) != nullptr; }, 3000);
-    return open;
+        if (counter->cart().isEmpty()) {
+            pos::ProductGrid* grid = counter->grid();
+            if (!waitUntil([grid] { return grid->isVisible() && !grid->products().empty(); }, 5000))
+                return nullptr;
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->tileRect(0).center().toPoint());
+        }
+        QAbstractButton* button = nullptr;
+        waitUntil([&] { return (button = visible<QAbstractButton>(name)) != nullptr && button->isEnabled(); }, 3000);
+        return button;
+    };
 }
 
 const std::vector<PanelCase>& flowCases()
@@ -81,8 +83,12 @@ const std::vector<PanelCase>& flowCases()
          {}},
         {{orders, QStringLiteral("flow_yalidineRowEdit"), flowYalidineBulkRows, flowFirstRowStart}, {}},
         {{orders, QStringLiteral("flow_yalidineRowKeys"), flowYalidineBulkRows, {}, {}, {}, {}, Qt::Key_Return}, {}},
-        {{QStringLiteral("/stores/s1/pos"), QStringLiteral("flow_cartSheet"), flowPosCartBar, {}, {}, {}, {}, Qt::Key_Space,
-          false, {460}},
+        {{QStringLiteral("/stores/s1/pos"), QStringLiteral("flow_cartSheet"), flowPosWithCart(QStringLiteral("posCartBarButton")),
+          {}, {}, {}, {}, Qt::Key_Space, false, {460}},
+         {}},
+        // The sale's ticket, shown once the order is made.
+        {{QStringLiteral("/stores/s1/pos"), QStringLiteral("flow_ticketPreview"), flowPosWithCart(QStringLiteral("posCheckout")),
+          {}, {}, {}, {}, Qt::Key_Space, false, {1280}},
          {}},
         {{QStringLiteral("/stores/s1/shipping-prices/sp-home"), QStringLiteral("flow_countryMenu"),
           shown(QStringLiteral("countrySelector")), {}, {}, {}, {}, Qt::Key_Space},
