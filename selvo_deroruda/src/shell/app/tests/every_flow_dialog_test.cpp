@@ -21,20 +21,26 @@ namespace {
 
 const QString kFlowOrders = QStringLiteral("/stores/s1/orders");
 
-// The Yalidine bulk send's rows: two orders selected, Send to delivery, Yalidine.
-QWidget* flowYalidineBulkRows()
+// The control `name` inside what `way` opens (a bulk send's rows, a dialog's
+// picker), `way` pressed first unless it shows already.
+std::function<QWidget*()> flowInside(PaintedCase way, QString name)
 {
-    const auto rows = [] { return visible<YalidineBulkRowsView>(QStringLiteral("yalidineBulkRows")); };
-    if (QWidget* shown = rows())
-        return shown;
-    const PaintedCase bulk{kFlowOrders, QStringLiteral("bulk"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
-                           QStringLiteral("sendToYalidine")};
-    QPointer<QWidget> opener;
-    if (!pressPainted(bulk, opener).route)
-        return nullptr;
-    YalidineBulkRowsView* view = nullptr;
-    waitUntil([&] { return (view = rows()) != nullptr && view->model() && view->model()->rowCount() > 0; }, 5000);
-    return view;
+    return [way = std::move(way), name = std::move(name)]() -> QWidget* {
+        if (QWidget* shown = visible<QWidget>(name))
+            return shown;
+        QPointer<QWidget> opener;
+        if (!pressPainted(way, opener).route)
+            return nullptr;
+        QWidget* control = nullptr;
+        waitUntil([&] { return (control = visible<QWidget>(name)) != nullptr; }, 5000);
+        return control;
+    };
+}
+
+// Two orders selected, then the entry `entry` of the selection bar's `button` menu.
+PaintedCase flowSelectionEntry(const QString& button, const QString& entry)
+{
+    return {kFlowOrders, entry, selectionButton(button), wholeButton, entry};
 }
 
 // The middle of the first row's start: what a click there asks is its edit.
@@ -71,6 +77,8 @@ std::function<QWidget*()> flowPosWithCart(const QString& name)
 const std::vector<PanelCase>& flowCases()
 {
     const QString orders = kFlowOrders;
+    const auto yalidineRows = flowInside(flowSelectionEntry(QStringLiteral("sendToDelivery"), QStringLiteral("sendToYalidine")),
+                                         QStringLiteral("yalidineBulkRows"));
     static const std::vector<PanelCase> cases = {
         {{orders, QStringLiteral("flow_export"), shown(QStringLiteral("ordersMoreButton")), wholeButton,
           QStringLiteral("exportOrders")},
@@ -81,8 +89,21 @@ const std::vector<PanelCase>& flowCases()
         {{orders, QStringLiteral("flow_sendToMaystro"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
           QStringLiteral("sendToMaystro")},
          {}},
-        {{orders, QStringLiteral("flow_yalidineRowEdit"), flowYalidineBulkRows, flowFirstRowStart}, {}},
-        {{orders, QStringLiteral("flow_yalidineRowKeys"), flowYalidineBulkRows, {}, {}, {}, {}, Qt::Key_Return}, {}},
+        {{orders, QStringLiteral("flow_yalidineRowEdit"), yalidineRows, flowFirstRowStart}, {}},
+        {{orders, QStringLiteral("flow_yalidineRowKeys"), yalidineRows, {}, {}, {}, {}, Qt::Key_Return}, {}},
+        {{orders, QStringLiteral("flow_assignMember"),
+          flowInside(flowSelectionEntry(QStringLiteral("bulkMoreButton"), QStringLiteral("assign")), QStringLiteral("memberPicker")),
+          {}, {}, {}, {}, Qt::Key_Space},
+         {}},
+        {{orders, QStringLiteral("flow_sendToProcolis"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
+          QStringLiteral("sendToProcolis")},
+         {}},
+        {{orders, QStringLiteral("flow_sendToNoest"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
+          QStringLiteral("sendToNoest")},
+         {}},
+        {{orders, QStringLiteral("flow_sendToOrderdz"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
+          QStringLiteral("sendToOrderdz")},
+         {}},
         {{QStringLiteral("/stores/s1/pos"), QStringLiteral("flow_cartSheet"), flowPosWithCart(QStringLiteral("posCartBarButton")),
           {}, {}, {}, {}, Qt::Key_Space, false, {460}},
          {}},
