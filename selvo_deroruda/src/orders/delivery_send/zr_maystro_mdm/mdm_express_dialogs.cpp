@@ -105,7 +105,11 @@ Route* openMdmLoading(QWidget* context)
     auto* logo = new SelvoAnimatedLogo({});
     logo->setFixedSize(24, 24);
     row->addWidget(logo);
-    row->addWidget(new QLabel(storesTexts(context).ordersView().deliveryServices().sendingToMdmExpress()));
+    auto* sending = new QLabel;
+    sending->setObjectName(QStringLiteral("mdmLoadingText"));
+    showWording(sending, [](const i18n::Translations& t) { return t.ordersView().deliveryServices().sendingToMdmExpress(); },
+                context);
+    row->addWidget(sending);
     Route::Options options;
     options.barrierDismissible = false;
     options.escapeDismisses = false;

@@ -12,9 +12,12 @@
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/kit/widgets/filters/pinned_filters_service.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_rows_view.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <QAbstractButton>
 #include <QTest>
+
+#include <mutex>
 
 namespace selvo::ui::testing {
 namespace {
@@ -162,6 +165,85 @@ TEST_F(FlowPinnedFilters, OrdersDateOpensAndAnswersKeys)
     auditPanelCase({{kFlowOrders, QStringLiteral("flow_dateFilter"), through({}, QStringLiteral("filterChip_date")), {}, {}, {},
                      {}, Qt::Key_Space},
                     {}});
+}
+
+// MDM Express's sends held on their way while a case runs (its sending dialog
+// stays open), refused once let go, so no order is handed over.
+class HeldMdmSends final {
+public:
+    HeldMdmSends()
+    {
+        AppFixture::server->route("POST", "/stores/[^/]+/integrations/mdmExpress/send(Many)?",
+                                  [](const selvo::testing::LoggedRequest&) -> std::optional<selvo::testing::Answer> {
+                                      std::lock_guard lock(hold().mutex);
+                                      if (!hold().held)
+                                          return std::nullopt;
+                                      auto answer = selvo::testing::Answer::json(422, {{"message", "MDM Express refused the parcels"}});
+                                      answer.held = *hold().held;
+                                      return answer;
+                                  });
+        renew();
+    }
+    // The sends held so far let go (refused), the next ones held anew.
+    void renew()
+    {
+        auto next = std::make_unique<selvo::testing::AnswerGate>();
+        {
+            std::lock_guard lock(hold().mutex);
+            hold().held = next->held();
+        }
+        m_gate = std::move(next);
+    }
+    HeldMdmSends(const HeldMdmSends&) = delete;
+    HeldMdmSends& operator=(const HeldMdmSends&) = delete;
+    ~HeldMdmSends()
+    {
+        std::lock_guard lock(hold().mutex);
+        hold().held.reset();
+    }
+
+private:
+    struct Hold {
+        std::mutex mutex;
+        std::optional<std::shared_future<void>> held;
+    };
+    static Hold& hold()
+    {
+        static Hold shared;
+        return shared;
+    }
+    std::unique_ptr<selvo::testing::AnswerGate> m_gate;  // its end lets the held sends go
+};
+
+class FlowHeldSends : public DialogSweep {};
+
+// Two orders selected, Send to delivery, MDM Express, then the question's Send:
+// the sending dialog while the courier has not answered.
+TEST_F(FlowHeldSends, MdmSendingOpensAndAnswersKeys)
+{
+    signInAsDemo();
+    HeldMdmSends held;
+    // Each press sends the same two orders: the one before is answered first, so its hand-over has ended.
+    const Press sendFromQuestion = [&held](QPointer<QWidget>& opener) -> Opened {
+        held.renew();
+        waitUntil([] { return visible<QWidget>(QStringLiteral("mdmLoading")) == nullptr; }, 5000);
+        OverlayHost* host = OverlayHost::of(AppFixture::window.get());
+        const int routesBefore = int(host->routes().size());
+        const int panelsBefore = menuPanelsOpen();
+        const QString location = AppFixture::application->router()->location();
+        QWidget* send = flowInside(flowSelectionEntry(QStringLiteral("sendToDelivery"), QStringLiteral("sendToMdmExpress")),
+                                   QStringLiteral("mdmConfirmSend"))();
+        if (!send)
+            return {};
+        opener = visible<QWidget>(QStringLiteral("sendToDelivery"));
+        AppFixture::window->activateWindow();
+        send->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
+        waitUntil([] { return visible<QWidget>(QStringLiteral("mdmLoading")) != nullptr; }, 5000);
+        return waitOpened(routesBefore, location, panelsBefore);
+    };
+    const QStringList faults = auditOpener({kFlowOrders, {}}, QStringLiteral("flow_mdmSending"), sendFromQuestion);
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "what flow_mdmSending opens";
 }
 
 struct SignedOutCase {
