@@ -69,7 +69,7 @@ PixelEventTexts tiktokEventTexts(const i18n::Translations& t, TiktokPixelEvent e
 using BulkPixelSend = std::function<QCoro::Task<Json>(std::vector<QString> orderIds, QString storeId)>;
 
 // A loading mark and the text, over a barrier that taps and Escape do not lift.
-Route* openPixelProgress(QWidget* context, const QString& text)
+Route* openPixelProgress(QWidget* context, Wording text)
 {
     auto* card = new QWidget;
     card->setObjectName(QStringLiteral("pixelProgress"));
@@ -80,7 +80,10 @@ Route* openPixelProgress(QWidget* context, const QString& text)
     row->setContentsMargins(24, 20, 24, 20);
     row->setSpacing(16);
     row->addWidget(new SelvoAnimatedLogo(card));
-    row->addWidget(new QLabel(text), 1);
+    auto* line = new QLabel;
+    line->setObjectName(QStringLiteral("pixelProgressText"));
+    showWording(line, std::move(text), context);
+    row->addWidget(line, 1);
     Route::Options options;
     options.barrierDismissible = false;
     options.escapeDismisses = false;
@@ -126,7 +129,9 @@ void startBulkPixelFlow(const OrderListActionsHost& host, const QString& eventNa
                             .arg(RootScope::themeOf(context).colors.onSurfaceVariant.name()));
     column->addWidget(note);
 
-    const QString sending = i18n::fillTokens(p.sendingEvents(), {{u"eventName", eventName}});
+    const Wording sending = [eventName](const i18n::Translations& now) {
+        return i18n::fillTokens(now.ordersView().pixelEvents().sendingEvents(), {{u"eventName", eventName}});
+    };
     const QString allSent = p.successfullySentEventsForAllOrders();
     const QString someFailed = p.successfullySentEventEventFailedOut();
     const QString failed = p.errorSendingEvents();

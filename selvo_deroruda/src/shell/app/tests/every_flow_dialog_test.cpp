@@ -15,6 +15,7 @@
 #include "testing/stand_in/answer_gate.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QTest>
 
 #include <mutex>
@@ -167,39 +168,39 @@ TEST_F(FlowPinnedFilters, OrdersDateOpensAndAnswersKeys)
                     {}});
 }
 
-// MDM Express's sends held on their way while a case runs (its sending dialog
-// stays open), refused once let go, so no order is handed over.
-class HeldMdmSends final {
+// The posts to a path held on their way while a case runs (the dialog that
+// shows meanwhile stays open), refused once let go, so nothing is sent.
+class HeldPosts final {
 public:
-    HeldMdmSends()
+    explicit HeldPosts(const std::string& pathPattern) : m_hold(std::make_shared<Hold>())
     {
-        AppFixture::server->route("POST", "/stores/[^/]+/integrations/mdmExpress/send(Many)?",
-                                  [](const selvo::testing::LoggedRequest&) -> std::optional<selvo::testing::Answer> {
-                                      std::lock_guard lock(hold().mutex);
-                                      if (!hold().held)
+        AppFixture::server->route("POST", pathPattern,
+                                  [hold = m_hold](const selvo::testing::LoggedRequest&) -> std::optional<selvo::testing::Answer> {
+                                      std::lock_guard lock(hold->mutex);
+                                      if (!hold->held)
                                           return std::nullopt;
-                                      auto answer = selvo::testing::Answer::json(422, {{"message", "MDM Express refused the parcels"}});
-                                      answer.held = *hold().held;
+                                      auto answer = selvo::testing::Answer::json(422, {{"message", "refused while held"}});
+                                      answer.held = *hold->held;
                                       return answer;
                                   });
         renew();
     }
-    // The sends held so far let go (refused), the next ones held anew.
+    // The posts held so far let go (refused), the next ones held anew.
     void renew()
     {
         auto next = std::make_unique<selvo::testing::AnswerGate>();
         {
-            std::lock_guard lock(hold().mutex);
-            hold().held = next->held();
+            std::lock_guard lock(m_hold->mutex);
+            m_hold->held = next->held();
         }
         m_gate = std::move(next);
     }
-    HeldMdmSends(const HeldMdmSends&) = delete;
-    HeldMdmSends& operator=(const HeldMdmSends&) = delete;
-    ~HeldMdmSends()
+    HeldPosts(const HeldPosts&) = delete;
+    HeldPosts& operator=(const HeldPosts&) = delete;
+    ~HeldPosts()
     {
-        std::lock_guard lock(hold().mutex);
-        hold().held.reset();
+        std::lock_guard lock(m_hold->mutex);
+        m_hold->held.reset();
     }
 
 private:
@@ -207,13 +208,33 @@ private:
         std::mutex mutex;
         std::optional<std::shared_future<void>> held;
     };
-    static Hold& hold()
-    {
-        static Hold shared;
-        return shared;
-    }
-    std::unique_ptr<selvo::testing::AnswerGate> m_gate;  // its end lets the held sends go
+    std::shared_ptr<Hold> m_hold;  // shared with the route, which passes on once the case ends
+    std::unique_ptr<selvo::testing::AnswerGate> m_gate;  // its end lets the held posts go
 };
+
+// A press of `control` inside what `way` opens, from the keys, and what shows
+// then (`shows`) while `held` holds the post it sent; each press answers the
+// post before first, so the same orders are sent again.
+Press pressWhileHeld(HeldPosts& held, PaintedCase way, QString control, QString shows)
+{
+    return [&held, way = std::move(way), control = std::move(control), shows = std::move(shows)](QPointer<QWidget>& opener) -> Opened {
+        held.renew();
+        waitUntil([&] { return visible<QWidget>(shows) == nullptr; }, 5000);
+        OverlayHost* host = OverlayHost::of(AppFixture::window.get());
+        const int routesBefore = int(host->routes().size());
+        const int panelsBefore = menuPanelsOpen();
+        const QString location = AppFixture::application->router()->location();
+        QWidget* button = flowInside(way, control)();
+        if (!button)
+            return {};
+        opener = visible<QWidget>(QStringLiteral("ordersSelectionRow"));
+        AppFixture::window->activateWindow();
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
+        waitUntil([&] { return visible<QWidget>(shows) != nullptr; }, 5000);
+        return waitOpened(routesBefore, location, panelsBefore);
+    };
+}
 
 class FlowHeldSends : public DialogSweep {};
 
@@ -222,28 +243,35 @@ class FlowHeldSends : public DialogSweep {};
 TEST_F(FlowHeldSends, MdmSendingOpensAndAnswersKeys)
 {
     signInAsDemo();
-    HeldMdmSends held;
-    // Each press sends the same two orders: the one before is answered first, so its hand-over has ended.
-    const Press sendFromQuestion = [&held](QPointer<QWidget>& opener) -> Opened {
-        held.renew();
-        waitUntil([] { return visible<QWidget>(QStringLiteral("mdmLoading")) == nullptr; }, 5000);
-        OverlayHost* host = OverlayHost::of(AppFixture::window.get());
-        const int routesBefore = int(host->routes().size());
-        const int panelsBefore = menuPanelsOpen();
-        const QString location = AppFixture::application->router()->location();
-        QWidget* send = flowInside(flowSelectionEntry(QStringLiteral("sendToDelivery"), QStringLiteral("sendToMdmExpress")),
-                                   QStringLiteral("mdmConfirmSend"))();
-        if (!send)
-            return {};
-        opener = visible<QWidget>(QStringLiteral("sendToDelivery"));
-        AppFixture::window->activateWindow();
-        send->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
-        waitUntil([] { return visible<QWidget>(QStringLiteral("mdmLoading")) != nullptr; }, 5000);
-        return waitOpened(routesBefore, location, panelsBefore);
-    };
-    const QStringList faults = auditOpener({kFlowOrders, {}}, QStringLiteral("flow_mdmSending"), sendFromQuestion);
+    HeldPosts held("/stores/[^/]+/integrations/mdmExpress/send(Many)?");
+    const Press press = pressWhileHeld(held, flowSelectionEntry(QStringLiteral("sendToDelivery"), QStringLiteral("sendToMdmExpress")),
+                                       QStringLiteral("mdmConfirmSend"), QStringLiteral("mdmLoading"));
+    const QStringList faults = auditOpener({kFlowOrders, {}}, QStringLiteral("flow_mdmSending"), press);
     EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "what flow_mdmSending opens";
+}
+
+// Two orders selected, More, pixel events, Meta Purchase, then its Send: the
+// progress while the platform has not answered.
+TEST_F(FlowHeldSends, PixelProgressOpensAndAnswersKeys)
+{
+    signInAsDemo();
+    HeldPosts held("/actions/sendEventsToMetaPixel");
+    const Press press = pressWhileHeld(held, flowSelectionEntry(QStringLiteral("bulkMoreButton"), QStringLiteral("bulkPixelMenu/meta_Purchase")),
+                                       QStringLiteral("formDialogSubmit"), QStringLiteral("pixelProgress"));
+    const QStringList faults = auditOpener({kFlowOrders, {}}, QStringLiteral("flow_pixelProgress"), press);
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "what flow_pixelProgress opens";
+    // Its line names the event, so the audit cannot match it to the texts: read in two languages here.
+    ASSERT_TRUE(onRoute({kFlowOrders, {}}));
+    QPointer<QWidget> opener;
+    ASSERT_TRUE(press(opener).route);
+    QWidget* progress = visible<QWidget>(QStringLiteral("pixelProgress"));
+    ASSERT_TRUE(progress);
+    const QPointer<QLabel> line = progress->findChild<QLabel*>();
+    ASSERT_TRUE(line);
+    const QString english = line->text();
+    ASSERT_TRUE(useLanguage("fr"));
+    EXPECT_TRUE(waitUntil([&] { return line && line->text() != english; }, 2000)) << english.toStdString();
+    closeWhatOpened(0, kFlowOrders);
 }
 
 struct SignedOutCase {
