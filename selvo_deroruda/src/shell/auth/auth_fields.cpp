@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 
 #include <QAction>
@@ -42,8 +43,11 @@ AuthTextField::AuthTextField(Options options, QWidget* parent)
     if (!m_options.icon.isNull())
         addLeadingIcon(m_edit, glyphIcon(m_options.icon, theme.colors.onSurfaceVariant, 18));
     row->addWidget(m_edit, 1);
-    if (m_options.trailing)
+    if (m_options.trailing) {
         row->addWidget(m_options.trailing);
+        // Right after the input in Tab order, also where the field reads from the left in a right-to-left form.
+        tabAfterField(m_options.trailing, m_edit);
+    }
     column->addLayout(row);
 
     m_helper = new QLabel;

@@ -278,7 +278,28 @@ struct SignedOutCase {
     QString location;
     QString name;
     QString control;
+    // Held down with the pointer until what it opens shows (the sign-in button's token dialog), not pressed by a key.
+    bool longPress = false;
 };
+
+// The control held down with the pointer until a route opens over the page, then let go.
+Opened longPressed(const QString& name, QPointer<QWidget>& opener)
+{
+    QWidget* page = pageShown();
+    auto* button = page ? page->findChild<QAbstractButton*>(name) : nullptr;
+    if (!button || !auditSeen(button) || !button->isEnabled())
+        return {};
+    OverlayHost* host = OverlayHost::of(AppFixture::window.get());
+    const int routesBefore = int(host->routes().size());
+    const int panelsBefore = menuPanelsOpen();
+    const QString location = AppFixture::application->router()->location();
+    AppFixture::window->activateWindow();
+    opener = button;
+    QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+    waitUntil([&] { return int(host->routes().size()) > routesBefore; }, 5000);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+    return waitOpened(routesBefore, location, panelsBefore);
+}
 
 void PrintTo(const SignedOutCase& c, std::ostream* out)
 {
@@ -294,6 +315,7 @@ const std::vector<SignedOutCase>& signedOutCases()
 {
     static const std::vector<SignedOutCase> cases = {
         {QStringLiteral("/auth?form=signin"), QStringLiteral("signin_reset"), QStringLiteral("resetPasswordButton")},
+        {QStringLiteral("/auth?form=signin"), QStringLiteral("signin_token"), QStringLiteral("signinButton"), true},
     };
     return cases;
 }
@@ -306,8 +328,14 @@ TEST_P(EverySignedOutDialog, OpensAndAnswersKeys)
     const SignedOutCase& c = GetParam();
     DialogCase on{c.location, {}};
     on.signedOut = true;
-    const QStringList faults =
-        auditOpener(on, c.name, [&c](QPointer<QWidget>& opener) { return DialogSweep::press(c.control, opener); });
+    const Press press = [&c](QPointer<QWidget>& opener) {
+        return c.longPress ? longPressed(c.control, opener) : DialogSweep::press(c.control, opener);
+    };
+    ASSERT_TRUE(onRoute(on)) << "not on " << c.location.toStdString();
+    QPointer<QWidget> opener;
+    ASSERT_TRUE(press(opener).any()) << c.name.toStdString() << " opens nothing";
+    closeWhatOpened(0, c.location);
+    const QStringList faults = auditOpener(on, c.name, press);
     EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "what " << c.name.toStdString() << " opens";
     // Signed in again for the cases after.
     signInAsDemo();
