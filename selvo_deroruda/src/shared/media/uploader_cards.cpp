@@ -326,6 +326,43 @@ private:
     bool m_compact = false;
 };
 
+// The idle card's mark gives way to its line where the card is too low for
+// both (a category's small picture): the line says what to do, the mark only shows it.
+class IdleMarkFit final : public QObject {
+public:
+    IdleMarkFit(QWidget* card, QWidget* mark, QLabel* line) : QObject(card), m_card(card), m_mark(mark), m_line(line)
+    {
+        card->installEventFilter(this);
+        line->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((watched == m_card && event->type() == QEvent::Resize) ||
+            (watched == m_line && event->type() == QEvent::LanguageChange))
+            QMetaObject::invokeMethod(this, &IdleMarkFit::fit, Qt::QueuedConnection);  // the line's new text first
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        const QMargins margins = m_card->layout()->contentsMargins();
+        const int width = m_card->width() - margins.left() - margins.right();
+        const int room = m_card->height() - margins.top() - margins.bottom();
+        const int lineHeight = m_line->heightForWidth(width);
+        const int needed = m_mark->sizeHint().height() + m_card->layout()->spacing() + lineHeight;
+        m_mark->setVisible(needed <= room);
+        // The card's own height follows its width, so its layout gives the wrapped line only its hint's height.
+        m_line->setMinimumHeight(std::min(lineHeight, room));
+    }
+
+    QWidget* m_card;
+    QWidget* m_mark;
+    QLabel* m_line;
+};
+
 }  // namespace
 
 QWidget* buildIdleCard(QWidget* parent, std::function<void()> onTap, double aspectRatio)
@@ -340,10 +377,12 @@ QWidget* buildIdleCard(QWidget* parent, std::function<void()> onTap, double aspe
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 24, 24, 24);
     column->addStretch();
-    column->addWidget(new GlyphView(icons::rounded("image"), iconColor, 56, card), 0, Qt::AlignHCenter);
+    auto* mark = new GlyphView(icons::rounded("image"), iconColor, 56, card);
+    column->addWidget(mark, 0, Qt::AlignHCenter);
     QLabel* choose = cardLabel(QString(), colors.onSurface, card);
     showWording(choose, [](const i18n::Translations& t) { return t.app().media().imageField().dragOrTapToChoose(); }, parent);
     column->addWidget(choose);
+    new IdleMarkFit(card, mark, choose);
     column->addStretch();
     return card;
 }
