@@ -2,6 +2,7 @@
 // settings panel with its form.
 #include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
 
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -66,6 +67,7 @@ public:
         m_save = new BusyButton({}, icons::rounded("check"));
         m_save->setObjectName(QStringLiteral("orderdzSave"));
         m_save->setProperty("variant", QStringLiteral("filled"));
+        showTip(m_save, kitWording(&KitTexts::save), context);
         header->addWidget(m_save);
         column->addLayout(header);
         const QString url = integration && integration->url ? QString::fromStdString(*integration->url)
@@ -101,8 +103,6 @@ public:
 protected:
     bool event(QEvent* event) override
     {
-        if (event->type() == QEvent::Polish)
-            m_save->setToolTip(RootScope::textsOf(this).save);
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {

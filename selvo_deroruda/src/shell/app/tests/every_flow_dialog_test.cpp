@@ -81,6 +81,7 @@ std::function<QWidget*()> flowPosWithCart(const QString& name)
 const std::vector<PanelCase>& flowCases()
 {
     const QString orders = kFlowOrders;
+    const QString integrations = QStringLiteral("/stores/s1/integrations");
     const auto yalidineRows = flowInside(flowSelectionEntry(QStringLiteral("sendToDelivery"), QStringLiteral("sendToYalidine")),
                                          QStringLiteral("yalidineBulkRows"));
     static const std::vector<PanelCase> cases = {
@@ -123,6 +124,20 @@ const std::vector<PanelCase>& flowCases()
          {}},
         {{QStringLiteral("/stores/s1/settings/images"), QStringLiteral("flow_imagesDialog"), shown(QStringLiteral("imagesOpenDialog")),
           {}, {}, {}, {}, Qt::Key_Space},
+         {}},
+        {{integrations, QStringLiteral("flow_orderdzPanel"), sideCard(QStringLiteral("orderdzCard")), {}, {}, {}, {},
+          Qt::Key_Space},
+         {}},
+        {{integrations, QStringLiteral("flow_orderdzSettings"),
+          through({QStringLiteral("orderdzCard")}, QStringLiteral("orderdzPanelSettings")), {}, {}, {}, {}, Qt::Key_Space},
+         {}},
+        {{integrations, QStringLiteral("flow_orderdzDisconnect"),
+          through({QStringLiteral("orderdzCard")}, QStringLiteral("orderdzPanelDisconnect")), {}, {}, {}, {}, Qt::Key_Space},
+         {}},
+        {{integrations, QStringLiteral("flow_clarity"), sideCard(QStringLiteral("clarityCard")), {}, {}, {}, {}, Qt::Key_Space},
+         {}},
+        {{integrations, QStringLiteral("flow_googleAnalytics"), sideCard(QStringLiteral("googleAnalyticsCard")), {}, {}, {}, {},
+          Qt::Key_Space},
          {}},
         {{QStringLiteral("/stores/s1/shipping_rates"), QStringLiteral("flow_feedback"),
           through({QStringLiteral("profileIconButton")}, QStringLiteral("profileMenuFeedback")), {}, {}, {}, {},
