@@ -1,9 +1,13 @@
 // The dialog sweep's table of what merchants open on their way through a
-// task rather than from a row or a card: the orders' export, the couriers'
-// bulk sends and a bulk row's edit, the selection's pixel events, the
-// counter's cart sheet, a shipping price's country menu and the feedback form
-// from the profile menu. Each is reached as the merchant reaches it and
-// audited as every_panel_test.cpp audits what a card opens.
+// task rather than from a row or a card: the orders' export, date filter and
+// the selection's sends, pixel events and assignment, a Yalidine bulk row's
+// edit, the counter's cart sheet and ticket, a shipping price's country menu,
+// the product editor's new category, the store's images, integration panels,
+// the feedback form from the profile menu, and, signed out, the sign-in form's
+// reset and token dialogs. What shows only while an answer is on its way (a
+// courier's sending dialog, the pixel progress) is opened with the answer held.
+// Each is reached as the merchant reaches it and audited as
+// every_panel_test.cpp audits what a card opens.
 
 #include "selvo_deroruda/src/shell/app/tests/order_list_steps.h"
 #include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
