@@ -306,7 +306,7 @@ private:
 void showIntegrationsPanel(QWidget* context, ProductEditorModel& model, std::shared_ptr<const ProductToolsSeams> seams)
 {
     auto* panel = new IntegrationsPanel(model, std::move(seams));
-    panel->setLayoutDirection(context->layoutDirection());
+    layOutInDirectionOf(panel, context);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

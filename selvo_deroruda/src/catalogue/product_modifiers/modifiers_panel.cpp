@@ -66,7 +66,7 @@ public:
           m_suggestions(product_ai::composerSuggestions(storeOf(context), model)), m_context(context)
     {
         setObjectName(QStringLiteral("modifiersPanel"));
-        setLayoutDirection(context->layoutDirection());
+        layOutInDirectionOf(this, context);
         auto* column = new QVBoxLayout(this);
         column->setSpacing(12);
         for (Section section : {Section::variants, Section::offers, Section::addons})

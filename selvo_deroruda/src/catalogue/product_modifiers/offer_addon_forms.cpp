@@ -197,7 +197,7 @@ FormFrame formFrame(QWidget* context, const QString& name, Wording title, Wordin
     const Theme& theme = RootScope::themeOf(context);
     auto* root = new QWidget;
     root->setObjectName(name);
-    root->setLayoutDirection(context->layoutDirection());  // its labels align before it is placed
+    layOutInDirectionOf(root, context);  // its labels align before it is placed
     auto* column = new QVBoxLayout(root);
     column->setContentsMargins(0, 0, 0, 0);
     auto* band = new QWidget(root);

@@ -43,6 +43,14 @@ void showInLanguage(QWidget* widget, const QWidget* textsFrom, std::function<voi
     onLanguageChange(widget, [widget, show = std::move(show)] { show(RootScope::translationsOf(widget)); });
 }
 
+void layOutInDirectionOf(QWidget* widget, const QWidget* context)
+{
+    widget->setLayoutDirection(context->layoutDirection());
+    // Set, the direction would stay the one it was built in; unset, it is taken
+    // from the parent when placed and from the application on a switch.
+    widget->setAttribute(Qt::WA_SetLayoutDirection, false);
+}
+
 void showWording(QLabel* label, Wording text, const QWidget* textsFrom)
 {
     showInLanguage(label, textsFrom, [label, text = std::move(text)](const i18n::Translations& t) { label->setText(text.in(t)); });

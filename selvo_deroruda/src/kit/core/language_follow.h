@@ -28,6 +28,10 @@ template <typename SectionOf, typename Section>
     return [sectionOf, text](const i18n::Translations& texts) { return (sectionOf(texts).*text)(); };
 }
 
+// Lays `widget` out in `context`'s direction while it is built (before it is
+// placed), yet leaves it to follow its window's direction on a language change.
+void layOutInDirectionOf(QWidget* widget, const QWidget* context);
+
 // Shows `text` on `label` so (a dialog's line, a field's caption).
 void showWording(QLabel* label, Wording text, const QWidget* textsFrom = nullptr);
 // Shows `text` on `button` so (a dialog's Cancel and its answer).

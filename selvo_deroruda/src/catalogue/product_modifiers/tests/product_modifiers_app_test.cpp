@@ -359,6 +359,46 @@ TEST_F(ProductModifiers, AnAddonAddedDuringItsPhotosUploadCarriesItsAddress)
     EXPECT_TRUE(photo.ends_with("products/draft/addons/box.png")) << photo;
 }
 
+// A panel opened in English is laid out right to left once Arabic is chosen
+// while it shows.
+TEST_F(ProductModifiers, PanelsOpenedInOneDirectionFollowASwitchToTheOther)
+{
+    const struct {
+        const char* path;
+        std::function<void()> open;
+        const char* panel;
+    } cases[] = {
+        {"/stores/s1/products/p1", [] { openModifiers(); }, "modifiersPanel"},
+        {"/stores/s1/products/p1",
+         [] {
+             openModifiers();
+             click(QStringLiteral("offersSwitch"));
+             click(QStringLiteral("offersEmptyAdd"));
+         },
+         "offerForm"},
+        {"/stores/s1/products/create",
+         [] {
+             click(QStringLiteral("advancedSettingsCard"));
+             ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("integrationsRow")) != nullptr; }));
+             click(QStringLiteral("integrationsRow"));
+         },
+         "integrationsPanel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        useLanguage("en");
+        ASSERT_NE(openEditor(QString::fromLatin1(c.path)), nullptr);
+        c.open();
+        const QString name = QString::fromLatin1(c.panel);
+        ASSERT_TRUE(waitUntil([&] { return visible(name) != nullptr; }));
+        EXPECT_EQ(visible(name)->layoutDirection(), Qt::LeftToRight);
+        useLanguage("ar");
+        EXPECT_TRUE(waitUntil([&] { return visible(name) && visible(name)->layoutDirection() == Qt::RightToLeft; }));
+        closeRoutes();
+    }
+    useLanguage("en");
+}
+
 TEST_F(ProductModifiers, IntegrationsRowsSummaryAndTheirSave)
 {
     ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/create")), nullptr);
