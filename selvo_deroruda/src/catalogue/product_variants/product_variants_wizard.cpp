@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -46,13 +47,16 @@ TypeBadgeLook typeBadgeLook(VariantOptionType type)
     return {QColor(0x1E, 0x88, 0xE5), typeGlyph(type)};
 }
 
-QString attributeSummary(const QObject* view, const VariantAttribute& attribute)
+// The merchant's name for the attribute in its own direction, then its counts in
+// the view's: "Couleur (2 لون)" no longer runs left to right in an Arabic row.
+QString attributeSummary(const QWidget* view, const VariantAttribute& attribute)
 {
-    QString summary = attribute.name + QStringLiteral(" (") + QString::number(attribute.values.size()) + QLatin1Char(' ')
-                      + typeLabel(view, attribute.type);
+    QString counts = QStringLiteral("(") + QString::number(attribute.values.size()) + QLatin1Char(' ')
+                     + typeLabel(view, attribute.type);
     if (attribute.required)
-        summary += QStringLiteral(" • ") + wizardTexts(view).required();
-    return summary + QLatin1Char(')');
+        counts += QStringLiteral(" • ") + wizardTexts(view).required();
+    counts += QLatin1Char(')');
+    return joinedInOwnDirections({attribute.name, counts}, QStringLiteral(" "), view->layoutDirection());
 }
 
 // One attribute row: type badge, summary, Edit and Delete.

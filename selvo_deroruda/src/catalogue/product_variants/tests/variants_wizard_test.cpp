@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/catalogue/product_variants/product_variants_wizard.h"
 #include "selvo_deroruda/src/catalogue/product_variants/variant_parts.h"
 #include "selvo_deroruda/src/catalogue/product_variants/variant_tree.h"
+#include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/platform/network_image.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/reorder/color_picker.h"
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -288,6 +290,33 @@ TEST_F(VariantsWizardTest, ARowsEditAndItsCardOpenThatAttributeAndSaveItInItsPla
     EXPECT_EQ(panel(), nullptr);
     EXPECT_TRUE(wizard->attributes()[1].required);
     EXPECT_EQ(host.reports.size(), 1u);
+}
+
+// An attribute named in French reads, in an Arabic row, name first at the
+// right, then its counts in their brackets right to left: the "(" opens them to
+// the right of the count, not between the name and the count.
+TEST_F(VariantsWizardTest, ALatinAttributeNameKeepsItsCountsInOrderInAnArabicRow)
+{
+    open(800, 600, Language::ar);
+    openWizard(twoLevelTree());
+    auto* summary = find<QWidget>(QStringLiteral("attribute-0-Couleur"))->findChild<QLabel*>(QStringLiteral("attributeSummary"));
+    ASSERT_NE(summary, nullptr);
+    ASSERT_EQ(summary->layoutDirection(), Qt::RightToLeft);
+    // As the kit's style paints a label's text in a right-to-left paragraph.
+    const QString text = shownInParagraph(summary->text(), Qt::RightToLeft);
+    QTextLayout layout(text, summary->font());
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(2000);
+    layout.endLayout();
+    const auto xOf = [&](const QString& part) { return line.cursorToX(text.indexOf(part)); };
+    const qsizetype count = text.indexOf(QLatin1Char('('));
+    ASSERT_GE(count, 0);
+    EXPECT_GT(xOf(QStringLiteral("Couleur")), xOf(QStringLiteral("(")));
+    EXPECT_GT(line.cursorToX(count), line.cursorToX(count + 1)) << "the bracket stands left of the count";
 }
 
 TEST_F(VariantsWizardTest, AttributeRowsReorderByDragAtOnceOnWideWindows)
