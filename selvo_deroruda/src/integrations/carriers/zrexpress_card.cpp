@@ -44,12 +44,6 @@ namespace selvo::ui::integrations {
 
 namespace {
 
-// "Error " before what a failure tells the merchant.
-Wording errorPrefix()
-{
-    return [](const i18n::Translations& t) { return t.app().general().error() + QLatin1Char(' '); };
-}
-
 // The ZR Express mark, drawn from its vector image; the same connected or not.
 class ZrLogo final : public QWidget {
 public:
@@ -135,7 +129,7 @@ QCoro::Task<> loadWebhookUrl(QPointer<QWidget> content, QPointer<Route> route, S
     if (failure) {
         auto* message = new QLabel;
         message->setObjectName(QStringLiteral("zrWebhookError"));
-        showWording(message, merchantFailureWording(errorPrefix(), failure), content);
+        showWording(message, errorFailureWording(failure), content);
         message->setWordWrap(true);
         column->addWidget(message);
         column->addWidget(dialogButtonBar({close}));
@@ -188,7 +182,7 @@ QCoro::Task<> loadWebhookUrl(QPointer<QWidget> content, QPointer<Route> route, S
             if (!context)
                 co_return;
             if (failed) {
-                showErrorSnackBar(context, merchantFailureWording(errorPrefix(), failed));
+                showErrorSnackBar(context, errorFailureWording(failed));
                 co_return;
             }
             if (dialog)
@@ -302,7 +296,7 @@ private:
         auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_opener, store, std::move(edit),
                                           [](const i18n::Translations& in) { return in.zrexpress().settings().settingsSaved(); },
                                           [](const std::exception_ptr& failure) {
-                                              return merchantFailureWording(errorPrefix(), failure);
+                                              return errorFailureWording(failure);
                                           });
         co_await std::move(saving);
     }

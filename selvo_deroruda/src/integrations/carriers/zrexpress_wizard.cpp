@@ -346,8 +346,7 @@ private:
         }
         if (failure) {
             qCWarning(lcCarrierSetup).noquote() << QStringLiteral("ZR Express save failed: ") + describeSaveFailure(failure);
-            told.showError(merchantFailureWording(
-                [](const i18n::Translations& t) { return t.app().general().error() + QLatin1Char(' '); }, failure));
+            told.showError(errorFailureWording(failure));
         } else {
             told.showSuccess([](const i18n::Translations& t) { return t.zrexpress().dialog().zrExpressConnectedSuccessfully(); });
             if (webhook)

@@ -4,6 +4,7 @@
 #include "selvo/core/validation_exception.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
@@ -112,6 +113,12 @@ Wording merchantFailureWording(Wording prefix, const std::exception_ptr& error)
     return Wording([prefix, error](const i18n::Translations& t) {
         return prefix.in(t) + serverFailureText(error, t.g().somethingWentWrongPleaseTryAgain());
     });
+}
+
+Wording errorFailureWording(const std::exception_ptr& error)
+{
+    return merchantFailureWording([](const i18n::Translations& t) { return t.app().general().error() + QLatin1Char(' '); },
+                                  error);
 }
 
 void reportSaveFailure(QWidget* context, const std::exception_ptr& error)

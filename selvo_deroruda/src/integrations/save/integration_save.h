@@ -146,6 +146,8 @@ void startDetached(QCoro::Task<> task);
 // reason, else the server's own words, the transport's text or the generic failure
 // text (serverFailureText), in the language of the moment it is read.
 [[nodiscard]] Wording merchantFailureWording(Wording prefix, const std::exception_ptr& error);
+// "Error " and then what merchantFailureWording tells of `error`.
+[[nodiscard]] Wording errorFailureWording(const std::exception_ptr& error);
 // The error snack bar and the log line of a failed write.
 void reportSaveFailure(QWidget* context, const std::exception_ptr& error);
 
