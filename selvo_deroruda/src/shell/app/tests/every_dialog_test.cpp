@@ -14,6 +14,7 @@
 // clicked where the view paints them, or by the menu key on its current row.
 
 #include "selvo_deroruda/src/shell/app/tests/dialog_sweep.h"
+#include "selvo_deroruda/src/shell/app/tests/counter_steps.h"
 #include "selvo_deroruda/src/shell/app/tests/order_list_steps.h"
 #include "selvo_deroruda/src/ai/ai_kit/ai_consent.h"
 #include "selvo_deroruda/src/ai/voice_studio/voice_gen_view.h"
@@ -23,8 +24,6 @@
 #include "selvo_deroruda/src/catalogue/landing_pages/landing_pages_grid.h"
 #include "selvo_deroruda/src/catalogue/products/merchant_store_products_view.h"
 #include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
-#include "selvo_deroruda/src/counter/pos/pos_catalogue.h"
-#include "selvo_deroruda/src/counter/pos/pos_view.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
@@ -217,26 +216,6 @@ std::optional<QRect> orderSwipeAssign(QWidget* view)
 nlohmann::ordered_json ecotrackParcel()
 {
     return {{"metadata", {{"delivery", {{"service", "ecotrack"}, {"status", "created"}, {"payload", {{"tracking", "EC-3290"}}}}}}}};
-}
-
-
-
-
-// The point of sale's Clear cart, a product put in the cart first from its grid.
-QWidget* posClearCart()
-{
-    auto* counter = visible<pos::POSView>();
-    if (!counter)
-        return nullptr;
-    if (counter->cart().isEmpty()) {
-        pos::ProductGrid* grid = counter->grid();
-        if (!waitUntil([grid] { return grid->isVisible() && !grid->products().empty(); }, 5000))
-            return nullptr;
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->tileRect(0).center().toPoint());
-    }
-    QAbstractButton* clear = nullptr;
-    waitUntil([&] { return (clear = visible<QAbstractButton>(QStringLiteral("posClearCart"))) != nullptr; }, 3000);
-    return clear;
 }
 
 QString orderCurrent(QWidget* view) { return QString::fromStdString(static_cast<OrderRowsView*>(view)->currentId()); }
@@ -565,7 +544,7 @@ const std::vector<PaintedCase>& paintedCases()
         {orderForm, QStringLiteral("form_addon"), orderItems, orderItemPart(OrderItemCardPart::chips, withAddons),
          QStringLiteral("addon_0")},
         {orderForm, QStringLiteral("form_finalAmountDelete"), shown(QStringLiteral("deleteFinalAmount")), wholeButtonInView},
-        {QStringLiteral("/stores/s1/pos"), QStringLiteral("cart_clear"), posClearCart, wholeButton},
+        {QStringLiteral("/stores/s1/pos"), QStringLiteral("cart_clear"), counterButtonWithCart(QStringLiteral("posClearCart")), wholeButton},
         {QStringLiteral("/stores/s1/tools/import/youcan"), QStringLiteral("import_confirm"), importConfirmSelection, wholeButton},
         {QStringLiteral("/stores/s1/settings/categories"), QStringLiteral("menu_categoryDelete"), shown(QStringLiteral("categoryMore")),
          wholeButton, QStringLiteral("categoryMenuDelete")},

@@ -9,10 +9,9 @@
 // Each is reached as the merchant reaches it and audited as
 // every_panel_test.cpp audits what a card opens.
 
+#include "selvo_deroruda/src/shell/app/tests/counter_steps.h"
 #include "selvo_deroruda/src/shell/app/tests/order_list_steps.h"
 #include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
-#include "selvo_deroruda/src/counter/pos/pos_view.h"
-#include "selvo_deroruda/src/counter/pos/pos_catalogue.h"
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/kit/widgets/filters/pinned_filters_service.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_rows_view.h"
@@ -63,25 +62,6 @@ std::optional<QRect> flowFirstRowStart(QWidget* view)
     return QRect(row.left() + row.width() / 4 - 4, row.center().y() - 4, 8, 8);
 }
 
-// The counter's button `name` once a product is in the cart (put there first).
-std::function<QWidget*()> flowPosWithCart(const QString& name)
-{
-    return [name]() -> QWidget* {
-        auto* counter = visible<pos::POSView>();
-        if (!counter)
-            return nullptr;
-        if (counter->cart().isEmpty()) {
-            pos::ProductGrid* grid = counter->grid();
-            if (!waitUntil([grid] { return grid->isVisible() && !grid->products().empty(); }, 5000))
-                return nullptr;
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->tileRect(0).center().toPoint());
-        }
-        QAbstractButton* button = nullptr;
-        waitUntil([&] { return (button = visible<QAbstractButton>(name)) != nullptr && button->isEnabled(); }, 3000);
-        return button;
-    };
-}
-
 const std::vector<PanelCase>& flowCases()
 {
     const QString orders = kFlowOrders;
@@ -113,11 +93,11 @@ const std::vector<PanelCase>& flowCases()
         {{orders, QStringLiteral("flow_sendToOrderdz"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
           QStringLiteral("sendToOrderdz")},
          {}},
-        {{QStringLiteral("/stores/s1/pos"), QStringLiteral("flow_cartSheet"), flowPosWithCart(QStringLiteral("posCartBarButton")),
+        {{QStringLiteral("/stores/s1/pos"), QStringLiteral("flow_cartSheet"), counterButtonWithCart(QStringLiteral("posCartBarButton")),
           {}, {}, {}, {}, Qt::Key_Space, false, {460}},
          {}},
         // The sale's ticket, shown once the order is made.
-        {{QStringLiteral("/stores/s1/pos"), QStringLiteral("flow_ticketPreview"), flowPosWithCart(QStringLiteral("posCheckout")),
+        {{QStringLiteral("/stores/s1/pos"), QStringLiteral("flow_ticketPreview"), counterButtonWithCart(QStringLiteral("posCheckout")),
           {}, {}, {}, {}, Qt::Key_Space, false, {1280}},
          {}},
         {{QStringLiteral("/stores/s1/shipping-prices/sp-home"), QStringLiteral("flow_countryMenu"),
