@@ -124,12 +124,18 @@ bool itemsWithIds(const OrderedJson& value)
 
 OrderedJson membersOver(const OrderedJson& base, const OrderedJson& mine, const OrderedJson& theirs);
 
-// A value `mine` changed from `base`, over `theirs`: lists of items with ids
-// item by item (the merchant's order when moved here; an item changed here and
-// removed there refuses), each item member by member; any other value whole.
+// A value `mine` changed from `base`, over `theirs`: objects member by member;
+// lists of items with ids item by item (the merchant's order when moved here;
+// an item changed here and removed there refuses), each item member by member.
+// Any other value goes whole from `mine`: a list without ids changed on both
+// sides has no items to match, and the merchant's list is the one on screen.
 OrderedJson valueOver(const OrderedJson& base, const OrderedJson& mine, const OrderedJson& theirs)
 {
-    if (jsonEquals(base, theirs) || !itemsWithIds(base) || !itemsWithIds(mine) || !itemsWithIds(theirs))
+    if (jsonEquals(base, theirs))
+        return mine;
+    if (base.is_object() && mine.is_object() && theirs.is_object())
+        return membersOver(base, mine, theirs);
+    if (!itemsWithIds(base) || !itemsWithIds(mine) || !itemsWithIds(theirs))
         return mine;
     const auto items = [](const OrderedJson& list) { return List<Json>(std::vector<Json>(list.begin(), list.end())); };
     const List<Json> merged = model::mergedInOrderBy(

@@ -84,10 +84,11 @@ struct TemplateData final {
 // `theirs` with what `mine` changed from `opened` laid over it: pages and
 // sections by name and a section's nodes by instance id, each in the order
 // `mine` put them in when it moved them (else in `theirs`' order); a node both
-// changed field by field, its nested nodes and slots the same way. Props (the
-// theme's, a page's, a node's) go key by key, and a prop both changed that is a
-// list of items with ids item by item, each item member by member; any other
-// prop both changed goes as `mine` holds it. A save sends it over the document
+// changed field by field, its nested nodes and slots the same way. Props
+// (the theme's, a page's, a node's) go key by key; a prop both changed that is
+// an object member by member at any depth, a list of items with ids item by
+// item, each item member by member; any other prop both changed (a list
+// without ids among them) goes as `mine` holds it. A save sends it over the document
 // as the server holds it then, so what was written elsewhere meanwhile stays. A
 // page, section, node or prop item `mine` changed that `theirs` no longer holds
 // throws model::EntryGone rather than lose the edit.

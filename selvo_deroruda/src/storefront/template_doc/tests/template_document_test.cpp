@@ -277,7 +277,8 @@ TEST(TemplateDocumentMerge, KeepsWhatWasWrittenElsewhereWhereTheEditorLeftIt)
         {"props",
          {{"title", "t"},
           {"slides", {{{"id", "s1"}, {"t", "a"}}, {{"id", "s2"}, {"t", "b"}}, {{"id", 3}, {"t", "c"}}}},
-          {"tags", {"x", "y"}}}},
+          {"tags", {"x", "y"}},
+          {"cta", {{"label", "Buy"}, {"link", {{"url", "/p"}, {"newTab", false}}}}}}},
         {"children", {n("k", 1), n("l", 1)}}};
     const ordered_json reference = {{"type", "reference"}, {"instanceId", "r"}, {"refId", "lib1"}, {"refVersion", 3}};
     ordered_json opened = {
@@ -293,6 +294,7 @@ TEST(TemplateDocumentMerge, KeepsWhatWasWrittenElsewhereWhereTheEditorLeftIt)
     const auto main = [](ordered_json& d) -> ordered_json& { return d["pages"]["home"]["sections"]["main"]["components"]; };
     const auto g = [](ordered_json& d) -> ordered_json& { return d["pages"]["home"]["sections"]["footer"]["components"][1]; };
     const auto slides = [&](ordered_json& d) -> ordered_json& { return g(d)["props"]["slides"]; };
+    const auto cta = [&](ordered_json& d) -> ordered_json& { return g(d)["props"]["cta"]; };
     const auto slide = [](const ordered_json& id, const char* t) { return ordered_json{{"id", id}, {"t", t}}; };
     const auto reordered = [](ordered_json object, const std::vector<std::string>& keys) {
         ordered_json out = ordered_json::object();
@@ -401,6 +403,24 @@ TEST(TemplateDocumentMerge, KeepsWhatWasWrittenElsewhereWhereTheEditorLeftIt)
         {"a list without ids", [&](ordered_json& d) { g(d)["props"]["tags"] = {"x", "y", "m"}; },
          [&](ordered_json& d) { g(d)["props"]["tags"] = {"t", "y"}; },
          [&](ordered_json& d) { g(d)["props"]["tags"] = {"x", "y", "m"}; }},
+        // A nested prop object member by member, at any depth.
+        {"other members of a nested object", [&](ordered_json& d) { cta(d)["label"] = "Order"; },
+         [&](ordered_json& d) { cta(d)["link"]["url"] = "/q"; },
+         [&](ordered_json& d) { cta(d)["label"] = "Order"; cta(d)["link"]["url"] = "/q"; }},
+        {"other members two levels down", [&](ordered_json& d) { cta(d)["link"]["newTab"] = true; },
+         [&](ordered_json& d) { cta(d)["link"]["url"] = "/q"; cta(d)["icon"] = "cart"; },
+         [&](ordered_json& d) {
+             cta(d)["link"] = {{"url", "/q"}, {"newTab", true}};
+             cta(d)["icon"] = "cart";
+         }},
+        {"a nested member removed here, another changed there", [&](ordered_json& d) { cta(d).erase("label"); },
+         [&](ordered_json& d) { cta(d)["link"]["url"] = "/q"; },
+         [&](ordered_json& d) { cta(d) = {{"link", {{"url", "/q"}, {"newTab", false}}}}; }},
+        {"a nested object both changed in one member", [&](ordered_json& d) { cta(d)["link"]["url"] = "/mine"; },
+         [&](ordered_json& d) { cta(d)["link"]["url"] = "/theirs"; },
+         [&](ordered_json& d) { cta(d)["link"]["url"] = "/mine"; }},
+        {"a nested object made a text here", [&](ordered_json& d) { cta(d) = "none"; },
+         [&](ordered_json& d) { cta(d)["label"] = "Order"; }, [&](ordered_json& d) { cta(d) = "none"; }},
         // Changed here, deleted there: nothing to lay the edit over.
         {"an item changed here, removed there", [&](ordered_json& d) { slides(d)[1]["t"] = "B"; },
          [&](ordered_json& d) { slides(d).erase(1); }, nullptr},
