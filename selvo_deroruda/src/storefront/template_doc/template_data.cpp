@@ -217,6 +217,14 @@ TemplateComponent nodeOver(const TemplateComponent& base, const TemplateComponen
         merged.refId = mine.refId;
         merged.refVersion = mine.refVersion;
     }
+    // So do an inline component's code, its schemas and its slots' arrangement.
+    if (base.code != mine.code || base.propsSchema != mine.propsSchema || base.slotsSchema != mine.slotsSchema ||
+        base.slotsLayout != mine.slotsLayout) {
+        merged.code = mine.code;
+        merged.propsSchema = mine.propsSchema;
+        merged.slotsSchema = mine.slotsSchema;
+        merged.slotsLayout = mine.slotsLayout;
+    }
     return merged;
 }
 

@@ -84,7 +84,9 @@ struct TemplateData final {
 // `theirs` with what `mine` changed from `opened` laid over it: pages and
 // sections by name and a section's nodes by instance id, each in the order
 // `mine` put them in when it moved them (else in `theirs`' order); a node both
-// changed field by field, its nested nodes and slots the same way. Props
+// changed field by field, its nested nodes and slots the same way (a
+// reference's entry and version, and an inline component's code, schemas and
+// slot arrangement, each go together from the side that changed them). Props
 // (the theme's, a page's, a node's) go key by key; a prop both changed that is
 // an object member by member at any depth, a list of items with ids item by
 // item, each item member by member; any other prop both changed (a list

@@ -280,6 +280,14 @@ TEST(TemplateDocumentMerge, KeepsWhatWasWrittenElsewhereWhereTheEditorLeftIt)
           {"tags", {"x", "y"}},
           {"cta", {{"label", "Buy"}, {"link", {{"url", "/p"}, {"newTab", false}}}}}}},
         {"children", {n("k", 1), n("l", 1)}}};
+    // An inline custom node: its code and its schemas go together.
+    const ordered_json custom = {{"type", "custom"},
+                                 {"instanceId", "u"},
+                                 {"title", "Hero"},
+                                 {"code", "v1"},
+                                 {"propsSchema", {{"h", {{"type", "string"}}}}},
+                                 {"slotsSchema", {{"s", ordered_json::object()}}},
+                                 {"props", {{"h", "x"}}}};
     const ordered_json reference = {{"type", "reference"}, {"instanceId", "r"}, {"refId", "lib1"}, {"refVersion", 3}};
     ordered_json opened = {
         {"pages",
@@ -287,7 +295,7 @@ TEST(TemplateDocumentMerge, KeepsWhatWasWrittenElsewhereWhereTheEditorLeftIt)
            {{"props", {{"p", 1}}},
             {"sections",
              {{"main", {{"components", {n("a", 1), n("b", 1), n("c", 1)}}}},
-              {"footer", {{"components", {n("f", 1), slider, reference}}}}}}}},
+              {"footer", {{"components", {n("f", 1), slider, reference, custom}}}}}}}},
           {"about", {{"props", ordered_json::object()}, {"sections", ordered_json::object()}}}}},
         {"props", {{"color", "red"}, {"font", "x"}}}};
     using Edit = std::function<void(ordered_json&)>;
@@ -295,6 +303,7 @@ TEST(TemplateDocumentMerge, KeepsWhatWasWrittenElsewhereWhereTheEditorLeftIt)
     const auto g = [](ordered_json& d) -> ordered_json& { return d["pages"]["home"]["sections"]["footer"]["components"][1]; };
     const auto slides = [&](ordered_json& d) -> ordered_json& { return g(d)["props"]["slides"]; };
     const auto cta = [&](ordered_json& d) -> ordered_json& { return g(d)["props"]["cta"]; };
+    const auto u = [](ordered_json& d) -> ordered_json& { return d["pages"]["home"]["sections"]["footer"]["components"][3]; };
     const auto slide = [](const ordered_json& id, const char* t) { return ordered_json{{"id", id}, {"t", t}}; };
     const auto reordered = [](ordered_json object, const std::vector<std::string>& keys) {
         ordered_json out = ordered_json::object();
@@ -421,6 +430,26 @@ TEST(TemplateDocumentMerge, KeepsWhatWasWrittenElsewhereWhereTheEditorLeftIt)
          [&](ordered_json& d) { cta(d)["link"]["url"] = "/mine"; }},
         {"a nested object made a text here", [&](ordered_json& d) { cta(d) = "none"; },
          [&](ordered_json& d) { cta(d)["label"] = "Order"; }, [&](ordered_json& d) { cta(d) = "none"; }},
+        // An inline custom node's code and schemas are one: never one side's code with the other's schema.
+        {"custom code here, its schema there",
+         [&](ordered_json& d) { u(d)["code"] = "v2"; },
+         [&](ordered_json& d) {
+             u(d)["propsSchema"]["k"] = {{"type", "number"}};
+             u(d)["slotsSchema"] = nullptr;
+             u(d)["slotsLayout"] = {{"sm", {{"type", "row"}, {"children", {"s"}}}}};
+             u(d)["title"] = "Theirs";
+         },
+         [&](ordered_json& d) { u(d)["code"] = "v2"; u(d)["title"] = "Theirs"; }},
+        {"custom schema here, its code there",
+         [&](ordered_json& d) { u(d)["propsSchema"]["k"] = {{"type", "number"}}; u(d)["props"]["k"] = 1; },
+         [&](ordered_json& d) { u(d)["code"] = "v3"; u(d)["props"]["h"] = "y"; },
+         [&](ordered_json& d) {
+             u(d)["propsSchema"]["k"] = {{"type", "number"}};
+             u(d)["props"] = {{"h", "y"}, {"k", 1}};
+         }},
+        {"custom code changed there only", [&](ordered_json& d) { u(d)["props"]["h"] = "y"; },
+         [&](ordered_json& d) { u(d)["code"] = "v3"; u(d)["slotsSchema"] = nullptr; },
+         [&](ordered_json& d) { u(d)["props"]["h"] = "y"; u(d)["code"] = "v3"; u(d)["slotsSchema"] = nullptr; }},
         // Changed here, deleted there: nothing to lay the edit over.
         {"an item changed here, removed there", [&](ordered_json& d) { slides(d)[1]["t"] = "B"; },
          [&](ordered_json& d) { slides(d).erase(1); }, nullptr},
