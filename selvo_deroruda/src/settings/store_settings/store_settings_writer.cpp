@@ -226,7 +226,10 @@ SubmitAction submitWrite(StoreSettingsWriter* writer, std::function<StoreSetting
             feedback = std::move(feedback)]() -> QCoro::Task<std::any> {
         if (!guard)
             throw std::runtime_error("the settings screen is gone");
-        auto task = guard->write(prepare(), feedback);
+        StoreSettingsWriter::Build build = prepare();
+        if (!build)
+            co_return std::any();  // nothing changed: closes without a write
+        auto task = guard->write(std::move(build), feedback);
         if (!co_await std::move(task))
             throw std::runtime_error("the store update was not sent");
         co_return std::any(true);

@@ -133,7 +133,9 @@ private:
 
 // The submit of a settings form (a dialog or panel): one write. `prepare`
 // reads the form when Save is pressed and answers how the update is built
-// from the store when the write's turn comes. A write that
+// from the store when the write's turn comes, or no build when the form holds
+// what it opened with: the form then closes and sends nothing (a value sent
+// as it opened would undo a teammate's newer one). A write that
 // could not be sent (the screen left, another store current) fails the form
 // with the generic message.
 [[nodiscard]] SubmitAction submitWrite(StoreSettingsWriter* writer, std::function<StoreSettingsWriter::Build()> prepare,

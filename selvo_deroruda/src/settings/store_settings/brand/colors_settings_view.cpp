@@ -15,11 +15,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <any>
 #include <optional>
 
 namespace selvo::ui::store_settings {
@@ -44,17 +42,6 @@ const ColorRow kRows[] = {
     {DecorationColor::secondaryDark, "secondaryDark", [](const auto& t) { return t.secondaryColorDarkMode(); },
      [](const auto& t) { return t.usedInSecondaryElementsInDark(); }, "secondaryDarkColor"},
 };
-
-// The dialog's Save: the write, unless the colour is the one the dialog opened
-// with (sending it could undo a teammate's newer colour); then it just closes.
-QCoro::Task<std::any> saveChangedColor(QPointer<SettingsTextField> field, std::optional<ArgbColor> opened,
-                                       SubmitAction write)
-{
-    if (field && decorationColorFromText(field->text()) == opened)
-        co_return std::any();
-    auto writing = write();
-    co_return co_await std::move(writing);
-}
 
 // The colour dialog of one row: the hex field opens the picker; Save sends the
 // whole decoration with the colour and its partner replaced.
@@ -93,9 +80,12 @@ void editColor(QWidget* context, StoreSettingsWriter* writer, const Store& store
         field->setServerMessage(message ? std::optional(QString::fromStdString(*message)) : std::nullopt);
     };
     const DecorationColor which = row.color;
-    SubmitAction write = submitWrite(
+    options.onSubmit = submitWrite(
         writer,
-        [field, which]() -> StoreSettingsWriter::Build {
+        [field, which, opened]() -> StoreSettingsWriter::Build {
+            // The colour it opened with (shown or confirmed again in the picker) sends nothing.
+            if (decorationColorFromText(field->text()) == opened)
+                return {};
             const ArgbColor color = decorationColorFromText(field->text()).value_or(0);
             return [which, color](const Store& current) {
                 StoreUpdate update;
@@ -104,9 +94,6 @@ void editColor(QWidget* context, StoreSettingsWriter* writer, const Store& store
             };
         },
         standardFeedback());
-    options.onSubmit = [field = QPointer<SettingsTextField>(field), opened, write = std::move(write)] {
-        return saveChangedColor(field, opened, write);
-    };
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("colorDialog"));
     QObject::connect(field, &SettingsTextField::submitted, dialog, &FormDialog::submit);

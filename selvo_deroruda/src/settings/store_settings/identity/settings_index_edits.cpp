@@ -129,7 +129,9 @@ void editStoreText(QWidget* context, StoreSettingsWriter* writer, const Store& s
     options.onErrors = fieldErrors({{input, field.key}});
     options.onSubmit = submitWrite(
         writer,
-        [input, which]() -> Build {
+        [input, which, opened = text(field.value)]() -> Build {
+            if (input->text() == opened)
+                return {};
             StoreUpdate update;
             std::string value = input->text().toStdString();
             (which == StoreTextField::name    ? update.name

@@ -26,7 +26,7 @@ namespace {
 const Wording kSubdomainOpenFailed = [](const i18n::Translations& t) { return t.settingsView().messages().linkOpenFailed(); };
 
 // The slug dialog: required, then the slug rule; the server's `slug` message
-// under the field. Saves the text exactly as typed.
+// under the field. Saves the text exactly as typed, once it differs from `slug`.
 void openSubdomainDialog(QWidget* context, StoreSettingsWriter* writer, const QString& slug)
 {
     const auto& texts = RootScope::translationsOf(context);
@@ -57,7 +57,9 @@ void openSubdomainDialog(QWidget* context, StoreSettingsWriter* writer, const QS
     };
     options.onSubmit = submitWrite(
         writer,
-        [field]() -> StoreSettingsWriter::Build {
+        [field, slug]() -> StoreSettingsWriter::Build {
+            if (field->text() == slug)
+                return {};
             return [slug = field->text().toStdString()](const Store&) {
                 StoreUpdate update;
                 update.slug = slug;

@@ -206,6 +206,37 @@ TEST_F(SettingsIndexTest, TheNameIsSentAsTypedAndShownOnceTheHolderMergedIt)
     EXPECT_EQ(*snacks, (std::vector<QString>{QStringLiteral("Update..."), QStringLiteral("Updated successfully")}));
 }
 
+// A text dialog saved as it opened sends nothing: the name, title or
+// description a teammate wrote while it was open stays. A changed one goes.
+TEST_F(SettingsIndexTest, ATextDialogSavedAsItOpenedKeepsATeammatesNewerText)
+{
+    openIndex();
+    struct Case {
+        const char* edit;
+        const char* field;
+        const char* key;
+    };
+    const Case cases[] = {{"settingsEditName", "store_nameField", "name"},
+                          {"settingsEditTitle", "store_titleField", "title"},
+                          {"settingsEditDescription", "store_descriptionField", "description"}};
+    for (const Case& c : cases) {
+        click(find<QToolButton>(QLatin1String(c.edit)));
+        ordered_json s1 = StoresTestEnv::server().item("stores", "s1");
+        s1[c.key] = std::string("Teammate ") + c.key;
+        StoresTestEnv::server().put("stores", s1);
+        save();
+        ASSERT_TRUE(waitFor([&] { return window->findChild<FormDialog*>() == nullptr; })) << c.key;
+        settle();
+        EXPECT_TRUE(storeWrites().empty()) << c.key;
+        EXPECT_EQ(StoresTestEnv::server().item("stores", "s1")[c.key], std::string("Teammate ") + c.key);
+    }
+    click(find<QToolButton>(QStringLiteral("settingsEditTitle")));
+    type(input("store_titleField"), QStringLiteral("Mine"));
+    save();
+    ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+    EXPECT_EQ(storeWrites()[0].dump(), R"({"title":"Mine"})");
+}
+
 TEST_F(SettingsIndexTest, RefusalsStayInTheDialog)
 {
     openIndex();

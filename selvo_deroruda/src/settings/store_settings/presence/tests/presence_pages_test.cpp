@@ -93,6 +93,17 @@ TEST_F(PresencePagesTest, SubdomainIsCheckedThenSavedAsTyped)
     settle();
     click(find<QToolButton>(QStringLiteral("subdomainEdit")));
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("subdomainField"))->text(), QStringLiteral("shop-2"));
+
+    // Saved as it opened: nothing is sent, and a teammate's newer slug stays.
+    ordered_json renamed = server().item("stores", "s1");
+    renamed["slug"] = "teammate";
+    server().put("stores", renamed);
+    const std::size_t sent = storeWrites().size();
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("subdomainDialog")) == nullptr; }));
+    settle();
+    EXPECT_EQ(storeWrites().size(), sent);
+    EXPECT_EQ(server().item("stores", "s1")["slug"], "teammate");
 }
 
 TEST_F(PresencePagesTest, AFailedOpeningIsTold)
