@@ -158,16 +158,26 @@ std::optional<QRect> OrderRowsView::swipeButtonRect(int index) const
     return swipeBox(QRectF(*r), count, std::size_t(index), leading, layoutDirection()).toRect();
 }
 
+std::optional<OrderRowsView::PartAt> OrderRowsView::partAt(QPointF viewportPos) const
+{
+    const auto placed = placedAt(viewportPos);
+    const Order* order = placed ? orderIn(*placed->item) : nullptr;
+    if (!order)
+        return std::nullopt;
+    const QRectF inner = cardInner(shownCardRect(*placed), *order);
+    PartAt part{order->id, OrderStandardCard::hitTest(viewportPos, inner, *order, context())};
+    part.rowMenu = part.hit.target == OrderCardTarget::card && rowMenuArea(inner, *order).contains(viewportPos);
+    return part;
+}
+
 void OrderRowsView::mousePressEvent(QMouseEvent* event)
 {
     m_pressAt = event->position();
     m_dragging = false;
     m_horizontalDrag = false;
     m_pull = 0;
-    m_pressId.clear();
-    if (const auto placed = placedAt(event->position()))
-        if (const Order* order = orderIn(*placed->item))
-            m_pressId = order->id;
+    m_pressPart = partAt(event->position());
+    m_pressId = m_pressPart ? m_pressPart->orderId : std::string();
 }
 
 void OrderRowsView::mouseMoveEvent(QMouseEvent* event)
@@ -237,14 +247,15 @@ void OrderRowsView::mouseReleaseEvent(QMouseEvent* event)
     }
     const auto placed = placedAt(event->position());
     const Order* order = placed ? orderIn(*placed->item) : nullptr;
-    // The click belongs to the row it began on: another row slid under the
-    // pointer meanwhile (a live order above, a reload) gets none of it.
-    if (!order || order->id != m_pressId)
+    // The click belongs to the part it began on: another row, or another part
+    // of the same row, slid under the pointer meanwhile (a live order above, a
+    // reload) gets none of it.
+    const auto released = partAt(event->position());
+    if (!order || !released || !m_pressPart || !released->samePart(*m_pressPart))
         return;
     const OrderRef ref = std::get<OrderItem>(*placed->item).order;
     m_currentId = order->id;  // the keys go on from the row clicked
-    const QRectF inner = cardInner(shownCardRect(*placed), *order);
-    const OrderCardHit hit = OrderStandardCard::hitTest(event->position(), inner, *order, context());
+    const OrderCardHit& hit = released->hit;
     const QPoint global = viewport()->mapToGlobal(event->position().toPoint());
     switch (hit.target) {
     case OrderCardTarget::selection:
@@ -266,7 +277,7 @@ void OrderRowsView::mouseReleaseEvent(QMouseEvent* event)
         break;
     }
     case OrderCardTarget::card: {
-        if (rowMenuArea(inner, *order).contains(event->position()) && m_callbacks.onRowMenu)
+        if (released->rowMenu && m_callbacks.onRowMenu)
             m_callbacks.onRowMenu(ref, global);
         else if (m_callbacks.onTap)
             m_callbacks.onTap(ref);

@@ -149,6 +149,19 @@ private:
     [[nodiscard]] QRectF shownCardRect(const Placed& placed) const;
     [[nodiscard]] static QRectF cardInner(const QRectF& row, const Order& order);
     [[nodiscard]] QRectF rowMenuArea(const QRectF& inner, const Order& order) const;
+    // The row and the part of its card under a point: what a press began on and
+    // what its release must still be on to count as a click.
+    struct PartAt {
+        std::string orderId;
+        OrderCardHit hit;
+        bool rowMenu = false;
+        [[nodiscard]] bool samePart(const PartAt& other) const
+        {
+            return orderId == other.orderId && hit.target == other.hit.target && hit.tagIndex == other.hit.tagIndex
+                && rowMenu == other.rowMenu;
+        }
+    };
+    [[nodiscard]] std::optional<PartAt> partAt(QPointF viewportPos) const;
     [[nodiscard]] OrderRef refOf(const std::string& id) const;
     void settleSwipe(double to);
     // The orders as shown, from the top; the first one in view; the current
@@ -185,6 +198,7 @@ private:
     std::optional<Swipe> m_swipe;
     QPointF m_pressAt;
     std::string m_pressId;
+    std::optional<PartAt> m_pressPart;
     bool m_dragging = false;
     bool m_horizontalDrag = false;
     double m_pull = 0;

@@ -169,9 +169,10 @@ TEST_F(OrdersViewTest, TheSelectionIsKeptByIdAcrossLiveUpdates)
     EXPECT_TRUE(view->selectedOrders().empty());
 }
 
-// A click belongs to the row it began on: when a live order slides in above
-// between press and release, the row now under the pointer is neither ticked
-// nor opened.
+// A click belongs to the part of the row it began on: when a live order
+// slides in above between press and release, the row now under the pointer is
+// neither ticked nor opened; when its own row moved a little (the list
+// scrolled), its card under the pointer is not opened by a press on its box.
 TEST_F(OrdersViewTest, ARowThatSlidUnderThePointerBeforeTheReleaseTakesNoClick)
 {
     seedOrders({orderJson("o3060", "pending", 30), orderJson("o3061", "pending", 40)});
@@ -184,23 +185,32 @@ TEST_F(OrdersViewTest, ARowThatSlidUnderThePointerBeforeTheReleaseTakesNoClick)
     };
     const struct {
         OrderCardTarget part;
-        const char* entering;
-    } cases[] = {{OrderCardTarget::selection, "o3062"}, {OrderCardTarget::card, "o3063"}};
+        const char* entering;  // none: the list scrolls a little instead
+    } cases[] = {{OrderCardTarget::selection, "o3062"}, {OrderCardTarget::card, "o3063"}, {OrderCardTarget::selection, nullptr}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.entering);
+        SCOPED_TRACE(c.entering ? c.entering : "scrolled");
+        rows->verticalScrollBar()->setValue(0);
         const auto part = rows->partRect("o3060", c.part);
         ASSERT_TRUE(part);
         const QPoint at = c.part == OrderCardTarget::card ? QPoint(part->center().x(), part->top() + 60) : part->center();
         QTest::mousePress(rows->viewport(), Qt::LeftButton, {}, at);
-        ASSERT_TRUE(deliver("stores/s1/orders", {{"event", "created"}, {"data", orderJson(c.entering, "pending", 1)}},
-                            [&] { return shown(c.entering); }));
-        advance(700);  // the entering row has grown in: the pressed one stands lower
+        if (c.entering) {
+            ASSERT_TRUE(deliver("stores/s1/orders", {{"event", "created"}, {"data", orderJson(c.entering, "pending", 1)}},
+                                [&] { return shown(c.entering); }));
+            advance(700);  // the entering row has grown in: the pressed one stands lower
+        } else {
+            // Less than the box's own height: the point leaves the box, not the card.
+            rows->verticalScrollBar()->setValue(part->height() * 2 / 3);
+            const auto moved = rows->partRect("o3060", OrderCardTarget::card);
+            ASSERT_TRUE(moved && moved->contains(at));
+        }
         ASSERT_NE(rows->partRect("o3060", c.part), part);
         QTest::mouseRelease(rows->viewport(), Qt::LeftButton, {}, at);
         advance(400);
         EXPECT_TRUE(view->selectedIds().empty());
         EXPECT_FALSE(view->focusedOrder());
     }
+    rows->verticalScrollBar()->setValue(0);
     // A click that stays on its row still ticks it.
     const auto box = rows->partRect("o3060", OrderCardTarget::selection);
     ASSERT_TRUE(box);
