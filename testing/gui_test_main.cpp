@@ -6,10 +6,42 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <string>
 
 namespace {
+
+// The pointer rests just outside the first window shown, as a desktop's is
+// somewhere when a program starts. Qt 6.8's menus count a pointer never seen
+// as one that has not moved since they opened, and close on the first press
+// inside them instead of running its entry.
+class PointerAtStart final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = event->type() == QEvent::Show ? qobject_cast<QWindow*>(watched) : nullptr;
+        if (!window || !window->isTopLevel() || window->type() == Qt::Popup || window->type() == Qt::ToolTip)
+            return false;
+        // Once the window is shown; a window gone before then leaves it to the next.
+        QTimer::singleShot(0, window, [filter = QPointer<PointerAtStart>(this), window] {
+            if (!filter || filter->m_rested)
+                return;
+            filter->m_rested = true;
+            qApp->removeEventFilter(filter);
+            const QPoint beside(-1, -1);
+            qt_handleMouseEvent(window, beside, window->mapToGlobal(beside), Qt::NoButton, Qt::NoButton,
+                                QEvent::MouseMove, {}, ++QTest::lastMouseTimestamp);
+        });
+        return false;
+    }
+
+private:
+    bool m_rested = false;
+};
 
 // Runs what the program registered to run before each test.
 class BeforeEachTest final : public ::testing::EmptyTestEventListener {
@@ -36,6 +68,8 @@ int runTests(int argc, char** argv)
     const auto places = selvo::testing::ownPlaces();
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));  // made by name: the application owns it
+    PointerAtStart pointerAtStart;
+    app.installEventFilter(&pointerAtStart);
     ::testing::InitGoogleTest(&argc, argv);
     if (!program.empty() && !selvo::testing::keepTestProgram(program))
         return 1;

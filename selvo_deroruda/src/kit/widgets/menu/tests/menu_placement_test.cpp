@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
+#include "testing/pointer.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -281,6 +283,31 @@ TEST(MenuPlacement, APressOnItsAnchorClosesAMenuWithoutReopeningIt)
     EXPECT_FALSE(second->isVisible());
     EXPECT_FALSE(second->testAttribute(Qt::WA_NoMouseReplay));
     QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, other->geometry().center());
+}
+
+// A menu the keys opened before any pointer crossed the program's windows: a
+// click on an entry runs it (the first press of such a run used to close it).
+TEST(MenuPlacement, AMenuOpenedFromTheKeysRunsTheEntryClicked)
+{
+    QWidget window;
+    window.setGeometry(0, 0, 500, 300);
+    auto* button = new QToolButton(&window);
+    button->setText(QStringLiteral("More"));
+    button->setGeometry(40, 40, 80, 30);
+    QMenu menu(&window);
+    menu.addAction(QStringLiteral("First"));
+    QAction* second = menu.addAction(QStringLiteral("Second"));
+    QSignalSpy triggered(second, &QAction::triggered);
+    opensMenuUnder(button, &menu);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
+    selvo::testing::clickAt(&menu, menu.actionGeometry(second).center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu.isVisible(); }));
+    EXPECT_EQ(triggered.count(), 1);
 }
 
 TEST(MenuPlacement, ControllerNotifiesOnlyOnChange)
