@@ -58,9 +58,9 @@ public:
         QFont small = m_subtitle->font();
         small.setPixelSize(12);
         m_subtitle->setFont(small);
-        // The view is right to left; Latin titles ("CSV") keep to its start edge.
-        m_title->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-        m_subtitle->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+        // At the start edge in every language, Latin titles ("CSV") in Arabic too.
+        m_title->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+        m_subtitle->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
         texts->addWidget(m_title);
         texts->addWidget(m_subtitle);
         row->addWidget(m_icon, 0, Qt::AlignTop);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -193,6 +194,41 @@ TEST_F(OrderExportDialogTest, FailuresKeepTheViewOpenWithTheirMessage)
     }));
     EXPECT_EQ(snackText(), QString());
     EXPECT_TRUE(files.isValid() && QDir(files.path()).isEmpty());
+}
+
+// A tile's title and subtitle stand beside its icon, at the start side the
+// language reads from (they stood at the right edge in French and English).
+TEST_F(OrderExportDialogTest, TileTextsStandBesideTheIconInEachLanguage)
+{
+    std::vector<QString> asked;
+    for (const auto& [language, rightToLeft] : {std::pair{Language::ar, true}, {Language::fr, false}, {Language::en, false}}) {
+        SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+        openScreen(1000, 760, language);
+        auto shown = showExportOrdersDialog(window.get(), {.storeId = "s14t", .choosePath = chooser(&asked), .listOrders = sdkList});
+        advance(400);
+        for (const char* name : {"scopeSelection", "scopeCurrent", "scopeAll", "formatCsv", "formatJson"}) {
+            SCOPED_TRACE(name);
+            auto* tile = window->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(tile, nullptr);
+            QLabel* icon = nullptr;
+            std::vector<QLabel*> texts;
+            for (QLabel* label : tile->findChildren<QLabel*>()) {
+                if (label->text().isEmpty())
+                    icon = label;  // drawn as a picture
+                else
+                    texts.push_back(label);
+            }
+            ASSERT_NE(icon, nullptr);
+            ASSERT_EQ(texts.size(), 2u);
+            for (QLabel* text : texts) {
+                const Qt::Alignment shownAt = QStyle::visualAlignment(text->layoutDirection(), text->alignment());
+                EXPECT_TRUE(shownAt & (rightToLeft ? Qt::AlignRight : Qt::AlignLeft)) << text->text().toStdString();
+                EXPECT_EQ(icon->geometry().center().x() > text->geometry().center().x(), rightToLeft);
+            }
+        }
+        Route::of(view())->dismiss();
+        advance(400);
+    }
 }
 
 TEST_F(OrderExportDialogTest, TheSaveDialogWritesOnSaveAndClosesTheViewOnCancel)
