@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -171,6 +172,7 @@ ProductVariantsWizard::ProductVariantsWizard(Options options, QWidget* parent)
     regenerate->setProperty("variant", QStringLiteral("outlined"));
     regenerate->setIcon(glyphIcon(icons::rounded("autorenew"), theme.colors.primary, 18));
     connect(regenerate, &QPushButton::clicked, this, [this] { regeneratePreview(); });
+    setFocusSuccessor(emptyAdd, add);  // the first attribute saved hides the empty state
     buttons->addWidget(add, 1);
     buttons->addWidget(regenerate, 1);
     listColumn->addWidget(m_buttons);

@@ -41,6 +41,7 @@ struct ControlPlace {
 
 const char* const kFocusKey = "focusKey";
 const char* const kFocusReached = "focusReachedByUser";
+const char* const kFocusSuccessor = "focusSuccessor";
 
 void markReached(QWidget* widget)
 {
@@ -1020,6 +1021,20 @@ void setFocusKey(QWidget* widget, const QString& key)
 {
     if (widget)
         widget->setProperty(kFocusKey, key);
+}
+
+void setFocusSuccessor(QWidget* control, QWidget* successor)
+{
+    if (control)
+        control->setProperty(kFocusSuccessor, QVariant::fromValue(QPointer<QWidget>(successor)));
+}
+
+QWidget* focusSuccessorOf(const QWidget* control)
+{
+    if (!control || control->isVisible())
+        return nullptr;
+    QWidget* successor = control->property(kFocusSuccessor).value<QPointer<QWidget>>().data();
+    return successor && takesFocus(successor) ? successor : nullptr;
 }
 
 void handFocusOnFrom(QWidget* focused)

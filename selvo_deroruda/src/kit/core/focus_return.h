@@ -45,6 +45,14 @@ void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window, QWidget* h
 // the focus of a removed row never goes to the next row's button of that name.
 void setFocusKey(QWidget* widget, const QString& key);
 
+// `control`, when its screen hides it and keeps it, gives way to `successor`
+// (an empty state's Add to the Add of the list shown in its place): the focus
+// given back to `control` goes to `successor` while that takes it.
+void setFocusSuccessor(QWidget* control, QWidget* successor);
+// `control`'s successor when `control` is hidden and the successor takes the
+// focus; else null.
+[[nodiscard]] QWidget* focusSuccessorOf(const QWidget* control);
+
 // `focused` holds the focus and is about to go (a rebuild retires it): the new
 // control of its name at its place takes the focus once shown, until the
 // user's next key or click; meanwhile the screen's first field has it, else

@@ -556,6 +556,8 @@ void Route::finish(std::optional<std::any> result)
         QWidget* back = m_opener.data();
         if (!takes(back))
             back = standInNotedBy(this);
+        if (!takes(back))
+            back = focusSuccessorOf(m_opener);  // the screen hid the opener and shows another in its place
         // The focus from before only where the user had put it, or on a field
         // (a page's own home).
         if (!takes(back) && m_focusBefore && (focusReachedByUser(m_focusBefore) || isTextField(m_focusBefore)))

@@ -221,6 +221,13 @@ TEST_F(FocusHandOverTest, AfterADialogClosesTheFocusGoesToTheOpenerOrItsStandInE
              p.render({QStringLiteral("a"), QStringLiteral("c")});
              return p.search;
          }},
+        {"the opener gave way to the control shown in its place: that control, not the first field",
+         [](HandOverPage& p) -> QWidget* {
+             QPushButton* opener = p.revokeOf(QStringLiteral("b"));
+             setFocusSuccessor(opener, p.save);
+             opener->hide();
+             return p.save;
+         }},
     };
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
         for (const Case& c : cases) {

@@ -292,6 +292,23 @@ TEST_F(VariantsWizardTest, ARowsEditAndItsCardOpenThatAttributeAndSaveItInItsPla
     EXPECT_EQ(host.reports.size(), 1u);
 }
 
+// The first attribute saved from the empty state's Add hides that state: the
+// focus goes to the Add shown in its place, not to the first option's price
+// field the new tree brings, which the merchant never reached.
+TEST_F(VariantsWizardTest, TheFirstAttributeSavedLeavesTheFocusOnTheListsAdd)
+{
+    openWizard(std::nullopt);
+    auto* emptyAdd = find<QPushButton>(QStringLiteral("attributesEmptyAdd"));
+    emptyAdd->setFocus(Qt::TabFocusReason);  // from the keys
+    QTest::keyClick(emptyAdd, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return panel() != nullptr; }));
+    click(find<QPushButton>(QStringLiteral("attributeSave")));
+    ASSERT_TRUE(waitUntil([this] { return panel() == nullptr && wizard->tree() != nullptr; }));
+    auto* add = find<QPushButton>(QStringLiteral("wizardAddAttribute"));
+    EXPECT_TRUE(waitUntil([add] { return QApplication::focusWidget() == add; }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+}
+
 // An attribute named in French reads, in an Arabic row, name first at the
 // right, then its counts in their brackets right to left: the "(" opens them to
 // the right of the count, not between the name and the count.
@@ -628,6 +645,7 @@ TEST_F(VariantsWizardTest, GalleryScreenshots)
         shot(QStringLiteral("variants_image_chooser_empty_") + s);
     }
 }
+
 
 }  // namespace
 }  // namespace selvo::ui::variants
