@@ -544,6 +544,10 @@ void RouterView::present(QWidget* page, QWidget* replaced, bool keepReplaced, bo
         settle();
         return;
     }
+    // The page left stays shown under its picture while the new one fades in: a
+    // key meanwhile would act on its control. The new page focuses its own way.
+    if (QWidget* focus = window()->focusWidget(); focus && old && old->isAncestorOf(focus))
+        focus->clearFocus();
     auto* cover = new OutgoingCover(outgoing, palette().color(QPalette::Window), this);
     cover->setGeometry(rect());
     cover->show();

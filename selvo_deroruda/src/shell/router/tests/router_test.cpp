@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 
 #include <coroutine>
@@ -169,6 +170,29 @@ TEST_F(RouterTest, PushAndPopComeBackToTheScreenBelow)
         settle();
         EXPECT_FALSE(below);
     }
+}
+
+// The page left stays shown under the picture of it that fades out: its
+// control keeps no focus meanwhile, where the next key would press it.
+TEST_F(RouterTest, APageLeftKeepsNoFocusWhileTheNextFadesIn)
+{
+    auto router = makeRouter();
+    router->go("/stores/s1/orders");
+    advance(400);
+    QPointer<QWidget> left = router->currentScreen();
+    ASSERT_TRUE(left);
+    auto* button = new QPushButton(QStringLiteral("Top up"), left);
+    button->show();
+    window->activateWindow();
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button->hasFocus());
+    router->go("/auth?form=signin");
+    advance(100);
+    ASSERT_TRUE(left && left->isVisible()) << "the page left went before its fade";
+    QWidget* focus = window->focusWidget();
+    EXPECT_FALSE(focus && left->isAncestorOf(focus)) << focus->objectName().toStdString();
+    advance(400);
+    EXPECT_FALSE(left);
 }
 
 // A leave check answered by the test: each question waits on its own completion.
