@@ -102,6 +102,14 @@ inline void spinOnce()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Runs once a wait's condition holds, a check of its own the program installs
+// (the app tests': where the focus was left); none by default.
+inline std::function<void()>& afterEachWait()
+{
+    static std::function<void()> check;
+    return check;
+}
+
 inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
 {
     QElapsedTimer elapsed;
@@ -111,6 +119,8 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 30
             return false;
         spinOnce();
     }
+    if (const std::function<void()>& check = afterEachWait())
+        check();
     return true;
 }
 

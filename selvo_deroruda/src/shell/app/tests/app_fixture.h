@@ -8,12 +8,14 @@
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/shell/router/router.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
+#include "selvo_deroruda/src/shell/app/tests/audit_place.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -21,8 +23,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace selvo::ui::testing {
+
+void checkFocusLeft();
 
 // The whole application against the stand-in server, started once per test
 // program (the SDK root initialises once per process).
@@ -68,9 +73,11 @@ public:
         const bool started = selvo::testing::waitUntil(
             [] { return application->router() && !application->router()->location().isEmpty(); }, 10000);
         ASSERT_TRUE(started) << console().join('\n').toStdString();
+        selvo::testing::afterEachWait() = [] { checkFocusLeft(); };
     }
     static void TearDownTestSuite()
     {
+        selvo::testing::afterEachWait() = {};
         application.reset();
         window.reset();
         // What going queued runs now: the coroutines that awaited a route or a
@@ -146,6 +153,49 @@ T* visible(const QString& name = {})
         if (widget->isVisible() && !onPageLeft(widget))
             return widget;
     return nullptr;
+}
+
+// What is wrong with where the focus of `window` is left: on a control
+// waiting to be deleted, a hidden or disabled one, or one of a page left;
+// empty when it is on a shown, enabled control of the page or nowhere.
+inline QString focusLeftWrong(QWidget* window)
+{
+    QWidget* focus = window->focusWidget();
+    if (!focus || focus == window)
+        return {};
+    if (deletedLater(focus))
+        return QStringLiteral("on a control waiting to be deleted, %1").arg(auditPlace(focus));
+    if (!focus->isVisible())
+        return QStringLiteral("on a hidden control, %1").arg(auditPlace(focus));
+    if (!focus->isEnabled())
+        return QStringLiteral("on a disabled control, %1").arg(auditPlace(focus));
+    if (AppFixture::application && AppFixture::application->router() && onPageLeft(focus))
+        return QStringLiteral("on a page left, %1").arg(auditPlace(focus));
+    return {};
+}
+
+// After each wait of an app test whose condition held: the focus is left
+// nowhere wrong once the hand-over has had its turns (a second at most).
+// Each place is told once per test.
+inline void checkFocusLeft()
+{
+    static bool checking = false;
+    QWidget* window = AppFixture::window.get();
+    if (checking || !window || !window->isVisible() || QApplication::activePopupWidget() ||
+        QApplication::activeModalWidget() || focusLeftWrong(window).isEmpty())
+        return;
+    checking = true;
+    selvo::testing::waitUntil([window] { return focusLeftWrong(window).isEmpty(); }, 1000);
+    checking = false;
+    const QString fault = focusLeftWrong(window);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (fault.isEmpty() || !test)
+        return;
+    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    static std::set<std::pair<std::string, QString>> told;
+    if (!told.emplace(name, fault).second)
+        return;
+    ADD_FAILURE() << "the focus is left " << fault.toStdString();
 }
 
 // Ends the application's snack bar on screen and drops the waiting ones (they

@@ -8,6 +8,7 @@
 // content wider than itself, and texts left in another language.
 
 #include "selvo_deroruda/i18n/translation_table.h"
+#include "selvo_deroruda/src/shell/app/tests/audit_place.h"
 #include "selvo_deroruda/src/kit/core/text_fit.h"
 #include "selvo_deroruda/src/kit/widgets/fitted_label.h"
 #include "testing/arabic_words.h"
@@ -55,16 +56,6 @@ namespace selvo::ui::testing {
 inline QString auditShown(QString text)
 {
     return selvo::testing::withoutDirectionMarks(std::move(text)).left(80);
-}
-
-// Where `widget` sits, for a finding: its name and its named ancestors.
-inline QString auditPlace(const QWidget* widget)
-{
-    QStringList names;
-    for (const QWidget* w = widget; w && names.size() < 4; w = w->parentWidget())
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            names.prepend(w->objectName());
-    return QStringLiteral("%1 (%2)").arg(names.join(QLatin1Char('/')), QString::fromLatin1(widget->metaObject()->className()));
 }
 
 // Whether `widget` shows at least part of itself to the merchant.

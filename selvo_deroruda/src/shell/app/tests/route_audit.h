@@ -188,18 +188,6 @@ inline QStringList otherLanguageShown(QWidget* top, const AuditJudged& judged = 
     return found;
 }
 
-// Whether `object` or a parent of it waits to be deleted (retired, deleteLater).
-inline bool deletedLater(const QObject* object)
-{
-    struct Peek : QObject {
-        static bool called(const QObject* o) { return (o->*(&Peek::d_ptr))->deleteLaterCalled; }
-    };
-    for (; object; object = object->parent())
-        if (Peek::called(object))
-            return true;
-    return false;
-}
-
 // One Tab (or Shift+Tab) through the window as the merchant's key, the work it posts done.
 inline void pressTab(QWidget* window, bool back = false)
 {
@@ -224,16 +212,7 @@ inline QStringList focusLeftFaults()
     const auto wrong = [window]() -> QString {
         if (QWidget* app = QApplication::focusWidget(); app && app->window() != window)
             return QStringLiteral("in another window, on %1").arg(auditPlace(app));
-        QWidget* focus = window->focusWidget();
-        if (!focus || focus == window)
-            return {};
-        if (deletedLater(focus))
-            return QStringLiteral("on a control waiting to be deleted, %1").arg(auditPlace(focus));
-        if (!focus->isVisible())
-            return QStringLiteral("on a hidden control, %1").arg(auditPlace(focus));
-        if (!focus->isEnabled())
-            return QStringLiteral("on a disabled control, %1").arg(auditPlace(focus));
-        return {};
+        return focusLeftWrong(window);
     };
     // The hand-over settles in turns of its own.
     waitUntil([&] { return wrong().isEmpty(); }, 1000);
