@@ -30,6 +30,7 @@
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,7 +120,7 @@ public:
     {
         setObjectName(QStringLiteral("posSheetLines"));
     }
-    void setCart(const PosCart& cart, QString symbol, QString deletedText)
+    void setCart(const PosCart& cart, QString symbol, Wording deletedText)
     {
         m_lines = cart.lines();
         m_deleted.clear();
@@ -134,9 +135,16 @@ public:
     [[nodiscard]] QSize sizeHint() const override { return {360, int(m_lines.size()) * kRow}; }
 
 protected:
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange)
+            update();
+    }
     void paintEvent(QPaintEvent*) override
     {
         const Theme& theme = RootScope::themeOf(this);
+        const QString deletedText = m_deletedText.in(RootScope::translationsOf(this));
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const Qt::LayoutDirection direction = layoutDirection();
@@ -158,7 +166,7 @@ protected:
             p.setPen(deleted ? theme.colors.error : theme.colors.onSurfaceVariant);
             p.setFont(theme.text.bodyMedium.font());
             p.drawText(QRectF(text.left(), text.top() + 24, text.width(), 20), align | Qt::AlignVCenter,
-                       deleted ? elidedInOwnDirection(QFontMetricsF(p.font()), m_deletedText, text.width())
+                       deleted ? elidedInOwnDirection(QFontMetricsF(p.font()), deletedText, text.width())
                                : shownInParagraph(QString::fromStdString(line.quantity.toString()) +
                                                       QStringLiteral(" x ") +
                                                       QString::fromStdString(line.price.toString()) + m_symbol,
@@ -175,7 +183,7 @@ private:
     std::vector<OrderItem> m_lines;
     std::vector<bool> m_deleted;
     QString m_symbol;
-    QString m_deletedText;
+    Wording m_deletedText;
 };
 
 }  // namespace
@@ -185,6 +193,20 @@ namespace {
 Wording newOrderWording()
 {
     return [](const i18n::Translations& texts) { return texts.app().orders().createNewOrder(); };
+}
+
+Wording productDeletedWording()
+{
+    return [](const i18n::Translations& texts) { return texts.app().pos().cart().productDeleted(); };
+}
+
+// The Checkout as the sale stands when it is read.
+Wording checkoutWording(QPointer<const POSView> view)
+{
+    return [view](const i18n::Translations& texts) {
+        const auto& cart = texts.app().pos().cart();
+        return view && view->isProcessing() ? cart.processing() : cart.checkout();
+    };
 }
 
 }  // namespace
@@ -578,7 +600,7 @@ void POSView::renderCart()
         m_items->errorsChanged();
     }
     m_subtotal->setText(amountText(m_cart.subtotalCentimes(), 0, currency));
-    m_checkout->setText(m_processing ? tr.pos().cart().processing() : tr.pos().cart().checkout());
+    m_checkout->setText(checkoutWording(this).in(RootScope::translationsOf(this)));
     m_checkout->setBusy(m_processing);
     m_checkout->setEnabled(!empty && !m_processing);
     m_clearCart->setVisible(!empty);
@@ -647,7 +669,6 @@ void POSView::setSkipPrintDialog(bool skip)
 void POSView::showCartSheet()
 {
     const Theme& theme = RootScope::themeOf(this);
-    const auto& tr = RootScope::translationsOf(this).app();
     auto* sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("posCartSheet"));
     sheet->setAutoFillBackground(true);
@@ -668,16 +689,14 @@ void POSView::showCartSheet()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* lines = new SheetLines;
-    lines->setCart(m_cart, symbol(), tr.pos().cart().productDeleted());
+    lines->setCart(m_cart, symbol(), productDeletedWording());
     scroll->setWidget(lines);
     scroll->setMinimumHeight(std::min(64 * std::max(1, m_cart.size()), 320));
     scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     auto* checkout = new QPushButton(sheet);
-    const bool processing = m_processing;
-    showWording(checkout, [processing](const i18n::Translations& t) {
-        return processing ? t.app().pos().cart().processing() : t.app().pos().cart().checkout();
-    }, this);
+    const Wording checkoutText = checkoutWording(this);
+    showWording(checkout, checkoutText, this);
     checkout->setObjectName(QStringLiteral("posSheetCheckout"));
     checkout->setProperty("variant", QStringLiteral("tonal"));
     checkout->setMinimumHeight(44);
@@ -695,14 +714,13 @@ void POSView::showCartSheet()
     route->setObjectName(QStringLiteral("posCartSheetRoute"));
     // The lines and the button follow the cart (a price changed in the store,
     // a product deleted); the sheet goes once the cart it lists is sold.
-    connect(this, &POSView::changed, checkout, [this, button = checkout, lines, route] {
+    connect(this, &POSView::changed, checkout, [this, button = checkout, lines, route, checkoutText] {
         if (m_cart.isEmpty() && !route->isCompleted()) {
             route->dismiss();
             return;
         }
-        const auto& texts = RootScope::translationsOf(this).app();
-        lines->setCart(m_cart, symbol(), texts.pos().cart().productDeleted());
-        button->setText(m_processing ? texts.pos().cart().processing() : texts.pos().cart().checkout());
+        lines->setCart(m_cart, symbol(), productDeletedWording());
+        button->setText(checkoutText.in(RootScope::translationsOf(this)));
         button->setEnabled(!m_cart.isEmpty() && !m_processing);
     });
     route->open(OverlayHost::of(this));

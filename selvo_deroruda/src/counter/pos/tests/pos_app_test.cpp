@@ -22,6 +22,7 @@
 #include "selvo_deroruda/src/kit/core/platform/network_image.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "testing/painted_texts.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/answer_gate.h"
 #include "testing/screenshot.h"
@@ -996,6 +997,50 @@ TEST_F(PosApp, TheCartSheetStaysThroughARefusalAndGoesWithTheSoldCart)
     ASSERT_TRUE(waitUntil([] { return orderPosts().size() == 2; }, 5000));
     ASSERT_TRUE(waitUntil([&] { return m_view->cart().isEmpty(); }, 5000));
     EXPECT_TRUE(waitUntil([] { return openRoute(QStringLiteral("posCartSheetRoute")) == nullptr; }));
+}
+
+// The cart sheet read again on a language switch as the sale then stands: a
+// deleted product's line, and its Checkout while the order is on its way and
+// after the refusal (they kept what they read when the sheet opened).
+TEST_F(PosApp, TheCartSheetFollowsALanguageSwitchAsTheSaleStands)
+{
+    place(420, 760);
+    enter(QStringLiteral("SH-40"));
+    enter(QStringLiteral("TEE-MUG"));
+    deleteProduct("t2");
+    ASSERT_TRUE(waitUntil([&] { return m_view->cart().isDeleted("t2"); }, 5000));
+    m_view->showCartSheet();
+    QPushButton* checkout = nullptr;
+    QWidget* lines = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        checkout = window->findChild<QPushButton*>(QStringLiteral("posSheetCheckout"));
+        lines = window->findChild<QWidget*>(QStringLiteral("posSheetLines"));
+        return checkout && checkout->isVisible() && lines;
+    }));
+    EXPECT_TRUE(selvo::testing::paintedTextsOf(lines).contains(QStringLiteral("This product was deleted from the store")));
+    useLanguage("fr");
+    EXPECT_TRUE(waitUntil([&] {
+        return selvo::testing::paintedTextsOf(lines).contains(QStringLiteral("Ce produit a été supprimé de la boutique"));
+    })) << selvo::testing::paintedTextsOf(lines).toStdString();
+    EXPECT_EQ(checkout->text(), QStringLiteral("Encaisser"));
+
+    m_view->removeFromCart("t2");
+    server->clearLog();
+    selvo::testing::AnswerGate gate;
+    Answer refused = Answer::json(422, {{"errors", ordered_json::array({{{"message", "Store is closed"}}})}});
+    refused.held = gate.held();
+    server->script("POST", "/orders", refused, 1);
+    QTest::mouseClick(checkout, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return orderPosts().size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return checkout->text() == QStringLiteral("Traitement..."); })) << checkout->text().toStdString();
+    useLanguage("en");
+    EXPECT_EQ(checkout->text(), QStringLiteral("Processing..."));
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] { return checkout->isEnabled(); }, 8000));
+    EXPECT_EQ(checkout->text(), QStringLiteral("Checkout"));
+    useLanguage("fr");
+    EXPECT_EQ(checkout->text(), QStringLiteral("Encaisser"));
+    useLanguage("en");
 }
 
 // A product changed in the store while it is in the cart: its line takes the
