@@ -67,6 +67,8 @@ PixelEventTexts tiktokEventTexts(const i18n::Translations& t, TiktokPixelEvent e
 }
 
 using BulkPixelSend = std::function<QCoro::Task<Json>(std::vector<QString> orderIds, QString storeId)>;
+// The event's name ({eventName}) in the texts of the moment.
+using EventNameOf = std::function<QString(const i18n::Translations&)>;
 
 // A loading mark and the text, over a barrier that taps and Escape do not lift.
 Route* openPixelProgress(QWidget* context, Wording text)
@@ -93,7 +95,7 @@ Route* openPixelProgress(QWidget* context, Wording text)
     return route;
 }
 
-void startBulkPixelFlow(const OrderListActionsHost& host, const QString& eventName, const QString& pixelType,
+void startBulkPixelFlow(const OrderListActionsHost& host, EventNameOf eventName, const QString& pixelType,
                         std::size_t pixelCount, BulkPixelSend send)
 {
     QWidget* context = host.screen;
@@ -105,8 +107,6 @@ void startBulkPixelFlow(const OrderListActionsHost& host, const QString& eventNa
     const std::optional<Store> store = currentStoreOf(host);
     if (!store)
         return;
-    const i18n::Translations& t = ordersTexts(context);
-    const auto& p = t.ordersView().pixelEvents();
     const QString n = QString::number(count);
 
     auto* fields = new QWidget;
@@ -121,7 +121,7 @@ void startBulkPixelFlow(const OrderListActionsHost& host, const QString& eventNa
     showInLanguage(fields, context, [=](const i18n::Translations& now) {
         const auto& words = now.ordersView().pixelEvents();
         question->setText(
-            i18n::fillTokens(words.confirmSendEventsForAllSelected(), {{u"eventName", eventName}, {u"pixelType", pixelType}}));
+            i18n::fillTokens(words.confirmSendEventsForAllSelected(), {{u"eventName", eventName(now)}, {u"pixelType", pixelType}}));
         note->setText(
             i18n::fillTokens(words.eventsWillBeSentToPixel(), {{u"count", n}, {u"pixelCount", QString::number(pixelCount)}}));
     });
@@ -130,21 +130,18 @@ void startBulkPixelFlow(const OrderListActionsHost& host, const QString& eventNa
     column->addWidget(note);
 
     const Wording sending = [eventName](const i18n::Translations& now) {
-        return i18n::fillTokens(now.ordersView().pixelEvents().sendingEvents(), {{u"eventName", eventName}});
+        return i18n::fillTokens(now.ordersView().pixelEvents().sendingEvents(), {{u"eventName", eventName(now)}});
     };
-    const QString allSent = p.successfullySentEventsForAllOrders();
-    const QString someFailed = p.successfullySentEventEventFailedOut();
-    const QString failed = p.errorSendingEvents();
     const QString storeId = QString::fromStdString(store->id);
     FormDialog::Options o;
     o.title = [eventName, n](const i18n::Translations& now) {
-        return i18n::fillTokens(now.ordersView().pixelEvents().sendEventsForOrders(), {{u"eventName", eventName}, {u"count", n}});
+        return i18n::fillTokens(now.ordersView().pixelEvents().sendEventsForOrders(), {{u"eventName", eventName(now)}, {u"count", n}});
     };
     o.fields = fields;
     o.showCancelButton = true;
     o.submitLabel = [](const i18n::Translations& now) { return now.ordersView().pixelEvents().sendEvents(); };
     o.submitIcon = icons::rounded("send");
-    o.onSubmit = [host, send, eventName, sending, allSent, someFailed, failed, storeId]() -> QCoro::Task<std::any> {
+    o.onSubmit = [host, send, eventName, sending, storeId]() -> QCoro::Task<std::any> {
         QPointer<Route> progress = host.screen ? openPixelProgress(host.screen, sending) : nullptr;
         std::vector<QString> ids;
         for (const OrderRef& o : host.screen ? host.selectedOrders() : std::vector<OrderRef>{})
@@ -161,21 +158,33 @@ void startBulkPixelFlow(const OrderListActionsHost& host, const QString& eventNa
             progress->dismiss();
         if (!host.screen)
             co_return std::any();
+        // The bars read their texts as they show and again on a language switch.
         if (failure) {
-            showErrorSnackBar(host.screen,
-                              SnackContent{i18n::fillTokens(failed, {{u"eventName", eventName}, {u"error", *failure}})});
+            const Wording failed = [eventName, why = *failure](const i18n::Translations& now) {
+                return i18n::fillTokens(now.ordersView().pixelEvents().errorSendingEvents(),
+                                        {{u"eventName", eventName(now)}, {u"error", why}});
+            };
+            showErrorSnackBar(host.screen, failed);
             co_return std::any();
         }
         if (host.clearSelection)
             host.clearSelection();
-        if (counts.failed == 0)
-            showSuccessSnackBar(host.screen, i18n::fillTokens(allSent, {{u"eventName", eventName},
-                                                                        {u"successfulEvents", QString::number(counts.successful)}}));
-        else
-            showErrorSnackBar(host.screen, SnackContent{i18n::fillTokens(
-                                               someFailed, {{u"successfulEvents", QString::number(counts.successful)},
-                                                            {u"failedEvents", QString::number(counts.failed)},
-                                                            {u"totalOrders", QString::number(counts.total)}})});
+        const QString successful = QString::number(counts.successful);
+        if (counts.failed == 0) {
+            const Wording allSent = [eventName, successful](const i18n::Translations& now) {
+                return i18n::fillTokens(now.ordersView().pixelEvents().successfullySentEventsForAllOrders(),
+                                        {{u"eventName", eventName(now)}, {u"successfulEvents", successful}});
+            };
+            showSuccessSnackBar(host.screen, allSent);
+        } else {
+            const Wording someFailed = [successful, failedEvents = QString::number(counts.failed),
+                                        total = QString::number(counts.total)](const i18n::Translations& now) {
+                return i18n::fillTokens(now.ordersView().pixelEvents().successfullySentEventEventFailedOut(),
+                                        {{u"successfulEvents", successful}, {u"failedEvents", failedEvents},
+                                         {u"totalOrders", total}});
+            };
+            showErrorSnackBar(host.screen, someFailed);
+        }
         co_return std::any();
     };
     auto* dialog = new FormDialog(std::move(o));
@@ -201,7 +210,8 @@ void sendBulkMetaPixelEvents(const OrderListActionsHost& host, MetaPixelEvent ev
     BulkPixelSend send = [event, calls = host.calls](std::vector<QString> ids, QString storeId) {
         return calls->sendMetaPixelEvents(event, std::move(ids), std::move(storeId));
     };
-    startBulkPixelFlow(host, metaEventTexts(ordersTexts(host.screen), event).name, QStringLiteral("Meta Pixel"),
+    startBulkPixelFlow(host, [event](const i18n::Translations& t) { return metaEventTexts(t, event).name; },
+                       QStringLiteral("Meta Pixel"),
                        meta ? meta->pixels.size() : 0, std::move(send));
 }
 
@@ -214,7 +224,8 @@ void sendBulkTiktokPixelEvents(const OrderListActionsHost& host, TiktokPixelEven
     BulkPixelSend send = [event, calls = host.calls](std::vector<QString> ids, QString storeId) {
         return calls->sendTiktokPixelEvents(event, std::move(ids), std::move(storeId));
     };
-    startBulkPixelFlow(host, tiktokEventTexts(ordersTexts(host.screen), event).name, QStringLiteral("TikTok Pixel"),
+    startBulkPixelFlow(host, [event](const i18n::Translations& t) { return tiktokEventTexts(t, event).name; },
+                       QStringLiteral("TikTok Pixel"),
                        tiktok ? tiktok->pixels.size() : 0, std::move(send));
 }
 

@@ -663,6 +663,49 @@ TEST_F(ListActionsTest, BulkPixelEvents)
         EXPECT_FALSE(line.contains(QStringLiteral("0550123456"))) << line.toStdString();
 }
 
+// The bulk pixel flow opened in French and read in English: the event named in
+// the dialog, and each outcome's bar, in the language of the moment, also when
+// switched back while the bar shows (they kept what they read at the start).
+TEST_F(ListActionsTest, BulkPixelEventsFollowALanguageSwitch)
+{
+    const struct {
+        const char* name;
+        Answer answer;
+        QString english, french;
+    } cases[] = {
+        {"all sent", Answer::json(200, {{"totalSuccessfulEvents", 1}}),
+         QStringLiteral("Successfully sent Lead events for all orders (1 event(s))"),
+         QStringLiteral("Événements Piste envoyés avec succès pour toutes les commandes (1 événement(s))")},
+        {"some failed", Answer::json(200, {{"totalSuccessfulEvents", 1}, {"totalFailedEvents", 1}, {"totalOrders", 2}}),
+         QStringLiteral("Successfully sent 1 event(s), 1 event(s) failed out of 2 orders"),
+         QStringLiteral("1 événement(s) envoyé(s) avec succès, 1 événement(s) ont échoué sur 2 commandes")},
+        {"refused", Answer::json(500, ordered_json::object()), QStringLiteral("Error sending Lead events: HTTP 500"),
+         QStringLiteral("Erreur lors de l'envoi des événements Piste : HTTP 500")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPage(Language::fr);
+        useStore({{"metaPixel", kOnePixel}});
+        select({listOrderJson("o3540", "pending")});
+        server().script("POST", "/actions/sendEventsToMetaPixel", c.answer, 1);
+        sendBulkMetaPixelEvents(host, MetaPixelEvent::lead);
+        settle();
+        FormDialog* confirm = dialog("bulkPixelDialog");
+        ASSERT_TRUE(confirm);
+        selvo::testing::runTask(scope->setLanguage(Language::en));
+        const auto shownText = [&](const char* name) { return confirm->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+        EXPECT_TRUE(waitFor([&] { return shownText("formDialogTitle") == QStringLiteral("Send Lead events for 1 orders"); }))
+            << shownText("formDialogTitle").toStdString();
+        EXPECT_EQ(shownText("pixelQuestion"),
+                  QStringLiteral("Are you sure you want to send Lead events for all selected orders to Meta Pixel?"));
+        confirm->submit();
+        EXPECT_TRUE(snackShows(c.english)) << snackText().toStdString();
+        selvo::testing::runTask(scope->setLanguage(Language::fr));
+        EXPECT_TRUE(snackShows(c.french)) << snackText().toStdString();
+        advance(4000);
+    }
+}
+
 // The page goes while the events are on their way: the progress over the
 // dialog and the dialog itself close once the answer is in, and the answer
 // touches neither the selection nor a bar.
