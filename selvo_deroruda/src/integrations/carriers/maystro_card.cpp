@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
 #include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/outcome_place.h"
@@ -68,13 +69,10 @@ public:
         m_waiting = logo;
     }
 
-    void showFailure(const QString& text)
+    void showFailure(const std::exception_ptr& failure)
     {
         clear();
-        const Wording failed = [text](const i18n::Translations& t) {
-            return t.app().general().error() + QLatin1Char(' ') + text;
-        };
-        m_column->addWidget(carrierText(failed, QStringLiteral("maystroWebhookError")));
+        m_column->addWidget(carrierText(errorFailureWording(failure), QStringLiteral("maystroWebhookError")));
         auto* close = closeButton();
         m_column->addWidget(close, 0, Qt::AlignRight);
     }
@@ -137,13 +135,7 @@ private:
         if (!self)
             co_return;
         if (failure) {
-            const QString text = describeSaveFailure(failure);
-            if (text.contains(QLatin1String("detail")) || text.contains(QLatin1String("message")))
-                showErrorSnackBar(self, text);
-            else
-                showErrorSnackBar(self, [text](const i18n::Translations& t) {
-                    return t.app().general().error() + QLatin1Char(' ') + text;
-                });
+            showErrorSnackBar(self, serverWordsOrErrorWording(failure));
             co_return;
         }
         if (message.isEmpty())
@@ -200,7 +192,7 @@ QCoro::Task<> loadWebhookUrl(QPointer<MaystroWebhookBody> body, Store store, Car
     if (!body)
         co_return;
     if (failure)
-        body->showFailure(describeSaveFailure(failure));
+        body->showFailure(failure);
     else
         body->showAddress(url);
 }

@@ -30,13 +30,13 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcIntegrationSave, "selvo.integrations")
 
-// The server's "message" of an error answer, when its body has one.
-QString serverMessage(const HttpException& error)
+// A text member (by default "message") of an error answer's body, when it has one.
+QString serverMessage(const HttpException& error, const char* key = "message")
 {
     const Json body = error.body();
     if (!body->is_object())
         return {};
-    const auto it = body->find("message");
+    const auto it = body->find(key);
     if (it == body->end() || !it->is_string())
         return {};
     return QString::fromStdString(it->get<std::string>());
@@ -119,6 +119,21 @@ Wording errorFailureWording(const std::exception_ptr& error)
 {
     return merchantFailureWording([](const i18n::Translations& t) { return t.app().general().error() + QLatin1Char(' '); },
                                   error);
+}
+
+Wording serverWordsOrErrorWording(const std::exception_ptr& error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const HttpException& e) {
+        if (e.kind() == HttpException::Kind::BadResponse)
+            for (const char* key : {"message", "detail"})
+                if (QString words = serverMessage(e, key); !words.isEmpty())
+                    return words;
+    } catch (...) {
+    }
+    return errorFailureWording(error);
 }
 
 void reportSaveFailure(QWidget* context, const std::exception_ptr& error)

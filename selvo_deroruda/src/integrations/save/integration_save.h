@@ -148,6 +148,9 @@ void startDetached(QCoro::Task<> task);
 [[nodiscard]] Wording merchantFailureWording(Wording prefix, const std::exception_ptr& error);
 // "Error " and then what merchantFailureWording tells of `error`.
 [[nodiscard]] Wording errorFailureWording(const std::exception_ptr& error);
+// The server's own words alone when its answer gives them ("message", else
+// "detail"), else errorFailureWording.
+[[nodiscard]] Wording serverWordsOrErrorWording(const std::exception_ptr& error);
 // The error snack bar and the log line of a failed write.
 void reportSaveFailure(QWidget* context, const std::exception_ptr& error);
 

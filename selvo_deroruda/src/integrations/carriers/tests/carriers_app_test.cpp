@@ -854,6 +854,68 @@ TEST_F(CarriersApp, MaystroWebhookDialogCopiesTheAddress)
     EXPECT_TRUE(snackShows(QStringLiteral("Webhook URL copied")));
 }
 
+// The webhook dialog's failures tell the server's words: a failed address
+// "Error" and them, a failed set-up them alone when its answer gave any, else
+// "Error" and the generic text; read again on a language switch, the dialog
+// kept for another try.
+TEST_F(CarriersApp, MaystroWebhookFailuresTellTheServersWords)
+{
+    const QString englishGeneric = QStringLiteral("Something went wrong, please try again.");
+    const QString frenchGeneric = QStringLiteral("Une erreur s'est produite, veuillez réessayer.");
+    const Answer address = Answer::json(200, {{"webhookUrl", "https://hooks.example/maystro/s1"}});
+    const struct {
+        const char* name;
+        Answer address;
+        std::optional<Answer> setup;  // none: the dialog's own failure
+        QString english, french;
+    } cases[] = {
+        {"address, the server's words", Answer::json(500, {{"message", "Store not linked"}}), std::nullopt,
+         QStringLiteral("Error Store not linked"), QStringLiteral("Erreur Store not linked")},
+        {"address, no words", Answer::json(502, ordered_json::object()), std::nullopt,
+         QStringLiteral("Error ") + englishGeneric, QStringLiteral("Erreur ") + frenchGeneric},
+        {"set-up, its message", address, Answer::json(500, {{"message", "Maystro refused the token"}}),
+         QStringLiteral("Maystro refused the token"), QStringLiteral("Maystro refused the token")},
+        {"set-up, its detail", address, Answer::json(400, {{"detail", "Invalid webhook address"}}),
+         QStringLiteral("Invalid webhook address"), QStringLiteral("Invalid webhook address")},
+        {"set-up, no words", address, Answer::json(500, ordered_json::object()), QStringLiteral("Error ") + englishGeneric,
+         QStringLiteral("Erreur ") + frenchGeneric},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        useLanguage("en");
+        dismissRoutes();
+        clearSnackBars();
+        server->script("GET", "/stores/s1/integrations/maystroDelivery/webhookUrl", c.address, 1);
+        if (c.setup)
+            server->script("POST", "/stores/s1/integrations/maystroDelivery/setupWebhook", *c.setup, 1);
+        tapCard(QStringLiteral("maystro"));
+        ASSERT_TRUE(waitShown(QStringLiteral("maystroPanel")));
+        QPushButton* chip = nullptr;
+        for (auto* candidate : shown(QStringLiteral("maystroPanel"))->findChildren<QPushButton*>())
+            if (candidate->text() == "Setup Webhook")
+                chip = candidate;
+        ASSERT_TRUE(chip);
+        click(chip);
+        const auto told = [&] {
+            if (c.setup)
+                return snackTexts();
+            auto* error = shown<QLabel>(QStringLiteral("maystroWebhookError"));
+            return error ? error->text() : QString();
+        };
+        const auto tells = [&](const QString& text) { return told().split(QLatin1Char('\n')).contains(text); };
+        if (c.setup)
+            click(waitShown(QStringLiteral("maystroWebhookSetup")));
+        EXPECT_TRUE(waitUntil([&] { return tells(c.english); }, 8000)) << told().toStdString();
+        useLanguage("fr");
+        EXPECT_TRUE(waitUntil([&] { return tells(c.french); }, 8000)) << told().toStdString();
+        if (c.setup) {
+            EXPECT_TRUE(shown(QStringLiteral("maystroWebhookSetup")));
+        }
+    }
+    useLanguage("en");
+    dismissRoutes();
+}
+
 TEST_F(CarriersApp, MaystroSettingsKeepTheStoredMetadataAndAFailedSaveKeepsTheEntries)
 {
     ordered_json integrations = original()["integrations"];
