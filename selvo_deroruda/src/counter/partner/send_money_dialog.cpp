@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_partners_program.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/page_routes.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -34,9 +35,27 @@ namespace selvo::ui::partner {
 
 namespace {
 
-const i18n::TranslationsPartnersProgramActionsSendMoneyDialogAr& dialogTexts(const QObject* object)
+using DialogTexts = i18n::TranslationsPartnersProgramActionsSendMoneyDialogAr;
+
+const DialogTexts& dialogIn(const i18n::Translations& texts)
 {
-    return RootScope::translationsOf(object).partnersProgram().actions().sendMoney().dialog();
+    return texts.partnersProgram().actions().sendMoney().dialog();
+}
+
+const DialogTexts& dialogTexts(const QObject* object)
+{
+    return dialogIn(RootScope::translationsOf(object));
+}
+
+// One of the dialog's texts, read when shown.
+Wording dialogText(const QString& (DialogTexts::*text)() const)
+{
+    return sectionText(&dialogIn, text);
+}
+
+Wording overLimitText(QString max)
+{
+    return [max](const i18n::Translations& texts) { return dialogIn(texts).amountExceedsAllowedLimitYouCan(max); };
 }
 
 Glyph kindIcon(UserInputType type)
@@ -268,6 +287,13 @@ QSize SendMoneyDialog::sizeHint() const
     return {width(), height + 2};
 }
 
+std::optional<QString> SendMoneyDialog::errorMessage() const
+{
+    if (!m_error)
+        return std::nullopt;
+    return m_error->in(RootScope::translationsOf(this));
+}
+
 bool SendMoneyDialog::canConfirmRecipient() const
 {
     if (m_searching || m_sending)
@@ -313,8 +339,9 @@ void SendMoneyDialog::render()
                                    .lineIcon = kindIcon(*m_detectedType),
                                    .line = email ? maskEmail(typed) : maskPhone(typed)});
     }
+    const QString error = errorMessage().value_or(QString());
     m_recipientError->setVisible(m_error.has_value());
-    m_recipientError->setText(m_error.value_or(QString()));
+    m_recipientError->setText(error);
     m_scanButton->setEnabled(!m_sending);
     m_confirmButton->setBusy(m_searching);
     m_confirmButton->setEnabled(canConfirmRecipient());
@@ -342,7 +369,7 @@ void SendMoneyDialog::render()
     m_amount->setEnabled(!m_sending);
     m_note->setEnabled(!m_sending);
     m_amountError->setVisible(m_error.has_value());
-    m_amountError->setText(m_error.value_or(QString()));
+    m_amountError->setText(error);
     m_sendButton->setEnabled(!m_amount->text().trimmed().isEmpty() && !m_sending);
     m_cancelButton->setEnabled(!m_sending);
 
@@ -461,7 +488,7 @@ QCoro::Task<> SendMoneyDialog::searchStore(QString storeId)
         m_selectedStore = std::move(store);
         m_error.reset();
     } else {
-        m_error = dialogTexts(this).couldNotFindStore();
+        m_error = dialogText(&DialogTexts::couldNotFindStore);
     }
     render();
 }
@@ -524,12 +551,11 @@ QCoro::Task<> SendMoneyDialog::sendMoney()
 {
     if (m_sending)
         co_return;
-    const auto& t = dialogTexts(this);
     const QString amountText = m_amount->text().trimmed();
     const AuthBloc* auth = AuthBloc::of(this);
     const std::optional<std::int64_t> readable = amountCentimes(amountText);
     if (!readable || *readable <= 0) {
-        m_error = t.enterValidAmount();
+        m_error = dialogText(&DialogTexts::enterValidAmount);
         render();
         co_return;
     }
@@ -537,12 +563,12 @@ QCoro::Task<> SendMoneyDialog::sendMoney()
         co_return;
     const AmountCheck check = checkAmount(amountText, auth->currentUser()->wallet.balance);
     if (check.outcome == AmountCheck::Outcome::keepMinimum) {
-        m_error = t.youMustKeepAtLeast500();
+        m_error = dialogText(&DialogTexts::youMustKeepAtLeast500);
         render();
         co_return;
     }
     if (check.outcome == AmountCheck::Outcome::overLimit) {
-        m_error = t.amountExceedsAllowedLimitYouCan(QString::number(check.sendableWhole));
+        m_error = overLimitText(QString::number(check.sendableWhole));
         render();
         co_return;
     }
@@ -574,7 +600,9 @@ QCoro::Task<> SendMoneyDialog::sendMoney()
     if (!self)
         co_return;  // closed meanwhile: nothing to show
     if (!failure) {
-        showFloatingSnackBar(this, t.successfullySentDzd(wholeText(std::round(amount))));
+        showFloatingSnackBar(this, [sent = wholeText(std::round(amount))](const i18n::Translations& texts) {
+            return dialogIn(texts).successfullySentDzd(sent);
+        });
         emit sent(amount);
         if (Route* route = Route::of(this))
             route->close(true);
@@ -584,22 +612,22 @@ QCoro::Task<> SendMoneyDialog::sendMoney()
     const MappedTransferError mapped = mapTransferError(*failure);
     switch (mapped.kind) {
     case TransferError::userNotFound:
-        m_error = t.userNotFound();
+        m_error = dialogText(&DialogTexts::userNotFound);
         break;
     case TransferError::insufficientBalance:
-        m_error = t.insufficientBalance();
+        m_error = dialogText(&DialogTexts::insufficientBalance);
         break;
     case TransferError::keepMinimum:
-        m_error = t.youMustKeepAtLeast500();
+        m_error = dialogText(&DialogTexts::youMustKeepAtLeast500);
         break;
     case TransferError::overLimit:
-        m_error = t.amountExceedsAllowedLimitYouCan(QStringLiteral("—"));
+        m_error = overLimitText(QStringLiteral("—"));
         break;
     case TransferError::toYourself:
-        m_error = t.youCannotSendMoneyToYourself();
+        m_error = dialogText(&DialogTexts::youCannotSendMoneyToYourself);
         break;
     case TransferError::other:
-        m_error = mapped.text;
+        m_error = Wording(mapped.text);
         break;
     }
     render();

@@ -5,6 +5,7 @@
 #include "selvo/users/user.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/counter/partner/partner_calls.h"
 #include "selvo_deroruda/src/counter/partner/partner_rules.h"
 
@@ -60,7 +61,8 @@ public:
     [[nodiscard]] const std::optional<User>& selectedUser() const { return m_selectedUser; }
     [[nodiscard]] const std::optional<Store>& selectedStore() const { return m_selectedStore; }
     [[nodiscard]] const std::optional<QString>& manualRecipient() const { return m_manualRecipient; }
-    [[nodiscard]] const std::optional<QString>& errorMessage() const { return m_error; }
+    // What is wrong, in the language shown.
+    [[nodiscard]] std::optional<QString> errorMessage() const;
     [[nodiscard]] std::optional<UserInputType> detectedType() const { return m_detectedType; }
     [[nodiscard]] bool canConfirmRecipient() const;
     [[nodiscard]] QSize sizeHint() const override;
@@ -104,7 +106,7 @@ private:
     std::optional<UserInputType> m_manualRecipientType;
     bool m_searching = false;
     bool m_sending = false;
-    std::optional<QString> m_error;
+    std::optional<Wording> m_error;  // read again as the language changes
 
     LoadingBox* m_loading = nullptr;
     QStackedWidget* m_steps = nullptr;

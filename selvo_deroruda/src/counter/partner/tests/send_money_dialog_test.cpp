@@ -239,6 +239,40 @@ TEST_F(SendMoneyTest, RefusedTransfersShowTheirMessageAndKeepTheRecipient)
     }
 }
 
+// What the dialog says is wrong follows a language switch while it shows: a
+// check before sending and a refusal told after the answer.
+TEST_F(SendMoneyTest, ItsErrorFollowsALanguageSwitch)
+{
+    setBalance(2600);
+    const struct {
+        const char* name;
+        const char* amount;
+        std::string refusal;  // empty: refused before anything is sent
+        QString english, french;
+    } cases[] = {
+        {"an amount not read", "0", {}, QStringLiteral("Enter a valid amount"), QStringLiteral("Entrez un montant valide")},
+        {"refused by the server", "100", R"({"errors":[{"message":"Insufficient balance"}]})",
+         QStringLiteral("Insufficient balance"), QStringLiteral("Solde insuffisant")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        selvo::testing::runTask(scope->setLanguage(Language::en));
+        SendMoneyDialog* dialog = openDialog();
+        if (!c.refusal.empty())
+            server().script("POST", "/users/auth/transfer", {422, c.refusal}, 1);
+        chooseU7(dialog);
+        typeAmount(QString::fromLatin1(c.amount));
+        click(find<QPushButton>(QStringLiteral("sendMoneyButton")));
+        ASSERT_TRUE(waitFor([&] { return !dialog->isSending() && dialog->errorMessage(); }));
+        EXPECT_EQ(shownError(), c.english);
+        selvo::testing::runTask(scope->setLanguage(Language::fr));
+        EXPECT_TRUE(waitFor([&] { return shownError() == c.french; })) << shownError().toStdString();
+        topRoute()->dismiss();
+        advance(300);
+    }
+    selvo::testing::runTask(scope->setLanguage(Language::en));
+}
+
 TEST_F(SendMoneyTest, EnterInTheAmountSendsAndAfterARefusalTheAmountKeepsTheFocusForAnotherTry)
 {
     setBalance(2600);
