@@ -172,7 +172,7 @@ QCoro::Task<> InviteAcceptanceView::loadInvite()
     if (loaded)
         m_invite = std::move(loaded);
     else
-        m_error = firstMessageOr(failure, storesTexts(this).app().general().error());
+        m_error = firstMessageOr(failure, QString());
     m_loading = false;
     render();
 }
@@ -285,8 +285,7 @@ void InviteAcceptanceView::render()
         icon->setAlignment(Qt::AlignCenter);
         icon->setPixmap(glyphIcon(icons::errorOutline(), theme.colors.error, 64).pixmap(64, 64));
         column->addWidget(icon);
-        const QString generic = t.app().general().error();
-        auto* message = new QLabel(*m_error == generic ? texts.couldNotLoadInvitationPleaseCheck() : *m_error, middle);
+        auto* message = new QLabel(m_error->isEmpty() ? texts.couldNotLoadInvitationPleaseCheck() : *m_error, middle);
         message->setObjectName(QStringLiteral("invitationError"));
         message->setWordWrap(true);
         message->setAlignment(Qt::AlignCenter);

@@ -46,7 +46,7 @@ private:
     QString m_inviteId;
     std::optional<QString> m_token;
     bool m_loading = true;
-    std::optional<QString> m_error;
+    std::optional<QString> m_error;  // the load failed: the server's words, empty when it gave none
     std::optional<StoreInvite> m_invite;
     bool m_accepting = false;
     bool m_started = false;

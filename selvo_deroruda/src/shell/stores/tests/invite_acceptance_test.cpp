@@ -145,6 +145,19 @@ TEST_F(InviteViewTest, AMissingInvitationOffersRetryAndDeclineSendsNothing)
         }
 }
 
+// The failure to load reads as the language switched to while it shows (it
+// was told apart from the server's words by the text of the old language).
+TEST_F(InviteViewTest, AFailedLoadFollowsALanguageSwitch)
+{
+    openInvite(QStringLiteral("nope"), QStringLiteral("t"));
+    EXPECT_EQ(label("invitationError"), QStringLiteral("Could not load the invitation. Please check your link and try again."));
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    EXPECT_TRUE(waitFor([&] {
+        return label("invitationError") == QStringLiteral("Impossible de charger l'invitation. Vérifiez votre lien et réessayez.");
+    })) << label("invitationError").toStdString();
+    selvo::testing::runTask(scope->setLanguage(Language::en));
+}
+
 // Accepted from the keys and refused: the screen stays, and the focus is back
 // on Accept, built anew with the screen.
 TEST_F(InviteViewTest, ARefusedAcceptKeepsTheScreen)
