@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/recording/wav_pcm16.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/file_saver.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -28,6 +29,8 @@
 
 #include <cmath>
 #include <exception>
+#include <type_traits>
+#include <utility>
 
 namespace selvo::ui {
 
@@ -35,9 +38,28 @@ namespace {
 
 constexpr int kRoundSize = 120;
 
+const auto& dialogIn(const i18n::Translations& texts)
+{
+    return texts.app().stores().views().aiTools().recordAudioDialog();
+}
+
 const auto& dialogTexts(const QObject* object)
 {
-    return RootScope::translationsOf(object).app().stores().views().aiTools().recordAudioDialog();
+    return dialogIn(RootScope::translationsOf(object));
+}
+
+using DialogTexts = std::remove_cvref_t<decltype(dialogIn(std::declval<const i18n::Translations&>()))>;
+
+// One of the dialog's texts, read when shown.
+Wording dialogText(const QString& (DialogTexts::*text)() const)
+{
+    return sectionText(&dialogIn, text);
+}
+
+// One of its texts saying why, read when shown.
+Wording dialogText(QString (DialogTexts::*text)(const QString&) const, QString why)
+{
+    return [text, why](const i18n::Translations& texts) { return (dialogIn(texts).*text)(why); };
 }
 constexpr milliseconds kPulsePeriod{1200};
 
@@ -244,7 +266,7 @@ void RecordAudioDialog::rebuild()
     m_title->setAlignment(start);
     m_previewLabel->setAlignment(start);
     m_errorBox->setVisible(!m_error.isEmpty());
-    m_errorBox->setText(m_error);
+    m_errorBox->setText(errorText());
     m_recordArea->setVisible(m_phase != Phase::stopped);
     m_stoppedArea->setVisible(m_phase == Phase::stopped);
     m_rec->setVisible(recording);
@@ -264,7 +286,12 @@ void RecordAudioDialog::rebuild()
         route->relayout();
 }
 
-void RecordAudioDialog::fail(const QString& text, bool snack)
+QString RecordAudioDialog::errorText() const
+{
+    return m_error.in(RootScope::translationsOf(this));
+}
+
+void RecordAudioDialog::fail(const Wording& text, bool snack)
 {
     m_phase = Phase::idle;
     m_error = text;
@@ -286,10 +313,10 @@ void RecordAudioDialog::toggleRecording()
 void RecordAudioDialog::startRecording()
 {
     if (!m_recorder->requestPermission()) {
-        fail(dialogTexts(this).microphonePermission(), true);
+        fail(dialogText(&DialogTexts::microphonePermission), true);
         return;
     }
-    m_error.clear();
+    m_error = Wording();
     m_phase = Phase::recording;
     m_startedAt = m_clock->now();
     m_elapsed = milliseconds(0);
@@ -315,7 +342,7 @@ void RecordAudioDialog::startRecording()
         if (m_path)
             QFile::remove(*m_path);
         m_path.reset();
-        fail(dialogTexts(this).failedToStart(QString::fromUtf8(e.what())), true);
+        fail(dialogText(&DialogTexts::failedToStart, QString::fromUtf8(e.what())), true);
     }
 }
 
@@ -328,7 +355,7 @@ QCoro::Task<> RecordAudioDialog::stopRecording()
     const milliseconds duration = m_startedAt ? m_clock->now() - *m_startedAt : milliseconds(0);
     if (!m_path) {
         m_stopping = false;
-        fail(dialogTexts(this).pathNotSet(), false);
+        fail(dialogText(&DialogTexts::pathNotSet), false);
         co_return;
     }
     std::exception_ptr error;
@@ -349,16 +376,16 @@ QCoro::Task<> RecordAudioDialog::stopRecording()
     if (error) {
         if (m_path)
             QFile::remove(*std::exchange(m_path, std::nullopt));
-        fail(dialogTexts(this).failedToStop(failureText(error)), true);
+        fail(dialogText(&DialogTexts::failedToStop, failureText(error)), true);
         co_return;
     }
     if (!raw || raw->isEmpty()) {
-        fail(dialogTexts(this).noFile(), false);
+        fail(dialogText(&DialogTexts::noFile), false);
         co_return;
     }
     std::optional<QByteArray> wav = ensurePcm16WavBytes(*raw);
     if (!wav || wav->isEmpty()) {
-        fail(dialogTexts(this).notPrepared(), false);
+        fail(dialogText(&DialogTexts::notPrepared), false);
         co_return;
     }
     m_bytes = *wav;
@@ -443,7 +470,7 @@ QCoro::Task<> RecordAudioDialog::save()
     file.size = m_bytes->size();
     file.bytes = *m_bytes;
     m_uploading = true;
-    m_error.clear();
+    m_error = Wording();
     rebuild();
     std::optional<FileObject> stored;
     QString failure;
@@ -461,7 +488,7 @@ QCoro::Task<> RecordAudioDialog::save()
         co_return;
     }
     m_uploading = false;
-    m_error = dialogTexts(this).uploadFailed(failure);
+    m_error = dialogText(&DialogTexts::uploadFailed, failure);
     rebuild();
     showErrorSnackBar(this, m_error);
 }

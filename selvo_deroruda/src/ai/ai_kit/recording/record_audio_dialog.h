@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/audio_player.h"
 #include "selvo_deroruda/src/ai/ai_kit/recording/recording_calls.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -39,7 +40,8 @@ public:
     ~RecordAudioDialog() override;
 
     [[nodiscard]] Phase phase() const { return m_phase; }
-    [[nodiscard]] QString errorText() const { return m_error; }
+    // What went wrong, in the language shown.
+    [[nodiscard]] QString errorText() const;
     [[nodiscard]] std::optional<QByteArray> recordedBytes() const { return m_bytes; }
     [[nodiscard]] AudioPlayer* previewPlayer() const { return m_player.get(); }
 
@@ -58,7 +60,7 @@ protected:
 private:
     void startRecording();
     QCoro::Task<> stopRecording();
-    void fail(const QString& text, bool snack);
+    void fail(const Wording& text, bool snack);
     void saveBytesToDevice(const QByteArray& bytes);
     void initPreviewPlayer(const QByteArray& bytes);
     void releaseMicrophone();
@@ -74,7 +76,7 @@ private:
     milliseconds m_elapsed{0};
     milliseconds m_recorded{0};
     std::optional<QByteArray> m_bytes;
-    QString m_error;
+    Wording m_error;  // read again as the language changes
     bool m_uploading = false;
     bool m_micLive = false;   // the recorder is writing for this dialog
     bool m_stopping = false;  // between the stop and the read of the file

@@ -171,6 +171,43 @@ TEST_F(RecordDialogTest, FailuresEndInIdleOrKeepTheRecording)
     }
 }
 
+// What went wrong, in the dialog and its bar, reads as the language switched
+// to while it shows.
+TEST_F(RecordDialogTest, FailuresFollowALanguageSwitch)
+{
+    const struct {
+        const char* name;
+        std::function<void(FakeRecorder&)> arrange;
+        QByteArray bytes;
+        QString french;
+        bool snack;
+    } cases[] = {
+        {"under 1024 bytes", [](FakeRecorder&) {}, QByteArray(1000, '\0'),
+         QStringLiteral("L'enregistrement n'a produit aucun fichier."), false},
+        {"device fails", [](FakeRecorder& f) { f.startError = "busy"; }, {},
+         QStringLiteral("Impossible de démarrer l'enregistrement : busy"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(800, 600);
+        install();
+        c.arrange(*fake);
+        RecordAudioDialog* dialog = openDialog();
+        record(dialog, c.bytes);
+        advance(400);
+        ASSERT_FALSE(dialog->errorText().isEmpty());
+        selvo::testing::runTask(scope->setLanguage(Language::fr));
+        settle();
+        EXPECT_EQ(label("recordError"), c.french);
+        EXPECT_EQ(dialog->errorText(), c.french);
+        if (c.snack) {
+            EXPECT_TRUE(snackText().contains(c.french)) << snackText().toStdString();
+        }
+        click(button("recordClose"));
+        ASSERT_TRUE(testing::waitUntil([&] { return finished; }));
+    }
+}
+
 TEST_F(RecordDialogTest, FailedUploadKeepsTheRecordingForAnotherSave)
 {
     auto& server = testing::resetMediaServer();
