@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -20,6 +21,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <type_traits>
+
 namespace selvo::ui::integrations {
 
 namespace {
@@ -33,7 +36,8 @@ public:
     {
         setObjectName(QStringLiteral("pixelStatusRulesPanelBody"));
         const Theme& theme = RootScope::themeOf(parent);
-        const auto& t = RootScope::translationsOf(parent).app().integrations().pixelStatusRules();
+        const auto rulesOf = [](const i18n::Translations& t) -> const auto& { return t.app().integrations().pixelStatusRules(); };
+        using R = std::remove_cvref_t<decltype(rulesOf(RootScope::translationsOf(parent)))>;
         auto* outer = new QVBoxLayout(this);
         outer->setContentsMargins(0, 0, 0, 0);
         auto* scroll = new QScrollArea(this);
@@ -46,10 +50,12 @@ public:
         column->setSpacing(16);
         auto* head = new QHBoxLayout;
         auto* texts = new QVBoxLayout;
-        auto* title = new QLabel(t.statusConversionRules(), inner);
+        auto* title = new QLabel(inner);
+        showWording(title, sectionText(rulesOf, &R::statusConversionRules), parent);
         title->setFont(theme.text.titleMedium.withWeight(600).font());
         texts->addWidget(title);
-        auto* subtitle = new QLabel(t.firePixelEventsWhenOrderDelivery(), inner);
+        auto* subtitle = new QLabel(inner);
+        showWording(subtitle, sectionText(rulesOf, &R::firePixelEventsWhenOrderDelivery), parent);
         subtitle->setWordWrap(true);
         subtitle->setFont(theme.text.bodySmall.font());
         texts->addWidget(subtitle);
@@ -57,7 +63,7 @@ public:
         m_save = new BusyButton(QString(), icons::save(), inner);
         m_save->setObjectName(QStringLiteral("pixelRulesSave"));
         m_save->setProperty("variant", QStringLiteral("filled"));
-        m_save->setToolTip(t.saveStatusRules());
+        showTip(m_save, sectionText(rulesOf, &R::saveStatusRules), parent);
         m_save->setFixedSize(44, 44);
         m_save->setEnabled(m_active);
         connect(m_save, &QPushButton::clicked, this, [this] { save(); });

@@ -548,6 +548,60 @@ TEST_F(IntegrationsApp, RulesPanelFollowsTheSwitchOfTheCurrentStore)
     EXPECT_EQ(editor->rules().size(), original()["integrations"]["metaPixel"]["statusRules"].size());
 }
 
+// Every text the rules panel holds: labels, buttons, choices, hints, tips and
+// accessible names, sorted.
+QStringList rulesPanelTexts()
+{
+    QStringList texts;
+    QWidget* panel = shown(QStringLiteral("pixelStatusRulesPanel"));
+    if (!panel)
+        return texts;
+    for (QWidget* widget : panel->findChildren<QWidget*>()) {
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            texts << QStringLiteral("label:") + label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            texts << QStringLiteral("button:") + button->text();
+        if (auto* line = qobject_cast<QLineEdit*>(widget))
+            texts << QStringLiteral("hint:") + line->placeholderText();
+        if (auto* box = qobject_cast<QComboBox*>(widget))
+            for (int i = 0; i < box->count(); ++i)
+                texts << QStringLiteral("choice:") + box->itemText(i);
+        if (!widget->toolTip().isEmpty())
+            texts << QStringLiteral("tip:") + widget->toolTip();
+        if (!widget->accessibleName().isEmpty())
+            texts << QStringLiteral("name:") + widget->accessibleName();
+    }
+    texts.sort();
+    return texts;
+}
+
+// The panel opened in English with a rule, then switched to French, reads
+// as the panel opened in French (it kept the texts it was built with).
+TEST_F(IntegrationsApp, RulesPanelFollowsALanguageSwitch)
+{
+    const auto openWithARule = [this] {
+        PixelStatusRulesEditor* editor = openMetaRulesPanelWithoutRules();
+        if (editor)
+            editor->addRule();
+        spinEventLoop(100);
+        return editor;
+    };
+    useLanguage("fr");
+    ASSERT_TRUE(openWithARule());
+    const QStringList french = rulesPanelTexts();
+    dismissRoutes();
+    useLanguage("en");
+    ASSERT_TRUE(openWithARule());
+    const QStringList english = rulesPanelTexts();
+    useLanguage("fr");
+    EXPECT_NE(english, french);
+    EXPECT_TRUE(waitUntil([&] { return rulesPanelTexts() == french; }))
+        << rulesPanelTexts().join(QLatin1Char('\n')).toStdString() << "\n-- opened in French --\n"
+        << french.join(QLatin1Char('\n')).toStdString();
+    dismissRoutes();
+    useLanguage("en");
+}
+
 TEST_F(IntegrationsApp, RulesPanelScreenshots)
 {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))

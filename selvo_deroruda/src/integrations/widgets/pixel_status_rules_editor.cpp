@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/catalogue/product_integrations/product_integration_dialogs.h"
@@ -16,13 +17,29 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <type_traits>
+#include <utility>
+
 namespace selvo::ui::integrations {
 
 namespace {
 
+const auto& rulesIn(const i18n::Translations& texts)
+{
+    return texts.app().integrations().pixelStatusRules();
+}
+
 const auto& rulesTexts(const QWidget* widget)
 {
-    return RootScope::translationsOf(widget).app().integrations().pixelStatusRules();
+    return rulesIn(RootScope::translationsOf(widget));
+}
+
+using RulesTexts = std::remove_cvref_t<decltype(rulesIn(std::declval<const i18n::Translations&>()))>;
+
+// One of the rules' texts, read again on a language change.
+Wording rulesText(const QString& (RulesTexts::*text)() const)
+{
+    return sectionText(&rulesIn, text);
 }
 
 QString dimensionLabel(const QWidget* widget, PixelStatusDimension dimension)
@@ -41,18 +58,23 @@ QString dimensionLabel(const QWidget* widget, PixelStatusDimension dimension)
     return t.customTag();
 }
 
-QLabel* mutedLabel(QWidget* parent, const QString& text)
+// Empty `text`: set by its owner.
+QLabel* mutedLabel(QWidget* parent, const Wording& text)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    if (!text.isEmpty())
+        showWording(label, text, parent);
     label->setWordWrap(true);
     label->setFont(RootScope::themeOf(parent).text.bodySmall.font());
     label->setStyleSheet(QStringLiteral("color: %1;").arg(RootScope::themeOf(parent).colors.onSurfaceVariant.name()));
     return label;
 }
 
-QLabel* heading(QWidget* parent, const QString& text)
+QLabel* heading(QWidget* parent, const Wording& text)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    if (!text.isEmpty())
+        showWording(label, text, parent);
     label->setFont(RootScope::themeOf(parent).text.titleSmall.withWeight(600).font());
     return label;
 }
@@ -79,14 +101,14 @@ public:
         const Theme& theme = RootScope::themeOf(parent);
         setStyleSheet(QStringLiteral("#pixelRuleCard { border: 1px solid %1; border-radius: 12px; }")
                           .arg(theme.colors.outlineVariant.name()));
-        const auto& t = rulesTexts(parent);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(14, 12, 14, 12);
         column->setSpacing(8);
         auto* head = new QHBoxLayout;
         m_title = heading(this, {});
         head->addWidget(m_title, 1);
-        m_remove = new QPushButton(t.remove(), this);
+        m_remove = new QPushButton(this);
+        showWording(m_remove, rulesText(&RulesTexts::remove), parent);
         m_remove->setObjectName(QStringLiteral("pixelRuleRemove"));
         m_remove->setProperty("variant", QStringLiteral("text"));
         m_remove->setStyleSheet(QStringLiteral("QPushButton:enabled { color: %1; }").arg(theme.colors.error.name()));
@@ -96,34 +118,34 @@ public:
         });
         head->addWidget(m_remove);
         column->addLayout(head);
-        column->addWidget(heading(this, t.when()));
-        column->addWidget(mutedLabel(this, t.pickWhichFieldToWatchThen()));
+        column->addWidget(heading(this, rulesText(&RulesTexts::when)));
+        column->addWidget(mutedLabel(this, rulesText(&RulesTexts::pickWhichFieldToWatchThen)));
         m_field = new QComboBox(this);
         m_field->setObjectName(QStringLiteral("pixelRuleField"));
-        m_field->setAccessibleName(t.field());
         for (auto d : {PixelStatusDimension::orderStatus, PixelStatusDimension::deliveryStatus,
                        PixelStatusDimension::paymentStatus, PixelStatusDimension::customStatus})
-            m_field->addItem(dimensionLabel(this, d), int(d));
+            m_field->addItem(QString(), int(d));
         connect(m_field, &QComboBox::activated, this, [this](int index) {
             push(withField(m_rule, PixelStatusDimension(m_field->itemData(index).toInt()), m_configs));
         });
         column->addWidget(m_field);
         m_target = new QComboBox(this);
         m_target->setObjectName(QStringLiteral("pixelRuleTarget"));
-        m_target->setAccessibleName(t.targetValue());
         m_target->setMaxVisibleItems(8);
         connect(m_target, &QComboBox::activated, this,
                 [this](int index) { push(withTarget(m_rule, m_target->itemData(index).toString())); });
         column->addWidget(m_target);
         m_targetNote = mutedLabel(this, {});
         column->addWidget(m_targetNote);
-        column->addWidget(heading(this, t.thenSend()));
-        column->addWidget(mutedLabel(this, t.pickStandardEventOrTypeCustom()));
+        column->addWidget(heading(this, rulesText(&RulesTexts::thenSend)));
+        column->addWidget(mutedLabel(this, rulesText(&RulesTexts::pickStandardEventOrTypeCustom)));
         auto* modes = new QHBoxLayout;
         modes->setSpacing(0);
-        m_standard = new QPushButton(t.standard(), this);
+        m_standard = new QPushButton(this);
+        showWording(m_standard, rulesText(&RulesTexts::standard), parent);
         m_standard->setObjectName(QStringLiteral("pixelRuleStandard"));
-        m_custom = new QPushButton(t.custom(), this);
+        m_custom = new QPushButton(this);
+        showWording(m_custom, rulesText(&RulesTexts::custom), parent);
         m_custom->setObjectName(QStringLiteral("pixelRuleCustom"));
         const QString modeStyle = QStringLiteral("QPushButton[variant=\"outlined\"]:checked { background: %1; color: %2; border-color: %1; }")
                                       .arg(theme.colors.primary.name(), theme.colors.onPrimary.name());
@@ -147,13 +169,12 @@ public:
         m_event = new QComboBox(this);
         m_event->setObjectName(QStringLiteral("pixelRuleEvent"));
         const bool meta = m_platform == PixelStatusRulesPlatform::meta;
-        m_event->setAccessibleName(meta ? t.metaEvent() : t.tikTokEvent());
         if (meta)
             for (MetaPixelEvent e : kMetaEvents)
-                m_event->addItem(localizedMetaPixelEventTitle(parent, e), int(e));
+                m_event->addItem(QString(), int(e));
         else
             for (TiktokPixelEvent e : kTiktokEvents)
-                m_event->addItem(localizedTiktokPixelEventTitle(parent, e), int(e));
+                m_event->addItem(QString(), int(e));
         connect(m_event, &QComboBox::activated, this, [this, meta](int index) {
             const int value = m_event->itemData(index).toInt();
             push(meta ? withMetaEvent(m_rule, MetaPixelEvent(value)) : withTiktokEvent(m_rule, TiktokPixelEvent(value)));
@@ -161,12 +182,11 @@ public:
         column->addWidget(m_event);
         m_name = new QLineEdit(this);
         m_name->setObjectName(QStringLiteral("pixelRuleCustomName"));
-        m_name->setPlaceholderText(meta ? t.customMetaEventName() : t.customTikTokEventName());
-        m_name->setAccessibleName(m_name->placeholderText());
-        m_name->setToolTip(t.useExactEventNameYourAd());
         connect(m_name, &QLineEdit::textEdited, this,
                 [this](const QString& text) { push(withCustomName(m_rule, m_platform, text)); });
         column->addWidget(m_name);
+        showTexts();
+        onLanguageChange(this, [this] { showTexts(); });
     }
 
     void setRule(std::size_t index, const PixelStatusRule& rule, bool enabled, bool removable)
@@ -174,6 +194,9 @@ public:
         const bool sameRule = rule.id == m_rule.id && m_shown;
         m_rule = rule;
         m_shown = true;
+        m_index = index;
+        m_enabled = enabled;
+        m_removable = removable;
         m_title->setText(rulesTexts(this).rule(qint64(index + 1)));
         m_remove->setEnabled(enabled && removable);
         for (QWidget* control : {static_cast<QWidget*>(m_field), static_cast<QWidget*>(m_target),
@@ -215,6 +238,28 @@ public:
     }
 
 private:
+    // The texts the card reads from the language shown: its choices and names,
+    // and those its rule decides.
+    void showTexts()
+    {
+        const auto& t = rulesTexts(this);
+        m_field->setAccessibleName(t.field());
+        for (int i = 0; i < m_field->count(); ++i)
+            m_field->setItemText(i, dimensionLabel(this, PixelStatusDimension(m_field->itemData(i).toInt())));
+        m_target->setAccessibleName(t.targetValue());
+        const bool meta = m_platform == PixelStatusRulesPlatform::meta;
+        m_event->setAccessibleName(meta ? t.metaEvent() : t.tikTokEvent());
+        for (int i = 0; i < m_event->count(); ++i) {
+            const int event = m_event->itemData(i).toInt();
+            m_event->setItemText(i, meta ? localizedMetaPixelEventTitle(this, MetaPixelEvent(event))
+                                         : localizedTiktokPixelEventTitle(this, TiktokPixelEvent(event)));
+        }
+        m_name->setPlaceholderText(meta ? t.customMetaEventName() : t.customTikTokEventName());
+        m_name->setAccessibleName(m_name->placeholderText());
+        m_name->setToolTip(t.useExactEventNameYourAd());
+        if (m_shown)
+            setRule(m_index, m_rule, m_enabled, m_removable);
+    }
     void setCustomMode(bool custom)
     {
         m_customMode = custom;
@@ -235,6 +280,9 @@ private:
     std::function<void()> m_onRemove;
     PixelStatusRule m_rule;
     bool m_shown = false;
+    std::size_t m_index = 0;
+    bool m_enabled = true;
+    bool m_removable = true;
     bool m_customMode = false;
     QLabel* m_title;
     QPushButton* m_remove;
@@ -251,19 +299,19 @@ PixelStatusRulesEditor::PixelStatusRulesEditor(Options options, std::vector<Pixe
     : QWidget(parent), m_options(std::move(options)), m_rules(std::move(rules))
 {
     setObjectName(QStringLiteral("pixelStatusRulesEditor"));
-    const auto& t = rulesTexts(parent);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    m_hint = mutedLabel(this, t.theseEventsAreSentFromServer());
+    m_hint = mutedLabel(this, rulesText(&RulesTexts::theseEventsAreSentFromServer));
     m_hint->setObjectName(QStringLiteral("pixelRulesServerHint"));
     column->addWidget(m_hint);
-    m_offNote = mutedLabel(this, t.turnOnThisIntegrationToAdd());
+    m_offNote = mutedLabel(this, rulesText(&RulesTexts::turnOnThisIntegrationToAdd));
     m_offNote->setObjectName(QStringLiteral("pixelRulesOffNote"));
     column->addWidget(m_offNote);
     auto* row = new QHBoxLayout;
-    row->addWidget(mutedLabel(this, t.upTo50Rules()), 1);
-    auto* add = new QPushButton(t.addRule(), this);
+    row->addWidget(mutedLabel(this, rulesText(&RulesTexts::upTo50Rules)), 1);
+    auto* add = new QPushButton(this);
+    showWording(add, rulesText(&RulesTexts::addRule), parent);
     add->setObjectName(QStringLiteral("pixelRulesAdd"));
     add->setProperty("variant", QStringLiteral("tonal"));
     connect(add, &QPushButton::clicked, this, [this] { addRule(); });
@@ -273,10 +321,10 @@ PixelStatusRulesEditor::PixelStatusRulesEditor(Options options, std::vector<Pixe
     auto* empty = new QWidget(this);
     empty->setObjectName(QStringLiteral("pixelRulesEmpty"));
     auto* emptyColumn = new QVBoxLayout(empty);
-    auto* none = heading(empty, t.noRulesYet());
+    auto* none = heading(empty, rulesText(&RulesTexts::noRulesYet));
     none->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(none);
-    auto* example = mutedLabel(empty, t.exampleWhenDeliveryBecomesDeliveredSend());
+    auto* example = mutedLabel(empty, rulesText(&RulesTexts::exampleWhenDeliveryBecomesDeliveredSend));
     example->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(example);
     m_empty = empty;
