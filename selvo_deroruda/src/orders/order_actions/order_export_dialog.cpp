@@ -32,9 +32,14 @@ namespace {
 
 Q_LOGGING_CATEGORY(exportLog, "selvo.ui.ordersExport")
 
+const i18n::TranslationsOrdersViewExportDialogAr& exportIn(const i18n::Translations& texts)
+{
+    return texts.ordersView().exportDialog();
+}
+
 const i18n::TranslationsOrdersViewExportDialogAr& exportTexts(const QWidget* view)
 {
-    return RootScope::translationsOf(view).ordersView().exportDialog();
+    return exportIn(RootScope::translationsOf(view));
 }
 
 // A choice tile: icon, title over subtitle, radio mark; the whole tile picks.
@@ -316,7 +321,7 @@ private:
         m_csvTile->setState(true, m_format == ExportFormat::csv, m_exporting);
         m_jsonTile->setState(true, m_format == ExportFormat::json, m_exporting);
         m_errorBox->setVisible(m_error.has_value());
-        m_errorText->setText(m_error.value_or(QString()));
+        m_errorText->setText(m_error ? m_error->in(RootScope::translationsOf(m_caller ? m_caller.data() : this)) : QString());
         const bool loading = m_exporting && m_scope == ExportScope::all;
         m_progressBox->setVisible(loading);
         m_progressText->setText(QString::number(m_progress.loaded) + QStringLiteral(" / ") +
@@ -362,7 +367,7 @@ private:
         const ExportScope scope = m_scope;
         const ExportFormat format = m_format;
         SavePathChooser choose = m_input.choosePath ? m_input.choosePath : fileDialogChooser(this);
-        std::optional<QString> failure;
+        std::optional<Wording> failure;
         std::size_t exported = 0;
         bool saved = false;
         try {
@@ -389,7 +394,7 @@ private:
                     co_return;
             }
             if (orders.empty()) {
-                failure = exportTexts(this).noOrdersToExport();
+                failure = Wording([](const i18n::Translations& texts) { return exportIn(texts).noOrdersToExport(); });
             } else {
                 const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
                 const bool csv = format == ExportFormat::csv;
@@ -402,10 +407,11 @@ private:
                 exported = orders.size();
             }
         } catch (const ExportLoadError& e) {
-            if (guard)
-                failure = exportTexts(guard.data()).pageLoadFailed(e.page(), QString::fromUtf8(e.what()));
+            failure = Wording([page = e.page(), why = QString::fromUtf8(e.what())](const i18n::Translations& texts) {
+                return exportIn(texts).pageLoadFailed(page, why);
+            });
         } catch (const std::exception& e) {
-            failure = QString::fromUtf8(e.what());
+            failure = Wording(QString::fromUtf8(e.what()));
         }
         if (!guard)
             co_return;
@@ -430,7 +436,7 @@ private:
     ExportScope m_scope = ExportScope::current;
     ExportFormat m_format = ExportFormat::csv;
     bool m_exporting = false;
-    std::optional<QString> m_error;
+    std::optional<Wording> m_error;  // read again as the language changes
     ExportLoadProgress m_progress;
     QLabel* m_title;
     QLabel* m_scopeCaption;

@@ -231,6 +231,40 @@ TEST_F(OrderExportDialogTest, TileTextsStandBesideTheIconInEachLanguage)
     }
 }
 
+// A failure told in the view reads as the language switched to while it shows.
+TEST_F(OrderExportDialogTest, AFailureFollowsALanguageSwitch)
+{
+    auto& server = StoresTestEnv::server();
+    std::vector<QString> asked;
+    const struct {
+        const char* name;
+        bool allPages;
+        QString english, french;  // how it starts
+    } cases[] = {
+        {"no orders", false, QStringLiteral("No orders to export"), QStringLiteral("Aucune commande à exporter")},
+        {"a page failed", true, QStringLiteral("Failed to load page 1: "), QStringLiteral("Échec du chargement de la page 1 : ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        selvo::testing::runTask(scope->setLanguage(Language::en));
+        if (c.allPages)
+            server.script("GET", "/orders", Answer::json(500, {{"message", "down"}}), 1);
+        auto shown = showExportOrdersDialog(window.get(), {.storeId = "s14t", .choosePath = chooser(&asked), .listOrders = sdkList});
+        advance(400);
+        if (c.allPages)
+            click(window->findChild<QWidget*>(QStringLiteral("scopeAll")));
+        click(window->findChild<QPushButton*>(QStringLiteral("exportRun")));
+        ASSERT_TRUE(waitFor([&] { return labelText(QStringLiteral("exportError")).startsWith(c.english); }))
+            << labelText(QStringLiteral("exportError")).toStdString();
+        selvo::testing::runTask(scope->setLanguage(Language::fr));
+        EXPECT_TRUE(waitFor([&] { return labelText(QStringLiteral("exportError")).startsWith(c.french); }))
+            << labelText(QStringLiteral("exportError")).toStdString();
+        Route::of(view())->dismiss();
+        advance(400);
+    }
+    selvo::testing::runTask(scope->setLanguage(Language::en));
+}
+
 TEST_F(OrderExportDialogTest, TheSaveDialogWritesOnSaveAndClosesTheViewOnCancel)
 {
     selvo::testing::useWidgetFileDialogs();
