@@ -7,6 +7,7 @@
 #include "selvo/delivery/laravel_validation_error.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/already_sent_text.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -158,6 +159,7 @@ RuledTextField::RuledTextField(const QString& name, TextRules rules, bool multil
     m_message = makeMessageLabel(this);
     column->addWidget(m_message);
     refresh();
+    onLanguageChange(this, [this] { refresh(); });  // its check says it in the language shown
 }
 
 QWidget* RuledTextField::input() const { return m_line ? static_cast<QWidget*>(m_line) : m_multi; }
@@ -221,6 +223,7 @@ ChoiceField::ChoiceField(const QString& name, bool required, QWidget* parent) : 
         emit chosen(value());
     });
     refresh();
+    onLanguageChange(this, [this] { refresh(); });  // its check says it in the language shown
 }
 
 void ChoiceField::setLabel(const QString& label) { m_label->setText(label); }

@@ -287,6 +287,37 @@ TEST_F(EcotrackDialogsTest, TheSendPanelChecksItsFieldsBeforeSending)
     EXPECT_TRUE(sends().empty());
 }
 
+// A field's check reads as the language switched to while it shows.
+TEST_F(EcotrackDialogsTest, AFieldsCheckFollowsALanguageSwitch)
+{
+    const struct {
+        const char* key;
+        QString text;
+        QString english, french;
+    } cases[] = {
+        {"nom_client", QStringLiteral("   "), QStringLiteral("This field cannot be empty."),
+         QStringLiteral("Ce champ ne peut pas être vide.")},
+        {"weight", QStringLiteral("abc"), QStringLiteral("Value must be numeric."), QStringLiteral("La valeur doit être numérique.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        runTask(scope->setLanguage(Language::en));
+        openSendPanel(seedOrder("e1"));
+        type(QString::fromLatin1(c.key), c.text);
+        click(QStringLiteral("formDialogSubmit"));
+        advance(200);
+        EXPECT_EQ(messageUnder(QString::fromLatin1(c.key)), c.english);
+        runTask(scope->setLanguage(Language::fr));
+        advance(200);
+        EXPECT_EQ(messageUnder(QString::fromLatin1(c.key)), c.french);
+        if (auto* route = Route::of(find(QStringLiteral("ecotrackSendForm"))))
+            route->dismiss();
+        advance(600);
+    }
+    runTask(scope->setLanguage(Language::en));
+    EXPECT_TRUE(sends().empty());
+}
+
 TEST_F(EcotrackDialogsTest, ARefusedSendKeepsThePanelWithTheFieldMessages)
 {
     courierBook().script("ecotrack", "send",
