@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
 #include "selvo_deroruda/src/shared/media/media_rules.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
 
 #include <QLoggingCategory>
 
@@ -21,10 +22,12 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcMediaBrowser, "selvo.media.browser")
 
-// A failure as the merchant reads it, in the language of `object`.
-QString failureShown(const QObject* object, const std::exception_ptr& error)
+// A failure as the merchant reads it, in the language of the moment.
+Wording failureShown(const std::exception_ptr& error)
 {
-    return media::failureText(error, storesTexts(object).app().media().browser().noReasonGiven());
+    return [error](const i18n::Translations& texts) {
+        return media::failureText(error, texts.app().media().browser().noReasonGiven());
+    };
 }
 
 std::optional<QString> listingPath(const QString& path)
@@ -49,6 +52,13 @@ MediaBrowserController::MediaBrowserController(MediaCallsRef calls, std::optiona
         m_ownsSelection = true;
     }
     loadFiles();
+}
+
+std::optional<QString> MediaBrowserController::error() const
+{
+    if (!m_error)
+        return std::nullopt;
+    return m_error->in(RootScope::translationsOf(this));
 }
 
 MediaBrowserController::~MediaBrowserController()
@@ -104,8 +114,8 @@ QCoro::Task<> MediaBrowserController::loadFiles()
         const std::exception_ptr error = std::current_exception();
         if (!request)
             co_return;
-        m_error = failureShown(this, error);
-        qCInfo(lcMediaBrowser) << "Listing failed:" << *m_error;
+        m_error = failureShown(error);
+        qCInfo(lcMediaBrowser) << "Listing failed:" << *this->error();
     }
     m_loading = false;
     emit changed();
@@ -140,7 +150,7 @@ QCoro::Task<> MediaBrowserController::loadMoreFiles()
         const std::exception_ptr error = std::current_exception();
         if (!request)
             co_return;
-        m_error = failureShown(this, error);
+        m_error = failureShown(error);
     }
     m_loading = false;
     emit changed();
@@ -216,10 +226,6 @@ void MediaBrowserController::clearSelection()
 QCoro::Task<> MediaBrowserController::uploadFiles(QWidget* context)
 {
     QPointer<MediaBrowserController> guard(this);
-    const QPointer<QWidget> asker(context);  // its texts, while it lasts
-    const auto texts = [this, asker]() -> const auto& {
-        return storesTexts(asker ? static_cast<const QObject*>(asker.data()) : this).app().media().browser();
-    };
     FileChooserOptions options;
     options.multiple = true;
     std::optional<std::vector<ChosenFile>> picked;
@@ -227,7 +233,9 @@ QCoro::Task<> MediaBrowserController::uploadFiles(QWidget* context)
         picked = co_await FileChooser::of(context)->choose(context, options);
     } catch (const std::exception& e) {
         if (guard) {
-            m_error = texts().failedToPickFiles(QString::fromUtf8(e.what()));
+            m_error = Wording([why = QString::fromUtf8(e.what())](const i18n::Translations& texts) {
+                return texts.app().media().browser().failedToPickFiles(why);
+            });
             emit changed();
         }
         co_return;
@@ -282,7 +290,9 @@ QCoro::Task<> MediaBrowserController::uploadFiles(QWidget* context)
             const std::exception_ptr error = std::current_exception();
             if (!guard || cancel.isCancelled())
                 co_return;
-            m_error = texts().failedToUpload(name, failureShown(this, error));
+            m_error = Wording([name, why = failureShown(error)](const i18n::Translations& texts) {
+                return texts.app().media().browser().failedToUpload(name, why.in(texts));
+            });
             for (std::size_t j = i; j < ids.size(); ++j)
                 m_uploads.erase(ids[j]);
             m_uploadCancel.reset();
@@ -346,7 +356,7 @@ QCoro::Task<> MediaBrowserController::deleteEntries(std::vector<FileObject> entr
         const std::exception_ptr error = std::current_exception();
         if (guard) {
             markDeleting(paths, false);
-            m_error = failureShown(this, error);
+            m_error = failureShown(error);
             emit changed();
         }
         std::rethrow_exception(error);

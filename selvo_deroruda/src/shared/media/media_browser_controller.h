@@ -4,6 +4,7 @@
 #include "selvo/files/file_object.h"
 #include "selvo_deroruda/src/shared/media/media_calls.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -50,7 +51,8 @@ public:
     [[nodiscard]] const std::vector<FileObject>& selectedFiles() const { return *m_selection; }
     [[nodiscard]] const FileSelection& selection() const { return m_selection; }
     [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
+    // What went wrong, in the language of the moment.
+    [[nodiscard]] std::optional<QString> error() const;
     [[nodiscard]] const std::optional<QString>& paginationToken() const { return m_paginationToken; }
     [[nodiscard]] bool flatMode() const { return m_flatMode; }
     // Entries of the running batch in picking order (keyed per upload, so two
@@ -90,7 +92,7 @@ private:
     FileSelection m_selection;
     bool m_ownsSelection = false;
     bool m_loading = false;
-    std::optional<QString> m_error;
+    std::optional<Wording> m_error;
     std::optional<QString> m_paginationToken;
     bool m_flatMode = true;
     std::map<int, UploadEntry> m_uploads;

@@ -11,6 +11,8 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_media.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -320,6 +322,21 @@ TEST_F(MediaScreens, TheGridFromTheKeysAlone)
 
 // The delete question open while the merchant switches language reads as one
 // opened in the new language: its title, its text and its buttons.
+// A listing that failed says so in the language switched to while it shows.
+TEST_F(MediaScreens, AFailedListingFollowsALanguageSwitch)
+{
+    server->script("GET", "/services/files/objects", selvo::testing::Answer::json(500, nlohmann::ordered_json::object()), 1);
+    openBrowser(Language::en);
+    const auto error = [this] {
+        auto* label = find<QLabel>(QStringLiteral("mediaError"));
+        return label && label->isVisible() ? label->text() : QString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return error() == QStringLiteral("no reason given"); })) << error().toStdString();
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    settle();
+    EXPECT_EQ(error(), QStringLiteral("sans raison donnée"));
+}
+
 TEST_F(MediaScreens, TheDeleteQuestionFollowsALanguageSwitch)
 {
     openBrowser(Language::en);
