@@ -58,6 +58,9 @@ struct DialogCase {
     std::vector<int> widths{1280, 460};
     // On a page of the signed-out (the sign-in form): signed out first, and left so.
     bool signedOut = false;
+    // A control that may act at once or lead away (a route's row controls): opening
+    // nothing is no finding. A case that means to open one place fails when it opens nothing.
+    bool mayOpenNothing = false;
 };
 
 inline void PrintTo(const DialogCase& c, std::ostream* out)
@@ -400,12 +403,16 @@ inline QStringList auditOpener(const DialogCase& c, const QString& name, const P
             if (!opened.contains(what))
                 opened << what;
             auditShown(audit, name, shown, width);
+        } else if (!c.mayOpenNothing) {
+            audit.faults << QStringLiteral("%1: opens nothing on %2 at %3 (the way there or the press broke)")
+                                .arg(name, c.location)
+                                .arg(width);
         }
         closeMenuPanels();
         closeWhatOpened(0, c.location);
     }
     if (opened.isEmpty())
-        return {};  // a control that acts at once or leads away
+        return ownFindings(audit.faults);  // a control that acts at once, or a case's place not reached
     std::printf("  %s opens %s\n", qPrintable(name), qPrintable(opened.join(QLatin1String(", "))));
     if (!DialogSweep::onRoute(c, c.widths.front()))
         return {name + QStringLiteral(": not back on ") + c.location};
@@ -425,6 +432,8 @@ inline QStringList auditOpener(const DialogCase& c, const QString& name, const P
         if (Opened again = press(opener); again.route) {
             auditEnter(audit, name, again.route);
             auditBarAfterSwitch(audit, name);
+        } else if (!again.any() && !c.mayOpenNothing) {
+            audit.faults << QStringLiteral("%1: opens nothing in French, where Enter is tried").arg(name);
         }
     }
     // A main action that signs out (the sign-out question's): once done, signed in again.

@@ -219,5 +219,25 @@ TEST_F(SweepJudging, JudgesOnlyThePlaceOpened)
     EXPECT_TRUE(found.contains(QStringLiteral("deepCut"))) << found.toStdString();
 }
 
+// A case meant to open a place that opens nothing (its way there broke) fails
+// with a line saying so; a route's row control may act at once.
+TEST_F(SweepJudging, CaseOpeningNothingFails)
+{
+    DialogCase c{QStringLiteral("/stores/s1/settings"), {}, {1280, 460}};
+    int presses = 0;
+    const auto nothing = [&presses](QPointer<QWidget>& opener) -> Opened {
+        opener = nullptr;
+        ++presses;
+        return {};
+    };
+    const QStringList faults = auditOpener(c, QStringLiteral("broken"), nothing);
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(),
+              "broken: opens nothing on /stores/s1/settings at 1280 (the way there or the press broke)\n"
+              "broken: opens nothing on /stores/s1/settings at 460 (the way there or the press broke)");
+    c.mayOpenNothing = true;
+    EXPECT_TRUE(auditOpener(c, QStringLiteral("atOnce"), nothing).isEmpty());
+}
+
 }  // namespace
 }  // namespace selvo::ui::testing

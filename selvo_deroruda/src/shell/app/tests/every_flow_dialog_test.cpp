@@ -184,21 +184,26 @@ public:
                                       std::lock_guard lock(hold->mutex);
                                       if (!hold->held)
                                           return std::nullopt;
+                                      ++hold->count;
                                       auto answer = selvo::testing::Answer::json(422, {{"message", "refused while held"}});
                                       answer.held = *hold->held;
                                       return answer;
                                   });
         renew();
     }
-    // The posts held so far let go (refused), the next ones held anew.
-    void renew()
+    // The posts held so far let go (refused), the next ones held anew: whether any was held.
+    bool renew()
     {
         auto next = std::make_unique<selvo::testing::AnswerGate>();
+        bool any = false;
         {
             std::lock_guard lock(m_hold->mutex);
             m_hold->held = next->held();
+            any = m_hold->count > 0;
+            m_hold->count = 0;
         }
         m_gate = std::move(next);
+        return any;
     }
     HeldPosts(const HeldPosts&) = delete;
     HeldPosts& operator=(const HeldPosts&) = delete;
@@ -212,6 +217,7 @@ private:
     struct Hold {
         std::mutex mutex;
         std::optional<std::shared_future<void>> held;
+        int count = 0;  // posts held since the last renew
     };
     std::shared_ptr<Hold> m_hold;  // shared with the route, which passes on once the case ends
     std::unique_ptr<selvo::testing::AnswerGate> m_gate;  // its end lets the held posts go
@@ -219,11 +225,14 @@ private:
 
 // A press of `control` inside what `way` opens, from the keys, and what shows
 // then (`shows`) while `held` holds the post it sent; each press answers the
-// post before first, so the same orders are sent again.
+// post before first, so the same orders are sent again, and waits for the bar
+// telling its refusal (over the selection's bar in a narrow window) to end.
 Press pressWhileHeld(HeldPosts& held, PaintedCase way, QString control, QString shows)
 {
     return [&held, way = std::move(way), control = std::move(control), shows = std::move(shows)](QPointer<QWidget>& opener) -> Opened {
-        held.renew();
+        if (held.renew())
+            waitUntil([] { return AppFixture::application->scope()->snackBars()->current() != nullptr; }, 5000);
+        clearSnackBars();
         waitUntil([&] { return visible<QWidget>(shows) == nullptr; }, 5000);
         OverlayHost* host = OverlayHost::of(AppFixture::window.get());
         const int routesBefore = int(host->routes().size());
