@@ -21,35 +21,14 @@ namespace {
 
 const QString kIntegrations = QStringLiteral("/stores/s1/integrations");
 
-// The logo studio's attachment button, on its references step: the wizard
-// walked there from the keyboard, a logo name typed first when there is none.
+// The logo studio's attachment button, on its references step.
 QWidget* logoReferencesAdd()
 {
-    const auto add = []() -> QWidget* {
+    return inLogoWizard([]() -> QWidget* {
         QWidget* strip = visible<QWidget>(QStringLiteral("logoAttachmentStrip"));
         QWidget* button = strip ? strip->findChild<QWidget*>(QStringLiteral("attachmentAddButton")) : nullptr;
         return button && button->isVisible() ? button : nullptr;
-    };
-    if (QWidget* shown = add())
-        return shown;
-    auto* name = visible<QLineEdit>(QStringLiteral("logoNameField"));
-    if (!name)
-        return nullptr;
-    if (name->text().trimmed().isEmpty()) {
-        name->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(name, QStringLiteral("Boutique Nour"));
-    }
-    for (int step = 0; step < 4 && !add(); ++step) {
-        QWidget* next = nullptr;
-        if (!waitUntil([&] { return (next = visible<QWidget>(QStringLiteral("wizardNext"))) && next->isEnabled(); }, 5000))
-            return nullptr;
-        AppFixture::window->activateWindow();
-        next->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
-        settle(200);
-    }
-    waitUntil([&] { return add() != nullptr; }, 3000);
-    return add();
+    })();
 }
 
 const std::vector<PanelCase>& courierPanelCases()

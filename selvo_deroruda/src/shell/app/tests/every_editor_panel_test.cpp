@@ -147,29 +147,6 @@ QWidget* backAfterAnEdit()
     return visible<QWidget>(QStringLiteral("productEditorBack"));
 }
 
-// The image wizard's settings, once a template is chosen and Next pressed from the keyboard
-// (its Next shows from the start, disabled until then).
-QWidget* wizardSettingsAfterATemplate()
-{
-    if (QWidget* settings = visible<QWidget>(QStringLiteral("wizardSettings")))
-        return settings;
-    const auto pressKey = [](QWidget* control) {
-        AppFixture::window->activateWindow();
-        control->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
-    };
-    QWidget* tile = through({QStringLiteral("mediaGenerateWithAi")}, QStringLiteral("template_ipt4600"))();
-    if (!tile)
-        return nullptr;
-    pressKey(tile);
-    QWidget* next = nullptr;
-    if (!waitUntil([&] { return (next = visible<QWidget>(QStringLiteral("wizardNext"))) && next->isEnabled(); }, 5000))
-        return nullptr;
-    pressKey(next);
-    waitUntil([] { return visible<QWidget>(QStringLiteral("wizardSettings")) != nullptr; }, 5000);
-    return visible<QWidget>(QStringLiteral("wizardSettings"));
-}
-
 // The image studio's Export, once a prompt ran to its picture (the stand-in's run ended at once).
 QWidget* exportAfterAPicture()
 {
@@ -270,7 +247,7 @@ const std::vector<EditorPanelCase>& editorPanelCases()
         {{{product, QStringLiteral("media_wizard"), shown(QStringLiteral("mediaGenerateWithAi")), {}, {}, {}, {}, Qt::Key_Space},
           {}},
          {}},
-        {{{product, QStringLiteral("wizard_settings"), wizardSettingsAfterATemplate, {}, {}, {}, {},
+        {{{product, QStringLiteral("wizard_settings"), inImageWizardPastItsTemplate(QStringLiteral("wizardSettings")), {}, {}, {}, {},
            Qt::Key_Space},
           {}},
          {}},

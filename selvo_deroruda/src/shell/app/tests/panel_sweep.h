@@ -8,6 +8,8 @@
 #include "selvo_deroruda/src/ai/ai_kit/ai_consent.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 
+#include <QLineEdit>
+
 #include <string>
 #include <vector>
 
@@ -60,6 +62,60 @@ inline std::function<QWidget*()> through(const QStringList& path, const QString&
         if (control)
             scrolledTo(control, control->rect());
         return control;
+    };
+}
+
+// The control `find` gives, in the logo studio's wizard walked on from the
+// keyboard until it shows (a logo name typed first when there is none).
+inline std::function<QWidget*()> inLogoWizard(std::function<QWidget*()> find)
+{
+    return [find]() -> QWidget* {
+        if (QWidget* shown = find())
+            return shown;
+        auto* name = visible<QLineEdit>(QStringLiteral("logoNameField"));
+        if (!name)
+            return nullptr;
+        if (name->text().trimmed().isEmpty()) {
+            name->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(name, QStringLiteral("Boutique Nour"));
+        }
+        for (int step = 0; step < 4 && !find(); ++step) {
+            QWidget* next = nullptr;
+            if (!waitUntil([&] { return (next = visible<QWidget>(QStringLiteral("wizardNext"))) && next->isEnabled(); }, 5000))
+                return nullptr;
+            AppFixture::window->activateWindow();
+            next->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
+            settle(200);
+        }
+        waitUntil([&] { return find() != nullptr; }, 3000);
+        return find();
+    };
+}
+
+// The control `name` of the product editor's AI image wizard once a template
+// is chosen and Next pressed from the keyboard (its Next shows from the start,
+// disabled until then).
+inline std::function<QWidget*()> inImageWizardPastItsTemplate(const QString& name)
+{
+    return [name]() -> QWidget* {
+        if (QWidget* shown = visible<QWidget>(name))
+            return shown;
+        const auto pressKey = [](QWidget* control) {
+            AppFixture::window->activateWindow();
+            control->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
+        };
+        QWidget* tile = through({QStringLiteral("mediaGenerateWithAi")}, QStringLiteral("template_ipt4600"))();
+        if (!tile)
+            return nullptr;
+        pressKey(tile);
+        QWidget* next = nullptr;
+        if (!waitUntil([&] { return (next = visible<QWidget>(QStringLiteral("wizardNext"))) && next->isEnabled(); }, 5000))
+            return nullptr;
+        pressKey(next);
+        waitUntil([&] { return visible<QWidget>(name) != nullptr; }, 5000);
+        return visible<QWidget>(name);
     };
 }
 
