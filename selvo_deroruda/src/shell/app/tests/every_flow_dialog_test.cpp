@@ -3,8 +3,10 @@
 // the selection's sends, pixel events and assignment, a Yalidine bulk row's
 // edit, the counter's cart sheet and ticket, a shipping price's country menu,
 // the product editor's new category, the store's images, integration panels,
-// the feedback form from the profile menu, and, signed out, the sign-in form's
-// reset and token dialogs. What shows only while an answer is on its way (a
+// the feedback form from the profile menu, the AI tools' menus and dialogs
+// (the image studio's composer, the image wizard's label), the template
+// canvas's section menu, and, signed out, the sign-in
+// form's reset and token dialogs. What shows only while an answer is on its way (a
 // courier's sending dialog, the pixel progress) is opened with the answer held.
 // Each is reached as the merchant reaches it and audited as
 // every_panel_test.cpp audits what a card opens.
@@ -15,6 +17,7 @@
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/kit/widgets/filters/pinned_filters_service.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_rows_view.h"
+#include "selvo_deroruda/src/storefront/template_editor/editor_viewport.h"
 #include "testing/stand_in/answer_gate.h"
 
 #include <QAbstractButton>
@@ -66,6 +69,7 @@ const std::vector<PanelCase>& flowCases()
 {
     const QString orders = kFlowOrders;
     const QString integrations = QStringLiteral("/stores/s1/integrations");
+    const QString studio = QStringLiteral("/tools/imageGen");
     const auto yalidineRows = flowInside(flowSelectionEntry(QStringLiteral("sendToDelivery"), QStringLiteral("sendToYalidine")),
                                          QStringLiteral("yalidineBulkRows"));
     static const std::vector<PanelCase> cases = {
@@ -126,6 +130,27 @@ const std::vector<PanelCase>& flowCases()
         {{QStringLiteral("/stores/s1/shipping_rates"), QStringLiteral("flow_feedback"),
           through({QStringLiteral("profileIconButton")}, QStringLiteral("profileMenuFeedback")), {}, {}, {}, {},
           Qt::Key_Space},
+         {}},
+        // The image studio's composer: its model, ratio, output and attachment menus.
+        {{studio, QStringLiteral("flow_studioModel"), inCard(QStringLiteral("studioModel"), QStringLiteral("modelSelectorButton")),
+          {}, {}, {}, {}, Qt::Key_Space},
+         {}},
+        {{studio, QStringLiteral("flow_studioAspectRatio"), shown(QStringLiteral("studioAspectRatio")), {}, {}, {}, {},
+          Qt::Key_Space},
+         {}},
+        {{studio, QStringLiteral("flow_studioOutputSettings"), shown(QStringLiteral("studioOutputSettings")), {}, {}, {}, {},
+          Qt::Key_Space},
+         {}},
+        {{studio, QStringLiteral("flow_studioAttachmentAdd"),
+          inCard(QStringLiteral("studioAttachments"), QStringLiteral("attachmentAddButton")), {}, {}, {}, {}, Qt::Key_Space},
+         {}},
+        // The product image wizard past its template: a reference picture's label.
+        {{QStringLiteral("/stores/s11/products/p120"), QStringLiteral("flow_wizardLabel"),
+          inImageWizardPastItsTemplate(QStringLiteral("editLabel")), {}, {}, {}, {}, Qt::Key_Space},
+         {}},
+        // The template editor's canvas: the menu key on a card, its section's buttons.
+        {{QStringLiteral("/stores/s1/template"), QStringLiteral("flow_canvasSectionMenu"),
+          [] { return static_cast<QWidget*>(visible<EditorViewport>()); }},
          {}},
     };
     return cases;
