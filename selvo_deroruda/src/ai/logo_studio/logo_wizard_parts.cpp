@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/ai/logo_studio/logo_wizard_parts.h"
 
 #include "selvo_deroruda/src/kit/core/animation.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -273,7 +274,8 @@ LogoBrandColorChip::LogoBrandColorChip(Options options, QWidget* parent) : QWidg
     row->addSpacing(48);  // the swatch is painted here, at the reading start
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_label = new QLabel(m_options.label, this);
+    m_label = new QLabel(this);
+    showWording(m_label, m_options.label, parent);
     m_hex = new QLabel(colorToHex(m_options.color), this);
     m_hex->setObjectName(QStringLiteral("colorHexText"));
     m_hex->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -283,7 +285,7 @@ LogoBrandColorChip::LogoBrandColorChip(Options options, QWidget* parent) : QWidg
     row->addLayout(texts, 1);
     m_edit = new QToolButton(this);
     m_edit->setObjectName(QStringLiteral("colorHexEdit"));
-    m_edit->setToolTip(m_options.hexTooltip);
+    showTip(m_edit, m_options.hexTooltip, parent);
     m_edit->setAutoRaise(true);
     m_edit->setIcon(glyphIcon(icons::rounded("edit"), RootScope::themeOf(parent).colors.onSurfaceVariant, 20));
     connect(m_edit, &QToolButton::clicked, this, [this] { showHexEditDialog(); });
@@ -333,7 +335,7 @@ namespace {
 // The hex dialog's field: Enter applies like the Apply button.
 class HexDialog final : public QWidget {
 public:
-    HexDialog(const LogoBrandColorChip::Options& options, std::function<void(QRgb)> onApply)
+    HexDialog(const LogoBrandColorChip::Options& options, const QWidget* textsFrom, std::function<void(QRgb)> onApply)
     {
         setObjectName(QStringLiteral("logoHexDialog"));
         auto* frame = new SelvoCard(SelvoCard::Options{RootScope::themeOf(this).colors.surfaceContainerHigh, 28,
@@ -345,21 +347,26 @@ public:
         auto* column = frame->contentLayout();
         column->setContentsMargins(24, 24, 24, 20);
         column->setSpacing(16);
-        auto* title = new QLabel(options.label);
+        auto* title = new QLabel;
+        showWording(title, options.label, textsFrom);
         title->setObjectName(QStringLiteral("hexDialogTitle"));
         column->addWidget(title);
         m_field = new QLineEdit(colorToHex(options.color));
         m_field->setObjectName(QStringLiteral("hexDialogField"));
-        m_field->setPlaceholderText(options.hexHint);
+        showInLanguage(m_field, textsFrom, [field = m_field, hint = options.hexHint](const i18n::Translations& t) {
+            field->setPlaceholderText(hint.in(t));
+        });
         m_field->setLayoutDirection(Qt::LeftToRight);
         m_field->setMinimumWidth(280);
         column->addWidget(m_field);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch();
-        auto* cancel = new QPushButton(options.cancelLabel);
+        auto* cancel = new QPushButton;
+        showWording(cancel, options.cancelLabel, textsFrom);
         cancel->setObjectName(QStringLiteral("hexDialogCancel"));
         cancel->setProperty("variant", QStringLiteral("text"));
-        auto* apply = new QPushButton(options.applyLabel);
+        auto* apply = new QPushButton;
+        showWording(apply, options.applyLabel, textsFrom);
         apply->setObjectName(QStringLiteral("hexDialogApply"));
         apply->setProperty("variant", QStringLiteral("filled"));
         buttons->addWidget(cancel);
@@ -393,7 +400,7 @@ Route* LogoBrandColorChip::showHexEditDialog()
 {
     QPointer<LogoBrandColorChip> guard(this);
     auto onChanged = m_options.onChanged;
-    auto* dialog = new HexDialog(m_options, [guard, onChanged](QRgb color) {
+    auto* dialog = new HexDialog(m_options, this, [guard, onChanged](QRgb color) {
         if (guard && onChanged)
             onChanged(color);
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -128,14 +129,15 @@ private:
 class LogoBrandColorChip final : public QWidget {
     Q_OBJECT
 public:
+    // The texts as Wordings: the hex dialog open over a language switch reads them again.
     struct Options {
-        QString label;
+        Wording label;
         QRgb color = 0xFFFF0000u;
         std::function<void(QRgb)> onChanged;
-        QString hexHint;
-        QString hexTooltip;
-        QString cancelLabel;
-        QString applyLabel;
+        Wording hexHint;
+        Wording hexTooltip;
+        Wording cancelLabel;
+        Wording applyLabel;
         bool enabled = true;
     };
     explicit LogoBrandColorChip(Options options, QWidget* parent = nullptr);

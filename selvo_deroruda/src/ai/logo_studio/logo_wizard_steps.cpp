@@ -180,7 +180,6 @@ void LogoStudioWizardView::renderPalette()
     if (!rows)
         return;
     const auto& scr = logoTexts(this);
-    const auto& t = RootScope::translationsOf(this);
     const Theme& theme = RootScope::themeOf(this);
     QList<QWidget*> items;
     for (std::size_t i = 0; i < m_answers.palette.size(); ++i) {
@@ -213,8 +212,11 @@ void LogoStudioWizardView::renderPalette()
             render();
         });
         line->addWidget(toggle);
+        const auto logo = [](const i18n::Translations& in) -> const TranslationsLogo& {
+            return in.app().stores().views().aiTools().logoStudioScreen();
+        };
         auto* chip = new LogoBrandColorChip(
-            {.label = scr.swatch() + QLatin1Char(' ') + QString::number(i + 1),
+            {.label = [logo, n = i + 1](const i18n::Translations& in) { return logo(in).swatch() + QLatin1Char(' ') + QString::number(n); },
              .color = entry.color,
              .onChanged =
                  [this, key](QRgb color) {
@@ -224,10 +226,10 @@ void LogoStudioWizardView::renderPalette()
                      m_answers.palette[std::size_t(index)].color = color;
                      QTimer::singleShot(0, this, [this] { renderPalette(); });
                  },
-             .hexHint = scr.aarrggbbOrRrggbb(),
-             .hexTooltip = scr.typeHexColors(),
-             .cancelLabel = t.app().general().cancel(),
-             .applyLabel = t.g().apply(),
+             .hexHint = [logo](const i18n::Translations& in) { return logo(in).aarrggbbOrRrggbb(); },
+             .hexTooltip = [logo](const i18n::Translations& in) { return logo(in).typeHexColors(); },
+             .cancelLabel = [](const i18n::Translations& in) { return in.app().general().cancel(); },
+             .applyLabel = [](const i18n::Translations& in) { return in.g().apply(); },
              .enabled = entry.enabled},
             row);
         line->addWidget(chip, 1);

@@ -4,8 +4,8 @@
 // edit, the counter's cart sheet and ticket, a shipping price's country menu,
 // the product editor's new category, the store's images, integration panels,
 // the feedback form from the profile menu, the AI tools' menus and dialogs
-// (the image studio's composer, the image wizard's label), the template
-// canvas's section menu, and, signed out, the sign-in
+// (the image studio's composer, the logo wizard's hex, the image wizard's
+// label), the template canvas's section menu, and, signed out, the sign-in
 // form's reset and token dialogs. What shows only while an answer is on its way (a
 // courier's sending dialog, the pixel progress) is opened with the answer held.
 // Each is reached as the merchant reaches it and audited as
@@ -143,6 +143,10 @@ const std::vector<PanelCase>& flowCases()
          {}},
         {{studio, QStringLiteral("flow_studioAttachmentAdd"),
           inCard(QStringLiteral("studioAttachments"), QStringLiteral("attachmentAddButton")), {}, {}, {}, {}, Qt::Key_Space},
+         {}},
+        // The logo wizard's colours: a swatch's hex.
+        {{QStringLiteral("/tools/logoStudio"), QStringLiteral("flow_logoHex"), inLogoWizard(shown(QStringLiteral("colorHexEdit"))),
+          {}, {}, {}, {}, Qt::Key_Space},
          {}},
         // The product image wizard past its template: a reference picture's label.
         {{QStringLiteral("/stores/s11/products/p120"), QStringLiteral("flow_wizardLabel"),
