@@ -856,5 +856,35 @@ TEST(LanguageAudit, strayArabicMarks)
         EXPECT_EQ(strayArabicMark(QString::fromUtf8(c.text)), QString::fromUtf8(c.mark)) << c.text;
 }
 
+// Lines of another language's tables found whatever their filled-in parts
+// hold (an event's name, a count), and lines of the language shown left alone.
+TEST(LanguageAudit, filledTextsOfAnotherLanguage)
+{
+    const struct {
+        const char* shown;
+        const char* line;
+        bool other;
+    } cases[] = {
+        {"ar", "Sending Purchase events...", true},
+        {"fr", "Sending Purchase events...", true},
+        {"en", "Envoi des événements Purchase...", true},
+        {"fr", "Envoi des événements Purchase...", false},
+        {"en", "Send Purchase events for 12 orders", false},
+        {"fr", "Send Purchase events for 12 orders", true},
+        {"fr", "Rule 3", true},
+        {"en", "Règle 3", true},
+        {"en", "Rule 3", false},
+        {"fr", "Pixel 2", false},  // the same text in English and French
+        {"ar", "Pixel 2", true},
+        {"fr", "Sending Purchase", false},  // a part of a text alone
+        {"fr", "Boutique Nour", false},
+        {"ar", "Cancel", true},  // a text with nothing filled in, as before
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(otherLanguageTexts(*i18n::localeFromCode(QString::fromLatin1(c.shown))).holds(QString::fromUtf8(c.line)),
+                  c.other)
+            << c.shown << ": " << c.line;
+}
+
 }  // namespace
 }  // namespace selvo::ui::testing

@@ -34,6 +34,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -46,6 +47,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -225,33 +227,99 @@ inline QStringList layoutFaults(QWidget* top, const AuditJudged& judged = {})
     return faults;
 }
 
-// The texts of the tables another language has and `shown` has not, worth a
-// finding: a few letters at least, no parameters.
-inline const std::set<QString>& otherLanguageTexts(i18n::AppLocale shown)
+// The texts of one table: the constant ones, and those with parts filled in
+// where they show (`{name}`).
+struct TableTexts {
+    std::set<QString> constant;
+    std::set<QString> filled;
+};
+
+inline const QRegularExpression& fillMark()
 {
-    static std::map<i18n::AppLocale, std::set<QString>> made;
+    static const QRegularExpression mark(QStringLiteral("\\{[A-Za-z_][A-Za-z0-9_]*\\}"));
+    return mark;
+}
+
+inline TableTexts tableTexts(i18n::AppLocale locale)
+{
+    TableTexts texts;
+    const auto table = i18n::TranslationTable::embedded(locale);
+    const std::vector<int>& counts = i18n::detail::groupSlotCounts();
+    for (int g = 0; g < table->groupCount(); ++g)
+        for (int i = 0; i < counts[std::size_t(g)]; ++i) {
+            const QString text = table->group(g)[i].trimmed();
+            (fillMark().match(text).hasMatch() ? texts.filled : texts.constant).insert(text);
+        }
+    return texts;
+}
+
+// Worth a finding: a few letters at least, outside what is filled in.
+inline bool wordedEnough(QString text)
+{
+    text.remove(fillMark());
+    return std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }) >= 4;
+}
+
+// One pattern matching a whole line that reads as any of `texts`, whatever their parts hold.
+inline QRegularExpression filledPattern(const std::set<QString>& texts)
+{
+    QStringList branches;
+    for (const QString& text : texts) {
+        QString branch;
+        qsizetype from = 0;
+        for (auto marks = fillMark().globalMatch(text); marks.hasNext();) {
+            const QRegularExpressionMatch mark = marks.next();
+            branch += QRegularExpression::escape(text.mid(from, mark.capturedStart() - from)) + QStringLiteral(".*?");
+            from = mark.capturedEnd();
+        }
+        branches << branch + QRegularExpression::escape(text.mid(from));
+    }
+    if (branches.isEmpty())
+        return QRegularExpression(QStringLiteral("(?!)"));
+    return QRegularExpression(QStringLiteral("\\A(?:%1)\\z").arg(branches.join(QLatin1Char('|'))),
+                              QRegularExpression::DotMatchesEverythingOption);
+}
+
+// What the tables of the other languages hold and `shown`'s do not, worth a finding.
+struct OtherLanguageTexts {
+    std::set<QString> constant;
+    QRegularExpression filled;  // their texts with parts filled in
+    // `shown`'s own, which a line of its own may also read as.
+    std::set<QString> ownConstant;
+    QRegularExpression ownFilled;
+    [[nodiscard]] bool holds(const QString& line) const
+    {
+        if (constant.count(line))
+            return true;
+        return filled.match(line).hasMatch() && !ownConstant.count(line) && !ownFilled.match(line).hasMatch();
+    }
+};
+
+inline const OtherLanguageTexts& otherLanguageTexts(i18n::AppLocale shown)
+{
+    static std::map<i18n::AppLocale, OtherLanguageTexts> made;
     if (const auto found = made.find(shown); found != made.end())
         return found->second;
-    const auto textsOf = [](i18n::AppLocale locale) {
-        std::set<QString> texts;
-        const auto table = i18n::TranslationTable::embedded(locale);
-        const std::vector<int>& counts = i18n::detail::groupSlotCounts();
-        for (int g = 0; g < table->groupCount(); ++g)
-            for (int i = 0; i < counts[std::size_t(g)]; ++i)
-                texts.insert(table->group(g)[i].trimmed());
-        return texts;
-    };
-    const std::set<QString> own = textsOf(shown);
-    std::set<QString>& other = made[shown];
+    const TableTexts own = tableTexts(shown);
+    std::set<QString> filled;
+    OtherLanguageTexts& other = made[shown];
     for (const i18n::AppLocale locale : i18n::supportedLocales()) {
         if (locale == shown)
             continue;
-        for (const QString& text : textsOf(locale)) {
-            const auto letters = std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
-            if (letters >= 4 && !text.contains(QLatin1Char('{')) && !own.count(text))
-                other.insert(text);
-        }
+        const TableTexts texts = tableTexts(locale);
+        for (const QString& text : texts.constant)
+            if (wordedEnough(text) && !text.contains(QLatin1Char('{')) && !own.constant.count(text))
+                other.constant.insert(text);
+        for (const QString& text : texts.filled)
+            if (wordedEnough(text) && !own.filled.count(text))
+                filled.insert(text);
     }
+    other.filled = filledPattern(filled);
+    other.ownConstant = own.constant;
+    // Not those of no words (a name and its count), which any line reads as.
+    std::set<QString> ownFilled;
+    std::copy_if(own.filled.begin(), own.filled.end(), std::inserter(ownFilled, ownFilled.end()), wordedEnough);
+    other.ownFilled = filledPattern(ownFilled);
     return other;
 }
 
@@ -300,7 +368,7 @@ inline void forEachShownText(QWidget* top, const std::function<void(const QWidge
 inline QStringList otherLanguageFaults(QWidget* top, i18n::AppLocale shown,
                                        const std::set<std::string>* dataWords = nullptr, const AuditJudged& judged = {})
 {
-    const std::set<QString>& other = otherLanguageTexts(shown);
+    const OtherLanguageTexts& other = otherLanguageTexts(shown);
     const bool arabicShown = shown == *i18n::localeFromCode(QStringLiteral("ar"));
     QStringList faults;
     const auto check = [&](const QWidget* widget, const QString& text) {
@@ -321,7 +389,7 @@ inline QStringList otherLanguageFaults(QWidget* top, i18n::AppLocale shown,
             if (plain.contains(mark))
                 parts << plain.section(mark, 0, 0).trimmed();
         for (const QString& part : parts)
-            if (other.count(part)) {
+            if (other.holds(part)) {
                 faults << QStringLiteral("text of another language: %1 \"%2\"").arg(auditPlace(widget), auditShown(plain));
                 return;
             }
