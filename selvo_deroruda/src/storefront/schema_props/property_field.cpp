@@ -162,8 +162,13 @@ void PropertyField::build()
 
     const auto textInput = [&](bool multiLine, bool numeric, bool hint) -> QWidget* {
         const bool plainOther = !numeric && !hint;
+        Wording shownHint;
+        if (numeric)
+            shownHint = QStringLiteral("0");
+        else if (hint)
+            shownHint = [name = label()](const i18n::Translations& in) { return in.templateEditor().enter(name); };
         EditorInput::Options options{
-            .hint = numeric ? QStringLiteral("0") : hint ? t.enter(label()) : QString(),
+            .hint = shownHint,
             .value = current,
             .onChanged =
                 [report, numeric, plainOther](const QString& text) {

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/kit/widgets/compact_field_widgets/editor_input.h"
 
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/compact_field_widgets/compact_field_widgets.h"
@@ -33,7 +34,6 @@ EditorInput::EditorInput(Options options, QWidget* parent)
     if (m_options.multiline) {
         m_text = new QPlainTextEdit(m_options.value, this);
         m_text->setObjectName(QStringLiteral("editorInputText"));
-        m_text->setPlaceholderText(m_options.hint);
         m_text->setFont(font);
         m_text->setTabChangesFocus(true);
         applyEditorFieldLook(m_text);
@@ -47,7 +47,6 @@ EditorInput::EditorInput(Options options, QWidget* parent)
     } else {
         m_line = new QLineEdit(m_options.value, this);
         m_line->setObjectName(QStringLiteral("editorInputLine"));
-        m_line->setPlaceholderText(m_options.hint);
         m_line->setFont(font);
         applyEditorFieldLook(m_line);
         if (m_options.numeric)
@@ -68,6 +67,13 @@ EditorInput::EditorInput(Options options, QWidget* parent)
         m_options.suffix->setMinimumSize(28, 28);
         row->addWidget(m_options.suffix, 0, Qt::AlignTop);
     }
+    showInLanguage(this, parent, [this](const i18n::Translations& texts) {
+        const QString hint = m_options.hint.in(texts);
+        if (m_line)
+            m_line->setPlaceholderText(hint);
+        else
+            m_text->setPlaceholderText(hint);
+    });
     applyHintColour();
 }
 

@@ -6,6 +6,7 @@
 // text only when that value is new to both the parent and the box.
 
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QString>
 #include <QWidget>
@@ -27,7 +28,7 @@ class EditorInput final : public QWidget {
     Q_OBJECT
 public:
     struct Options {
-        QString hint;
+        Wording hint;  // read again when the language changes
         QString value;
         std::function<void(const QString&)> onChanged;
         bool numeric = false;  // a number keyboard where the platform has one

@@ -3,6 +3,9 @@
 // three to six lines.
 #include "selvo_deroruda/src/kit/widgets/compact_field_widgets/editor_input.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_template_editor.h"
+#include "testing/run_task.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -58,6 +61,22 @@ TEST_F(EditorInputTest, AMultiLineBoxGrowsFromThreeToSixLines)
     auto* single = new EditorInput({.value = QStringLiteral("x")}, window.get());
     EXPECT_NE(single->lineEdit(), nullptr);
     EXPECT_EQ(single->textEdit(), nullptr);
+}
+
+// A hint read from the texts is read again when the language changes, in a
+// line and in a multi-line box; a fixed one (a component's name) stays.
+TEST_F(EditorInputTest, ItsHintFollowsTheLanguage)
+{
+    const Wording enterItem = [](const i18n::Translations& t) { return t.templateEditor().enter(QStringLiteral("Item")); };
+    auto* line = new EditorInput({.hint = enterItem}, window.get());
+    auto* box = new EditorInput({.hint = enterItem, .multiline = true}, window.get());
+    auto* fixed = new EditorInput({.hint = QStringLiteral("Boutique Nour")}, window.get());
+    EXPECT_EQ(line->lineEdit()->placeholderText(), QStringLiteral("Enter Item"));
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    EXPECT_TRUE(selvo::testing::waitUntil([&] { return line->lineEdit()->placeholderText() == QStringLiteral("Entrer Item"); }))
+        << line->lineEdit()->placeholderText().toStdString();
+    EXPECT_EQ(box->textEdit()->placeholderText(), QStringLiteral("Entrer Item"));
+    EXPECT_EQ(fixed->lineEdit()->placeholderText(), QStringLiteral("Boutique Nour"));
 }
 
 }  // namespace
