@@ -118,6 +118,23 @@ using Press = std::function<Opened(QPointer<QWidget>& opener)>;
 // Until a press opened something over the page (a route, a pop-up) or led away.
 inline Opened waitOpened(int routesBefore, const QString& location, int panelsBefore);
 
+// What stands before a press: the routes and menu panels open over the page,
+// and its location; `opened` waits for what the press opened past them.
+struct BeforePress {
+    int routes = 0;
+    int panels = 0;
+    QString location;
+    // Taken now, the window activated for the keys that follow.
+    [[nodiscard]] static BeforePress take()
+    {
+        BeforePress before{int(OverlayHost::of(AppFixture::window.get())->routes().size()), menuPanelsOpen(),
+                           AppFixture::application->router()->location()};
+        AppFixture::window->activateWindow();
+        return before;
+    }
+    [[nodiscard]] Opened opened() const { return waitOpened(routes, location, panels); }
+};
+
 class DialogSweep : public AppFixture {
 public:
     static bool useLanguage(const char* code)
@@ -173,11 +190,7 @@ public:
         auto* button = page ? page->findChild<QAbstractButton*>(name) : nullptr;
         if (!button || !auditSeen(button) || !button->isEnabled())
             return {};
-        OverlayHost* host = OverlayHost::of(window.get());
-        const int routesBefore = int(host->routes().size());
-        const int panelsBefore = menuPanelsOpen();
-        const QString location = application->router()->location();
-        window->activateWindow();
+        const BeforePress before = BeforePress::take();
         button->setFocus(Qt::TabFocusReason);
         opener = button;
         // Through the window as the merchant's key, unless another window took the activation.
@@ -185,7 +198,7 @@ public:
             QTest::keyClick(window->windowHandle(), Qt::Key_Space);
         else
             QTest::keyClick(button, Qt::Key_Space);
-        return waitOpened(routesBefore, location, panelsBefore);
+        return before.opened();
     }
 };
 
@@ -516,10 +529,7 @@ inline Opened pressPainted(const PaintedCase& c, QPointer<QWidget>& opener)
     if (!view)
         return {};
     OverlayHost* host = OverlayHost::of(AppFixture::window.get());
-    const int routesBefore = int(host->routes().size());
-    const int panelsBefore = menuPanelsOpen();
-    const QString location = AppFixture::application->router()->location();
-    AppFixture::window->activateWindow();
+    const BeforePress before = BeforePress::take();
     opener = view;
     if (c.part) {
         QWidget* surface = surfaceOf(view);
@@ -537,7 +547,7 @@ inline Opened pressPainted(const PaintedCase& c, QPointer<QWidget>& opener)
         view->setFocus(Qt::TabFocusReason);
         QTest::keyClick(AppFixture::window->windowHandle(), c.key);
     }
-    Opened opened = waitOpened(routesBefore, location, panelsBefore);
+    Opened opened = before.opened();
     if (c.entry.isEmpty())
         return opened;
     // A button of the route it opened (a chip of a dialog): pressed from the
@@ -552,7 +562,7 @@ inline Opened pressPainted(const PaintedCase& c, QPointer<QWidget>& opener)
         }, 5000);
         if (!button || !auditSeen(button) || !button->isEnabled()) {
             std::printf("  no %s in %s\n", qPrintable(c.entry), qPrintable(auditPlace(opened.route)));
-            closeWhatOpened(routesBefore, location);
+            closeWhatOpened(before.routes, before.location);
             return {};
         }
         const int routesOver = int(host->routes().size());
@@ -560,7 +570,7 @@ inline Opened pressPainted(const PaintedCase& c, QPointer<QWidget>& opener)
         button->setFocus(Qt::TabFocusReason);
         opener = button;
         QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
-        return waitOpened(routesOver, location, panelsBefore);
+        return waitOpened(routesOver, before.location, before.panels);
     }
     // "submenu/entry": the submenu's entry opened first, by its menu's name.
     const QStringList path = c.entry.split(QLatin1Char('/'));
@@ -577,20 +587,20 @@ inline Opened pressPainted(const PaintedCase& c, QPointer<QWidget>& opener)
                 if (a->isVisible() && !a->isSeparator())
                     shown << a->objectName() + (a->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
             std::printf("  no %s in the menu: %s\n", qPrintable(path[step]), qPrintable(shown.join(QLatin1String(", "))));
-            closeWhatOpened(routesBefore, location);
+            closeWhatOpened(before.routes, before.location);
             return {};
         }
         selvo::testing::clickAt(menu, menu->actionGeometry(action).center());
         if (QMenu* sub = action->menu()) {
             if (!waitUntil([sub] { return QApplication::activePopupWidget() == sub; }, 2000)) {
-                closeWhatOpened(routesBefore, location);
+                closeWhatOpened(before.routes, before.location);
                 return {};
             }
             menu = sub;
         }
     }
     waitUntil([] { return !QApplication::activePopupWidget(); }, 2000);
-    return waitOpened(routesBefore, location, panelsBefore);
+    return before.opened();
 }
 
 inline std::optional<QRect> wholeButton(QWidget* view) { return view->rect(); }

@@ -110,9 +110,7 @@ Press pressInPlaceOfPanel(const InPlaceCase& c)
 {
     return [c](QPointer<QWidget>& opener) -> Opened {
         OverlayHost* host = OverlayHost::of(AppFixture::window.get());
-        const int routesBefore = int(host->routes().size());
-        const int panelsBefore = menuPanelsOpen();
-        const QString location = AppFixture::application->router()->location();
+        const BeforePress before = BeforePress::take();
         opener = through({}, c.path.front())();
         QWidget* control = through(c.path, c.control)();
         if (!control)
@@ -120,8 +118,8 @@ Press pressInPlaceOfPanel(const InPlaceCase& c)
         AppFixture::window->activateWindow();
         control->setFocus(Qt::TabFocusReason);
         QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
-        waitUntil([&] { return visible<QWidget>(c.opens) && int(host->routes().size()) == routesBefore + 1; }, 8000);
-        return waitOpened(routesBefore, location, panelsBefore);
+        waitUntil([&] { return visible<QWidget>(c.opens) && int(host->routes().size()) == before.routes + 1; }, 8000);
+        return before.opened();
     };
 }
 
@@ -172,8 +170,7 @@ TEST_F(SweepJudging, JudgesOnlyThePlaceOpened)
     pageCut->show();
     const auto press = [deepText](QPointer<QWidget>& opener) -> Opened {
         opener = nullptr;
-        OverlayHost* host = OverlayHost::of(AppFixture::window.get());
-        const int routesBefore = int(host->routes().size());
+        const BeforePress before = BeforePress::take();
         auto* content = new QWidget;
         content->setMinimumSize(300, 120);
         QWidget* parent = content;
@@ -188,8 +185,8 @@ TEST_F(SweepJudging, JudgesOnlyThePlaceOpened)
         cut->setFixedWidth(24);
         (new QVBoxLayout(parent))->addWidget(cut);
         auto* route = new DialogRoute(Route::Options{}, content);
-        route->open(host);
-        return waitOpened(routesBefore, AppFixture::application->router()->location(), menuPanelsOpen());
+        route->open(OverlayHost::of(AppFixture::window.get()));
+        return before.opened();
     };
     const QStringList faults = auditOpener(c, QStringLiteral("unnamed"), press);
     delete pageCut;

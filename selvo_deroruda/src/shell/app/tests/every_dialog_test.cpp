@@ -796,11 +796,10 @@ TEST_F(DialogSweep, AiConsentQuestionOpensAndAnswersKeys)
     const auto press = [&](QPointer<QWidget>& opener) -> Opened {
         opener = nullptr;
         application->scope()->holder<PreferencesStore>()->setBool(QStringLiteral("ai_third_party_consent_v1"), false);
-        OverlayHost* host = OverlayHost::of(window.get());
-        const int routesBefore = int(host->routes().size());
+        const BeforePress before = BeforePress::take();
         application->router()->go(tool);
         waitUntil([] { return visible<QWidget>(QStringLiteral("aiConsentDialog")) != nullptr; }, 8000);
-        return waitOpened(routesBefore, tool, menuPanelsOpen());
+        return waitOpened(before.routes, tool, before.panels);  // there, on the tool's page
     };
     const QStringList faults = auditOpener(c, QStringLiteral("aiConsent"), press);
     setAiThirdPartyConsent(window.get());

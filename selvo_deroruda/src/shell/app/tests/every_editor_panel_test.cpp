@@ -299,10 +299,7 @@ TEST_F(EditorPanelSweep, StudioTemplateSettingsOpenAndAnswerKeys)
     setAiThirdPartyConsent(window.get());
     const DialogCase c{QStringLiteral("/tools/imageGen"), {}};
     const auto press = [](QPointer<QWidget>& opener) -> Opened {
-        OverlayHost* host = OverlayHost::of(window.get());
-        const int routesBefore = int(host->routes().size());
-        const int panelsBefore = menuPanelsOpen();
-        const QString location = application->router()->location();
+        const BeforePress before = BeforePress::take();
         opener = visible<QWidget>(QStringLiteral("studioTemplatePick"));
         QWidget* tile = through({QStringLiteral("studioTemplatePick")}, QStringLiteral("template_ipt4600"))();
         if (!tile)
@@ -312,7 +309,7 @@ TEST_F(EditorPanelSweep, StudioTemplateSettingsOpenAndAnswerKeys)
         waitUntil([] {
             return !visible<QWidget>(QStringLiteral("templatePicker")) && visible<QWidget>(QStringLiteral("templatePropsClose"));
         }, 5000);
-        return waitOpened(routesBefore, location, panelsBefore);
+        return before.opened();
     };
     const QStringList faults = auditOpener(c, QStringLiteral("studio_templateProps"), press);
     EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "the settings of a template chosen in the image studio";

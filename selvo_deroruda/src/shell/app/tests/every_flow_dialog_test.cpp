@@ -263,10 +263,7 @@ Press pressWhileHeld(HeldPosts& held, PaintedCase way, QString control, QString 
             waitUntil([] { return AppFixture::application->scope()->snackBars()->current() != nullptr; }, 5000);
         clearSnackBars();
         waitUntil([&] { return visible<QWidget>(shows) == nullptr; }, 5000);
-        OverlayHost* host = OverlayHost::of(AppFixture::window.get());
-        const int routesBefore = int(host->routes().size());
-        const int panelsBefore = menuPanelsOpen();
-        const QString location = AppFixture::application->router()->location();
+        const BeforePress before = BeforePress::take();
         QWidget* button = flowInside(way, control)();
         if (!button)
             return {};
@@ -275,7 +272,7 @@ Press pressWhileHeld(HeldPosts& held, PaintedCase way, QString control, QString 
         button->setFocus(Qt::TabFocusReason);
         QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
         waitUntil([&] { return visible<QWidget>(shows) != nullptr; }, 5000);
-        return waitOpened(routesBefore, location, panelsBefore);
+        return before.opened();
     };
 }
 
@@ -333,15 +330,12 @@ Opened longPressed(const QString& name, QPointer<QWidget>& opener)
     if (!button || !auditSeen(button) || !button->isEnabled())
         return {};
     OverlayHost* host = OverlayHost::of(AppFixture::window.get());
-    const int routesBefore = int(host->routes().size());
-    const int panelsBefore = menuPanelsOpen();
-    const QString location = AppFixture::application->router()->location();
-    AppFixture::window->activateWindow();
+    const BeforePress before = BeforePress::take();
     opener = button;
     QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
-    waitUntil([&] { return int(host->routes().size()) > routesBefore; }, 5000);
+    waitUntil([&] { return int(host->routes().size()) > before.routes; }, 5000);
     QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
-    return waitOpened(routesBefore, location, panelsBefore);
+    return before.opened();
 }
 
 void PrintTo(const SignedOutCase& c, std::ostream* out)
