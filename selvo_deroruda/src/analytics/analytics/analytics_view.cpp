@@ -70,6 +70,24 @@ QString chipLabel(const AppliedFilter& chip, const i18n::Translations& texts)
     return chip.label;
 }
 
+// The name of a filter kind's entry in the add menu.
+const char* addFilterEntryName(FilterType type)
+{
+    switch (type) {
+    case FilterType::dateRange:
+        return "period";
+    case FilterType::status:
+        return "status";
+    case FilterType::product:
+        return "product";
+    case FilterType::tag:
+        return "label";
+    case FilterType::confirmer:
+        return "confirmer";
+    }
+    return "";
+}
+
 const char* kindGlyph(FilterType type)
 {
     switch (type) {
@@ -238,7 +256,8 @@ void AnalyticsView::build()
                                                                      {t.confirmedBy(), FilterType::confirmer}}};
         for (const auto& [label, kind] : entries)
             menu->addAction(glyphIcon(icons::rounded(kindGlyph(kind)), RootScope::themeOf(this).colors.primary, 18),
-                            label, this, [this, kind = kind] { addFilter(kind); });
+                            label, this, [this, kind = kind] { addFilter(kind); })
+                ->setObjectName(QStringLiteral("addFilter_") + QString::fromLatin1(addFilterEntryName(kind)));
     });
     headerRow->addWidget(add);
     m_busy = new SelvoAnimatedLogo(SelvoAnimatedLogo::Options{}, filters->header());

@@ -2,6 +2,7 @@
 
 #include "selvo/orders/order.h"
 #include "selvo/products/product.h"
+#include "selvo/stores/store.h"
 #include "selvo_deroruda/src/counter/pos/pos_calls.h"
 #include "selvo_deroruda/src/counter/pos/pos_state.h"
 #include "selvo_deroruda/src/kit/core/change_follow.h"

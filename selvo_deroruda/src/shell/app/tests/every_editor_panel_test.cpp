@@ -106,25 +106,6 @@ std::function<QWidget*()> inspectorOf(const std::string& instanceId, const QStri
     };
 }
 
-// The product editor's grid of pictures; the first picture's menu button, at its start corner.
-QWidget* mediaTiles()
-{
-    QWidget* section = visible<QWidget>(QStringLiteral("mediaSection"));
-    auto* grid = section ? section->findChild<QListView*>() : nullptr;
-    return grid && grid->isVisible() && grid->model()->rowCount() > 1 ? grid : nullptr;
-}
-
-std::optional<QRect> firstTileMenu(QWidget* view)
-{
-    auto* grid = qobject_cast<QListView*>(view);
-    const QRect tile = grid->visualRect(grid->model()->index(1, 0)).adjusted(5, 5, -5, -5);
-    if (tile.isEmpty())
-        return std::nullopt;
-    const QRect button = grid->layoutDirection() == Qt::RightToLeft ? QRect(tile.right() - 36, tile.top() + 4, 32, 32)
-                                                                     : QRect(tile.left() + 4, tile.top() + 4, 32, 32);
-    return scrolledTo(view, button);
-}
-
 // The product editor's back arrow once the merchant typed into its first text field.
 QWidget* backAfterAnEdit()
 {

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 
 #include <QLineEdit>
+#include <QListView>
 
 #include <string>
 #include <vector>
@@ -117,6 +118,25 @@ inline std::function<QWidget*()> inImageWizardPastItsTemplate(const QString& nam
         waitUntil([&] { return visible<QWidget>(name) != nullptr; }, 5000);
         return visible<QWidget>(name);
     };
+}
+
+// The product editor's grid of pictures; the first picture's menu button, at its start corner.
+inline QWidget* mediaTiles()
+{
+    QWidget* section = visible<QWidget>(QStringLiteral("mediaSection"));
+    auto* grid = section ? section->findChild<QListView*>() : nullptr;
+    return grid && grid->isVisible() && grid->model()->rowCount() > 1 ? grid : nullptr;
+}
+
+inline std::optional<QRect> firstTileMenu(QWidget* view)
+{
+    auto* grid = qobject_cast<QListView*>(view);
+    const QRect tile = grid->visualRect(grid->model()->index(1, 0)).adjusted(5, 5, -5, -5);
+    if (tile.isEmpty())
+        return std::nullopt;
+    const QRect button = grid->layoutDirection() == Qt::RightToLeft ? QRect(tile.right() - 36, tile.top() + 4, 32, 32)
+                                                                     : QRect(tile.left() + 4, tile.top() + 4, 32, 32);
+    return scrolledTo(view, button);
 }
 
 struct PanelCase {

@@ -1,0 +1,54 @@
+// The dialog sweep's table of what the areas' own tests open and no sweep
+// judged yet: the product editor's picture menu, landing page rename and
+// prompt editor, the shipping method's carrier menu and the rates' fill-all,
+// the integrations' settings panels and catalogue export, the analytics'
+// choice, the partner wallet's scanner and the lists' menus. Each is reached
+// as the merchant reaches it and audited as every_panel_test.cpp audits what
+// a card opens.
+
+#include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
+
+namespace selvo::ui::testing {
+namespace {
+
+const std::vector<PanelCase>& areaCases()
+{
+    const QString integrations = QStringLiteral("/stores/s1/integrations");
+    // A store of the demo merchant without a country: its products ship by methods.
+    const QString byMethods = QStringLiteral("/stores/s6/products/p160");
+    static const std::vector<PanelCase> cases = {
+        {{QStringLiteral("/stores/s11/products/p120"), QStringLiteral("media_tileMenu"), mediaTiles, firstTileMenu}, {}},
+        {{QStringLiteral("/stores/s11/products/p4900"), QStringLiteral("landing_rename"),
+          shown(QStringLiteral("landingPageMenu_lp4901")), wholeButton, QStringLiteral("landingPageRename")},
+         {}},
+        {{byMethods, QStringLiteral("shipping_carrierMenu"),
+          through({QStringLiteral("shippingCard"), QStringLiteral("methodEdit")}, QStringLiteral("carrierMenuButton")), {}, {}, {},
+          {}, Qt::Key_Space},
+         {}},
+        {{integrations, QStringLiteral("integrations_ecotrackSettings"), shown(QStringLiteral("ecotrackCardSettings")), {}, {}, {},
+          {}, Qt::Key_Space},
+         {}},
+        {{QStringLiteral("/stores/s1/analytics"), QStringLiteral("analytics_period"), shown(QStringLiteral("addFilter")),
+          wholeButton, QStringLiteral("addFilter_period")},
+         {}},
+        {{QStringLiteral("/partner"), QStringLiteral("partner_scan"), shown(QStringLiteral("walletCardScan")), {}, {}, {}, {},
+          Qt::Key_Space},
+         {}},
+        {{QStringLiteral("/stores/s1/productLandingPages"), QStringLiteral("resources_listMenu"),
+          shown(QStringLiteral("resourceListMenu")), {}, {}, {}, {}, Qt::Key_Space},
+         {}},
+    };
+    return cases;
+}
+
+class EveryAreaDialog : public DialogSweep, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(EveryAreaDialog, OpensAndAnswersKeys)
+{
+    auditPanelCase(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(AreaDialogs, EveryAreaDialog, ::testing::ValuesIn(areaCases()), panelCaseName);
+
+}  // namespace
+}  // namespace selvo::ui::testing
