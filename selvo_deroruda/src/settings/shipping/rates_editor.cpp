@@ -52,9 +52,10 @@ struct FillField {
     QLabel* message;
 };
 
-FillField fillField(QWidget* parent, QVBoxLayout* column, const QString& label, const QString& name)
+FillField fillField(QWidget* parent, QVBoxLayout* column, Wording label, const QString& name, const QWidget* textsFrom)
 {
-    auto* caption = new QLabel(label, parent);
+    auto* caption = new QLabel(parent);
+    showWording(caption, std::move(label), textsFrom);
     auto* input = new QLineEdit(parent);
     input->setObjectName(name);
     auto* message = new QLabel(parent);
@@ -249,7 +250,6 @@ QCoro::Task<> RatesEditor::importCsv()
 QCoro::Task<> RatesEditor::fillAll()
 {
     const auto& s = shippingTexts(this);
-    const auto& t = i18n::translationsOf(this);
     const bool method = m_kind == RatesEditorKind::shippingMethod;
     const Theme& theme = RootScope::themeOf(this);
     auto* fields = new QWidget;
@@ -273,16 +273,19 @@ QCoro::Task<> RatesEditor::fillAll()
     showInLanguage(alert, this, [alert, title = methodOr(&Methods::editPricesForAllStates, &Prices::editPricesForAllStates)](
                                     const i18n::Translations& in) { alert->setTitle(title.in(in)); });
     column->addWidget(alert);
-    const FillField desk = fillField(fields, column, s.toDesk(), QStringLiteral("fillAllDesk"));
-    const FillField home = fillField(fields, column, s.toHome(), QStringLiteral("fillAllHome"));
-    const QString numeric = t.merchantStoreProductsCreateView().editor().rules().numeric();
+    const auto price = [](const QString& (Prices::*text)() const) {
+        return Wording([text](const i18n::Translations& in) { return (in.app().dashboard().sections().shipping().*text)(); });
+    };
+    const FillField desk = fillField(fields, column, price(&Prices::toDesk), QStringLiteral("fillAllDesk"), this);
+    const FillField home = fillField(fields, column, price(&Prices::toHome), QStringLiteral("fillAllHome"), this);
     FormDialog::Options options;
     options.title = methodOr(&Methods::editPrices, &Prices::editAllPrices);
     options.fields = fields;
     options.showCancelButton = true;
     QPointer<QLineEdit> deskInput(desk.input);
     QPointer<QLineEdit> homeInput(home.input);
-    options.validate = [desk, home, numeric] {
+    options.validate = [desk, home] {
+        const QString numeric = i18n::translationsOf(desk.input).merchantStoreProductsCreateView().editor().rules().numeric();
         bool valid = true;
         for (const FillField& field : {desk, home}) {
             const bool ok = isRateText(field.input->text());
