@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -33,9 +34,23 @@ namespace selvo::ui::integrations {
 
 namespace {
 
-QLabel* textLabel(QWidget* parent, const QString& text, const TextStyle& style, const QColor* color = nullptr)
+using ClarityTexts = std::remove_cvref_t<decltype(std::declval<const i18n::Translations&>().app().integrations().clarity())>;
+using ClarityWizardTexts = std::remove_cvref_t<decltype(std::declval<const ClarityTexts&>().wizard())>;
+
+const ClarityTexts& clarityOf(const i18n::Translations& in)
 {
-    auto* label = new QLabel(text, parent);
+    return in.app().integrations().clarity();
+}
+
+const ClarityWizardTexts& wizardOf(const i18n::Translations& in)
+{
+    return in.app().integrations().clarity().wizard();
+}
+
+QLabel* textLabel(QWidget* parent, Wording text, const TextStyle& style, const QColor* color = nullptr)
+{
+    auto* label = new QLabel(parent);
+    showWording(label, std::move(text), parent);
     label->setWordWrap(true);
     label->setFont(style.font());
     if (color)
@@ -59,7 +74,6 @@ ClarityForm::ClarityForm(Kind kind, Store store, QWidget* parent)
     const bool wizard = kind == Kind::wizard;
     setObjectName(wizard ? QStringLiteral("clarityConnectionPanel") : QStringLiteral("claritySettingsForm"));
     const Theme& theme = RootScope::themeOf(parent);
-    const auto& clarity = RootScope::translationsOf(parent).app().integrations().clarity();
     auto* column = new QVBoxLayout(this);
     column->setSpacing(0);
     if (!wizard) {
@@ -69,7 +83,8 @@ ClarityForm::ClarityForm(Kind kind, Store store, QWidget* parent)
         column->addSpacing(16);
         column->addWidget(buildFields(this));
         column->addSpacing(20);
-        m_save = new BusyButton(clarity.save(), icons::save(), this);
+        m_save = new BusyButton(QString(), icons::save(), this);
+        showWording(m_save, sectionText(clarityOf, &ClarityTexts::save), parent);
         m_save->setObjectName(QStringLiteral("claritySave"));
         m_save->setProperty("variant", QStringLiteral("filled"));
         m_save->setMinimumHeight(44);
@@ -81,7 +96,6 @@ ClarityForm::ClarityForm(Kind kind, Store store, QWidget* parent)
         return;
     }
 
-    const auto& texts = clarity.wizard();
     column->setContentsMargins(0, 0, 0, 0);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(20, 16, 20, 12);
@@ -89,8 +103,8 @@ ClarityForm::ClarityForm(Kind kind, Store store, QWidget* parent)
     header->addWidget(new GlyphView(icons::rounded("visibility"), theme.colors.primary, 28, this), 0, Qt::AlignTop);
     auto* heading = new QVBoxLayout;
     heading->setSpacing(4);
-    heading->addWidget(textLabel(this, texts.connectMicrosoftClarity(), theme.text.titleLarge.withWeight(700)));
-    heading->addWidget(textLabel(this, texts.pasteYourClarityProjectIdSelvo(), theme.text.bodyMedium,
+    heading->addWidget(textLabel(this, sectionText(wizardOf, &ClarityWizardTexts::connectMicrosoftClarity), theme.text.titleLarge.withWeight(700)));
+    heading->addWidget(textLabel(this, sectionText(wizardOf, &ClarityWizardTexts::pasteYourClarityProjectIdSelvo), theme.text.bodyMedium,
                                  &theme.colors.onSurfaceVariant));
     header->addLayout(heading, 1);
     column->addLayout(header);
@@ -106,9 +120,9 @@ ClarityForm::ClarityForm(Kind kind, Store store, QWidget* parent)
     list->setSpacing(0);
     list->addWidget(buildInfoCard(inner));
     list->addSpacing(12);
-    list->addWidget(textLabel(inner, texts.connectionDetails(), theme.text.titleMedium.withWeight(700)));
+    list->addWidget(textLabel(inner, sectionText(wizardOf, &ClarityWizardTexts::connectionDetails), theme.text.titleMedium.withWeight(700)));
     list->addSpacing(6);
-    list->addWidget(textLabel(inner, texts.onlyProjectIdIsRequiredAdd(), theme.text.bodyMedium,
+    list->addWidget(textLabel(inner, sectionText(wizardOf, &ClarityWizardTexts::onlyProjectIdIsRequiredAdd), theme.text.bodyMedium,
                               &theme.colors.onSurfaceVariant));
     list->addSpacing(16);
     list->addWidget(buildFields(inner));
@@ -121,7 +135,8 @@ ClarityForm::ClarityForm(Kind kind, Store store, QWidget* parent)
 
     auto* actions = new QHBoxLayout;
     actions->setContentsMargins(20, 12, 20, 16);
-    m_cancel = new QPushButton(RootScope::translationsOf(parent).app().general().cancel(), this);
+    m_cancel = new QPushButton(this);
+    showWording(m_cancel, [](const i18n::Translations& in) { return in.app().general().cancel(); }, parent);
     m_cancel->setObjectName(QStringLiteral("clarityCancel"));
     m_cancel->setProperty("variant", QStringLiteral("outlined"));
     m_cancel->setMinimumHeight(40);
@@ -131,7 +146,8 @@ ClarityForm::ClarityForm(Kind kind, Store store, QWidget* parent)
     });
     actions->addWidget(m_cancel);
     actions->addStretch(1);
-    m_save = new BusyButton(clarity.save(), icons::save(), this);
+    m_save = new BusyButton(QString(), icons::save(), this);
+    showWording(m_save, sectionText(clarityOf, &ClarityTexts::save), parent);
     m_save->setObjectName(QStringLiteral("claritySave"));
     m_save->setProperty("variant", QStringLiteral("filled"));
     m_save->setMinimumHeight(40);
@@ -147,7 +163,6 @@ ClarityForm::ClarityForm(Kind kind, Store store, QWidget* parent)
 QWidget* ClarityForm::buildInfoCard(QWidget* parent)
 {
     const Theme& theme = RootScope::themeOf(parent);
-    const auto& texts = RootScope::translationsOf(parent).app().integrations().clarity().wizard();
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("clarityInfoCard"));
     QColor fill = theme.colors.surfaceContainerHighest;
@@ -162,13 +177,14 @@ QWidget* ClarityForm::buildInfoCard(QWidget* parent)
     row->addWidget(new GlyphView(icons::rounded("info"), theme.colors.primary, 22, card), 0, Qt::AlignTop);
     auto* texts_ = new QVBoxLayout;
     texts_->setSpacing(4);
-    texts_->addWidget(textLabel(card, texts.getYourProjectId(), theme.text.titleSmall.withWeight(700)));
-    texts_->addWidget(textLabel(card, texts.openClarityCreateSelectYourProject(), theme.text.bodyMedium,
+    texts_->addWidget(textLabel(card, sectionText(wizardOf, &ClarityWizardTexts::getYourProjectId), theme.text.titleSmall.withWeight(700)));
+    texts_->addWidget(textLabel(card, sectionText(wizardOf, &ClarityWizardTexts::openClarityCreateSelectYourProject), theme.text.bodyMedium,
                                 &theme.colors.onSurfaceVariant));
     row->addLayout(texts_, 1);
     column->addLayout(row);
     column->addSpacing(12);
-    auto* open = new QPushButton(texts.openClarityDashboard(), card);
+    auto* open = new QPushButton(card);
+    showWording(open, sectionText(wizardOf, &ClarityWizardTexts::openClarityDashboard), parent);
     open->setObjectName(QStringLiteral("clarityOpenDashboard"));
     open->setProperty("variant", QStringLiteral("tonal"));
     open->setMinimumHeight(40);
@@ -181,14 +197,13 @@ QWidget* ClarityForm::buildInfoCard(QWidget* parent)
 QWidget* ClarityForm::buildFields(QWidget* parent)
 {
     const Theme& theme = RootScope::themeOf(parent);
-    const auto& clarity = RootScope::translationsOf(parent).app().integrations().clarity();
     const std::optional<ClarityIntegration>& record = m_store.integrations.clarity;
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const auto caption = [&](const QString& text, QLineEdit* buddy) {
-        auto* label = textLabel(box, text, theme.text.bodyMedium.withWeight(500));
+    const auto caption = [&](Wording text, QLineEdit* buddy) {
+        auto* label = textLabel(box, std::move(text), theme.text.bodyMedium.withWeight(500));
         label->setBuddy(buddy);
         column->addWidget(label);
         column->addSpacing(4);
@@ -196,14 +211,17 @@ QWidget* ClarityForm::buildFields(QWidget* parent)
 
     m_projectId = new QLineEdit(box);
     m_projectId->setObjectName(QStringLiteral("clarityProjectId"));
-    m_projectId->setPlaceholderText(clarity.eGWi0wntig7s());
-    m_projectId->setAccessibleName(clarity.clarityProjectId());
+    showInLanguage(m_projectId, parent, [field = m_projectId](const i18n::Translations& in) {
+        const auto& clarity = in.app().integrations().clarity();
+        field->setPlaceholderText(clarity.eGWi0wntig7s());
+        field->setAccessibleName(clarity.clarityProjectId());
+    });
     m_projectId->setMinimumHeight(44);
     m_projectId->setLayoutDirection(Qt::LeftToRight);  // an id reads left to right in every language
     m_projectId->addAction(glyphIcon(icons::rounded("badge"), theme.colors.onSurfaceVariant, 18),
                            QLineEdit::LeadingPosition);
     m_projectId->setText(record ? QString::fromStdString(record->trackingCode) : QString());
-    caption(clarity.clarityProjectId(), m_projectId);
+    caption(sectionText(clarityOf, &ClarityTexts::clarityProjectId), m_projectId);
     column->addWidget(m_projectId);
     m_error = new QLabel(box);
     m_error->setObjectName(QStringLiteral("clarityProjectIdError"));
@@ -220,14 +238,17 @@ QWidget* ClarityForm::buildFields(QWidget* parent)
     m_apiKey->setObjectName(QStringLiteral("clarityApiKey"));
     m_apiKey->setEchoMode(QLineEdit::Password);
     m_apiKey->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    m_apiKey->setPlaceholderText(clarity.forClarityDataExportAPIsNot());
-    m_apiKey->setAccessibleName(clarity.apiKeyOptional());
+    showInLanguage(m_apiKey, parent, [field = m_apiKey](const i18n::Translations& in) {
+        const auto& clarity = in.app().integrations().clarity();
+        field->setPlaceholderText(clarity.forClarityDataExportAPIsNot());
+        field->setAccessibleName(clarity.apiKeyOptional());
+    });
     m_apiKey->setMinimumHeight(44);
     m_apiKey->setLayoutDirection(Qt::LeftToRight);
     m_apiKey->addAction(glyphIcon(icons::rounded("key"), theme.colors.onSurfaceVariant, 18), QLineEdit::LeadingPosition);
     m_apiKey->setText(record && record->apiKey ? QString::fromStdString(*record->apiKey) : QString());
     connect(m_apiKey, &QLineEdit::returnPressed, this, [this] { submit(); });
-    caption(clarity.apiKeyOptional(), m_apiKey);
+    caption(sectionText(clarityOf, &ClarityTexts::apiKeyOptional), m_apiKey);
     if (m_kind == Kind::wizard) {
         auto* row = new QHBoxLayout;
         row->setSpacing(4);
@@ -240,23 +261,26 @@ QWidget* ClarityForm::buildFields(QWidget* parent)
                 [this] { setKeyShown(m_apiKey->echoMode() == QLineEdit::Password); });
         row->addWidget(m_showKey);
         column->addLayout(row);
-        setKeyShown(false);
+        // Its tip says what a press does, in the language shown.
+        showInLanguage(m_showKey, parent, [this](const i18n::Translations&) { setKeyShown(m_apiKey->echoMode() == QLineEdit::Normal); });
     } else {
         column->addWidget(m_apiKey);
     }
     column->addSpacing(m_kind == Kind::wizard ? 10 : 8);
-    column->addWidget(textLabel(box, clarity.projectIdIsIncludedInPublic(), theme.text.bodySmall, &theme.colors.outline));
+    column->addWidget(textLabel(box, sectionText(clarityOf, &ClarityTexts::projectIdIsIncludedInPublic), theme.text.bodySmall, &theme.colors.outline));
     column->addSpacing(12);
 
     auto* row = new QHBoxLayout;
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(textLabel(box, clarity.active(), theme.text.bodyLarge.withWeight(500)));
-    texts->addWidget(textLabel(box, clarity.turnClarityScriptOnOrOff(), theme.text.bodySmall, &theme.colors.onSurfaceVariant));
+    texts->addWidget(textLabel(box, sectionText(clarityOf, &ClarityTexts::active), theme.text.bodyLarge.withWeight(500)));
+    texts->addWidget(textLabel(box, sectionText(clarityOf, &ClarityTexts::turnClarityScriptOnOrOff), theme.text.bodySmall, &theme.colors.onSurfaceVariant));
     row->addLayout(texts, 1);
     m_active = new ToggleSwitch(box);
     m_active->setObjectName(QStringLiteral("clarityActive"));
-    m_active->setAccessibleName(clarity.active());
+    showInLanguage(m_active, parent, [toggle = m_active](const i18n::Translations& in) {
+        toggle->setAccessibleName(in.app().integrations().clarity().active());
+    });
     m_active->setChecked(!record || record->active);
     row->addWidget(m_active, 0, Qt::AlignVCenter);
     column->addLayout(row);

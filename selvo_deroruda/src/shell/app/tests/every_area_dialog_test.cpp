@@ -11,6 +11,10 @@
 namespace selvo::ui::testing {
 namespace {
 
+// Clarity connected on the store: its settings show on its card.
+const nlohmann::ordered_json kStoreClarity = {
+    {"integrations", {{"clarity", {{"active", true}, {"trackingCode", "nour4clarity"}, {"metadata", nlohmann::ordered_json::object()}}}}}};
+
 const std::vector<PanelCase>& areaCases()
 {
     const QString integrations = QStringLiteral("/stores/s1/integrations");
@@ -29,6 +33,9 @@ const std::vector<PanelCase>& areaCases()
           through({QStringLiteral("shippingCard"), QStringLiteral("methodDefaultEdit")}, QStringLiteral("ratesFillAll")), {}, {},
           {}, {}, Qt::Key_Space},
          {}},
+        {{integrations, QStringLiteral("integrations_claritySettings"), shown(QStringLiteral("claritySettings")), {}, {}, {}, {},
+          Qt::Key_Space},
+         {{"stores", "s1", {}, kStoreClarity}}},
         {{integrations, QStringLiteral("integrations_ecotrackSettings"), shown(QStringLiteral("ecotrackCardSettings")), {}, {}, {},
           {}, Qt::Key_Space},
          {}},
