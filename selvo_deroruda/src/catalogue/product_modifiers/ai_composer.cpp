@@ -11,12 +11,14 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace selvo::ui {
@@ -109,16 +111,48 @@ void AiComposer::showEvent(QShowEvent* event)
     renderChips();
 }
 
-// The actions in one row while they fit, else the trailing ones (Generate) under the leading ones.
-void AiComposer::resizeEvent(QResizeEvent* event)
+// The width `row` takes with its shown items side by side.
+static int composerRowWidth(const QBoxLayout* row)
 {
-    QWidget::resizeEvent(event);
+    int width = 0;
+    int shown = 0;
+    for (int i = 0; i < row->count(); ++i)
+        if (QLayoutItem* item = row->itemAt(i); !item->isEmpty()) {
+            width += item->sizeHint().width();
+            ++shown;
+        }
+    return width + std::max(0, row->spacing()) * std::max(0, shown - 1);
+}
+
+// The actions in one row while they fit, else the trailing ones (Generate) under
+// the leading ones, and those one under another when they do not fit side by side.
+void AiComposer::arrangeActions()
+{
     const QMargins margins = layout()->contentsMargins();
     const int room = width() - margins.left() - margins.right();
-    const int wanted = m_leading->sizeHint().width() + m_actions->spacing() + m_trailing->sizeHint().width();
+    const int trailing = composerRowWidth(m_trailing);
+    const int wanted = composerRowWidth(m_leading) + std::max(0, m_actions->spacing()) + trailing;
     const QBoxLayout::Direction direction = wanted > room ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
     if (m_actions->direction() != direction)
         m_actions->setDirection(direction);
+    const QBoxLayout::Direction trailingDirection = trailing > room ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (m_trailing->direction() != trailingDirection)
+        m_trailing->setDirection(trailingDirection);
+}
+
+// Arranged again when an action's size changes too (its text in another language).
+bool AiComposer::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        arrangeActions();
+    return handled;
+}
+
+void AiComposer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrangeActions();
 }
 
 QString AiComposer::text() const

@@ -57,10 +57,12 @@ signals:
     void attachmentsChanged();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void arrangeActions();
     void renderChips();
     void record();
     static QCoro::Task<> recordInto(QPointer<AiComposer> self, QPointer<QWidget> anchor,

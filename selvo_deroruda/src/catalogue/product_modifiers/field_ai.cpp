@@ -226,7 +226,6 @@ QCoro::Task<std::optional<EnhancePromptResult>> showEnhancePromptDialog(
     QWidget* context, std::shared_ptr<const ProductToolsSeams> seams, QString prompt, std::vector<Attachment> attachments,
     bool useSearchGrounding, std::vector<Attachment> suggestions)
 {
-    const auto& e = editorTexts(context).merchantStoreProductsCreateView();
     const Theme& theme = RootScope::themeOf(context);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("enhancePromptDialog"));
@@ -236,7 +235,9 @@ QCoro::Task<std::optional<EnhancePromptResult>> showEnhancePromptDialog(
     column->setContentsMargins(16, 14, 16, 16);
     auto* header = new QHBoxLayout;
     header->addWidget(new GlyphView(icons::rounded("auto_fix_high"), theme.colors.primary, 22, content));
-    auto* title = new QLabel(e.aiAssistant().editEnhancePrompt(), content);
+    auto* title = new QLabel(content);
+    showWording(title, [](const i18n::Translations& in) { return in.merchantStoreProductsCreateView().aiAssistant().editEnhancePrompt(); },
+                context);
     title->setObjectName(QStringLiteral("enhancePromptTitle"));
     QFont bold = title->font();
     bold.setBold(true);
@@ -246,7 +247,7 @@ QCoro::Task<std::optional<EnhancePromptResult>> showEnhancePromptDialog(
     auto* close = new QToolButton(content);
     close->setObjectName(QStringLiteral("enhancePromptClose"));
     close->setAutoRaise(true);
-    close->setToolTip(editorTexts(context).g().cancel());
+    showTip(close, [](const i18n::Translations& in) { return in.g().cancel(); }, context);
     close->setIcon(glyphIcon(icons::rounded("close"), theme.colors.onSurfaceVariant, 18));
     header->addWidget(close);
     column->addLayout(header);
@@ -258,11 +259,15 @@ QCoro::Task<std::optional<EnhancePromptResult>> showEnhancePromptDialog(
     composer->setObjectName(QStringLiteral("enhancePromptComposer"));
     composer->setText(prompt);
     composer->setAttachments(std::move(attachments));
-    auto* grounding = new QCheckBox(e.modifiers().searchTheWeb(), composer);
+    auto* grounding = new QCheckBox(composer);
+    showWording(grounding, [](const i18n::Translations& in) { return in.merchantStoreProductsCreateView().modifiers().searchTheWeb(); },
+                context);
     grounding->setObjectName(QStringLiteral("enhancePromptGrounding"));
     grounding->setChecked(useSearchGrounding);
     composer->trailing()->addWidget(grounding);
-    auto* generate = new QPushButton(e.aiAssistant().enhanceWithAi(), composer);
+    auto* generate = new QPushButton(composer);
+    showWording(generate, [](const i18n::Translations& in) { return in.merchantStoreProductsCreateView().aiAssistant().enhanceWithAi(); },
+                context);
     generate->setObjectName(QStringLiteral("enhancePromptGenerate"));
     generate->setProperty("variant", QStringLiteral("filled"));
     generate->setIcon(glyphIcon(icons::rounded("auto_awesome"), theme.colors.onPrimary, 16));
