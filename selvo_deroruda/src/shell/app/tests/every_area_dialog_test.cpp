@@ -15,11 +15,28 @@ namespace {
 const nlohmann::ordered_json kStoreClarity = {
     {"integrations", {{"clarity", {{"active", true}, {"trackingCode", "nour4clarity"}, {"metadata", nlohmann::ordered_json::object()}}}}}};
 
+// The store's orders going to a linked spreadsheet with no column yet: the
+// file and tab choices and the add-column menu show.
+const nlohmann::ordered_json kStoreSheet = {
+    {"integrations",
+     {{"googleSheet",
+       {{"id", "sheet4501"}, {"name", "Commandes"}, {"active", true}, {"oauth2", {{"access_token", "demo-grant"}}},
+        {"columns", nlohmann::ordered_json::array()}, {"metadata", nlohmann::ordered_json::object()}}}}}};
+
+// An AI key on the store: its models can be chosen.
+const nlohmann::ordered_json kStoreAi = {
+    {"integrations",
+     {{"ai",
+       {{"active", true}, {"apiKey", "sk-demo-nour"}, {"planningModel", "gemini-flash-lite-latest"},
+        {"textModel", "gemini-flash-lite-latest"}, {"imageModel", "gemini-3.1-flash-image-preview"},
+        {"metadata", nlohmann::ordered_json::object()}}}}}};
+
 const std::vector<PanelCase>& areaCases()
 {
     const QString integrations = QStringLiteral("/stores/s1/integrations");
     // A store of the demo merchant without a country: its products ship by methods.
     const QString byMethods = QStringLiteral("/stores/s6/products/p160");
+    const QString sheets = QStringLiteral("/stores/s1/integrations/google-sheets");
     static const std::vector<PanelCase> cases = {
         {{QStringLiteral("/stores/s11/products/p120"), QStringLiteral("media_tileMenu"), mediaTiles, firstTileMenu}, {}},
         {{QStringLiteral("/stores/s11/products/p4900"), QStringLiteral("landing_rename"),
@@ -42,6 +59,14 @@ const std::vector<PanelCase>& areaCases()
         {{integrations, QStringLiteral("integrations_ecotrackSettings"), shown(QStringLiteral("ecotrackCardSettings")), {}, {}, {},
           {}, Qt::Key_Space},
          {}},
+        {{integrations, QStringLiteral("integrations_aiTextModel"),
+          through({QStringLiteral("aiSettings")}, QStringLiteral("aiTextModelButton")), {}, {}, {}, {}, Qt::Key_Space},
+         {{"stores", "s1", {}, kStoreAi}}},
+        {{integrations, QStringLiteral("integrations_aiImageModel"),
+          through({QStringLiteral("aiSettings")}, QStringLiteral("aiImageModelButton")), {}, {}, {}, {}, Qt::Key_Space},
+         {{"stores", "s1", {}, kStoreAi}}},
+        {{sheets, QStringLiteral("sheets_addColumn"), shown(QStringLiteral("sheetAddColumn")), {}, {}, {}, {}, Qt::Key_Space},
+         {{"stores", "s1", {}, kStoreSheet}}},
         {{QStringLiteral("/stores/s1/analytics"), QStringLiteral("analytics_period"), shown(QStringLiteral("addFilter")),
           wholeButton, QStringLiteral("addFilter_period")},
          {}},
