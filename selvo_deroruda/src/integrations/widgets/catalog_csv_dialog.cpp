@@ -43,12 +43,13 @@ Wording csvText(const QString& (CsvTexts::*text)() const)
 }
 
 struct PlatformCard {
-    const char* name;  // a platform's own name, the same in every language; none: `both`
+    const QString& (CsvTexts::*name)() const;
     const char* value;
     const char* icon;
 };
-constexpr PlatformCard kPlatforms[] = {
-    {"TikTok", "tiktok", "music_note"}, {"Facebook", "facebook", "thumb_up"}, {nullptr, "both", "join"}};
+constexpr PlatformCard kPlatforms[] = {{&CsvTexts::tiktok, "tiktok", "music_note"},
+                                       {&CsvTexts::facebook, "facebook", "thumb_up"},
+                                       {&CsvTexts::both, "both", "join"}};
 
 QColor accentOf(const Theme& theme, const QString& value)
 {
@@ -117,10 +118,7 @@ CatalogCsvDialog::CatalogCsvDialog(Store store, QString initialPlatform, Integra
     cards->setSpacing(10);
     for (const PlatformCard& platform : kPlatforms) {
         auto* card = new QPushButton(body);
-        if (platform.name)
-            card->setText(QString::fromLatin1(platform.name));
-        else
-            showWording(card, csvText(&CsvTexts::both), parent);
+        showWording(card, csvText(platform.name), parent);
         card->setObjectName(QStringLiteral("catalogPlatform-") + QLatin1String(platform.value));
         card->setProperty("platform", QLatin1String(platform.value));
         card->setProperty("icon", QLatin1String(platform.icon));

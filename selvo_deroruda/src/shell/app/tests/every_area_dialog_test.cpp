@@ -8,6 +8,8 @@
 
 #include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
 
+#include <QTest>
+
 namespace selvo::ui::testing {
 namespace {
 
@@ -88,6 +90,46 @@ TEST_P(EveryAreaDialog, OpensAndAnswersKeys)
 }
 
 INSTANTIATE_TEST_SUITE_P(AreaDialogs, EveryAreaDialog, ::testing::ValuesIn(areaCases()), panelCaseName);
+
+// The control `control` inside the panel the card `card` opens, pressed from the
+// keys, where the panel closes before what the control opens shows: counted
+// from before the card's panel, what shows then is what opened.
+Press pressReplacingPanel(QString card, QString control, QString shows)
+{
+    return [card = std::move(card), control = std::move(control), shows = std::move(shows)](QPointer<QWidget>& opener) -> Opened {
+        OverlayHost* host = OverlayHost::of(AppFixture::window.get());
+        const int routesBefore = int(host->routes().size());
+        const int panelsBefore = menuPanelsOpen();
+        const QString location = AppFixture::application->router()->location();
+        opener = sideCard(card)();
+        QWidget* button = through({card}, control)();
+        if (!opener || !button)
+            return {};
+        AppFixture::window->activateWindow();
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
+        waitUntil([&] { return visible<QWidget>(shows) != nullptr; }, 5000);
+        return waitOpened(routesBefore, location, panelsBefore);
+    };
+}
+
+class AreaReplacingPanels : public DialogSweep {};
+
+// The Meta pixel's overview, then its product catalogue tile: the overview
+// closes and the catalogue export dialog opens.
+TEST_F(AreaReplacingPanels, MetaCatalogOpensAndAnswersKeys)
+{
+    signInAsDemo();
+    const DialogCase on{QStringLiteral("/stores/s1/integrations"), {}};
+    const Press press = pressReplacingPanel(QStringLiteral("metaPixelCard"), QStringLiteral("metaPixelCatalogTile"),
+                                            QStringLiteral("catalogCsvDialogRoute"));
+    ASSERT_TRUE(onRoute(on));
+    QPointer<QWidget> opener;
+    ASSERT_TRUE(press(opener).route) << "the catalogue tile opens nothing";
+    closeWhatOpened(0, on.location);
+    const QStringList faults = auditOpener(on, QStringLiteral("integrations_metaCatalog"), press);
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "what the Meta pixel's catalogue tile opens";
+}
 
 }  // namespace
 }  // namespace selvo::ui::testing
