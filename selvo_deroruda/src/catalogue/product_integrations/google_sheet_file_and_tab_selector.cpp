@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_google_sheets_view.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
@@ -34,6 +35,14 @@ namespace selvo::ui {
 
 namespace {
 
+using SheetSelectorTexts =
+    std::remove_cvref_t<decltype(std::declval<const i18n::Translations&>().googleSheetsView().fileSelector())>;
+
+const SheetSelectorTexts& sheetSelectorOf(const i18n::Translations& in)
+{
+    return in.googleSheetsView().fileSelector();
+}
+
 // The manual-entry dialog's surface.
 class SheetEntryBox final : public QWidget {
 public:
@@ -49,28 +58,33 @@ protected:
 };
 
 // A dialog with one text field; the typed text on Confirm, none on Cancel.
-QCoro::Task<std::optional<QString>> askSheetText(QWidget* context, QString title, QString prefill, QString hint)
+QCoro::Task<std::optional<QString>> askSheetText(QWidget* context, Wording title, QString prefill, Wording hint)
 {
-    const auto& general = builderTranslations(context).app().general();
     auto* box = new SheetEntryBox;
     box->setObjectName(QStringLiteral("sheetManualEntry"));
     box->setFixedWidth(380);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(12);
-    auto* heading = new QLabel(title, box);
+    auto* heading = new QLabel(box);
+    showWording(heading, std::move(title), context);
+    heading->setWordWrap(true);  // a long French title on two lines
     heading->setFont(RootScope::themeOf(context).text.titleMedium.withWeight(600).font());
     column->addWidget(heading);
     auto* field = new QLineEdit(prefill, box);
     field->setObjectName(QStringLiteral("sheetManualEntryField"));
-    field->setPlaceholderText(hint);
+    showInLanguage(field, context, [field, hint = std::move(hint)](const i18n::Translations& in) {
+        field->setPlaceholderText(hint.in(in));
+    });
     column->addWidget(field);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    auto* cancel = new QPushButton(general.cancel(), box);
+    auto* cancel = new QPushButton(box);
+    showWording(cancel, [](const i18n::Translations& in) { return in.app().general().cancel(); }, context);
     cancel->setObjectName(QStringLiteral("sheetManualEntryCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    auto* confirm = new QPushButton(general.confirm(), box);
+    auto* confirm = new QPushButton(box);
+    showWording(confirm, [](const i18n::Translations& in) { return in.app().general().confirm(); }, context);
     confirm->setObjectName(QStringLiteral("sheetManualEntryConfirm"));
     confirm->setProperty("variant", QStringLiteral("filled"));
     row->addWidget(cancel);
@@ -265,10 +279,10 @@ void GoogleSheetFileAndTabSelector::selectTab(int index)
 QCoro::Task<> GoogleSheetFileAndTabSelector::enterSpreadsheetIdManually()
 {
     QPointer<GoogleSheetFileAndTabSelector> guard(this);
-    const auto& t = builderTranslations(this).googleSheetsView().fileSelector();
     const QString prefill = m_selectedFile ? m_selectedFile->id : QString();
-    const QString hint = t.spreadsheetId();
-    auto dialog = askSheetText(this, t.enterSpreadsheetIdManually2(), prefill, hint);
+    const Wording title = sectionText(sheetSelectorOf, &SheetSelectorTexts::enterSpreadsheetIdManually2);
+    const Wording hint = sectionText(sheetSelectorOf, &SheetSelectorTexts::spreadsheetId);
+    auto dialog = askSheetText(this, title, prefill, hint);
     const std::optional<QString> typed = co_await std::move(dialog);
     if (!guard || !typed || typed->isEmpty())
         co_return;
@@ -288,10 +302,10 @@ QCoro::Task<> GoogleSheetFileAndTabSelector::enterSpreadsheetIdManually()
 QCoro::Task<> GoogleSheetFileAndTabSelector::enterSheetNameManually()
 {
     QPointer<GoogleSheetFileAndTabSelector> guard(this);
-    const auto& t = builderTranslations(this).googleSheetsView().fileSelector();
     const QString prefill = m_selectedTab ? QString::fromStdString(m_selectedTab->title) : QString();
-    const QString hint = t.sheetName();
-    auto dialog = askSheetText(this, t.enterSheetNameManually2(), prefill, hint);
+    const Wording title = sectionText(sheetSelectorOf, &SheetSelectorTexts::enterSheetNameManually2);
+    const Wording hint = sectionText(sheetSelectorOf, &SheetSelectorTexts::sheetName);
+    auto dialog = askSheetText(this, title, prefill, hint);
     const std::optional<QString> typed = co_await std::move(dialog);
     if (!guard || !typed || typed->isEmpty())
         co_return;
