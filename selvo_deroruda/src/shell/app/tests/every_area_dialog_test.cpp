@@ -33,6 +33,23 @@ const nlohmann::ordered_json kStoreAi = {
         {"textModel", "gemini-flash-lite-latest"}, {"imageModel", "gemini-3.1-flash-image-preview"},
         {"metadata", nlohmann::ordered_json::object()}}}}}};
 
+const QString kAreaLandingPages = QStringLiteral("/stores/s1/productLandingPages");
+
+// The landing pages' created-date chip, the filter applied first from the
+// filter menu (Created Date, Today): a chip of an applied filter opens its menu.
+QWidget* createdTodayChip()
+{
+    const QString name = QStringLiteral("filterChip_braxo_created_at");
+    if (QWidget* chip = visible<QWidget>(name))
+        return chip;
+    QPointer<QWidget> opener;
+    pressPainted({kAreaLandingPages, {}, shown(QStringLiteral("filterMenuToggle")), wholeButton,
+                  QStringLiteral("filterEntry_Created_Date/filterEntry_Today")},
+                 opener);
+    waitUntil([&] { return visible<QWidget>(name) != nullptr; }, 5000);
+    return visible<QWidget>(name);
+}
+
 const std::vector<PanelCase>& areaCases()
 {
     const QString integrations = QStringLiteral("/stores/s1/integrations");
@@ -78,9 +95,10 @@ const std::vector<PanelCase>& areaCases()
         {{QStringLiteral("/partner"), QStringLiteral("partner_scan"), shown(QStringLiteral("walletCardScan")), {}, {}, {}, {},
           Qt::Key_Space},
          {}},
-        {{QStringLiteral("/stores/s1/productLandingPages"), QStringLiteral("resources_listMenu"),
-          shown(QStringLiteral("resourceListMenu")), {}, {}, {}, {}, Qt::Key_Space},
+        {{kAreaLandingPages, QStringLiteral("resources_listMenu"), shown(QStringLiteral("resourceListMenu")), {}, {}, {}, {},
+          Qt::Key_Space},
          {}},
+        {{kAreaLandingPages, QStringLiteral("resources_filterChipMenu"), createdTodayChip, {}, {}, {}, {}, Qt::Key_Space}, {}},
     };
     return cases;
 }
