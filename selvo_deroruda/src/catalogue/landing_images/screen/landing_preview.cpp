@@ -9,6 +9,7 @@
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_fetch.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
@@ -438,12 +439,14 @@ void showLandingPreviewSheet(QWidget* context, LandingGenState* state, const QSt
     close->setFixedSize(40, 40);
     close->setIconSize(QSize(22, 22));
     close->setIcon(glyphIcon(icons::rounded("close"), RootScope::themeOf(sheet).colors.onSurface, 22));
-    close->setToolTip(RootScope::translationsOf(sheet).app().general().close());
+    showTip(close, [](const i18n::Translations& in) { return in.app().general().close(); }, sheet);
     header->addWidget(close);
-    const auto& texts = generatorTexts(sheet);
-    auto* name = new QLabel(title.isEmpty() ? texts.imageLandingPageGenerator()
-                                            : title.size() > 40 ? title.left(40) + QStringLiteral("...") : title,
-                            sheet);
+    auto* name = new QLabel(sheet);
+    if (title.isEmpty())
+        showWording(name, [](const i18n::Translations& in) { return in.imageLandingPageGen().imageLandingPageGenerator(); },
+                    sheet);
+    else
+        name->setText(title.size() > 40 ? title.left(40) + QStringLiteral("...") : title);
     name->setObjectName(QStringLiteral("landingPreviewSheetTitle"));
     name->setFont(RootScope::themeOf(sheet).text.titleMedium.font());
     header->addWidget(name, 1);
@@ -452,7 +455,11 @@ void showLandingPreviewSheet(QWidget* context, LandingGenState* state, const QSt
     for (const ImageGeneration& g : loaded)
         if (QString::fromStdString(g.generatedImageUrl.value_or(std::string())) == url && g.createdAt)
             created = *g.createdAt;
-    auto* age = new QLabel(formatLandingTimeAgo(created, QDateTime::currentDateTimeUtc(), sheet), sheet);
+    auto* age = new QLabel(sheet);
+    const QDateTime opened = QDateTime::currentDateTimeUtc();
+    showInLanguage(age, sheet, [age, created, opened](const i18n::Translations&) {
+        age->setText(formatLandingTimeAgo(created, opened, age));
+    });
     age->setForegroundRole(QPalette::PlaceholderText);
     header->addWidget(age);
     column->addLayout(header);

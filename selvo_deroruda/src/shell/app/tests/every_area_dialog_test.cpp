@@ -7,6 +7,7 @@
 // a card opens.
 
 #include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
+#include "selvo_deroruda/src/catalogue/landing_images/screen/landing_history.h"
 
 #include <QTest>
 
@@ -34,6 +35,19 @@ const nlohmann::ordered_json kStoreAi = {
         {"metadata", nlohmann::ordered_json::object()}}}}}};
 
 const QString kAreaLandingPages = QStringLiteral("/stores/s1/productLandingPages");
+
+QWidget* landingGenerations() { return visible<landing_images::LandingHistoryCanvas>(); }
+
+// The first finished generation of the history (one with a menu): a tap on its
+// picture previews it, in a sheet while the window is narrow.
+std::optional<QRect> finishedGeneration(QWidget* view)
+{
+    auto* canvas = static_cast<landing_images::LandingHistoryCanvas*>(view);
+    for (std::size_t row = 0; row < canvas->data().rows.size(); ++row)
+        if (!canvas->menuButtonRect(row).isEmpty())
+            return scrolledTo(view, QRect(canvas->rowRect(row).topLeft() + QPoint(32, 32), QSize(16, 16)));
+    return std::nullopt;
+}
 
 // The landing pages' created-date chip, the filter applied first from the
 // filter menu (Created Date, Today): a chip of an applied filter opens its menu.
@@ -99,6 +113,9 @@ const std::vector<PanelCase>& areaCases()
           Qt::Key_Space},
          {}},
         {{kAreaLandingPages, QStringLiteral("resources_filterChipMenu"), createdTodayChip, {}, {}, {}, {}, Qt::Key_Space}, {}},
+        {{QStringLiteral("/tools/imageLandingPageGen"), QStringLiteral("landing_previewSheet"), landingGenerations,
+          finishedGeneration, {}, {}, {}, Qt::Key_Menu, false, {460}},
+         {}},
     };
     return cases;
 }
