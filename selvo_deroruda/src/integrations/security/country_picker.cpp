@@ -2,8 +2,10 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -59,7 +61,7 @@ private:
 Route* openCountryPicker(QWidget* context, std::vector<Country> countries, const std::vector<QString>& selected,
                        std::function<void(std::vector<QString>)> onApply)
 {
-    const auto& texts = RootScope::translationsOf(context).app().integrations().security().orders();
+    const auto ordersOf = [](const i18n::Translations& in) -> const auto& { return in.app().integrations().security().orders(); };
     const Theme& theme = RootScope::themeOf(context);
     auto* sheet = new PickerSheet(context->window());
     sheet->setObjectName(QStringLiteral("countryPicker"));
@@ -71,18 +73,22 @@ Route* openCountryPicker(QWidget* context, std::vector<Country> countries, const
     column->setContentsMargins(20, 12, 20, 20);
     column->setSpacing(12);
     auto* head = new QHBoxLayout;
-    auto* title = new QLabel(texts.countries2(), sheet);
+    auto* title = new QLabel(sheet);
+    showWording(title, [ordersOf](const i18n::Translations& in) { return ordersOf(in).countries2(); }, context);
     title->setFont(theme.text.titleLarge.withWeight(600).font());
     head->addWidget(title, 1);
     auto* close = new QToolButton(sheet);
     close->setObjectName(QStringLiteral("countryPickerClose"));
     close->setAutoRaise(true);
     close->setIcon(glyphIcon(icons::close(), theme.colors.onSurface, 20));
+    showTip(close, [](const i18n::Translations& in) { return in.app().general().close(); }, context);
     head->addWidget(close);
     column->addLayout(head);
     auto* search = new QLineEdit(sheet);
     search->setObjectName(QStringLiteral("countryPickerSearch"));
-    search->setPlaceholderText(texts.searchNameOrIsoCode());
+    showInLanguage(search, context, [search, ordersOf](const i18n::Translations& in) {
+        search->setPlaceholderText(ordersOf(in).searchNameOrIsoCode());
+    });
     search->setMinimumHeight(40);
     search->addAction(glyphIcon(icons::rounded("search"), theme.colors.onSurfaceVariant, 18), QLineEdit::LeadingPosition);
     column->addWidget(search);
@@ -101,7 +107,8 @@ Route* openCountryPicker(QWidget* context, std::vector<Country> countries, const
         item->setSizeHint(QSize(0, 52));
     }
     column->addWidget(list, 1);
-    auto* apply = new QPushButton(texts.apply(), sheet);
+    auto* apply = new QPushButton(sheet);
+    showWording(apply, [ordersOf](const i18n::Translations& in) { return ordersOf(in).apply(); }, context);
     apply->setObjectName(QStringLiteral("countryPickerApply"));
     apply->setProperty("variant", QStringLiteral("filled"));
     apply->setMinimumHeight(44);

@@ -34,6 +34,11 @@ const nlohmann::ordered_json kStoreAi = {
         {"textModel", "gemini-flash-lite-latest"}, {"imageModel", "gemini-3.1-flash-image-preview"},
         {"metadata", nlohmann::ordered_json::object()}}}}}};
 
+// The store's orders checked for their shipping country: its countries can be chosen.
+const nlohmann::ordered_json kStoreCountries = {
+    {"integrations",
+     {{"security", {{"options", {{"countries", {{"active", true}, {"treatment", "block"}, {"blocked", {"MA"}}}}}}}}}}};
+
 const QString kAreaLandingPages = QStringLiteral("/stores/s1/productLandingPages");
 
 QWidget* landingGenerations() { return visible<landing_images::LandingHistoryCanvas>(); }
@@ -92,6 +97,10 @@ const std::vector<PanelCase>& areaCases()
         {{integrations, QStringLiteral("integrations_ecotrackSettings"), shown(QStringLiteral("ecotrackCardSettings")), {}, {}, {},
           {}, Qt::Key_Space},
          {}},
+        {{integrations + QStringLiteral("/security"), QStringLiteral("security_countries"),
+          through({QStringLiteral("securityTileHead-countries")}, QStringLiteral("securityChooseCountries")), {}, {}, {}, {},
+          Qt::Key_Space},
+         {{"stores", "s1", {}, kStoreCountries}}},
         {{integrations, QStringLiteral("integrations_aiTextModel"),
           through({QStringLiteral("aiSettings")}, QStringLiteral("aiTextModelButton")), {}, {}, {}, {}, Qt::Key_Space},
          {{"stores", "s1", {}, kStoreAi}}},
