@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
 #include "selvo_deroruda/src/catalogue/landing_images/screen/landing_history.h"
 
+#include <QLabel>
 #include <QTest>
 
 namespace selvo::ui::testing {
@@ -69,6 +70,35 @@ QWidget* createdTodayChip()
     return visible<QWidget>(name);
 }
 
+// A member's menu button on the store set-up's members step: the set-up
+// started again from the settings, walked by its Next from the keys.
+QWidget* onboardingMemberMore()
+{
+    const QString name = QStringLiteral("modularMemberMore");
+    if (QWidget* more = visible<QWidget>(name))
+        return more;
+    if (!through({QStringLiteral("settingsTile_restartSetup")}, QStringLiteral("onboardingStage"))())
+        return nullptr;
+    for (int step = 0; step < 8 && !visible<QWidget>(name); ++step) {
+        QWidget* next = nullptr;
+        if (!waitUntil([&] { return (next = visible<QWidget>(QStringLiteral("onboardingNext"))) && next->isEnabled(); }, 5000))
+            return nullptr;
+        QWidget* stage = visible<QWidget>(QStringLiteral("onboardingStage"));
+        const QString counter = visible<QLabel>(QStringLiteral("onboardingCounter"))
+                                    ? visible<QLabel>(QStringLiteral("onboardingCounter"))->text()
+                                    : QString();
+        AppFixture::window->activateWindow();
+        next->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
+        waitUntil([&] {
+            auto* now = visible<QLabel>(QStringLiteral("onboardingCounter"));
+            return visible<QWidget>(name) || !stage || (now && now->text() != counter);
+        }, 5000);
+        settle(300);
+    }
+    return visible<QWidget>(name);
+}
+
 const std::vector<PanelCase>& areaCases()
 {
     const QString integrations = QStringLiteral("/stores/s1/integrations");
@@ -112,6 +142,9 @@ const std::vector<PanelCase>& areaCases()
          {{"stores", "s1", {}, kStoreSheet}}},
         {{sheets, QStringLiteral("sheets_addColumn"), shown(QStringLiteral("sheetAddColumn")), {}, {}, {}, {}, Qt::Key_Space},
          {{"stores", "s1", {}, kStoreSheet}}},
+        {{QStringLiteral("/stores/s1/settings"), QStringLiteral("onboarding_memberMenu"), onboardingMemberMore, {}, {}, {}, {},
+          Qt::Key_Space},
+         {{"stores", "s1"}}},
         {{QStringLiteral("/stores/s1/analytics"), QStringLiteral("analytics_period"), shown(QStringLiteral("addFilter")),
           wholeButton, QStringLiteral("addFilter_period")},
          {}},
