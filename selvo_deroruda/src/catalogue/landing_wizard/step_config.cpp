@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/catalogue/landing_wizard/frame_steps.h"
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
@@ -89,6 +90,7 @@ public:
     {
         setObjectName(QStringLiteral("productSelectionCard"));
         setCursor(Qt::PointingHandCursor);
+        tapOnKeys(this, [this] { pick(); });
         const auto& t = ordersTexts(parent).productLandingPageWizard().step1();
         const ColorScheme& c = RootScope::themeOf(parent).colors;
         const std::optional<Product>& product = wizard.state().selectedProduct;
