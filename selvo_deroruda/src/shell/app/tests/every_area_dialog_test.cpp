@@ -1,10 +1,12 @@
-// The dialog sweep's table of what the areas' own tests open and no sweep
-// judged yet: the product editor's picture menu, landing page rename and
-// prompt editor, the shipping method's carrier menu and the rates' fill-all,
-// the integrations' settings panels and catalogue export, the analytics'
-// choice, the partner wallet's scanner and the lists' menus. Each is reached
-// as the merchant reaches it and audited as every_panel_test.cpp audits what
-// a card opens.
+// The dialog sweep's table of what only the areas' own tests opened: the
+// product editor's picture menu, landing page rename and prompt editor, the
+// landing page wizard's picture rename, the shipping method's carrier menu and
+// the rates' fill-all, the store set-up's member menu, the integrations'
+// settings panels, model menus, catalogue export, country picker and
+// spreadsheet dialogs, the analytics' choice, the partner wallet's scanner,
+// the landing image preview and the lists' menus. Each is reached as the
+// merchant reaches it, on records staged for it, and audited as
+// every_panel_test.cpp audits what a card opens.
 
 #include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
 #include "selvo_deroruda/src/catalogue/landing_images/screen/landing_history.h"
