@@ -305,7 +305,8 @@ private:
         m_menu->clear();
         m_menu->addAction(t.productLandingPage().stepper().rename(), this, [this, id] { rename(id); })
             ->setObjectName(QStringLiteral("landingPageRename"));
-        m_menu->addAction(t.g().preview(), this, [this, id] { preview(id); })->setObjectName(QStringLiteral("landingPagePreview"));
+        m_menu->addAction(t.g().preview(), this, [this, id] { preview(id); })
+            ->setObjectName(QStringLiteral("landingPagePreview"));
         m_menu->addAction(t.g().deleteLabel(), this, [this, id] { confirmDelete(id); })
             ->setObjectName(QStringLiteral("landingPageDelete"));
     }

@@ -236,7 +236,10 @@ QCoro::Task<std::optional<EnhancePromptResult>> showEnhancePromptDialog(
     auto* header = new QHBoxLayout;
     header->addWidget(new GlyphView(icons::rounded("auto_fix_high"), theme.colors.primary, 22, content));
     auto* title = new QLabel(content);
-    showWording(title, [](const i18n::Translations& in) { return in.merchantStoreProductsCreateView().aiAssistant().editEnhancePrompt(); },
+    showWording(title,
+                [](const i18n::Translations& in) {
+                    return in.merchantStoreProductsCreateView().aiAssistant().editEnhancePrompt();
+                },
                 context);
     title->setObjectName(QStringLiteral("enhancePromptTitle"));
     QFont bold = title->font();
@@ -260,13 +263,19 @@ QCoro::Task<std::optional<EnhancePromptResult>> showEnhancePromptDialog(
     composer->setText(prompt);
     composer->setAttachments(std::move(attachments));
     auto* grounding = new QCheckBox(composer);
-    showWording(grounding, [](const i18n::Translations& in) { return in.merchantStoreProductsCreateView().modifiers().searchTheWeb(); },
+    showWording(grounding,
+                [](const i18n::Translations& in) {
+                    return in.merchantStoreProductsCreateView().modifiers().searchTheWeb();
+                },
                 context);
     grounding->setObjectName(QStringLiteral("enhancePromptGrounding"));
     grounding->setChecked(useSearchGrounding);
     composer->trailing()->addWidget(grounding);
     auto* generate = new QPushButton(composer);
-    showWording(generate, [](const i18n::Translations& in) { return in.merchantStoreProductsCreateView().aiAssistant().enhanceWithAi(); },
+    showWording(generate,
+                [](const i18n::Translations& in) {
+                    return in.merchantStoreProductsCreateView().aiAssistant().enhanceWithAi();
+                },
                 context);
     generate->setObjectName(QStringLiteral("enhancePromptGenerate"));
     generate->setProperty("variant", QStringLiteral("filled"));

@@ -34,7 +34,8 @@ namespace selvo::ui::integrations {
 
 namespace {
 
-using ClarityTexts = std::remove_cvref_t<decltype(std::declval<const i18n::Translations&>().app().integrations().clarity())>;
+using ClarityTexts =
+    std::remove_cvref_t<decltype(std::declval<const i18n::Translations&>().app().integrations().clarity())>;
 using ClarityWizardTexts = std::remove_cvref_t<decltype(std::declval<const ClarityTexts&>().wizard())>;
 
 const ClarityTexts& clarityOf(const i18n::Translations& in)
@@ -45,6 +46,17 @@ const ClarityTexts& clarityOf(const i18n::Translations& in)
 const ClarityWizardTexts& wizardOf(const i18n::Translations& in)
 {
     return in.app().integrations().clarity().wizard();
+}
+
+// A text of the forms, read again on a language switch.
+Wording clarityText(const QString& (ClarityTexts::*text)() const)
+{
+    return sectionText(clarityOf, text);
+}
+
+Wording wizardText(const QString& (ClarityWizardTexts::*text)() const)
+{
+    return sectionText(wizardOf, text);
 }
 
 QLabel* textLabel(QWidget* parent, Wording text, const TextStyle& style, const QColor* color = nullptr)
@@ -84,7 +96,7 @@ ClarityForm::ClarityForm(Kind kind, Store store, QWidget* parent)
         column->addWidget(buildFields(this));
         column->addSpacing(20);
         m_save = new BusyButton(QString(), icons::save(), this);
-        showWording(m_save, sectionText(clarityOf, &ClarityTexts::save), parent);
+        showWording(m_save, clarityText(&ClarityTexts::save), parent);
         m_save->setObjectName(QStringLiteral("claritySave"));
         m_save->setProperty("variant", QStringLiteral("filled"));
         m_save->setMinimumHeight(44);
@@ -103,9 +115,10 @@ ClarityForm::ClarityForm(Kind kind, Store store, QWidget* parent)
     header->addWidget(new GlyphView(icons::rounded("visibility"), theme.colors.primary, 28, this), 0, Qt::AlignTop);
     auto* heading = new QVBoxLayout;
     heading->setSpacing(4);
-    heading->addWidget(textLabel(this, sectionText(wizardOf, &ClarityWizardTexts::connectMicrosoftClarity), theme.text.titleLarge.withWeight(700)));
-    heading->addWidget(textLabel(this, sectionText(wizardOf, &ClarityWizardTexts::pasteYourClarityProjectIdSelvo), theme.text.bodyMedium,
-                                 &theme.colors.onSurfaceVariant));
+    heading->addWidget(
+        textLabel(this, wizardText(&ClarityWizardTexts::connectMicrosoftClarity), theme.text.titleLarge.withWeight(700)));
+    heading->addWidget(textLabel(this, wizardText(&ClarityWizardTexts::pasteYourClarityProjectIdSelvo),
+                                 theme.text.bodyMedium, &theme.colors.onSurfaceVariant));
     header->addLayout(heading, 1);
     column->addLayout(header);
     column->addWidget(divider(this, theme));
@@ -120,9 +133,10 @@ ClarityForm::ClarityForm(Kind kind, Store store, QWidget* parent)
     list->setSpacing(0);
     list->addWidget(buildInfoCard(inner));
     list->addSpacing(12);
-    list->addWidget(textLabel(inner, sectionText(wizardOf, &ClarityWizardTexts::connectionDetails), theme.text.titleMedium.withWeight(700)));
+    list->addWidget(
+        textLabel(inner, wizardText(&ClarityWizardTexts::connectionDetails), theme.text.titleMedium.withWeight(700)));
     list->addSpacing(6);
-    list->addWidget(textLabel(inner, sectionText(wizardOf, &ClarityWizardTexts::onlyProjectIdIsRequiredAdd), theme.text.bodyMedium,
+    list->addWidget(textLabel(inner, wizardText(&ClarityWizardTexts::onlyProjectIdIsRequiredAdd), theme.text.bodyMedium,
                               &theme.colors.onSurfaceVariant));
     list->addSpacing(16);
     list->addWidget(buildFields(inner));
@@ -147,7 +161,7 @@ ClarityForm::ClarityForm(Kind kind, Store store, QWidget* parent)
     actions->addWidget(m_cancel);
     actions->addStretch(1);
     m_save = new BusyButton(QString(), icons::save(), this);
-    showWording(m_save, sectionText(clarityOf, &ClarityTexts::save), parent);
+    showWording(m_save, clarityText(&ClarityTexts::save), parent);
     m_save->setObjectName(QStringLiteral("claritySave"));
     m_save->setProperty("variant", QStringLiteral("filled"));
     m_save->setMinimumHeight(40);
@@ -177,14 +191,15 @@ QWidget* ClarityForm::buildInfoCard(QWidget* parent)
     row->addWidget(new GlyphView(icons::rounded("info"), theme.colors.primary, 22, card), 0, Qt::AlignTop);
     auto* texts_ = new QVBoxLayout;
     texts_->setSpacing(4);
-    texts_->addWidget(textLabel(card, sectionText(wizardOf, &ClarityWizardTexts::getYourProjectId), theme.text.titleSmall.withWeight(700)));
-    texts_->addWidget(textLabel(card, sectionText(wizardOf, &ClarityWizardTexts::openClarityCreateSelectYourProject), theme.text.bodyMedium,
-                                &theme.colors.onSurfaceVariant));
+    texts_->addWidget(
+        textLabel(card, wizardText(&ClarityWizardTexts::getYourProjectId), theme.text.titleSmall.withWeight(700)));
+    texts_->addWidget(textLabel(card, wizardText(&ClarityWizardTexts::openClarityCreateSelectYourProject),
+                                theme.text.bodyMedium, &theme.colors.onSurfaceVariant));
     row->addLayout(texts_, 1);
     column->addLayout(row);
     column->addSpacing(12);
     auto* open = new QPushButton(card);
-    showWording(open, sectionText(wizardOf, &ClarityWizardTexts::openClarityDashboard), parent);
+    showWording(open, wizardText(&ClarityWizardTexts::openClarityDashboard), parent);
     open->setObjectName(QStringLiteral("clarityOpenDashboard"));
     open->setProperty("variant", QStringLiteral("tonal"));
     open->setMinimumHeight(40);
@@ -221,7 +236,7 @@ QWidget* ClarityForm::buildFields(QWidget* parent)
     m_projectId->addAction(glyphIcon(icons::rounded("badge"), theme.colors.onSurfaceVariant, 18),
                            QLineEdit::LeadingPosition);
     m_projectId->setText(record ? QString::fromStdString(record->trackingCode) : QString());
-    caption(sectionText(clarityOf, &ClarityTexts::clarityProjectId), m_projectId);
+    caption(clarityText(&ClarityTexts::clarityProjectId), m_projectId);
     column->addWidget(m_projectId);
     m_error = new QLabel(box);
     m_error->setObjectName(QStringLiteral("clarityProjectIdError"));
@@ -248,7 +263,7 @@ QWidget* ClarityForm::buildFields(QWidget* parent)
     m_apiKey->addAction(glyphIcon(icons::rounded("key"), theme.colors.onSurfaceVariant, 18), QLineEdit::LeadingPosition);
     m_apiKey->setText(record && record->apiKey ? QString::fromStdString(*record->apiKey) : QString());
     connect(m_apiKey, &QLineEdit::returnPressed, this, [this] { submit(); });
-    caption(sectionText(clarityOf, &ClarityTexts::apiKeyOptional), m_apiKey);
+    caption(clarityText(&ClarityTexts::apiKeyOptional), m_apiKey);
     if (m_kind == Kind::wizard) {
         auto* row = new QHBoxLayout;
         row->setSpacing(4);
@@ -262,19 +277,22 @@ QWidget* ClarityForm::buildFields(QWidget* parent)
         row->addWidget(m_showKey);
         column->addLayout(row);
         // Its tip says what a press does, in the language shown.
-        showInLanguage(m_showKey, parent, [this](const i18n::Translations&) { setKeyShown(m_apiKey->echoMode() == QLineEdit::Normal); });
+        showInLanguage(m_showKey, parent,
+                       [this](const i18n::Translations&) { setKeyShown(m_apiKey->echoMode() == QLineEdit::Normal); });
     } else {
         column->addWidget(m_apiKey);
     }
     column->addSpacing(m_kind == Kind::wizard ? 10 : 8);
-    column->addWidget(textLabel(box, sectionText(clarityOf, &ClarityTexts::projectIdIsIncludedInPublic), theme.text.bodySmall, &theme.colors.outline));
+    column->addWidget(
+        textLabel(box, clarityText(&ClarityTexts::projectIdIsIncludedInPublic), theme.text.bodySmall, &theme.colors.outline));
     column->addSpacing(12);
 
     auto* row = new QHBoxLayout;
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(textLabel(box, sectionText(clarityOf, &ClarityTexts::active), theme.text.bodyLarge.withWeight(500)));
-    texts->addWidget(textLabel(box, sectionText(clarityOf, &ClarityTexts::turnClarityScriptOnOrOff), theme.text.bodySmall, &theme.colors.onSurfaceVariant));
+    texts->addWidget(textLabel(box, clarityText(&ClarityTexts::active), theme.text.bodyLarge.withWeight(500)));
+    texts->addWidget(textLabel(box, clarityText(&ClarityTexts::turnClarityScriptOnOrOff), theme.text.bodySmall,
+                               &theme.colors.onSurfaceVariant));
     row->addLayout(texts, 1);
     m_active = new ToggleSwitch(box);
     m_active->setObjectName(QStringLiteral("clarityActive"));

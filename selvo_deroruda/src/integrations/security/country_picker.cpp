@@ -61,7 +61,9 @@ private:
 Route* openCountryPicker(QWidget* context, std::vector<Country> countries, const std::vector<QString>& selected,
                        std::function<void(std::vector<QString>)> onApply)
 {
-    const auto ordersOf = [](const i18n::Translations& in) -> const auto& { return in.app().integrations().security().orders(); };
+    const auto ordersOf = [](const i18n::Translations& in) -> const auto& {
+        return in.app().integrations().security().orders();
+    };
     const Theme& theme = RootScope::themeOf(context);
     auto* sheet = new PickerSheet(context->window());
     sheet->setObjectName(QStringLiteral("countryPicker"));

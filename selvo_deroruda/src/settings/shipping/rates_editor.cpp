@@ -274,7 +274,8 @@ QCoro::Task<> RatesEditor::fillAll()
                                     const i18n::Translations& in) { alert->setTitle(title.in(in)); });
     column->addWidget(alert);
     const auto price = [](const QString& (Prices::*text)() const) {
-        return Wording([text](const i18n::Translations& in) { return (in.app().dashboard().sections().shipping().*text)(); });
+        return Wording(
+            [text](const i18n::Translations& in) { return (in.app().dashboard().sections().shipping().*text)(); });
     };
     const FillField desk = fillField(fields, column, price(&Prices::toDesk), QStringLiteral("fillAllDesk"), this);
     const FillField home = fillField(fields, column, price(&Prices::toHome), QStringLiteral("fillAllHome"), this);
@@ -285,7 +286,8 @@ QCoro::Task<> RatesEditor::fillAll()
     QPointer<QLineEdit> deskInput(desk.input);
     QPointer<QLineEdit> homeInput(home.input);
     options.validate = [desk, home] {
-        const QString numeric = i18n::translationsOf(desk.input).merchantStoreProductsCreateView().editor().rules().numeric();
+        const QString numeric =
+            i18n::translationsOf(desk.input).merchantStoreProductsCreateView().editor().rules().numeric();
         bool valid = true;
         for (const FillField& field : {desk, home}) {
             const bool ok = isRateText(field.input->text());

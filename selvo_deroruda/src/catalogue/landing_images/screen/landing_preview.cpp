@@ -443,7 +443,8 @@ void showLandingPreviewSheet(QWidget* context, LandingGenState* state, const QSt
     header->addWidget(close);
     auto* name = new QLabel(sheet);
     if (title.isEmpty())
-        showWording(name, [](const i18n::Translations& in) { return in.imageLandingPageGen().imageLandingPageGenerator(); },
+        showWording(name,
+                    [](const i18n::Translations& in) { return in.imageLandingPageGen().imageLandingPageGenerator(); },
                     sheet);
     else
         name->setText(title.size() > 40 ? title.left(40) + QStringLiteral("...") : title);

@@ -19,7 +19,8 @@ namespace {
 
 // Clarity connected on the store: its settings show on its card.
 const nlohmann::ordered_json kStoreClarity = {
-    {"integrations", {{"clarity", {{"active", true}, {"trackingCode", "nour4clarity"}, {"metadata", nlohmann::ordered_json::object()}}}}}};
+    {"integrations",
+     {{"clarity", {{"active", true}, {"trackingCode", "nour4clarity"}, {"metadata", nlohmann::ordered_json::object()}}}}}};
 
 // The store's orders going to a linked spreadsheet with no column yet: the
 // file and tab choices and the add-column menu show.
@@ -83,7 +84,8 @@ QWidget* onboardingMemberMore()
         return nullptr;
     for (int step = 0; step < 8 && !visible<QWidget>(name); ++step) {
         QWidget* next = nullptr;
-        if (!waitUntil([&] { return (next = visible<QWidget>(QStringLiteral("onboardingNext"))) && next->isEnabled(); }, 5000))
+        if (!waitUntil([&] { return (next = visible<QWidget>(QStringLiteral("onboardingNext"))) && next->isEnabled(); },
+                       5000))
             return nullptr;
         QWidget* stage = visible<QWidget>(QStringLiteral("onboardingStage"));
         const QString counter = visible<QLabel>(QStringLiteral("onboardingCounter"))
