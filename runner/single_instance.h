@@ -15,8 +15,10 @@ class SingleInstance final : public QObject {
 public:
     explicit SingleInstance(QString name, QObject* parent = nullptr);
 
-    // True when another instance took `links`; the caller then exits.
-    bool handOver(const QStringList& links, int timeoutMs = 1000);
+    // True when another instance took `links`; the caller then exits. The
+    // running one reads them from its event loop, which a busy or loaded
+    // machine may hold for seconds; with nobody listening it fails at once.
+    bool handOver(const QStringList& links, int timeoutMs = 5000);
     // Starts listening; false when the socket cannot be claimed, among others
     // when a live instance holds it (only a name left behind is removed).
     bool listen();
