@@ -8,9 +8,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -357,10 +359,23 @@ QUrl HttpClient::urlFor(const HttpRequest& request) const
     return url;
 }
 
+namespace {
+std::atomic<int>& requestsInFlight()
+{
+    static std::atomic<int> count{0};
+    return count;
+}
+}  // namespace
+
+int HttpClient::inFlight() { return requestsInFlight().load(); }
+
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 {
     if (request.cancelToken && request.cancelToken->isCancelled())
         throw RequestCancelled();
+    // Counted until the answer, or the failure, is handed to the caller.
+    ++requestsInFlight();
+    const auto answered = qScopeGuard([] { --requestsInFlight(); });
 
     QNetworkRequest networkRequest(urlFor(request));
     HeaderList headers = request.useDefaultHeaders ? m_headers : HeaderList{};

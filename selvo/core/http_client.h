@@ -41,6 +41,9 @@ public:
 
     [[nodiscard]] QNetworkAccessManager* network();
 
+    // Requests sent and not answered yet, over every client (a test waits on it).
+    [[nodiscard]] static int inFlight();
+
 private:
     QString m_baseUrl;
     HeaderList m_headers;

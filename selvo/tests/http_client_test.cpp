@@ -2,6 +2,7 @@
 #include "selvo/core/transport_texts.h"
 
 #include "testing/run_task.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/shared_server.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,34 @@ TEST_F(HttpClientTest, AnAnswerThatCameBeforeTheClientWentStillReachesItsRequest
     ASSERT_TRUE(QTest::qWaitFor([&] { return status.has_value(); }, 2000));
     EXPECT_EQ(status, 200);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !network; }, 2000));
+}
+
+// Counted from the send until its caller has the answer or the failure: a
+// caller that resumes finds its own request no longer counted.
+TEST_F(HttpClientTest, ARequestCountsAsInFlightUntilItsCallerResumes)
+{
+    // Another test's request may still be out.
+    const int before = HttpClient::inFlight();
+    selvo::testing::AnswerGate gate;
+    sharedServer().route("GET", "/held", gate.holdThenAnswer(std::optional(selvo::testing::Answer::json(200, {}))));
+    std::vector<int> seenOnResume;
+    auto request = [](HttpClient& http, QString path, int before, std::vector<int>& seen) -> QCoro::Task<> {
+        try {
+            co_await http.get(path);
+        } catch (const HttpException&) {
+        }
+        seen.push_back(HttpClient::inFlight() - before);
+    };
+    auto held = request(client, QStringLiteral("/held"), before, seenOnResume);
+    auto refused = request(client, QStringLiteral("/held/none"), before, seenOnResume);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !sharedServer().requests("GET", "/held").empty(); }, 5000));
+    // The other one is answered at once: counted no more, the held one still is.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seenOnResume.size() == 1; }, 5000));
+    EXPECT_EQ(seenOnResume, std::vector<int>{1});
+    gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seenOnResume.size() == 2; }, 5000));
+    EXPECT_EQ(seenOnResume, (std::vector<int>{1, 0}));
+    EXPECT_EQ(HttpClient::inFlight() - before, 0);
 }
 
 TEST_F(HttpClientTest, MultipartBodyReportsSendProgress)
