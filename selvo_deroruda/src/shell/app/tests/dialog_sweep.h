@@ -15,11 +15,13 @@
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
+#include "selvo/core/http_client.h"
 #include "testing/pointer.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -206,11 +208,16 @@ inline Opened waitOpened(int routesBefore, const QString& location, int panelsBe
 {
     OverlayHost* host = OverlayHost::of(AppFixture::window.get());
     Router* router = AppFixture::application->router();
+    // A press that asks the server first (a courier's list of wilayas) opens
+    // once the answer is in: waited for past the first 1.5 s while the
+    // application still waits on a request, however loaded the machine.
+    QElapsedTimer since;
+    since.start();
     waitUntil([&] {
         return QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
                int(host->routes().size()) > routesBefore || menuPanelsOpen() > panelsBefore ||
-               router->location() != location;
-    }, 1500);
+               router->location() != location || (since.elapsed() > 1500 && HttpClient::inFlight() == 0);
+    }, 15000);
     settle(200);
     Opened opened;
     if (int(host->routes().size()) > routesBefore)

@@ -215,5 +215,20 @@ TEST_F(SweepJudging, CaseOpeningNothingFails)
     EXPECT_TRUE(auditOpener(c, QStringLiteral("atOnce"), nothing).isEmpty());
 }
 
+// A press whose panel waits on the server (Zimou's wilayas) is seen opening
+// once the answer is in, however late it comes.
+TEST_F(SweepJudging, WaitsForWhatOpensOnceTheServerAnswers)
+{
+    const PaintedCase c{QStringLiteral("/stores/s1/orders"), QStringLiteral("courier_rowSendZimou"), orderRows, orderRowMenu,
+                        QStringLiteral("rowSendZimou")};
+    ASSERT_TRUE(onRoute({c.location, {}, c.widths}));
+    server->slowDown("GET", "/stores/s1/integrations/zimou/states", std::chrono::milliseconds(2500));
+    QPointer<QWidget> opener;
+    const Opened opened = pressPainted(c, opener);
+    ASSERT_TRUE(opened.route);
+    EXPECT_NE(opened.route->findChild<QWidget*>(QStringLiteral("zimouPanel")), nullptr) << auditPlace(opened.route).toStdString();
+    closeWhatOpened(0, c.location);
+}
+
 }  // namespace
 }  // namespace selvo::ui::testing
