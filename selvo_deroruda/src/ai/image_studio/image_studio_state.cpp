@@ -756,6 +756,10 @@ void ImageStudioState::applyRecordFrom(const Json& record, bool fetched)
     const std::optional<QString> id = jsonMemberText(record, "id");
     if (!id || !mounted())
         return;
+    // While a run's answer is on its way its records name a run not known
+    // yet: the run is read once the answer is in.
+    if (!fetched && m_isSubmitting)
+        m_impl->missed = true;
     if (!fetched) {
         (void)generationsController();
         if (!m_impl->refresh)

@@ -370,6 +370,31 @@ TEST_F(StudioStateTest, AReconnectWhileGeneratingReadsTheRunOnce)
     expectRunAReadOnce(picture);
 }
 
+// The run ends on the hub while its answer is still on the way: the record
+// names a run this side does not know yet, so the run is read once the answer is in.
+TEST_F(StudioStateTest, ARunEndedBeforeItsAnswerIsReadOnce)
+{
+    openFollowing();
+    selvo::testing::AnswerGate gate;
+    server().route("POST", "/image_generations/generate",
+                   gate.holdFirstThenAnswer(
+                       Answer::json(200, {{"id", "gA"}, {"status", "pending"}, {"configs", {{"runId", "rA"}}}})));
+    const std::string picture = scriptRunADone();
+    state->prompt()->setPlainText(QStringLiteral("a mug"));
+    state->generate();
+    ASSERT_TRUE(waitFor([] { return posts().size() == 1; }));
+    record({{"id", "gA"},
+            {"status", "completed"},
+            {"generatedImageUrl", picture},
+            {"configs", {{"runId", "rA"}}},
+            {"generations", {{{"id", "gA-rA"}, {"generatedImageUrl", picture}, {"configs", {{"prompt", "a mug"}}}}}}});
+    // Seen by the state (its history took the picture) before the answer comes.
+    ASSERT_TRUE(waitFor([&] { return state->history().entries().size() == 1; }));
+    EXPECT_TRUE(state->isSubmitting());
+    gate.open();
+    expectRunAReadOnce(picture);
+}
+
 // The read after the hub came back fails: the run stays owed and is read again
 // a little later, not only at the next loss of the hub.
 TEST_F(StudioStateTest, AFailedReadAfterAReconnectIsTriedAgain)
