@@ -8,6 +8,7 @@
 
 #include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
 #include "selvo_deroruda/src/ai/ai_kit/composer.h"
+#include "selvo_deroruda/src/ai/image_studio/image_studio_state.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/storefront/template_editor/canvas_items.h"
 #include "selvo_deroruda/src/storefront/template_editor/editor_viewport.h"
@@ -137,10 +138,16 @@ QWidget* exportAfterAPicture()
     auto* generate = visible<QPushButton>(QStringLiteral("studioGenerate"));
     if (!composer || !generate || !generate->isEnabled())
         return nullptr;
-    const std::size_t runs = AppFixture::server->requests("POST", "/image_generations/generate").size();
+    auto* state = AppFixture::window->findChild<ImageStudioState*>();
+    if (!state)
+        return nullptr;
+    const std::optional<QString> runBefore = state->currentRunId();
     QTest::keyClicks(composer->editor(), QStringLiteral("A ceramic mug on a wooden table"));
     generate->click();
-    if (!waitUntil([&] { return AppFixture::server->requests("POST", "/image_generations/generate").size() > runs; }, 15000))
+    // The run is the server's only once its answer is sent (the request is
+    // logged as it arrives), and followed once the studio holds that answer:
+    // the run's clock moved before then ends a run nobody sees end.
+    if (!waitUntil([&] { return !state->isSubmitting() && state->currentRunId() && state->currentRunId() != runBefore; }, 15000))
         return nullptr;
     selvo::testing::advanceAiImageRuns(*AppFixture::server, selvo::testing::kAiImageRunTime);
     // The picture comes through the hub, then its download: on a loaded machine
