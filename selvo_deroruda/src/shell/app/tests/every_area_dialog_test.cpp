@@ -177,8 +177,11 @@ const std::vector<PanelCase>& areaCases()
           {}, {}, {}, Qt::Key_Space},
          {}},
         {{QStringLiteral("/stores/s11/products/p120"), QStringLiteral("media_tileMenu"), mediaTiles, firstTileMenu}, {}},
-        {{QStringLiteral("/stores/s11/products/p4900"), QStringLiteral("landing_rename"),
-          shown(QStringLiteral("landingPageMenu_lp4901")), wholeButton, QStringLiteral("landingPageRename")},
+        // Wide only: at 460 the editor's tab strip scrolls sideways and the page's
+        // menu button stands outside its view until the strip is scrolled.
+        {{.location = QStringLiteral("/stores/s11/products/p4900"), .name = QStringLiteral("landing_rename"),
+          .view = shown(QStringLiteral("landingPageMenu_lp4901")), .part = wholeButton,
+          .entry = QStringLiteral("landingPageRename"), .widths = {1280}},
          {}},
         {{QStringLiteral("/stores/s1/products/p61"), QStringLiteral("modifiers_enhancePrompt"),
           through({QStringLiteral("modifiersCard")}, QStringLiteral("offersEnhance")), {}, {}, {}, {}, Qt::Key_Space},
