@@ -70,6 +70,8 @@ const QSet<QString> kLatinArabicTexts{
     QStringLiteral("ordersView.ui.swipeActions.sms"),
     QStringLiteral("ordersView.filterBuilder.sourceOptions.meta"),
     QStringLiteral("settingsView.shippingMethods.maystro"),
+    QStringLiteral("integrations.catalogCsv.tiktok"),
+    QStringLiteral("integrations.catalogCsv.facebook"),
     QStringLiteral("merchantStoreProductsCreateView.variantsWizard.sku"),
     QStringLiteral("zrexpress.integration.zrExpress"),
     QStringLiteral("zrexpress.dialog.apiKeyHint"),
