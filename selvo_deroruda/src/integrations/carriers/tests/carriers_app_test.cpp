@@ -342,14 +342,7 @@ TEST_F(CarriersApp, YalidineWebhookDialogCopiesTheStoresAddressAndADepartureIsCh
     ordered_json integrations = original()["integrations"];
     integrations["yalidine"] = yalidine;
     setIntegrations(integrations);
-    tapCard(QStringLiteral("yalidine"));
-    ASSERT_TRUE(waitShown(QStringLiteral("yalidinePanel")));
-    QPushButton* chip = nullptr;
-    for (auto* candidate : shown(QStringLiteral("yalidinePanel"))->findChildren<QPushButton*>())
-        if (candidate->text() == "Webhook")
-            chip = candidate;
-    ASSERT_TRUE(chip);
-    click(chip);
+    ASSERT_TRUE(pressInCardPanel(QStringLiteral("yalidine"), QStringLiteral("Webhook")));
     auto* address = waitShown<QLabel>(QStringLiteral("yalidineWebhookUrl"));
     ASSERT_TRUE(address);
     // The stand-in's address, then the store's own path.
@@ -839,14 +832,7 @@ TEST_F(CarriersApp, MaystroWebhookDialogCopiesTheAddress)
 {
     server->script("GET", "/stores/s1/integrations/maystroDelivery/webhookUrl",
                    Answer::json(200, {{"webhookUrl", "https://hooks.example/maystro/s1"}}), 1);
-    tapCard(QStringLiteral("maystro"));
-    ASSERT_TRUE(waitShown(QStringLiteral("maystroPanel")));
-    QPushButton* chip = nullptr;
-    for (auto* candidate : shown(QStringLiteral("maystroPanel"))->findChildren<QPushButton*>())
-        if (candidate->text() == "Setup Webhook")
-            chip = candidate;
-    ASSERT_TRUE(chip);
-    click(chip);
+    ASSERT_TRUE(pressInCardPanel(QStringLiteral("maystro"), QStringLiteral("Setup Webhook")));
     ASSERT_TRUE(waitShown(QStringLiteral("maystroWebhookUrl")));
     EXPECT_EQ(shown<QLabel>(QStringLiteral("maystroWebhookUrl"))->text(), "https://hooks.example/maystro/s1");
     click(shown(QStringLiteral("maystroWebhookCopy")));
@@ -888,14 +874,7 @@ TEST_F(CarriersApp, MaystroWebhookFailuresTellTheServersWords)
         server->script("GET", "/stores/s1/integrations/maystroDelivery/webhookUrl", c.address, 1);
         if (c.setup)
             server->script("POST", "/stores/s1/integrations/maystroDelivery/setupWebhook", *c.setup, 1);
-        tapCard(QStringLiteral("maystro"));
-        ASSERT_TRUE(waitShown(QStringLiteral("maystroPanel")));
-        QPushButton* chip = nullptr;
-        for (auto* candidate : shown(QStringLiteral("maystroPanel"))->findChildren<QPushButton*>())
-            if (candidate->text() == "Setup Webhook")
-                chip = candidate;
-        ASSERT_TRUE(chip);
-        click(chip);
+        ASSERT_TRUE(pressInCardPanel(QStringLiteral("maystro"), QStringLiteral("Setup Webhook")));
         const auto told = [&] {
             if (c.setup)
                 return snackTexts();

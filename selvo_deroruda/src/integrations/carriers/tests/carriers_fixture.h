@@ -132,6 +132,24 @@ protected:
         QTest::mouseClick(selvoCard, Qt::LeftButton, {}, QPoint(selvoCard->width() / 2, selvoCard->height() - 10));
     }
 
+    // The card's panel opened by a tap, then its button reading `text` pressed;
+    // false when the panel or the button does not show.
+    [[nodiscard]] bool pressInCardPanel(const QString& card, const QString& text)
+    {
+        tapCard(card);
+        const QString panel = card + QStringLiteral("Panel");
+        if (!waitShown(panel))
+            return false;
+        QPushButton* chip = nullptr;
+        for (auto* candidate : shown(panel)->findChildren<QPushButton*>())
+            if (candidate->text() == text)
+                chip = candidate;
+        if (!chip)
+            return false;
+        click(chip);
+        return true;
+    }
+
     FormDialog* dialog(const QString& name) { return waitShown<FormDialog>(name); }
 
     // s1 without the member `key`; the card's connect button opens `wizard`.
