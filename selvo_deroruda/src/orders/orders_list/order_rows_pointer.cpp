@@ -158,9 +158,8 @@ std::optional<QRect> OrderRowsView::swipeButtonRect(int index) const
     return swipeBox(QRectF(*r), count, std::size_t(index), leading, layoutDirection()).toRect();
 }
 
-std::optional<OrderRowsView::PartAt> OrderRowsView::partAt(QPointF viewportPos) const
+std::optional<OrderRowsView::PartAt> OrderRowsView::partAt(const std::optional<Placed>& placed, QPointF viewportPos) const
 {
-    const auto placed = placedAt(viewportPos);
     const Order* order = placed ? orderIn(*placed->item) : nullptr;
     if (!order)
         return std::nullopt;
@@ -176,8 +175,7 @@ void OrderRowsView::mousePressEvent(QMouseEvent* event)
     m_dragging = false;
     m_horizontalDrag = false;
     m_pull = 0;
-    m_pressPart = partAt(event->position());
-    m_pressId = m_pressPart ? m_pressPart->orderId : std::string();
+    m_pressPart = partAt(placedAt(event->position()), event->position());
 }
 
 void OrderRowsView::mouseMoveEvent(QMouseEvent* event)
@@ -187,16 +185,16 @@ void OrderRowsView::mouseMoveEvent(QMouseEvent* event)
     const QPointF delta = event->position() - m_pressAt;
     if (!m_dragging && std::hypot(delta.x(), delta.y()) > 8) {
         m_dragging = true;
-        m_horizontalDrag = std::abs(delta.x()) > std::abs(delta.y()) && !m_pressId.empty();
+        m_horizontalDrag = std::abs(delta.x()) > std::abs(delta.y()) && m_pressPart.has_value();
     }
     if (!m_dragging)
         return;
     if (m_horizontalDrag) {
-        const Order* order = orderOf(m_pressId);
+        const Order* order = orderOf(m_pressPart->orderId);
         if (!order)
             return;
-        if (!m_swipe || m_swipe->orderId != m_pressId)
-            m_swipe = Swipe{m_pressId, 0};
+        if (!m_swipe || m_swipe->orderId != m_pressPart->orderId)
+            m_swipe = Swipe{m_pressPart->orderId, 0};
         const double along = layoutDirection() == Qt::RightToLeft ? -delta.x() : delta.x();
         const double leading = kSwipeButton * double(swipeActions(*order, true).size());
         const double trailing = kSwipeButton * double(swipeActions(*order, false).size());
@@ -246,14 +244,14 @@ void OrderRowsView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     const auto placed = placedAt(event->position());
-    const Order* order = placed ? orderIn(*placed->item) : nullptr;
     // The click belongs to the part it began on: another row, or another part
     // of the same row, slid under the pointer meanwhile (a live order above, a
     // reload) gets none of it.
-    const auto released = partAt(event->position());
-    if (!order || !released || !m_pressPart || !released->samePart(*m_pressPart))
+    const auto released = partAt(placed, event->position());
+    if (!released || !m_pressPart || !released->samePart(*m_pressPart))
         return;
     const OrderRef ref = std::get<OrderItem>(*placed->item).order;
+    const Order* order = ref.get();
     m_currentId = order->id;  // the keys go on from the row clicked
     const OrderCardHit& hit = released->hit;
     const QPoint global = viewport()->mapToGlobal(event->position().toPoint());

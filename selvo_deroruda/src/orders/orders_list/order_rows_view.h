@@ -161,7 +161,7 @@ private:
                 && rowMenu == other.rowMenu;
         }
     };
-    [[nodiscard]] std::optional<PartAt> partAt(QPointF viewportPos) const;
+    [[nodiscard]] std::optional<PartAt> partAt(const std::optional<Placed>& placed, QPointF viewportPos) const;
     [[nodiscard]] OrderRef refOf(const std::string& id) const;
     void settleSwipe(double to);
     // The orders as shown, from the top; the first one in view; the current
@@ -197,8 +197,7 @@ private:
     mutable double m_heightsWidth = -1;
     std::optional<Swipe> m_swipe;
     QPointF m_pressAt;
-    std::string m_pressId;
-    std::optional<PartAt> m_pressPart;
+    std::optional<PartAt> m_pressPart;  // none: the press began off any order
     bool m_dragging = false;
     bool m_horizontalDrag = false;
     double m_pull = 0;
