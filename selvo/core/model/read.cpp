@@ -281,18 +281,23 @@ void collectMembers(simdjson::dom::element e, std::string_view model, const std:
     const std::uint8_t* strings = ref.doc->string_buf.get();
     const std::size_t end = ref.matching_brace_index() - 1;  // the closing brace
     // The walk below steps from member to member through loads that wait on each
-    // other; in a large answer the tape is out of the caches by now, so ask for the
-    // object's first words and about as many bytes of its strings at once (an order
-    // takes about 2.5 KB of each; a page's outer object is not fetched whole).
-    if (ref.json_index + 1 < end) {
+    // other. In an answer too large for the caches the tape is out of them by now:
+    // ask for this object's words and strings and as much again past them, where the
+    // next record of a list sits in both buffers, so that it arrives while this one
+    // is read (an order takes about 2 KB of words and 3 KB of strings; a page's outer
+    // object is not fetched whole). A smaller answer is still in the caches.
+    constexpr std::size_t kCachedWords = std::size_t{1} << 19;  // 4 MB of tape
+    if ((words[0] & tape::kPayload) > kCachedWords && ref.json_index + 1 < end) {
         constexpr std::size_t kAhead = 4096;
-        const std::size_t span = std::min((end - ref.json_index) * sizeof(std::uint64_t), kAhead);
-        const char* tapeAt = reinterpret_cast<const char*>(words + ref.json_index);
-        const char* stringsAt = reinterpret_cast<const char*>(strings + (words[ref.json_index + 1] & tape::kPayload));
-        for (std::size_t b = 64; b < span; b += 64) {
-            __builtin_prefetch(tapeAt + b);
-            __builtin_prefetch(stringsAt + b);
-        }
+        const std::size_t tapeSpan = std::min((end - ref.json_index) * sizeof(std::uint64_t), kAhead);
+        const std::size_t stringSpan = std::min(2 * tapeSpan, kAhead);  // strings run longer than their words
+        // As addresses: the last record's look-ahead runs past the buffers' ends.
+        const auto tapeAt = reinterpret_cast<std::uintptr_t>(words + ref.json_index);
+        const auto stringsAt = reinterpret_cast<std::uintptr_t>(strings + (words[ref.json_index + 1] & tape::kPayload));
+        for (std::size_t b = 64; b < 2 * tapeSpan; b += 64)
+            __builtin_prefetch(reinterpret_cast<const void*>(tapeAt + b));
+        for (std::size_t b = 64; b < 2 * stringSpan; b += 64)
+            __builtin_prefetch(reinterpret_cast<const void*>(stringsAt + b));
     }
     std::size_t hint = 0;
     for (std::size_t i = ref.json_index + 1; i < end;) {

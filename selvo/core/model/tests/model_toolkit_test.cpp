@@ -585,6 +585,24 @@ TEST(ModelToolkitTest, HeldMapsOfAListLiveWithTheirItems)
     }
 }
 
+// An answer too large for the caches is read with each record's successor fetched
+// ahead, the last one's reaching past the parser's buffers.
+TEST(ModelToolkitTest, AListTooLargeForTheCachesReadsEveryRecord)
+{
+    constexpr int kItems = 90'000;  // seven tape words each: past the look-ahead's threshold
+    std::string answer = "[";
+    for (int i = 0; i < kItems; ++i)
+        answer += std::string(i ? "," : "") + R"({"name":"n)" + std::to_string(i) + R"(","count":)" + std::to_string(i) + "}";
+    answer += "]";
+    model::ParserLease lease;
+    const std::vector<Sample> items = readListResponse<Sample>(lease.parse(answer), &Sample::fromJson).data;
+    ASSERT_EQ(items.size(), std::size_t(kItems));
+    for (int i : {0, 1, kItems / 2, kItems - 2, kItems - 1}) {
+        EXPECT_EQ(items[std::size_t(i)].name, "n" + std::to_string(i));
+        EXPECT_EQ(items[std::size_t(i)].count, i);
+    }
+}
+
 TEST(UpdateBodyTest, KeepsValuesAndOnlyTheNullsThatAreListed)
 {
     const Json all = Json::parse(R"({"a":1,"b":null,"c":null,"e":{"x":null}})");
