@@ -504,10 +504,18 @@ struct StandInServer::Impl {
             return;
         }
 
+        // A request the stand-in answers itself is logged with its change made, so that
+        // a test that sees it logged sees what it did; one that a test's route or script
+        // may hold is logged as it arrives, and so is every hub and outside call.
         std::unique_lock lock(mutex);
-        log.push_back(request);
+        bool logged = false;
+        const auto logOnce = [&] {  // under the lock
+            if (!std::exchange(logged, true))
+                log.push_back(request);
+        };
 
         if (request.path == "/__transmit/subscribe" || request.path == "/__transmit/unsubscribe") {
+            logOnce();
             const bool subscribing = request.path == "/__transmit/subscribe";
             const ordered_json body = request.json();
             if (auto answer = scripted(request, request.path)) {
@@ -527,6 +535,7 @@ struct StandInServer::Impl {
         if (apiPath.rfind(kApi, 0) == 0)
             apiPath = apiPath.substr(std::char_traits<char>::length(kApi));
         else if (apiPath.rfind("/storage/", 0) != 0) {  // stored files are served beside the API
+            logOnce();
             const std::string decoded = percentDecode(apiPath, false);
             std::vector<Route> outside = outsideRoutes;
             lock.unlock();
@@ -543,17 +552,23 @@ struct StandInServer::Impl {
             return;
         }
         if (auto answer = scripted(request, apiPath)) {
+            logOnce();
             lock.unlock();
             holdAnswer(*answer);
             write(res, *answer);
             return;
         }
         const std::string decodedPath = percentDecode(apiPath, false);
-        std::vector<Route> candidates = routes;
-        candidates.insert(candidates.end(), builtinRoutes.begin(), builtinRoutes.end());
+        const std::vector<Route> tests = routes;
+        const std::vector<Route> own = builtinRoutes;
+        const auto matches = [&](const Route& route) {
+            return route.method == request.method && std::regex_match(decodedPath, route.pattern);
+        };
+        if (std::any_of(tests.begin(), tests.end(), matches))
+            logOnce();
         lock.unlock();
-        for (const auto& route : candidates) {
-            if (route.method == request.method && std::regex_match(decodedPath, route.pattern)) {
+        for (const auto& route : tests) {
+            if (matches(route)) {
                 if (auto answer = route.handler(request)) {
                     holdAnswer(*answer);
                     write(res, *answer);
@@ -561,7 +576,20 @@ struct StandInServer::Impl {
                 }
             }
         }
+        for (const auto& route : own) {
+            if (matches(route)) {
+                if (auto answer = route.handler(request)) {
+                    lock.lock();
+                    logOnce();
+                    lock.unlock();
+                    holdAnswer(*answer);
+                    write(res, *answer);
+                    return;
+                }
+            }
+        }
         lock.lock();
+        logOnce();
         if (apiPath == "/configs" && request.method == "GET") {
             write(res, Answer::json(200, configs));
             return;

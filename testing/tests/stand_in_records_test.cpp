@@ -1,11 +1,16 @@
 // What the stand-in writes on the records a call changes, as the platform does:
 // an order edit priced again, the couriers' hand-overs recorded on the order.
 #include "testing/courier_book.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/shared_server.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace selvo::testing {
 namespace {
@@ -136,6 +141,39 @@ TEST_F(StandInRecordsTest, PlatformHandOversAreRecordedOnTheOrder)
     EXPECT_EQ(call("POST", "/stores/s1/integrations/orderdz/send", {{"orderId", "o4"}}).first, 500);
     EXPECT_EQ(call("POST", "/stores/s1/integrations/ecomanager/send", {{"orders", {{{"orderId", "o4"}}}}}).first, 422);
     EXPECT_EQ(stored("o4")["metadata"], (ordered_json{{"note", "kept"}}));
+}
+
+// A request the stand-in answers itself shows in the log only with its change made
+// (a test that waits for it then finds the record written); one a test's route
+// holds shows as it arrives, while it is held.
+TEST_F(StandInRecordsTest, ARequestIsLoggedWithItsChangeMadeUnlessATestHoldsIt)
+{
+    const auto waitFor = [](const auto& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!condition() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return condition();
+    };
+    AnswerGate own;
+    auto entered = std::make_shared<std::atomic<bool>>(false);
+    server->builtinRoute("POST", "/logOrder/own", [held = own.held(), entered](const LoggedRequest&) -> std::optional<Answer> {
+        entered->store(true);
+        held.wait_for(std::chrono::seconds(60));
+        return Answer::json(200, ordered_json::object());
+    });
+    std::thread ownCall([] { (void)call("POST", "/logOrder/own", ordered_json::object()); });
+    ASSERT_TRUE(waitFor([&] { return entered->load(); }));
+    EXPECT_TRUE(server->requests("POST", "/logOrder/own").empty()) << "logged before its answer was made";
+    own.open();
+    ownCall.join();
+    EXPECT_EQ(server->requests("POST", "/logOrder/own").size(), 1u);
+
+    AnswerGate test;
+    server->route("POST", "/logOrder/held", test.holdThenAnswer(std::optional(Answer::json(200, ordered_json::object()))));
+    std::thread heldCall([] { (void)call("POST", "/logOrder/held", ordered_json::object()); });
+    EXPECT_TRUE(waitFor([&] { return server->requests("POST", "/logOrder/held").size() == 1; }));
+    test.open();
+    heldCall.join();
 }
 
 }  // namespace

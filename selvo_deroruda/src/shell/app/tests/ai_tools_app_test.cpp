@@ -164,7 +164,7 @@ TEST_F(AiToolsAppTest, LandingGenerateShowsTheRunInTheHistory)
         auto* generate = window->findChild<QPushButton*>(QStringLiteral("landingGenerate"));
         ASSERT_NE(generate, nullptr);
         QTest::mouseClick(generate, Qt::LeftButton);
-        // The stand-in logs a request before its handler stores the run: wait for the run itself.
+        // Wait for the run itself, as the stand-in stored it.
         std::string started;
         ASSERT_TRUE(waitUntil([&] {
             for (const auto& record : server->items("image_generations"))
