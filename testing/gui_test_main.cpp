@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -64,6 +66,17 @@ int runTests(int argc, char** argv)
     // libraries, where none are deployed: it reads the system's instead.
     if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR") && !qEnvironmentVariableIsEmpty("WINDIR"))
         qputenv("QT_QPA_FONTDIR", qgetenv("WINDIR") + "\\Fonts");
+    // With no font there, every glyph measures as a box as wide as the font is
+    // tall: menus and fields then take sizes that fail in their geometry, and
+    // only until a test registers the bundled fonts.
+    const QString fontFolder = qEnvironmentVariable("QT_QPA_FONTDIR");
+    if (!fontFolder.isEmpty()
+        && QDir(fontFolder).entryList({QStringLiteral("*.ttf"), QStringLiteral("*.ttc"), QStringLiteral("*.otf")}, QDir::Files)
+               .isEmpty()) {
+        std::fprintf(stderr, "No TrueType or OpenType font in QT_QPA_FONTDIR (%s): text would measure as boxes\n",
+                     qPrintable(fontFolder));
+        return 1;
+    }
 #endif
     const auto places = selvo::testing::ownPlaces();
     QApplication app(argc, argv);
