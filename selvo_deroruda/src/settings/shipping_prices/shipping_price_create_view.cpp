@@ -308,7 +308,7 @@ private:
     {
         if (const auto found = m_states.find(country); found != m_states.end())
             for (const State& state : found->second)
-                if (QString::fromStdString(state.code) == code)
+                if (sameStateCode(QString::fromStdString(state.code), code))
                     return localizedName(state.name, state.locales, language());
         return code;
     }

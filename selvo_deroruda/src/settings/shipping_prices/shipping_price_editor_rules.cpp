@@ -97,6 +97,23 @@ PriceDraft withoutCountry(PriceDraft draft, const QString& code)
     return draft;
 }
 
+bool sameStateCode(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    const auto number = [](const QString& code) -> std::optional<QStringView> {
+        if (code.isEmpty() || !std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return std::nullopt;
+        QStringView digits(code);
+        while (digits.size() > 1 && digits.front() == u'0')
+            digits = digits.mid(1);
+        return digits;
+    };
+    const auto left = number(a);
+    const auto right = number(b);
+    return left && right && *left == *right;
+}
+
 PriceDraft withStates(PriceDraft draft, const QString& country, const std::vector<QString>& codes)
 {
     for (DraftCountry& entry : draft.countries) {
@@ -104,7 +121,7 @@ PriceDraft withStates(PriceDraft draft, const QString& country, const std::vecto
             continue;
         for (const QString& code : codes) {
             const bool held = std::any_of(entry.states.begin(), entry.states.end(),
-                                          [&](const DraftState& s) { return s.code == code; });
+                                          [&](const DraftState& s) { return sameStateCode(s.code, code); });
             if (!held)
                 entry.states.push_back({code, {}, {}, {}});
         }

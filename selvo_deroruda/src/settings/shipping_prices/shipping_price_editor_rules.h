@@ -30,6 +30,11 @@ namespace selvo::ui::shipping_prices {
 [[nodiscard]] QString localizedName(const std::string& name, const std::optional<OrderedMap<std::string>>& locales,
                                     const QString& language);
 
+// Whether two state codes name one state: the same text, or the same whole
+// number ("9" and "09": prices and orders write a wilaya's number unpadded,
+// the states list pads it).
+[[nodiscard]] bool sameStateCode(const QString& a, const QString& b);
+
 struct DraftState {
     QString code;
     QString home;

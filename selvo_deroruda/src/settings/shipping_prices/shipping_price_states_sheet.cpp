@@ -133,7 +133,8 @@ public:
                     co_return;
                 for (const State& state : page.data) {
                     const QString code = QString::fromStdString(state.code);
-                    if (std::find(self->m_held.begin(), self->m_held.end(), code) == self->m_held.end())
+                    if (std::none_of(self->m_held.begin(), self->m_held.end(),
+                                     [&](const QString& held) { return sameStateCode(held, code); }))
                         self->m_sheet.available.push_back({code, localizedName(state.name, state.locales, language)});
                 }
                 self->m_loaded = true;

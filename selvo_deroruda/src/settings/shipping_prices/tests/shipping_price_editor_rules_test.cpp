@@ -108,6 +108,28 @@ TEST(ShippingPriceDraft, ReadChangedAndWrittenBack)
               R"({"id":null,"metadata":{},"name":" Standard ","logoUrl":null,"storeId":"s1","prices":{"DZ":{}},"status":"published"})");
 }
 
+TEST(ShippingPriceStates, CodesOfOneNumberNameOneState)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"9", "09", true}, {"09", "9", true}, {"16", "16", true}, {"0", "00", true},
+        {"1", "10", false}, {"9", "19", false}, {"", "0", false}, {"A9", "09", false}, {"IDF", "IDF", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(sameStateCode(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.same);
+    }
+    // A state held unpadded is not added again under its padded code.
+    PriceDraft draft = withCountry({}, QStringLiteral("DZ"));
+    draft = withStates(draft, QStringLiteral("DZ"), {QStringLiteral("9")});
+    draft = withStates(draft, QStringLiteral("DZ"), {QStringLiteral("09"), QStringLiteral("16")});
+    ASSERT_EQ(countryOf(draft, QStringLiteral("DZ"))->states.size(), 2u);
+    EXPECT_EQ(countryOf(draft, QStringLiteral("DZ"))->states[0].code, QStringLiteral("9"));
+}
+
 TEST(ShippingPriceStatesSheet, SelectAllCountsOnlyTheListedStates)
 {
     StatesSheet sheet;

@@ -372,6 +372,39 @@ TEST_F(ShippingPriceEditorTest, TheStatesSheetPicksFromTheKeys)
     EXPECT_EQ(*chosen, (std::vector<QString>{QStringLiteral("09"), QStringLiteral("52")}));
 }
 
+// A price keys a wilaya by its number unpadded ("9"), as orders do, while the
+// states list pads it ("09"): the row shows the wilaya's name, and the sheet
+// does not offer it again.
+TEST_F(ShippingPriceEditorTest, AStateKeyedWithoutItsLeadingZeroIsTheListedOne)
+{
+    ordered_json price = StoresTestEnv::server().item("shipping_prices", "sp-home");
+    price["prices"] = ordered_json::parse(R"({"DZ": {"9": {"home": 700, "desk": 450}}})");
+    StoresTestEnv::server().put("shipping_prices", price);
+    openEditor(QStringLiteral("sp-home"));
+    ASSERT_TRUE(waitLoaded());
+    expand("DZ");
+    ASSERT_TRUE(waitFor([&] {
+        settle();
+        auto* blida = find<QWidget>(QStringLiteral("stateCard-9"));
+        return blida && blida->findChild<QLabel*>(QStringLiteral("stateLabel"))->text() == QStringLiteral("البليدة");
+    }));
+    EXPECT_EQ(rate("9", "home")->text(), QStringLiteral("700"));
+
+    std::optional<std::vector<QString>> chosen;
+    bool done = false;
+    auto task = openSheet({QStringLiteral("9")}, chosen, done);
+    QListWidget* list = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        settle();
+        list = find<QListWidget>(QStringLiteral("statesList"));
+        return list && list->isVisible() && list->count() == 4;  // 16, 52, 31, 12
+    }));
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_NE(list->item(i)->data(Qt::UserRole).toString(), QStringLiteral("09"));
+    closeRoutes();
+    ASSERT_TRUE(waitFor([&] { return done; }));
+}
+
 // Opened in English, then switched to Arabic: the button, the "Add states"
 // buttons and the countries' and states' names follow; the fixed texts stay.
 TEST_F(ShippingPriceEditorTest, FollowsALanguageChange)
