@@ -376,4 +376,11 @@ void CarrierConnectionPanel::showEvent(QShowEvent* event)
     render(0);
 }
 
+void CarrierConnectionPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_started)
+        render(0);
+}
+
 }  // namespace selvo::ui::integrations

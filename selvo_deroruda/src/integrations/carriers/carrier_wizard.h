@@ -46,13 +46,15 @@ struct WizardButton final {
 };
 
 // A carrier's connection wizard panel: made in its constructor, drawn at its
-// first step once it sits in the window (so texts and colours are the window's).
+// first step once it sits in the window (so texts and colours are the window's),
+// and drawn again in the new language on a switch.
 class CarrierConnectionPanel : public QWidget {
 protected:
     CarrierConnectionPanel() = default;
     // Draws the current step; `direction` is the way the step changed (0: none).
     virtual void render(int direction) = 0;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool m_started = false;
