@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -62,14 +63,15 @@ private:
     std::function<void()> m_onTap;
 };
 
-// The pixel panel's body: guidance, the three inputs, checked on Add or Update only.
+// The pixel panel's body: guidance, the three inputs, checked on Add or Update
+// only; its texts follow the language.
 class PixelPanelBody final : public QWidget {
 public:
-    PixelPanelBody(const PixelFormTexts& texts, const QString& name, const std::optional<PixelFormEntry>& start,
-                   QWidget* parent)
+    PixelPanelBody(std::function<PixelFormTexts(const QObject* view)> texts, const QString& formName,
+                   const std::optional<PixelFormEntry>& start, QWidget* parent)
         : QWidget(parent)
     {
-        setObjectName(name + QStringLiteral("PixelPanelBody"));
+        setObjectName(formName + QStringLiteral("PixelPanelBody"));
         const Theme& theme = RootScope::themeOf(parent);
         // The guidance can outgrow a short window: the body scrolls under the actions.
         auto* outer = new QVBoxLayout(this);
@@ -82,7 +84,7 @@ public:
         auto* column = new QVBoxLayout(inner);
         column->setContentsMargins(20, 20, 20, 12);
         column->setSpacing(10);
-        auto* title = textLabel(this, start ? texts.editTitle : texts.addTitle, theme.text.titleLarge.withWeight(600));
+        auto* title = textLabel(this, {}, theme.text.titleLarge.withWeight(600));
         title->setObjectName(QStringLiteral("pixelPanelTitle"));
         column->addWidget(title);
 
@@ -95,16 +97,17 @@ public:
         tipRow->setContentsMargins(12, 10, 12, 10);
         tipRow->addWidget(new GlyphView(icons::rounded("lightbulb"), theme.colors.onPrimaryContainer, 18, tip), 0,
                           Qt::AlignTop);
-        tipRow->addWidget(textLabel(tip, texts.tip, theme.text.bodySmall, theme.colors.onPrimaryContainer), 1);
+        auto* tipText = textLabel(tip, {}, theme.text.bodySmall, theme.colors.onPrimaryContainer);
+        tipRow->addWidget(tipText, 1);
         column->addWidget(tip);
 
-        auto* where = new QPushButton(texts.whereToFind, this);
+        auto* where = new QPushButton(this);
         where->setObjectName(QStringLiteral("pixelPanelWhereToFind"));
         where->setProperty("variant", QStringLiteral("text"));
         where->setCheckable(true);
         where->setIcon(glyphIcon(icons::rounded("expand_more"), theme.colors.primary, 20));
         column->addWidget(where, 0, Qt::AlignLeading);
-        auto* answer = textLabel(this, texts.whereToFindAnswer, theme.text.bodySmall, theme.colors.onSurfaceVariant);
+        auto* answer = textLabel(this, {}, theme.text.bodySmall, theme.colors.onSurfaceVariant);
         answer->setObjectName(QStringLiteral("pixelPanelWhereToFindAnswer"));
         answer->hide();
         column->addWidget(answer);
@@ -113,10 +116,12 @@ public:
             answer->setVisible(open);
         });
 
-        m_name = input(column, texts.nameLabel, texts.nameHint, texts.nameNote, QStringLiteral("pixelPanelName"),
-                       &m_nameError);
-        m_id = input(column, texts.idLabel, texts.idHint, texts.idNote, QStringLiteral("pixelPanelId"), &m_idError);
-        m_key = input(column, texts.keyLabel, texts.keyHint, texts.keyNote, QStringLiteral("pixelPanelKey"), nullptr);
+        const Input name = input(column, QStringLiteral("pixelPanelName"), &m_nameError);
+        const Input id = input(column, QStringLiteral("pixelPanelId"), &m_idError);
+        const Input key = input(column, QStringLiteral("pixelPanelKey"), nullptr);
+        m_name = name.edit;
+        m_id = id.edit;
+        m_key = key.edit;
         // Ids and keys read left to right in every language; a key is a secret.
         m_id->setLayoutDirection(Qt::LeftToRight);
         m_key->setLayoutDirection(Qt::LeftToRight);
@@ -131,6 +136,18 @@ public:
         scroll->viewport()->setAutoFillBackground(false);
         inner->setAutoFillBackground(false);
         outer->addWidget(scroll);
+
+        const bool editing = start.has_value();
+        showInLanguage(this, parent, [=, this](const i18n::Translations&) {
+            const PixelFormTexts t = texts(this);
+            title->setText(editing ? t.editTitle : t.addTitle);
+            tipText->setText(t.tip);
+            where->setText(t.whereToFind);
+            answer->setText(t.whereToFindAnswer);
+            name.show(t.nameLabel, t.nameHint, t.nameNote);
+            id.show(t.idLabel, t.idHint, t.idNote);
+            key.show(t.keyLabel, t.keyHint, t.keyNote);
+        });
     }
 
     void focusFirst() { m_name->setFocus(Qt::OtherFocusReason); }
@@ -161,17 +178,28 @@ protected:
     }
 
 private:
-    QLineEdit* input(QVBoxLayout* column, const QString& label, const QString& hint, const QString& note,
-                     const QString& name, QLabel** error)
+    // An input with its caption above and its note below.
+    struct Input {
+        QLabel* caption;
+        QLineEdit* edit;
+        QLabel* note;
+        void show(const QString& label, const QString& hint, const QString& line) const
+        {
+            caption->setText(label);
+            edit->setPlaceholderText(hint);
+            edit->setAccessibleName(label);
+            note->setText(line);
+        }
+    };
+
+    Input input(QVBoxLayout* column, const QString& name, QLabel** error)
     {
         const Theme& theme = RootScope::themeOf(this);
-        auto* caption = textLabel(this, label, theme.text.bodyMedium.withWeight(500));
+        auto* caption = textLabel(this, {}, theme.text.bodyMedium.withWeight(500));
         column->addSpacing(4);
         column->addWidget(caption);
         auto* edit = new QLineEdit(this);
         edit->setObjectName(name);
-        edit->setPlaceholderText(hint);
-        edit->setAccessibleName(label);
         edit->setMinimumHeight(44);
         caption->setBuddy(edit);
         connect(edit, &QLineEdit::returnPressed, this, [this] { accept(); });
@@ -182,8 +210,9 @@ private:
             (*error)->hide();
             column->addWidget(*error);
         }
-        column->addWidget(textLabel(this, note, theme.text.bodySmall, theme.colors.onSurfaceVariant));
-        return edit;
+        auto* note = textLabel(this, {}, theme.text.bodySmall, theme.colors.onSurfaceVariant);
+        column->addWidget(note);
+        return {caption, edit, note};
     }
 
     static bool show(QLabel* error, const std::optional<QString>& message)
@@ -423,13 +452,15 @@ QCoro::Task<> PixelSettingsForm::showPixelPanel(std::optional<int> index)
     QPointer<PixelSettingsForm> guard(this);
     const std::optional<PixelFormEntry> start =
         index ? std::optional(m_values.pixels[std::size_t(*index)]) : std::nullopt;
-    const PixelFormTexts texts = m_blueprint.texts(this);
-    const auto& general = RootScope::translationsOf(this).app().general();
-    auto* body = new PixelPanelBody(texts, m_blueprint.name, start, this);
-    auto* cancel = new QPushButton(general.cancel());
+    auto* body = new PixelPanelBody(m_blueprint.texts, m_blueprint.name, start, this);
+    auto* cancel = new QPushButton;
+    showWording(cancel, [](const i18n::Translations& t) { return t.app().general().cancel(); }, this);
     cancel->setObjectName(QStringLiteral("pixelPanelCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    auto* accept = new QPushButton(index ? general.update() : general.add());
+    auto* accept = new QPushButton;
+    showWording(accept, [editing = index.has_value()](const i18n::Translations& t) {
+        return editing ? t.app().general().update() : t.app().general().add();
+    }, this);
     accept->setObjectName(QStringLiteral("pixelPanelAccept"));
     accept->setProperty("variant", QStringLiteral("filled"));
     QPointer<PixelPanelBody> shown(body);
