@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/platform/web_auth_session.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -41,6 +42,16 @@ const auto& metaTexts(const QObject* view)
 {
     return RootScope::translationsOf(view).app().integrations().metaPixel();
 }
+
+// A column that asks for `width` where the window has room and narrows with a narrow one.
+class SelectPixelsColumn final : public QWidget {
+public:
+    explicit SelectPixelsColumn(int width) : m_width(width) {}
+    [[nodiscard]] QSize sizeHint() const override { return {m_width, QWidget::sizeHint().height()}; }
+
+private:
+    int m_width;
+};
 
 QLabel* plainText(const QString& text, QWidget* parent = nullptr)
 {
@@ -280,21 +291,25 @@ void MetaBusinessCard::handleError(const QString& error)
 
 Route* showSelectMetaPixelsDialog(MetaPixelDialogContent* form, std::vector<QJsonObject> fetched)
 {
-    const auto& t = metaTexts(form);
-    const auto& d = t.selectPixelsDialog();
+    const auto dialogOf = [](const i18n::Translations& t) -> const auto& {
+        return t.app().integrations().metaPixel().selectPixelsDialog();
+    };
     const Theme& theme = RootScope::themeOf(form);
 
-    auto* title = plainText(d.selectPixels());
+    auto* title = plainText(QString());
+    showWording(title, [dialogOf](const i18n::Translations& t) { return dialogOf(t).selectPixels(); }, form);
     title->setObjectName(QStringLiteral("selectPixelsTitle"));
     title->setFont(theme.text.headlineSmall.font());
 
-    auto* content = new QWidget;
+    auto* content = new SelectPixelsColumn(400);
     content->setObjectName(QStringLiteral("selectPixelsContent"));
-    content->setFixedWidth(400);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto* found = plainText(d.foundPixelInYourAdAccount(int(fetched.size())));
+    auto* found = plainText(QString());
+    showWording(found, [dialogOf, count = int(fetched.size())](const i18n::Translations& t) {
+        return dialogOf(t).foundPixelInYourAdAccount(count);
+    }, form);
     found->setObjectName(QStringLiteral("selectPixelsFound"));
     column->addWidget(found);
     auto* note = new QFrame;
@@ -303,7 +318,10 @@ Route* showSelectMetaPixelsDialog(MetaPixelDialogContent* form, std::vector<QJso
     auto* noteRow = new QHBoxLayout(note);
     noteRow->setContentsMargins(12, 8, 12, 8);
     noteRow->addWidget(new GlyphView(icons::rounded("key"), kConnectedGreen, 18));
-    noteRow->addWidget(plainText(d.capiKeyWillBeAddedAutomatically()), 1);
+    auto* noteText = plainText(QString());
+    showWording(noteText, [dialogOf](const i18n::Translations& t) { return dialogOf(t).capiKeyWillBeAddedAutomatically(); },
+                form);
+    noteRow->addWidget(noteText, 1);
     column->addWidget(note);
 
     auto* scroll = new QScrollArea;
@@ -321,7 +339,8 @@ Route* showSelectMetaPixelsDialog(MetaPixelDialogContent* form, std::vector<QJso
     for (const PixelFormEntry& pixel : form->values().pixels)
         listed.insert(pixel.id);
 
-    auto* cancel = new QPushButton(RootScope::translationsOf(form).app().general().cancel());
+    auto* cancel = new QPushButton;
+    showWording(cancel, [](const i18n::Translations& t) { return t.app().general().cancel(); }, form);
     cancel->setObjectName(QStringLiteral("selectPixelsCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
     auto* add = new QPushButton;
@@ -331,9 +350,11 @@ Route* showSelectMetaPixelsDialog(MetaPixelDialogContent* form, std::vector<QJso
     // The ticked ids in ticking order, shared by the rows and the Add button.
     auto chosen = std::make_shared<std::vector<QString>>();
     auto boxes = std::make_shared<std::vector<std::pair<QString, QPointer<QCheckBox>>>>();
-    auto refresh = [add, chosen, boxes, texts = &d] {
-        add->setText(texts->add(int(chosen->size())));
+    auto refresh = [add, chosen, boxes, dialogOf] {
+        const auto& d = dialogOf(RootScope::translationsOf(add));
+        add->setText(d.add(int(chosen->size())));
         add->setEnabled(!chosen->empty());
+        add->setToolTip(chosen->empty() ? d.tickAPixelToAdd() : QString());
         for (auto& [id, box] : *boxes) {
             if (!box || !box->isEnabled())
                 continue;
@@ -341,7 +362,8 @@ Route* showSelectMetaPixelsDialog(MetaPixelDialogContent* form, std::vector<QJso
             box->setChecked(std::find(chosen->begin(), chosen->end(), id) != chosen->end());
         }
     };
-    const QString unnamed = t.unnamedPixel();
+    onLanguageChange(add, refresh);
+    const auto unnamed = [](const i18n::Translations& t) { return t.app().integrations().metaPixel().unnamedPixel(); };
     for (const QJsonObject& entry : fetched) {
         const QString id = entry.value(QStringLiteral("id")).toString();
         const QJsonValue name = entry.value(QStringLiteral("name"));
@@ -360,7 +382,11 @@ Route* showSelectMetaPixelsDialog(MetaPixelDialogContent* form, std::vector<QJso
         texts->setSpacing(0);
         auto* titleLine = new QHBoxLayout;
         titleLine->setSpacing(4);
-        auto* rowTitle = plainText(name.isString() ? name.toString() : unnamed);
+        auto* rowTitle = plainText(QString());
+        if (name.isString())
+            rowTitle->setText(name.toString());
+        else
+            showWording(rowTitle, unnamed, form);
         rowTitle->setWordWrap(false);
         rowTitle->setObjectName(QStringLiteral("selectPixelsRowTitle"));
         titleLine->addWidget(rowTitle);
@@ -368,7 +394,10 @@ Route* showSelectMetaPixelsDialog(MetaPixelDialogContent* form, std::vector<QJso
             titleLine->addWidget(new GlyphView(icons::rounded("key"), kConnectedGreen, 14));
         titleLine->addStretch(1);
         texts->addLayout(titleLine);
-        auto* subtitle = plainText(already ? d.alreadyAdded(account) : d.id(id, account));
+        auto* subtitle = plainText(QString());
+        showWording(subtitle, [dialogOf, already, id, account](const i18n::Translations& t) {
+            return already ? dialogOf(t).alreadyAdded(account) : dialogOf(t).id(id, account);
+        }, form);
         subtitle->setObjectName(QStringLiteral("selectPixelsRowSubtitle"));
         subtitle->setWordWrap(false);
         subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
@@ -394,7 +423,7 @@ Route* showSelectMetaPixelsDialog(MetaPixelDialogContent* form, std::vector<QJso
         if (route->isCompleted() || chosen->empty() || !target)
             return;
         const int count = int(chosen->size());
-        target->appendPixels(chosenMetaPixels(fetched, *chosen, unnamed));
+        target->appendPixels(chosenMetaPixels(fetched, *chosen, unnamed(RootScope::translationsOf(target))));
         route->close(true);
         showSuccessSnackBar(target, [count](const i18n::Translations& t) {
             return t.app().integrations().metaPixel().selectPixelsDialog().addedPixelWithCapiKeys(count);
