@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -45,6 +46,18 @@ const ModelsCatalogConfig* catalogueAbove(const QObject* context)
     return provider && provider->config() && provider->config()->models ? &*provider->config()->models : nullptr;
 }
 
+const auto& aiTexts(const i18n::Translations& t)
+{
+    return t.app().integrations().ai();
+}
+
+// One of the AI section's texts, read again on a language switch.
+template <typename Section>
+Wording aiText(const QString& (Section::*text)() const)
+{
+    return [text](const i18n::Translations& t) { return (aiTexts(t).*text)(); };
+}
+
 }  // namespace
 
 AiIntegrationDialogContent::AiIntegrationDialogContent(std::optional<AiIntegration> integration, OnSave onSave,
@@ -53,27 +66,29 @@ AiIntegrationDialogContent::AiIntegrationDialogContent(std::optional<AiIntegrati
 {
     setObjectName(QStringLiteral("aiIntegrationDialogContent"));
     const Theme& theme = RootScope::themeOf(parent);
-    const auto& ai = RootScope::translationsOf(parent).app().integrations().ai();
+    using Ai = std::remove_cvref_t<decltype(aiTexts(RootScope::translationsOf(parent)))>;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
-    const FormHeader header = formHeader(this, ai.aiIntegration(), QStringLiteral("ai"));
+    const FormHeader header = formHeader(this, aiText(&Ai::aiIntegration), QStringLiteral("ai"));
     m_save = header.save;
     connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
     column->addWidget(header.row);
 
-    column->addWidget(formCaption(this, ai.apiKey()));
+    column->addWidget(formCaption(this, aiText(&Ai::apiKey)));
     m_key = new QLineEdit(m_values.apiKey, this);
     m_key->setObjectName(QStringLiteral("aiApiKey"));
-    m_key->setAccessibleName(ai.apiKey());
     m_key->setEchoMode(QLineEdit::Password);
     m_key->setMinimumHeight(44);
-    m_key->setPlaceholderText(ai.enterYourApiKeyFrom(keyPage().host()));
     m_key->addAction(glyphIcon(icons::rounded("key"), theme.colors.onSurfaceVariant, 18), QLineEdit::LeadingPosition);
     QAction* getKey =
         m_key->addAction(glyphIcon(icons::rounded("open_in_new"), theme.colors.primary, 18), QLineEdit::TrailingPosition);
     getKey->setObjectName(QStringLiteral("aiGetApiKey"));
-    getKey->setToolTip(ai.getApiKey());
+    showInLanguage(m_key, parent, [key = m_key, getKey](const i18n::Translations& t) {
+        key->setAccessibleName(aiTexts(t).apiKey());
+        key->setPlaceholderText(aiTexts(t).enterYourApiKeyFrom(keyPage().host()));
+        getKey->setToolTip(aiTexts(t).getApiKey());
+    });
     connect(getKey, &QAction::triggered, this, [this] { openKeyPage(); });
     connect(m_key, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_values.apiKey = text;
@@ -89,8 +104,9 @@ AiIntegrationDialogContent::AiIntegrationDialogContent(std::optional<AiIntegrati
     link->setObjectName(QStringLiteral("aiKeyPageLink"));
     link->setTextFormat(Qt::RichText);
     link->setWordWrap(true);
-    link->setText(ai.getYourApiKeyFrom(QStringLiteral("<a href=\"%1\" style=\"color: %2; text-decoration: underline;\">%3</a>")
-                                           .arg(page.toHtmlEscaped(), theme.colors.primary.name(), page.toHtmlEscaped())));
+    const QString anchor = QStringLiteral("<a href=\"%1\" style=\"color: %2; text-decoration: underline;\">%3</a>")
+                               .arg(page.toHtmlEscaped(), theme.colors.primary.name(), page.toHtmlEscaped());
+    showWording(link, [anchor](const i18n::Translations& t) { return aiTexts(t).getYourApiKeyFrom(anchor); }, parent);
     link->setFont(theme.text.bodySmall.font());
     connect(link, &QLabel::linkActivated, this, [this] { openKeyPage(); });
     column->addWidget(link);
@@ -102,12 +118,12 @@ AiIntegrationDialogContent::AiIntegrationDialogContent(std::optional<AiIntegrati
     m_menus->setSpacing(10);
     column->addWidget(menus);
 
-    QWidget* toggle = product_integrations::switchRow(this, ai.enableAiIntegration(), QString(), m_values.active,
-                                                      QStringLiteral("aiActive"), [this](bool on) {
-                                                          m_values.active = on;
-                                                          m_key->setEnabled(on);
-                                                          renderMenus();
-                                                      });
+    QWidget* toggle = formSwitchRow(this, aiText(&Ai::enableAiIntegration), Wording(), m_values.active,
+                                    QStringLiteral("aiActive"), [this](bool on) {
+                                        m_values.active = on;
+                                        m_key->setEnabled(on);
+                                        renderMenus();
+                                    });
     m_active = toggle->findChild<ToggleSwitch*>(QStringLiteral("aiActive"));
     column->addWidget(toggle);
     column->addStretch(1);
@@ -148,14 +164,13 @@ QString& AiIntegrationDialogContent::valueOf(Value value)
 QWidget* AiIntegrationDialogContent::modelControl(Value value)
 {
     const Theme& theme = RootScope::themeOf(this);
-    const auto& ai = RootScope::translationsOf(this).app().integrations().ai();
+    using Ai = std::remove_cvref_t<decltype(aiTexts(RootScope::translationsOf(this)))>;
     const bool image = value == Value::image;
     const Glyph icon = icons::rounded(image ? "image" : value == Value::planning ? "psychology" : "text_fields");
-    const QString label = image ? ai.imageModel() : value == Value::planning ? ai.planningModel() : ai.textModel();
-    const FormTexts& forms = formTexts(this);
-    const QString noModels = image                       ? forms.noImageModels()
-                             : value == Value::planning ? forms.noPlanningModels()
-                                                        : forms.noTextModels();
+    const Wording label = aiText(image ? &Ai::imageModel : value == Value::planning ? &Ai::planningModel : &Ai::textModel);
+    const Wording noModels = formText(image                       ? &FormTexts::noImageModels
+                                      : value == Value::planning ? &FormTexts::noPlanningModels
+                                                                 : &FormTexts::noTextModels);
     const QString name = image ? QStringLiteral("aiImageModel")
                                : value == Value::planning ? QStringLiteral("aiPlanningModel") : QStringLiteral("aiTextModel");
     const QString current = valueOf(value);
@@ -183,7 +198,8 @@ QWidget* AiIntegrationDialogContent::modelControl(Value value)
         input->setMinimumHeight(44);
         input->addAction(glyphIcon(icon, theme.colors.onSurfaceVariant, 18), QLineEdit::LeadingPosition);
         column->addWidget(input);
-        auto* help = new QLabel(noModels, box);
+        auto* help = new QLabel(box);
+        showWording(help, noModels, this);
         help->setObjectName(name + QStringLiteral("NoModels"));
         help->setFont(theme.text.bodySmall.font());
         help->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
