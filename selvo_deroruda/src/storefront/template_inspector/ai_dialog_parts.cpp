@@ -132,7 +132,8 @@ void fitButtonToContents(QPushButton* button)
         if (!w)
             continue;
         w->ensurePolished();
-        int part = w->sizeHint().width();
+        // A widget of a fixed size (the icon) has no size hint of its own.
+        int part = std::max(w->sizeHint().width(), w->minimumWidth());
         if (auto* priced = qobject_cast<AiGenerateLabelWithPrice*>(w)) {
             auto* text = priced->findChild<QLabel*>(QStringLiteral("aiGenerateLabelText"));
             text->ensurePolished();
