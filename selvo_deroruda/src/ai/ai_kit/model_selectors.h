@@ -39,6 +39,8 @@ public:
     [[nodiscard]] QMenu* menu();
     [[nodiscard]] QToolButton* button() const { return m_button; }
     [[nodiscard]] QSize sizeHint() const override;
+    // Its icon and caret whole: a row too narrow for it scrolls instead.
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 private:
     void fill();
@@ -73,6 +75,8 @@ public:
     [[nodiscard]] QMenu* menu();
     [[nodiscard]] QToolButton* button() const { return m_button; }
     [[nodiscard]] QSize sizeHint() const override;
+    // Its icon and caret whole: a row too narrow for it scrolls instead.
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 private:
     void fill();
