@@ -29,8 +29,9 @@ const nlohmann::ordered_json kStoreAiKey = {
         {"textModel", "gemini-flash-lite-latest"}, {"imageModel", "gemini-3.1-flash-image-preview"},
         {"metadata", nlohmann::ordered_json::object()}}}}}};
 
-// ZR Express not set up on the store: its card offers the set-up wizard.
+// ZR Express and Ecotrack not set up on the store: their cards offer the set-up wizards.
 const nlohmann::ordered_json kStoreWithoutZr = {{"integrations", {{"zrexpress", nullptr}}}};
+const nlohmann::ordered_json kStoreWithoutEcotrack = {{"integrations", {{"ecotrack", nullptr}}}};
 
 // A sign-in that ends at once on the callback `m_callback`, as the browser
 // window would after the merchant agreed.
@@ -127,6 +128,12 @@ const std::vector<IntegrationCase>& integrationCases()
         {{{kHub, QStringLiteral("carrier_zrexpressSetup"), inCard(QStringLiteral("zrexpressCard"), QStringLiteral("integrationCardAction")), {}, {}, {}, {},
            Qt::Key_Space},
           {{"stores", "s1", {}, kStoreWithoutZr}}}},
+        {{{kHub, QStringLiteral("carrier_ecotrackSetup"), inCard(QStringLiteral("ecotrackCard"), QStringLiteral("integrationCardAction")),
+           {}, {}, {}, {}, Qt::Key_Space},
+          {{"stores", "s1", {}, kStoreWithoutEcotrack}}}},
+        {{{kHub, QStringLiteral("pixel_settingsPanel"), through({QStringLiteral("metaPixelCard")}, QStringLiteral("metaPixelSettingsTile")),
+           {}, {}, {}, {}, Qt::Key_Space},
+          {{"stores", "s1"}}}},
         {{{kHub, QStringLiteral("pixel_objectiveMenu"), through(metaSettings, QStringLiteral("metaPixelObjective")), {}, {}, {},
            {}, Qt::Key_Space},
           {{"stores", "s1"}}}},

@@ -57,6 +57,7 @@ inline const std::map<QString, const char*> kOtherLanguageData = {
     {QStringLiteral("orderItemEditDialog (QLabel) \"Couleur\""), "the name of a demo product's variant option"},
     {QStringLiteral("/variantLevelName ("), "a variant level's name, as the merchant wrote it"},
     {QStringLiteral("/shippingMethodPanel/method-"), "the store's shipping methods' names (a demo one in French)"},
+    {QStringLiteral("/pixelRowTitle ("), "a pixel's name, as the merchant wrote it (the demo's in French)"},
 };
 
 // Screens whose texts are still fixed Arabic in every language, by a part of
