@@ -61,14 +61,25 @@ QLabel* plainText(const QString& text, QWidget* parent = nullptr)
     return label;
 }
 
-QWidget* benefitRow(const Glyph& glyph, const QString& text)
+// The card's texts, read again on a language switch.
+template <typename Section>
+Wording cardText(const QString& (Section::*text)() const)
+{
+    return [text](const i18n::Translations& t) {
+        return (t.app().integrations().metaPixel().facebookIntegrationCard().*text)();
+    };
+}
+
+QWidget* benefitRow(const Glyph& glyph, const Wording& text, const QWidget* textsFrom)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(new GlyphView(glyph, kFacebookBlue, 18));
-    layout->addWidget(plainText(text), 1);
+    QLabel* label = plainText(QString());
+    showWording(label, text, textsFrom);
+    layout->addWidget(label, 1);
     return row;
 }
 
@@ -84,7 +95,7 @@ MetaBusinessCard::MetaBusinessCard(MetaPixelDialogContent* form, IntegrationsCal
 {
     setObjectName(QStringLiteral("metaBusinessCard"));
     setAttribute(Qt::WA_StyledBackground);
-    const auto& t = metaTexts(form).facebookIntegrationCard();
+    using Card = std::remove_cvref_t<decltype(metaTexts(form).facebookIntegrationCard())>;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
@@ -118,7 +129,8 @@ MetaBusinessCard::MetaBusinessCard(MetaPixelDialogContent* form, IntegrationsCal
     dot->setFixedSize(6, 6);
     dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;").arg(kConnectedGreen.name()));
     pill->addWidget(dot);
-    auto* connected = plainText(t.connected());
+    auto* connected = plainText(QString());
+    showWording(connected, cardText(&Card::connected), form);
     connected->setWordWrap(false);
     connected->setStyleSheet(QStringLiteral("color: %1;").arg(kConnectedGreen.name()));
     pill->addWidget(connected);
@@ -129,9 +141,9 @@ MetaBusinessCard::MetaBusinessCard(MetaPixelDialogContent* form, IntegrationsCal
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(QStringLiteral("color: rgba(0, 0, 0, 30);"));
     column->addWidget(divider);
-    column->addWidget(benefitRow(icons::rounded("auto_awesome"), t.fetchAllPixelsAutomatically()));
-    column->addWidget(benefitRow(icons::rounded("key"), t.addCapiKeyForEachPixel()));
-    column->addWidget(benefitRow(icons::rounded("sync"), t.refreshDataWithOneTap()));
+    column->addWidget(benefitRow(icons::rounded("auto_awesome"), cardText(&Card::fetchAllPixelsAutomatically), form));
+    column->addWidget(benefitRow(icons::rounded("key"), cardText(&Card::addCapiKeyForEachPixel), form));
+    column->addWidget(benefitRow(icons::rounded("sync"), cardText(&Card::refreshDataWithOneTap), form));
 
     m_connect = new QPushButton;
     m_connect->setObjectName(QStringLiteral("metaBusinessConnect"));
@@ -152,7 +164,7 @@ MetaBusinessCard::MetaBusinessCard(MetaPixelDialogContent* form, IntegrationsCal
 void MetaBusinessCard::changeEvent(QEvent* event)
 {
     QFrame::changeEvent(event);
-    if (event->type() == QEvent::LayoutDirectionChange)
+    if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::LanguageChange)
         render();
 }
 

@@ -42,6 +42,13 @@ QLabel* textLabel(QWidget* parent, const QString& text, const TextStyle& style, 
     return label;
 }
 
+QLabel* textLabel(QWidget* parent, const Wording& text, const TextStyle& style, const QColor& color = {})
+{
+    QLabel* label = textLabel(parent, QString(), style, color);
+    showWording(label, text, parent);
+    return label;
+}
+
 // One pixel of the list: a bordered row that opens the pixel on a press.
 class PixelRow final : public QWidget {
 public:
@@ -84,7 +91,7 @@ public:
         auto* column = new QVBoxLayout(inner);
         column->setContentsMargins(20, 20, 20, 12);
         column->setSpacing(10);
-        auto* title = textLabel(this, {}, theme.text.titleLarge.withWeight(600));
+        auto* title = textLabel(this, QString(), theme.text.titleLarge.withWeight(600));
         title->setObjectName(QStringLiteral("pixelPanelTitle"));
         column->addWidget(title);
 
@@ -97,7 +104,7 @@ public:
         tipRow->setContentsMargins(12, 10, 12, 10);
         tipRow->addWidget(new GlyphView(icons::rounded("lightbulb"), theme.colors.onPrimaryContainer, 18, tip), 0,
                           Qt::AlignTop);
-        auto* tipText = textLabel(tip, {}, theme.text.bodySmall, theme.colors.onPrimaryContainer);
+        auto* tipText = textLabel(tip, QString(), theme.text.bodySmall, theme.colors.onPrimaryContainer);
         tipRow->addWidget(tipText, 1);
         column->addWidget(tip);
 
@@ -107,7 +114,7 @@ public:
         where->setCheckable(true);
         where->setIcon(glyphIcon(icons::rounded("expand_more"), theme.colors.primary, 20));
         column->addWidget(where, 0, Qt::AlignLeading);
-        auto* answer = textLabel(this, {}, theme.text.bodySmall, theme.colors.onSurfaceVariant);
+        auto* answer = textLabel(this, QString(), theme.text.bodySmall, theme.colors.onSurfaceVariant);
         answer->setObjectName(QStringLiteral("pixelPanelWhereToFindAnswer"));
         answer->hide();
         column->addWidget(answer);
@@ -195,7 +202,7 @@ private:
     Input input(QVBoxLayout* column, const QString& name, QLabel** error)
     {
         const Theme& theme = RootScope::themeOf(this);
-        auto* caption = textLabel(this, {}, theme.text.bodyMedium.withWeight(500));
+        auto* caption = textLabel(this, QString(), theme.text.bodyMedium.withWeight(500));
         column->addSpacing(4);
         column->addWidget(caption);
         auto* edit = new QLineEdit(this);
@@ -205,12 +212,12 @@ private:
         connect(edit, &QLineEdit::returnPressed, this, [this] { accept(); });
         column->addWidget(edit);
         if (error) {
-            *error = textLabel(this, {}, theme.text.bodySmall, theme.colors.error);
+            *error = textLabel(this, QString(), theme.text.bodySmall, theme.colors.error);
             (*error)->setObjectName(name + QStringLiteral("Error"));
             (*error)->hide();
             column->addWidget(*error);
         }
-        auto* note = textLabel(this, {}, theme.text.bodySmall, theme.colors.onSurfaceVariant);
+        auto* note = textLabel(this, QString(), theme.text.bodySmall, theme.colors.onSurfaceVariant);
         column->addWidget(note);
         return {caption, edit, note};
     }
@@ -243,11 +250,11 @@ PixelSettingsForm::PixelSettingsForm(PixelFormSpec blueprint, PixelFormValues va
     // The header stays above the scrolling body, so Save is always in reach.
     auto* head = new QHBoxLayout;
     head->setContentsMargins(20, 16, 20, 12);
-    head->addWidget(textLabel(this, m_texts.title, theme.text.titleMedium.withWeight(600)), 1);
+    head->addWidget(textLabel(this, text(&PixelFormTexts::title), theme.text.titleMedium.withWeight(600)), 1);
     m_save = new BusyButton(QString(), icons::check(), this);
     m_save->setObjectName(m_blueprint.name + QStringLiteral("Save"));
     m_save->setProperty("variant", QStringLiteral("filled"));
-    m_save->setToolTip(RootScope::translationsOf(parent).app().general().save());
+    showTip(m_save, [](const i18n::Translations& t) { return t.app().general().save(); }, parent);
     m_save->setFixedSize(44, 44);
     // Enter saves, unless it is given to another button the user put the focus on.
     markMainAction(m_save);
@@ -268,11 +275,12 @@ PixelSettingsForm::PixelSettingsForm(PixelFormSpec blueprint, PixelFormValues va
     m_top->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_top);
 
-    m_empty = textLabel(body, m_texts.emptyList, theme.text.bodyMedium, theme.colors.onSurfaceVariant);
+    m_empty = textLabel(body, text(&PixelFormTexts::emptyList), theme.text.bodyMedium, theme.colors.onSurfaceVariant);
     m_empty->setObjectName(m_blueprint.name + QStringLiteral("EmptyList"));
     m_empty->setAlignment(Qt::AlignCenter);
     column->addWidget(m_empty);
-    auto* add = new QPushButton(glyphIcon(icons::rounded("add"), theme.colors.primary, 20), m_texts.addPixel, body);
+    auto* add = new QPushButton(glyphIcon(icons::rounded("add"), theme.colors.primary, 20), QString(), body);
+    showWording(add, text(&PixelFormTexts::addPixel), this);
     add->setObjectName(m_blueprint.name + QStringLiteral("AddPixel"));
     add->setProperty("variant", QStringLiteral("text"));
     connect(add, &QPushButton::clicked, this, [this] { showPixelPanel(); });
@@ -291,7 +299,7 @@ PixelSettingsForm::PixelSettingsForm(PixelFormSpec blueprint, PixelFormValues va
     card->setSpacing(8);
     auto* events = new QHBoxLayout;
     events->setSpacing(12);
-    const auto captioned = [&](const QString& caption, QPushButton* field) {
+    const auto captioned = [&](const Wording& caption, QPushButton* field) {
         auto* box = new QVBoxLayout;
         box->setSpacing(4);
         box->addWidget(textLabel(settings, caption, theme.text.labelLarge));
@@ -303,25 +311,27 @@ PixelSettingsForm::PixelSettingsForm(PixelFormSpec blueprint, PixelFormValues va
     m_menu->setObjectName(m_blueprint.name + QStringLiteral("Menu"));
     m_objective = menuField(settings, QStringLiteral("Objective"), true);
     m_draftObjective = menuField(settings, QStringLiteral("DraftObjective"), true);
-    events->addLayout(captioned(m_texts.orderEvent, m_objective), 1);
-    events->addLayout(captioned(m_texts.draftOrderEvent, m_draftObjective), 1);
+    events->addLayout(captioned(text(&PixelFormTexts::orderEvent), m_objective), 1);
+    events->addLayout(captioned(text(&PixelFormTexts::draftOrderEvent), m_draftObjective), 1);
     card->addLayout(events);
     card->addSpacing(6);
-    card->addWidget(textLabel(settings, m_texts.reportMode, theme.text.labelLarge));
-    card->addWidget(textLabel(settings, m_texts.reportModeNote, theme.text.bodySmall, theme.colors.onSurfaceVariant));
+    card->addWidget(textLabel(settings, text(&PixelFormTexts::reportMode), theme.text.labelLarge));
+    card->addWidget(textLabel(settings, text(&PixelFormTexts::reportModeNote), theme.text.bodySmall, theme.colors.onSurfaceVariant));
     m_mode = menuField(settings, QStringLiteral("Mode"), false);
     card->addWidget(m_mode);
     card->addSpacing(6);
     auto* switchRow = new QHBoxLayout;
     auto* switchTexts = new QVBoxLayout;
     switchTexts->setSpacing(2);
-    switchTexts->addWidget(textLabel(settings, m_texts.active, theme.text.bodyLarge.withWeight(500)));
+    switchTexts->addWidget(textLabel(settings, text(&PixelFormTexts::active), theme.text.bodyLarge.withWeight(500)));
     switchTexts->addWidget(
-        textLabel(settings, m_texts.activeSubtitle, theme.text.bodySmall, theme.colors.onSurfaceVariant));
+        textLabel(settings, text(&PixelFormTexts::activeSubtitle), theme.text.bodySmall, theme.colors.onSurfaceVariant));
     switchRow->addLayout(switchTexts, 1);
     m_active = new ToggleSwitch(settings);
     m_active->setObjectName(m_blueprint.name + QStringLiteral("Active"));
-    m_active->setAccessibleName(m_texts.active);
+    showInLanguage(m_active, this, [this, active = text(&PixelFormTexts::active)](const i18n::Translations& t) {
+        m_active->setAccessibleName(active.in(t));
+    });
     m_active->setChecked(m_values.active);
     connect(m_active, &QAbstractButton::toggled, this, [this](bool on) { m_values.active = on; });
     switchRow->addWidget(m_active, 0, Qt::AlignVCenter);
@@ -333,6 +343,23 @@ PixelSettingsForm::PixelSettingsForm(PixelFormSpec blueprint, PixelFormValues va
 
     rebuildList();
     refreshFields();
+}
+
+Wording PixelSettingsForm::text(QString PixelFormTexts::*field) const
+{
+    return [texts = m_blueprint.texts, where = QPointer<const PixelSettingsForm>(this), field](const i18n::Translations&) {
+        return where ? texts(where).*field : QString();
+    };
+}
+
+void PixelSettingsForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !m_mode)
+        return;
+    m_texts = m_blueprint.texts(this);
+    refreshFields();
+    rebuildList();
 }
 
 QPushButton* PixelSettingsForm::menuField(QWidget* parent, const QString& name, bool withMark)

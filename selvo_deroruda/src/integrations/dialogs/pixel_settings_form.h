@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/kit/core/wording.h"
+
 #include "selvo_deroruda/src/integrations/dialogs/pixel_form_state.h"
 
 #include <QCoroTask>
@@ -96,6 +98,7 @@ protected:
     [[nodiscard]] QVBoxLayout* topSlot() const { return m_top; }
     // Builds the platform's record from the values and waits for the host.
     virtual QCoro::Task<> save(PixelFormValues values) = 0;
+    void changeEvent(QEvent* event) override;
 
 private:
     enum class MenuKind { objective, draftObjective, mode };
@@ -105,6 +108,8 @@ private:
     void refreshFields();
     void fillMenu(MenuKind kind);
     QPushButton* menuField(QWidget* parent, const QString& name, bool withMark);
+    // One of the platform's texts, read again on a language switch.
+    [[nodiscard]] Wording text(QString PixelFormTexts::*field) const;
 
     PixelFormSpec m_blueprint;
     PixelFormValues m_values;
