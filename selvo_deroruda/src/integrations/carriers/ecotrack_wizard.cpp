@@ -107,42 +107,48 @@ private:
 
 class EcotrackConnectionPanel final : public CarrierConnectionPanel {
 public:
-    EcotrackConnectionPanel(const QWidget* context, Store store, CarrierCallsRef calls)
+    EcotrackConnectionPanel(Store store, CarrierCallsRef calls)
         : m_store(std::move(store)), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("ecotrackConnectionPanel"));
-        const auto& t = RootScope::translationsOf(context);
-        const auto& w = t.app().integrations().ecotrack().connectionWizard();
         const auto& member = m_store.integrations.ecotrack;
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         m_frame = new CarrierWizardFrame(QStringLiteral("ecotrackWizard"), this);
         column->addWidget(m_frame);
-        const EcotrackHostTexts hostTexts{w.enterValidServerUrl(), w.enterValidUrl()};
+        // Labels and messages in the language of the moment: the fields outlive the steps.
+        const auto wizardOf = [](const i18n::Translations& in) -> const auto& {
+            return in.app().integrations().ecotrack().connectionWizard();
+        };
+        const auto settingsOf = [](const i18n::Translations& in) -> const auto& {
+            return in.app().integrations().ecotrack().settings();
+        };
         m_host = carrierField({.name = QStringLiteral("ecotrackWizardBaseUrl"),
-                               .label = t.app().integrations().ecotrack().settings().baseUrl(),
+                               .label = [settingsOf](const i18n::Translations& in) { return settingsOf(in).baseUrl(); },
                                .hint = QStringLiteral("https://example.ecotrack.dz"),
                                .text = member ? QString::fromStdString(member->baseUrl) : QString(),
-                               .rules = {[hostTexts](const QString& text) { return validateEcotrackHost(text, hostTexts); }}},
+                               .rules = {[this](const QString& text) { return hostProblem(text); }}},
                               m_frame);
-        const QString required = w.tokenIsRequired();
-        const QString sixty = w.tokenMustBe60Characters();
         m_token = carrierField({.name = QStringLiteral("ecotrackWizardToken"),
-                                .label = t.app().integrations().ecotrack().settings().apiToken(),
+                                .label = [settingsOf](const i18n::Translations& in) { return settingsOf(in).apiToken(); },
                                 .text = member ? QString::fromStdString(member->token) : QString(),
-                                .rules = {[required](const QString& text) -> std::optional<QString> {
+                                .rules = {[this, wizardOf](const QString& text) -> std::optional<QString> {
                                               if (text.trimmed().isEmpty())
-                                                  return required;
+                                                  return wizardOf(RootScope::translationsOf(this)).tokenIsRequired();
                                               return std::nullopt;
                                           },
-                                          [sixty](const QString& text) -> std::optional<QString> {
+                                          [this, wizardOf](const QString& text) -> std::optional<QString> {
                                               if (text.size() != 60)
-                                                  return sixty;
+                                                  return wizardOf(RootScope::translationsOf(this)).tokenMustBe60Characters();
                                               return std::nullopt;
                                           }}},
                                m_frame);
-        m_email = carrierField({.name = QStringLiteral("ecotrackWizardEmail"), .label = w.email()}, m_frame);
-        m_password = carrierField({.name = QStringLiteral("ecotrackWizardPassword"), .label = w.password(), .masked = true},
+        m_email = carrierField({.name = QStringLiteral("ecotrackWizardEmail"),
+                                .label = [wizardOf](const i18n::Translations& in) { return wizardOf(in).email(); }},
+                               m_frame);
+        m_password = carrierField({.name = QStringLiteral("ecotrackWizardPassword"),
+                                   .label = [wizardOf](const i18n::Translations& in) { return wizardOf(in).password(); },
+                                   .masked = true},
                                   m_frame);
         for (YalidineTextField* field : {m_host, m_token, m_email, m_password}) {
             CarrierWizardFrame::keep(field);
@@ -170,6 +176,12 @@ public:
 
 private:
     [[nodiscard]] EcotrackStep step() const { return EcotrackStep(m_index); }
+    // What is wrong with the typed server address, in the language of the moment.
+    [[nodiscard]] std::optional<QString> hostProblem(const QString& text) const
+    {
+        const auto& w = RootScope::translationsOf(this).app().integrations().ecotrack().connectionWizard();
+        return validateEcotrackHost(text, {w.enterValidServerUrl(), w.enterValidUrl()});
+    }
     [[nodiscard]] bool carrierLoginStep() const
     {
         return step() == EcotrackStep::credentials && m_mode == EcotrackAuthMode::carrierLogin;
@@ -424,10 +436,13 @@ private:
     void goNext()
     {
         if (step() == EcotrackStep::company) {
-            const auto& w = RootScope::translationsOf(this).app().integrations().ecotrack().connectionWizard();
-            if (const auto message = validateEcotrackHost(m_host->text(), {w.enterValidServerUrl(), w.enterValidUrl()})) {
+            const QString typed = m_host->text();
+            if (hostProblem(typed)) {
                 m_host->check();
-                showErrorSnackBar(this, *message);
+                QPointer<EcotrackConnectionPanel> self(this);
+                showErrorSnackBar(this, [self, typed](const i18n::Translations&) {
+                    return self ? self->hostProblem(typed).value_or(QString()) : QString();
+                });
                 return;
             }
             const QString normalized = normalizeEcotrackUrl(m_host->text());
@@ -593,7 +608,7 @@ private:
 
 void showEcotrackSetupWizard(QWidget* context, const Store& store, CarrierCallsRef calls)
 {
-    openCarrierWizard(context, new EcotrackConnectionPanel(context, store, std::move(calls)),
+    openCarrierWizard(context, new EcotrackConnectionPanel(store, std::move(calls)),
                       QStringLiteral("ecotrackSetupWizard"));
 }
 
