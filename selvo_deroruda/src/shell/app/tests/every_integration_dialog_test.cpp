@@ -32,6 +32,7 @@ const nlohmann::ordered_json kStoreAiKey = {
 // ZR Express and Ecotrack not set up on the store: their cards offer the set-up wizards.
 const nlohmann::ordered_json kStoreWithoutZr = {{"integrations", {{"zrexpress", nullptr}}}};
 const nlohmann::ordered_json kStoreWithoutEcotrack = {{"integrations", {{"ecotrack", nullptr}}}};
+const nlohmann::ordered_json kStoreWithoutMdm = {{"integrations", {{"mdmExpress", nullptr}}}};
 
 // A sign-in that ends at once on the callback `m_callback`, as the browser
 // window would after the merchant agreed.
@@ -201,6 +202,91 @@ TEST_P(EveryIntegrationDialog, OpensAndAnswersKeys)
 
 INSTANTIATE_TEST_SUITE_P(IntegrationDialogs, EveryIntegrationDialog, ::testing::ValuesIn(integrationCases()),
                          integrationCaseName);
+
+// A courier's set-up wizard walked past its first step: its card's Connect, then
+// the controls of `steps` pressed from the keys until `shows` is on show.
+struct WizardWalk {
+    QString name;
+    QString card;
+    QStringList steps;
+    QString shows;
+    nlohmann::ordered_json storeChanges;
+};
+
+void PrintTo(const WizardWalk& c, std::ostream* out)
+{
+    *out << c.name.toStdString();
+}
+
+std::string wizardWalkName(const ::testing::TestParamInfo<WizardWalk>& info)
+{
+    return "in" + nameOf(kHub) + "_" + info.param.name.toStdString();
+}
+
+Press walkWizard(const WizardWalk& c)
+{
+    return [c](QPointer<QWidget>& opener) -> Opened {
+        const BeforePress before = BeforePress::take();
+        QWidget* connect = nullptr;
+        waitUntil([&] { return (connect = inCard(c.card, QStringLiteral("integrationCardAction"))()) != nullptr; }, 5000);
+        if (!connect)
+            return {};
+        scrolledTo(connect, connect->rect());
+        opener = connect;
+        const auto press = [](QWidget* control) {
+            AppFixture::window->activateWindow();
+            control->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
+        };
+        press(connect);
+        for (const QString& step : c.steps) {
+            QWidget* control = nullptr;
+            if (!waitUntil([&] { return (control = visible<QWidget>(step)) && control->isEnabled(); }, 5000)) {
+                std::printf("  no %s on the way to %s\n", qPrintable(step), qPrintable(c.shows));
+                return {};
+            }
+            press(control);
+            settle(200);
+        }
+        if (!waitUntil([&] { return visible<QWidget>(c.shows) != nullptr; }, 5000))
+            return {};
+        settle(300);
+        return before.opened();
+    };
+}
+
+class EveryWizardStep : public DialogSweep, public ::testing::WithParamInterface<WizardWalk> {};
+
+TEST_P(EveryWizardStep, OpensAndAnswersKeys)
+{
+    const WizardWalk& c = GetParam();
+    signInAsDemo();
+    const std::vector<StagedRecord> records = {{"stores", "s1", {}, c.storeChanges}};
+    const StoresReadAgain stores(records);
+    const StagedRecords staged(kHub, records);
+    stores.now();
+    const DialogCase on{kHub, {}};
+    ASSERT_TRUE(onRoute(on));
+    QPointer<QWidget> opener;
+    ASSERT_TRUE(walkWizard(c)(opener).route) << c.name.toStdString() << " reaches no step showing " << c.shows.toStdString();
+    closeWhatOpened(0, on.location);
+    const QStringList faults = auditOpener(on, c.name, walkWizard(c));
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "the step of " << c.name.toStdString();
+}
+
+const std::vector<WizardWalk>& wizardWalks()
+{
+    static const std::vector<WizardWalk> walks = {
+        {QStringLiteral("carrier_zrexpressKeys"), QStringLiteral("zrexpressCard"),
+         {QStringLiteral("zrWizardManual"), QStringLiteral("zrWizardMain")}, QStringLiteral("zrWizardApiKey"), kStoreWithoutZr},
+        {QStringLiteral("carrier_mdmLogin"), QStringLiteral("mdmExpressCard"),
+         {QStringLiteral("mdmWizardLogin"), QStringLiteral("mdmWizardMain")}, QStringLiteral("mdmWizardUsername"),
+         kStoreWithoutMdm},
+    };
+    return walks;
+}
+
+INSTANTIATE_TEST_SUITE_P(IntegrationDialogs, EveryWizardStep, ::testing::ValuesIn(wizardWalks()), wizardWalkName);
 
 }  // namespace
 }  // namespace selvo::ui::testing
