@@ -37,8 +37,6 @@ public:
         : m_store(std::move(store)), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("mdmExpressConnectionPanel"));
-        const auto& t = RootScope::translationsOf(context);
-        const auto& w = t.mdmExpress().dialog().connectionWizard();
         const auto& member = m_store.integrations.mdmExpress;
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
@@ -48,8 +46,16 @@ public:
         if (member)
             seed = MdmFields::Seed::of(*member);
         m_fields = new MdmFields(context, seed, false, m_frame);
-        m_username = carrierField({.name = QStringLiteral("mdmWizardUsername"), .label = w.usernameOrEmail()}, m_frame);
-        m_password = carrierField({.name = QStringLiteral("mdmWizardPassword"), .label = w.password(), .masked = true},
+        // Captions in the language of the moment: the fields outlive the steps.
+        const auto wizardOf = [](const i18n::Translations& in) -> const auto& {
+            return in.mdmExpress().dialog().connectionWizard();
+        };
+        m_username = carrierField({.name = QStringLiteral("mdmWizardUsername"),
+                                   .label = [wizardOf](const i18n::Translations& in) { return wizardOf(in).usernameOrEmail(); }},
+                                  m_frame);
+        m_password = carrierField({.name = QStringLiteral("mdmWizardPassword"),
+                                   .label = [wizardOf](const i18n::Translations& in) { return wizardOf(in).password(); },
+                                   .masked = true},
                                   m_frame);
         CarrierWizardFrame::moveOnEnter(lineOf(m_username));
         for (QWidget* field : m_fields->all() + QList<QWidget*>{m_username, m_password}) {

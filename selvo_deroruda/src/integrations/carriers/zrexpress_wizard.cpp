@@ -69,39 +69,48 @@ public:
         : m_store(std::move(store)), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("zrexpressConnectionPanel"));
-        const auto& z = RootScope::translationsOf(context).zrexpress();
-        const auto& w = z.connectionWizard();
         const auto& member = m_store.integrations.zrexpress;
-        m_texts = zrTexts(context);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         m_frame = new CarrierWizardFrame(QStringLiteral("zrWizard"), this);
         column->addWidget(m_frame);
-        const ZrTexts texts = m_texts;
+        // Captions, hints and messages in the language of the moment: the fields outlive the steps.
+        const auto dialogOf = [](const i18n::Translations& in) -> const auto& { return in.zrexpress().dialog(); };
+        const auto wizardOf = [](const i18n::Translations& in) -> const auto& { return in.zrexpress().connectionWizard(); };
         m_apiKey = carrierField({.name = QStringLiteral("zrWizardApiKey"),
-                                 .label = z.dialog().apiKeyXApiKey(),
-                                 .hint = z.dialog().apiKeyHint(),
+                                 .label = [dialogOf](const i18n::Translations& in) { return dialogOf(in).apiKeyXApiKey(); },
+                                 .hint = [dialogOf](const i18n::Translations& in) { return dialogOf(in).apiKeyHint(); },
                                  .text = member ? QString::fromStdString(member->apiKey) : QString(),
-                                 .rules = {[texts](const QString& text) { return validateZrApiKey(text, texts); }},
-                                 .note = z.dialog().youCanGetItFromApi()},
+                                 .rules = {[this](const QString& text) { return validateZrApiKey(text, zrTexts(this)); }},
+                                 .note = [dialogOf](const i18n::Translations& in) { return dialogOf(in).youCanGetItFromApi(); }},
                                 m_frame);
         m_tenant = carrierField({.name = QStringLiteral("zrWizardTenant"),
-                                 .label = z.dialog().tenantIdXTenant(),
-                                 .hint = z.dialog().tenantHint(),
+                                 .label = [dialogOf](const i18n::Translations& in) { return dialogOf(in).tenantIdXTenant(); },
+                                 .hint = [dialogOf](const i18n::Translations& in) { return dialogOf(in).tenantHint(); },
                                  .text = member ? QString::fromStdString(member->tenantId) : QString(),
-                                 .rules = {[texts](const QString& text) { return validateZrTenantId(text, texts); }},
-                                 .note = z.dialog().yourTenantUuid()},
+                                 .rules = {[this](const QString& text) { return validateZrTenantId(text, zrTexts(this)); }},
+                                 .note = [dialogOf](const i18n::Translations& in) { return dialogOf(in).yourTenantUuid(); }},
                                 m_frame);
+        const QString jsonHint = QStringLiteral("{\n  \"secretKey\": \"...\",\n  \"tenantId\": \"...\"\n}");
         m_json = new YalidineTextField({.name = QStringLiteral("zrWizardJson"),
-                                        .label = w.zrExpressJsonPayload(),
-                                        .hint = QStringLiteral("{\n  \"secretKey\": \"...\",\n  \"tenantId\": \"...\"\n}"),
+                                        .label = wizardOf(RootScope::translationsOf(context)).zrExpressJsonPayload(),
+                                        .hint = jsonHint,
                                         .lines = 7,
-                                        .leftToRight = true},
+                                        .leftToRight = true,
+                                        .wording = [wizardOf, jsonHint](const i18n::Translations& in) {
+                                            return YalidineFieldWords{wizardOf(in).zrExpressJsonPayload(), jsonHint, {}};
+                                        }},
                                        m_frame);
-        m_webhook = carrierSwitch(QStringLiteral("zrWizardWebhook"), w.setupWebhookAfterConnect(),
-                                  w.registerWebhookEndpointWithZrExpress(), false, m_frame);
-        m_copy = carrierSwitch(QStringLiteral("zrWizardCopy"), w.copyRatesAfterConnect(),
-                               w.importShippingRatesFromZrExpress(), false, m_frame);
+        m_webhook = carrierSwitch(QStringLiteral("zrWizardWebhook"),
+                                  [wizardOf](const i18n::Translations& in) { return wizardOf(in).setupWebhookAfterConnect(); },
+                                  [wizardOf](const i18n::Translations& in) {
+                                      return wizardOf(in).registerWebhookEndpointWithZrExpress();
+                                  },
+                                  false, m_frame);
+        m_copy = carrierSwitch(QStringLiteral("zrWizardCopy"),
+                               [wizardOf](const i18n::Translations& in) { return wizardOf(in).copyRatesAfterConnect(); },
+                               [wizardOf](const i18n::Translations& in) { return wizardOf(in).importShippingRatesFromZrExpress(); },
+                               false, m_frame);
         for (QWidget* kept : QList<QWidget*>{m_apiKey, m_tenant, m_json, m_webhook, m_copy}) {
             CarrierWizardFrame::keep(kept);
             kept->hide();
@@ -120,6 +129,13 @@ public:
 
 private:
     [[nodiscard]] ZrStep step() const { return ZrStep(m_index); }
+    // What is wrong with the typed key and tenant, in the language of the moment.
+    [[nodiscard]] std::optional<QString> credentialsProblem(const QString& key, const QString& tenant) const
+    {
+        const ZrTexts texts = zrTexts(this);
+        std::optional<QString> failure = validateZrApiKey(key, texts);
+        return failure ? failure : validateZrTenantId(tenant, texts);
+    }
 
     void render(int direction) override
     {
@@ -244,7 +260,7 @@ private:
 
     std::optional<ZrCredentials> readJson()
     {
-        const ZrJsonReading reading = readZrexpressJson(m_json->text(), m_texts);
+        const ZrJsonReading reading = readZrexpressJson(m_json->text(), zrTexts(this));
         m_json->setServerMessage(reading.error);
         return reading.credentials;
     }
@@ -264,11 +280,11 @@ private:
     {
         if (step() == ZrStep::credentials) {
             if (m_mode == ZrAuthMode::credentials) {
-                std::optional<QString> failure = validateZrApiKey(m_apiKey->text(), m_texts);
-                if (!failure)
-                    failure = validateZrTenantId(m_tenant->text(), m_texts);
-                if (failure) {
-                    showErrorSnackBar(this, *failure);
+                if (credentialsProblem(m_apiKey->text(), m_tenant->text())) {
+                    QPointer<ZrexpressConnectionPanel> self(this);
+                    showErrorSnackBar(this, [self, key = m_apiKey->text(), tenant = m_tenant->text()](const i18n::Translations&) {
+                        return self ? self->credentialsProblem(key, tenant).value_or(QString()) : QString();
+                    });
                     return;
                 }
             } else {
@@ -367,7 +383,6 @@ private:
 
     Store m_store;
     CarrierCallsRef m_calls;
-    ZrTexts m_texts;
     CarrierWizardFrame* m_frame;
     YalidineTextField* m_apiKey;
     YalidineTextField* m_tenant;
