@@ -246,6 +246,7 @@ AttributePanel::AttributePanel(std::optional<VariantAttribute> initialAttribute,
     });
     auto* saveButton = panelButton(this, general.save(), QStringLiteral("filled"), QStringLiteral("attributeSave"));
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
+    markMainAction(saveButton);  // Enter in the name saves; a value's Enter adds the next
     actions->addWidget(cancel);
     actions->addWidget(saveButton);
     column->addLayout(actions);

@@ -309,6 +309,34 @@ TEST_F(VariantsWizardTest, TheFirstAttributeSavedLeavesTheFocusOnTheListsAdd)
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
 }
 
+// The attribute panel from the keys: opened from a row's Edit or the list's
+// Add, the cursor is in the name; Enter there saves the attribute.
+TEST_F(VariantsWizardTest, AttributePanelOpensInItsNameAndEnterThereSaves)
+{
+    openWizard(twoLevelTree());
+    const struct {
+        const char* opener;
+        std::size_t attributes;
+    } cases[] = {{"attributeEdit", 2}, {"wizardAddAttribute", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opener);
+        auto* opener = find<QWidget>(QString::fromLatin1(c.opener));
+        ASSERT_NE(opener, nullptr);
+        opener->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(opener, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([this] { return panel() != nullptr; }));
+        auto* name = find<QLineEdit>(QStringLiteral("attributeName"));
+        EXPECT_TRUE(waitUntil([name] { return QApplication::focusWidget() == name; }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Tissu"));
+        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([this] { return panel() == nullptr; })) << "Enter in the name saves nothing";
+        ASSERT_EQ(wizard->attributes().size(), c.attributes);
+        EXPECT_EQ(wizard->attributes()[c.attributes == 2 ? 0 : 2].name, QStringLiteral("Tissu"));
+    }
+}
+
 // An attribute named in French reads, in an Arabic row, name first at the
 // right, then its counts in their brackets right to left: the "(" opens them to
 // the right of the count, not between the name and the count.
