@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -28,14 +29,6 @@ namespace selvo::ui::variants {
 
 namespace {
 
-QPushButton* panelButton(QWidget* parent, const QString& text, const QString& variant, const QString& name)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setProperty("variant", variant);
-    return button;
-}
-
 QString valueHint(const WizardTexts& t, VariantOptionType type)
 {
     switch (type) {
@@ -54,7 +47,6 @@ QWidget* valueCard(AttributePanel* panel, int index, const VariantValue& value, 
                    std::function<void(QString)> onText)
 {
     const Theme& theme = RootScope::themeOf(panel);
-    const WizardTexts& t = wizardTexts(panel);
     auto* card = new SelvoCard(SelvoCard::Options{.radius = 12});
     card->setObjectName(QStringLiteral("val-%1").arg(index));
     auto* row = new QHBoxLayout;
@@ -102,7 +94,9 @@ QWidget* valueCard(AttributePanel* panel, int index, const VariantValue& value, 
     auto* text = new QLineEdit(value.text, card);
     text->setObjectName(QStringLiteral("valueText"));
     text->setFrame(false);
-    text->setPlaceholderText(valueHint(t, type));
+    showInLanguage(text, panel, [text, type](const i18n::Translations& t) {
+        text->setPlaceholderText(valueHint(t.merchantStoreProductsCreateView().variantsWizard(), type));
+    });
     QObject::connect(text, &QLineEdit::textEdited, card, std::move(onText));
     // Enter adds the next value; on a later turn, since adding builds the cards again.
     QObject::connect(text, &QLineEdit::returnPressed, panel, [panel = QPointer<AttributePanel>(panel)] {
@@ -120,7 +114,7 @@ QWidget* valueCard(AttributePanel* panel, int index, const VariantValue& value, 
         remove->setObjectName(QStringLiteral("valueDelete"));
         remove->setMinimumSize(32, 32);
         remove->setAutoRaise(true);
-        remove->setToolTip(t.deleteLabel());
+        showTip(remove, wizardWording(&WizardTexts::deleteLabel), panel);
         remove->setIcon(glyphIcon(icons::rounded("delete"), theme.colors.error, 18));
         QObject::connect(remove, &QToolButton::clicked, panel, [panel, index] { panel->removeValue(index); });
         row->addWidget(remove);
@@ -137,7 +131,6 @@ AttributePanel::AttributePanel(std::optional<VariantAttribute> initialAttribute,
     setObjectName(QStringLiteral("attributePanel"));
     const Theme& theme = RootScope::themeOf(parent);
     const WizardTexts& t = wizardTexts(parent);
-    const auto& general = variantTranslations(parent).app().general();
     if (initialAttribute) {
         m_type = initialAttribute->type;
         m_required = initialAttribute->required;
@@ -157,31 +150,36 @@ AttributePanel::AttributePanel(std::optional<VariantAttribute> initialAttribute,
     header->addWidget(m_headerIcon);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
-    auto* title = new QLabel(m_isNew ? t.addNewAttribute() : t.editAttribute(), this);
+    auto* title = new QLabel(this);
+    showWording(title, wizardWording(m_isNew ? &WizardTexts::addNewAttribute : &WizardTexts::editAttribute), parent);
     title->setObjectName(QStringLiteral("attributePanelTitle"));
     title->setFont(theme.text.titleMedium.withWeight(600).font());
     titles->addWidget(title);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("attributePanelCount"));
     m_count->setFont(theme.text.bodySmall.font());
+    onLanguageChange(m_count, [this] { refreshHeader(); });
     titles->addWidget(m_count);
     header->addLayout(titles, 1);
     column->addLayout(header);
 
-    auto* nameLabel = new QLabel(t.attributeName(), this);
+    auto* nameLabel = new QLabel(this);
+    showWording(nameLabel, wizardWording(&WizardTexts::attributeName), parent);
     nameLabel->setFont(theme.text.bodySmall.font());
     column->addWidget(nameLabel);
     m_name = new QLineEdit(initialAttribute ? initialAttribute->name : t.option(), this);
     m_name->setObjectName(QStringLiteral("attributeName"));
-    m_name->setPlaceholderText(t.eGColorSize());
+    showInLanguage(m_name, parent, [name = m_name](const i18n::Translations& texts) {
+        name->setPlaceholderText(texts.merchantStoreProductsCreateView().variantsWizard().eGColorSize());
+    });
     column->addWidget(m_name);
 
     auto* segments = new QHBoxLayout;
     segments->setSpacing(0);
     const std::array<VariantOptionType, 3> order = {VariantOptionType::text, VariantOptionType::color, VariantOptionType::image};
     for (VariantOptionType type : order) {
-        auto* segment = panelButton(this, typeLabel(parent, type), QStringLiteral("outlined"),
-                                    QStringLiteral("attributeType%1").arg(static_cast<int>(type)));
+        auto* segment = dialogButton(parent, typeWording(type), QStringLiteral("outlined"),
+                                     QStringLiteral("attributeType%1").arg(static_cast<int>(type)), this);
         segment->setIcon(glyphIcon(typeGlyph(type), theme.colors.onSurfaceVariant, 16));
         segment->setCheckable(true);
         styleChoice(segment);
@@ -192,7 +190,8 @@ AttributePanel::AttributePanel(std::optional<VariantAttribute> initialAttribute,
     }
     column->addLayout(segments);
 
-    auto* required = panelButton(this, t.required(), QStringLiteral("outlined"), QStringLiteral("attributeRequired"));
+    auto* required = dialogButton(parent, wizardWording(&WizardTexts::required), QStringLiteral("outlined"),
+                                  QStringLiteral("attributeRequired"), this);
     required->setCheckable(true);
     styleChoice(required);
     required->setChecked(m_required);
@@ -207,7 +206,8 @@ AttributePanel::AttributePanel(std::optional<VariantAttribute> initialAttribute,
     column->addWidget(required, 0, Qt::AlignLeading);
 
     auto* valuesRow = new QHBoxLayout;
-    auto* valuesTitle = new QLabel(t.values2(), this);
+    auto* valuesTitle = new QLabel(this);
+    showWording(valuesTitle, wizardWording(&WizardTexts::values2), parent);
     valuesTitle->setFont(theme.text.titleSmall.font());
     valuesRow->addWidget(valuesTitle);
     m_badge = new QLabel(this);
@@ -217,7 +217,8 @@ AttributePanel::AttributePanel(std::optional<VariantAttribute> initialAttribute,
     m_badge->setFixedHeight(18);
     valuesRow->addWidget(m_badge, 0, Qt::AlignVCenter);
     valuesRow->addStretch(1);
-    auto* add = panelButton(this, t.add(), QStringLiteral("tonal"), QStringLiteral("attributeAddValue"));
+    auto* add = dialogButton(parent, wizardWording(&WizardTexts::add), QStringLiteral("tonal"),
+                             QStringLiteral("attributeAddValue"), this);
     add->setIcon(glyphIcon(icons::rounded("add"), theme.colors.primary, 16));
     connect(add, &QPushButton::clicked, this, [this] { addValue(); });
     valuesRow->addWidget(add);
@@ -239,12 +240,14 @@ AttributePanel::AttributePanel(std::optional<VariantAttribute> initialAttribute,
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    auto* cancel = panelButton(this, general.cancel(), QStringLiteral("text"), QStringLiteral("attributeCancel"));
+    auto* cancel = dialogButton(parent, generalWording(&GeneralTexts::cancel), QStringLiteral("text"),
+                                QStringLiteral("attributeCancel"), this);
     connect(cancel, &QPushButton::clicked, this, [this] {
         if (Route* route = Route::of(this))
             route->dismiss();
     });
-    auto* saveButton = panelButton(this, general.save(), QStringLiteral("filled"), QStringLiteral("attributeSave"));
+    auto* saveButton = dialogButton(parent, generalWording(&GeneralTexts::save), QStringLiteral("filled"),
+                                    QStringLiteral("attributeSave"), this);
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     markMainAction(saveButton);  // Enter in the name saves; a value's Enter adds the next
     actions->addWidget(cancel);
@@ -363,7 +366,6 @@ QCoro::Task<std::optional<QString>> showValueImageChooser(QWidget* context, QStr
                                                           std::optional<QString> selected)
 {
     const Theme& theme = RootScope::themeOf(context);
-    const WizardTexts& t = wizardTexts(context);
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("valueImageChooser"));
     auto* column = new QVBoxLayout(body);
@@ -372,10 +374,14 @@ QCoro::Task<std::optional<QString>> showValueImageChooser(QWidget* context, QStr
     auto* header = new QHBoxLayout;
     header->addWidget(new GlyphView(icons::rounded("photo_library"), theme.colors.primary, 24, body));
     auto* titles = new QVBoxLayout;
-    auto* title = new QLabel(t.chooseImage(), body);
+    auto* title = new QLabel(body);
+    showWording(title, wizardWording(&WizardTexts::chooseImage), context);
     title->setFont(theme.text.titleMedium.withWeight(600).font());
     titles->addWidget(title);
-    auto* count = new QLabel(t.imagesAvailable(static_cast<qint64>(productImages.size())), body);
+    auto* count = new QLabel(body);
+    showWording(count, [images = static_cast<qint64>(productImages.size())](const i18n::Translations& texts) {
+        return texts.merchantStoreProductsCreateView().variantsWizard().imagesAvailable(images);
+    }, context);
     count->setFont(theme.text.bodySmall.font());
     titles->addWidget(count);
     header->addLayout(titles, 1);
@@ -403,11 +409,13 @@ QCoro::Task<std::optional<QString>> showValueImageChooser(QWidget* context, QStr
         auto* empty = new QVBoxLayout;
         empty->setAlignment(Qt::AlignCenter);
         empty->addWidget(new GlyphView(icons::rounded("hide_image"), theme.colors.onSurfaceVariant, 40, body), 0, Qt::AlignHCenter);
-        auto* none = new QLabel(t.noImagesAvailable(), body);
+        auto* none = new QLabel(body);
+        showWording(none, wizardWording(&WizardTexts::noImagesAvailable), context);
         none->setObjectName(QStringLiteral("chooserEmpty"));
         none->setFont(theme.text.titleSmall.font());
         empty->addWidget(none, 0, Qt::AlignHCenter);
-        auto* hint = new QLabel(t.addProductImagesFirst(), body);
+        auto* hint = new QLabel(body);
+        showWording(hint, wizardWording(&WizardTexts::addProductImagesFirst), context);
         hint->setFont(theme.text.bodySmall.font());
         empty->addWidget(hint, 0, Qt::AlignHCenter);
         column->addLayout(empty, 1);
@@ -418,8 +426,8 @@ QCoro::Task<std::optional<QString>> showValueImageChooser(QWidget* context, QStr
         scroll->setWidget(grid);
         column->addWidget(scroll, 1);
     }
-    auto* cancel = panelButton(body, variantTranslations(context).app().general().cancel(), QStringLiteral("text"),
-                               QStringLiteral("chooserCancel"));
+    auto* cancel = dialogButton(context, generalWording(&GeneralTexts::cancel), QStringLiteral("text"),
+                                QStringLiteral("chooserCancel"), body);
     column->addWidget(cancel, 0, Qt::AlignTrailing);
     auto* content = new StandardPanelContent(body, {.mode = PanelMode::automatic, .width = 460, .frosted = false});
     route = openPanel(context, content, PanelOptions{.mode = PanelMode::automatic});

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -27,14 +28,6 @@ namespace selvo::ui::variants {
 
 namespace {
 
-QPushButton* settingsButton(const QString& text, const QString& variant, const QString& name)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(name);
-    button->setProperty("variant", variant);
-    return button;
-}
-
 QLineEdit* settingsLine(QWidget* parent, const QString& name, const QString& text, bool numeric = false)
 {
     auto* line = new QLineEdit(text, parent);
@@ -50,9 +43,10 @@ QString numberFieldText(const std::optional<Number>& number)
 }
 
 // A labelled switch row.
-QCheckBox* settingsSwitch(QWidget* parent, const QString& label, bool on, const QString& name)
+QCheckBox* settingsSwitch(QWidget* parent, Wording label, bool on, const QString& name)
 {
-    auto* box = new QCheckBox(label, parent);
+    auto* box = new QCheckBox(parent);
+    showWording(box, std::move(label), parent);
     box->setObjectName(name);
     box->setChecked(on);
     return box;
@@ -98,15 +92,13 @@ QCoro::Task<> pickOptionImage(QPointer<QWidget> editor, QPointer<QLineEdit> valu
 
 QCoro::Task<std::optional<ProductVariant>> showVariantSettingsDialog(QWidget* context, ProductVariant level)
 {
-    const WizardTexts& t = wizardTexts(context);
-    const auto& general = variantTranslations(context).app().general();
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(dialogSectionTitle(body, t.basics()));
+    column->addWidget(dialogSectionTitle(body, wizardWording(&WizardTexts::basics)));
     auto* name = settingsLine(body, QStringLiteral("variantSettingsName"), QString::fromStdString(level.name));
-    column->addWidget(dialogField(body, t.variantName(), "label", name));
+    column->addWidget(dialogField(body, wizardWording(&WizardTexts::variantName), "label", name));
     auto* view = new QComboBox(body);
     view->setObjectName(QStringLiteral("variantSettingsView"));
     view->addItem(QStringLiteral("List"));
@@ -114,14 +106,17 @@ QCoro::Task<std::optional<ProductVariant>> showVariantSettingsDialog(QWidget* co
     view->addItem(QStringLiteral("Dropdown"));
     view->setCurrentIndex(static_cast<int>(level.view));
     view->setLayoutDirection(Qt::LeftToRight);  // the same English words in every language
-    column->addWidget(dialogField(body, t.displayMethod(), "view_agenda", view));
-    column->addWidget(dialogSectionTitle(body, t.options()));
-    auto* required = settingsSwitch(body, t.required(), level.required, QStringLiteral("variantSettingsRequired"));
+    column->addWidget(dialogField(body, wizardWording(&WizardTexts::displayMethod), "view_agenda", view));
+    column->addWidget(dialogSectionTitle(body, wizardWording(&WizardTexts::options)));
+    auto* required = settingsSwitch(body, wizardWording(&WizardTexts::required), level.required,
+                                    QStringLiteral("variantSettingsRequired"));
     column->addWidget(required);
 
-    auto* cancel = settingsButton(general.cancel(), QStringLiteral("text"), QStringLiteral("variantSettingsCancel"));
-    auto* save = settingsButton(general.save(), QStringLiteral("filled"), QStringLiteral("variantSettingsSave"));
-    QWidget* frame = dialogFrame(context, t.variantSettings(), body, {cancel, save}, 420);
+    auto* cancel = dialogButton(context, generalWording(&GeneralTexts::cancel), QStringLiteral("text"),
+                                QStringLiteral("variantSettingsCancel"));
+    auto* save = dialogButton(context, generalWording(&GeneralTexts::save), QStringLiteral("filled"),
+                              QStringLiteral("variantSettingsSave"));
+    QWidget* frame = dialogFrame(context, wizardWording(&WizardTexts::variantSettings), body, {cancel, save}, 420);
     frame->setObjectName(QStringLiteral("variantSettingsDialog"));
     Route* route = openVariantDialog(context, frame);
     QPointer<Route> guard(route);
@@ -141,8 +136,6 @@ QCoro::Task<std::optional<ProductVariant>> showVariantSettingsDialog(QWidget* co
 QCoro::Task<std::optional<ProductVariantOption>> showOptionSettingsDialog(QWidget* context, ProductVariantOption option,
                                                                           QStringList productImages)
 {
-    const WizardTexts& t = wizardTexts(context);
-    const auto& general = variantTranslations(context).app().general();
     auto state = std::make_shared<OptionDialogState>();
     state->type = option.type;
     state->colorValue = valueText(option.value);
@@ -153,11 +146,11 @@ QCoro::Task<std::optional<ProductVariantOption>> showOptionSettingsDialog(QWidge
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(dialogSectionTitle(body, t.basics()));
+    column->addWidget(dialogSectionTitle(body, wizardWording(&WizardTexts::basics)));
     auto* name = settingsLine(body, QStringLiteral("optionSettingsName"), QString::fromStdString(option.name));
-    column->addWidget(dialogField(body, t.optionName(), "label", name));
+    column->addWidget(dialogField(body, wizardWording(&WizardTexts::optionName), "label", name));
 
-    column->addWidget(dialogSectionTitle(body, t.optionType()));
+    column->addWidget(dialogSectionTitle(body, wizardWording(&WizardTexts::optionType)));
     auto* segments = new QWidget(body);
     auto* segmentRow = new QHBoxLayout(segments);
     segmentRow->setContentsMargins(0, 0, 0, 0);
@@ -167,7 +160,8 @@ QCoro::Task<std::optional<ProductVariantOption>> showOptionSettingsDialog(QWidge
     const std::array<VariantOptionType, 3> order = {VariantOptionType::text, VariantOptionType::color, VariantOptionType::image};
     for (VariantOptionType type : order) {
         auto* segment = new QPushButton(glyphIcon(typeGlyph(type), RootScope::themeOf(context).colors.onSurfaceVariant, 16),
-                                        typeLabel(context, type), segments);
+                                        QString(), segments);
+        showWording(segment, typeWording(type), context);
         segment->setObjectName(QStringLiteral("optionSettingsType%1").arg(static_cast<int>(type)));
         segment->setCheckable(true);
         segment->setProperty("variant", QStringLiteral("outlined"));
@@ -178,7 +172,7 @@ QCoro::Task<std::optional<ProductVariantOption>> showOptionSettingsDialog(QWidge
     }
     column->addWidget(segments);
 
-    column->addWidget(dialogSectionTitle(body, t.value()));
+    column->addWidget(dialogSectionTitle(body, wizardWording(&WizardTexts::value)));
     auto* value = settingsLine(body, QStringLiteral("optionSettingsValue"), valueText(option.value));
     // The three editors share the value field; only the parts around it change.
     auto* editor = new QWidget(body);
@@ -198,15 +192,15 @@ QCoro::Task<std::optional<ProductVariantOption>> showOptionSettingsDialog(QWidge
     valueColumn->addWidget(valueCaption);
     value->setParent(valueBox);
     valueColumn->addWidget(value);
-    auto* pick = settingsButton(t.select(), QStringLiteral("outlined"), QStringLiteral("optionSettingsPickColor"));
-    pick->setParent(editor);
+    auto* pick = dialogButton(context, wizardWording(&WizardTexts::select), QStringLiteral("outlined"),
+                              QStringLiteral("optionSettingsPickColor"), editor);
     editorRow->addWidget(swatch);
     editorRow->addWidget(image);
     editorRow->addWidget(valueBox, 1);
     editorRow->addWidget(pick);
-    auto* fromImages = settingsButton(productImages.isEmpty() ? t.noImages() : t.selectFromImages(), QStringLiteral("outlined"),
-                                      QStringLiteral("optionSettingsPickImage"));
-    fromImages->setParent(editor);
+    auto* fromImages = dialogButton(
+        context, wizardWording(productImages.isEmpty() ? &WizardTexts::noImages : &WizardTexts::selectFromImages),
+        QStringLiteral("outlined"), QStringLiteral("optionSettingsPickImage"), editor);
     fromImages->setEnabled(!productImages.isEmpty());
     editorColumn->addWidget(fromImages, 0, Qt::AlignLeading);
     column->addWidget(editor);
@@ -224,6 +218,7 @@ QCoro::Task<std::optional<ProductVariantOption>> showOptionSettingsDialog(QWidge
         valueCaption->setText(color ? texts.colorValueDecimal() : isImage ? texts.imageUrl() : texts.value());
     };
     refreshEditor();
+    onLanguageChange(valueCaption, refreshEditor);
     QObject::connect(value, &QLineEdit::textEdited, editor, [state, refreshEditor](const QString& text) {
         if (state->type == VariantOptionType::color)
             state->colorValue = text;
@@ -245,32 +240,36 @@ QCoro::Task<std::optional<ProductVariantOption>> showOptionSettingsDialog(QWidge
         pickOptionImage(editorGuard, valueGuard, state, refreshEditor, productImages);
     });
 
-    column->addWidget(dialogSectionTitle(body, t.pricingStock()));
+    column->addWidget(dialogSectionTitle(body, wizardWording(&WizardTexts::pricingStock)));
     auto* sku = settingsLine(body, QStringLiteral("optionSettingsSku"), QString::fromStdString(option.sku.value_or("")));
     auto* price = settingsLine(body, QStringLiteral("optionSettingsPrice"), numberFieldText(option.price), true);
     auto* discount = settingsLine(body, QStringLiteral("optionSettingsDiscount"), numberFieldText(option.discount), true);
     auto* quantity = settingsLine(body, QStringLiteral("optionSettingsQuantity"), numberFieldText(option.stock), true);
     auto* firstRow = new QHBoxLayout;
-    firstRow->addWidget(dialogField(body, t.sku(), "qr_code", sku));
-    firstRow->addWidget(dialogField(body, t.price(), "payments", price));
+    firstRow->addWidget(dialogField(body, wizardWording(&WizardTexts::sku), "qr_code", sku));
+    firstRow->addWidget(dialogField(body, wizardWording(&WizardTexts::price), "payments", price));
     column->addLayout(firstRow);
     auto* secondRow = new QHBoxLayout;
-    secondRow->addWidget(dialogField(body, t.discount(), "sell", discount));
-    secondRow->addWidget(dialogField(body, t.quantity(), "inventory_2", quantity));
+    secondRow->addWidget(dialogField(body, wizardWording(&WizardTexts::discount), "sell", discount));
+    secondRow->addWidget(dialogField(body, wizardWording(&WizardTexts::quantity), "inventory_2", quantity));
     column->addLayout(secondRow);
 
-    column->addWidget(dialogSectionTitle(body, t.status()));
+    column->addWidget(dialogSectionTitle(body, wizardWording(&WizardTexts::status)));
     auto* statusRow = new QHBoxLayout;
-    auto* hidden = settingsSwitch(body, t.hidden(), option.hidden, QStringLiteral("optionSettingsHidden"));
-    auto* force = settingsSwitch(body, t.forceBranchSelection(), option.mustSelectChild, QStringLiteral("optionSettingsForce"));
+    auto* hidden = settingsSwitch(body, wizardWording(&WizardTexts::hidden), option.hidden,
+                                  QStringLiteral("optionSettingsHidden"));
+    auto* force = settingsSwitch(body, wizardWording(&WizardTexts::forceBranchSelection), option.mustSelectChild,
+                                 QStringLiteral("optionSettingsForce"));
     statusRow->addWidget(hidden);
     statusRow->addStretch(1);
     statusRow->addWidget(force);
     column->addLayout(statusRow);
 
-    auto* cancel = settingsButton(general.cancel(), QStringLiteral("text"), QStringLiteral("optionSettingsCancel"));
-    auto* save = settingsButton(general.save(), QStringLiteral("filled"), QStringLiteral("optionSettingsSave"));
-    QWidget* frame = dialogFrame(context, t.optionSettings(), body, {cancel, save}, 460);
+    auto* cancel = dialogButton(context, generalWording(&GeneralTexts::cancel), QStringLiteral("text"),
+                                QStringLiteral("optionSettingsCancel"));
+    auto* save = dialogButton(context, generalWording(&GeneralTexts::save), QStringLiteral("filled"),
+                              QStringLiteral("optionSettingsSave"));
+    QWidget* frame = dialogFrame(context, wizardWording(&WizardTexts::optionSettings), body, {cancel, save}, 460);
     frame->setObjectName(QStringLiteral("optionSettingsDialog"));
     Route* route = openVariantDialog(context, frame);
     QPointer<Route> guard(route);

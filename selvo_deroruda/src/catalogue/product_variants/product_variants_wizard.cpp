@@ -293,8 +293,8 @@ QCoro::Task<> ProductVariantsWizard::showAttributeDialog(std::optional<VariantAt
 QCoro::Task<> ProductVariantsWizard::confirmRemoveAttribute(int index)
 {
     QPointer<ProductVariantsWizard> guard(this);
-    const WizardTexts& t = wizardTexts(this);
-    auto question = confirmVariantsWizardDelete(this, t.thisAttributeAndItsValuesWill(), t.deleteAttribute());
+    auto question = confirmVariantsWizardDelete(this, wizardWording(&WizardTexts::thisAttributeAndItsValuesWill),
+                                                wizardWording(&WizardTexts::deleteAttribute));
     const bool yes = co_await std::move(question);
     if (guard && yes)
         guard->removeAttribute(index);

@@ -41,13 +41,6 @@ protected:
     }
 };
 
-QPushButton* dialogButton(QWidget* parent, const QString& text, const QString& variant, const QString& name)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setProperty("variant", variant);
-    return button;
-}
 
 }  // namespace
 
@@ -66,6 +59,24 @@ Wording wizardWording(const QString& (WizardTexts::*text)() const)
     return sectionText([](const i18n::Translations& t) -> const WizardTexts& {
         return t.merchantStoreProductsCreateView().variantsWizard();
     }, text);
+}
+
+Wording generalWording(const QString& (GeneralTexts::*text)() const)
+{
+    return sectionText([](const i18n::Translations& t) -> const GeneralTexts& { return t.app().general(); }, text);
+}
+
+Wording typeWording(VariantOptionType type)
+{
+    switch (type) {
+    case VariantOptionType::color:
+        return wizardWording(&WizardTexts::color);
+    case VariantOptionType::image:
+        return wizardWording(&WizardTexts::image);
+    case VariantOptionType::text:
+        break;
+    }
+    return wizardWording(&WizardTexts::text);
 }
 
 QString typeLabel(const QObject* view, VariantOptionType type)
@@ -175,7 +186,7 @@ void ColorSwatch::paintEvent(QPaintEvent*)
         paintGlyph(p, QRectF(rect()), typeGlyph(VariantOptionType::color), QColor(0x75, 0x75, 0x75), width() * 0.55);
 }
 
-QWidget* dialogFrame(QWidget* context, const QString& title, QWidget* body, const QList<QWidget*>& actions, int width)
+QWidget* dialogFrame(QWidget* context, Wording title, QWidget* body, const QList<QWidget*>& actions, int width)
 {
     const Theme& theme = RootScope::themeOf(context);
     auto* frame = new DialogSurface;
@@ -183,7 +194,8 @@ QWidget* dialogFrame(QWidget* context, const QString& title, QWidget* body, cons
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(16);
-    auto* heading = new QLabel(title, frame);
+    auto* heading = new QLabel(frame);
+    showWording(heading, std::move(title), context);
     heading->setObjectName(QStringLiteral("variantDialogTitle"));
     heading->setFont(theme.text.titleLarge.withWeight(600).font());
     column->addWidget(heading);
@@ -209,17 +221,18 @@ Route* openVariantDialog(QWidget* context, QWidget* frame)
     return route;
 }
 
-QLabel* dialogSectionTitle(QWidget* parent, const QString& text)
+QLabel* dialogSectionTitle(QWidget* parent, Wording text)
 {
     const Theme& theme = RootScope::themeOf(parent);
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    showWording(label, std::move(text), parent);
     label->setFont(theme.text.labelMedium.withWeight(600).font());
     const QColor color = theme.colors.onSurfaceVariant.isValid() ? theme.colors.onSurfaceVariant : theme.colors.onSurface;
     label->setStyleSheet(QStringLiteral("color: %1; margin-bottom: 6px;").arg(color.name()));
     return label;
 }
 
-QWidget* dialogField(QWidget* parent, const QString& label, const char* icon, QWidget* field)
+QWidget* dialogField(QWidget* parent, Wording label, const char* icon, QWidget* field)
 {
     const Theme& theme = RootScope::themeOf(parent);
     auto* box = new QWidget(parent);
@@ -231,13 +244,23 @@ QWidget* dialogField(QWidget* parent, const QString& label, const char* icon, QW
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     row->addWidget(new GlyphView(icons::rounded(icon), theme.colors.onSurfaceVariant, 16, caption));
-    auto* text = new QLabel(label, caption);
+    auto* text = new QLabel(caption);
+    showWording(text, std::move(label), parent);
     text->setFont(theme.text.bodySmall.font());
     row->addWidget(text, 1);
     column->addWidget(caption);
     field->setParent(box);
     column->addWidget(field);
     return box;
+}
+
+QPushButton* dialogButton(const QWidget* textsFrom, Wording text, const QString& variant, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    showWording(button, std::move(text), textsFrom);
+    button->setObjectName(name);
+    button->setProperty("variant", variant);
+    return button;
 }
 
 QWidget* textButton(QWidget* parent, Wording text, const char* icon, const QColor& color, const QString& objectName)
@@ -260,18 +283,20 @@ void styleChoice(QWidget* button)
                                    theme.colors.primary.name()));
 }
 
-QCoro::Task<bool> confirmVariantsWizardDelete(QWidget* context, QString message, QString title)
+QCoro::Task<bool> confirmVariantsWizardDelete(QWidget* context, Wording message, Wording title)
 {
     const Theme& theme = RootScope::themeOf(context);
-    const auto& general = variantTranslations(context).app().general();
-    auto* text = new QLabel(message);
+    auto* text = new QLabel;
+    showWording(text, std::move(message), context);
     text->setObjectName(QStringLiteral("variantsDeleteMessage"));
     text->setWordWrap(true);
-    auto* cancel = dialogButton(nullptr, general.cancel(), QStringLiteral("text"), QStringLiteral("variantsDeleteCancel"));
-    auto* remove = dialogButton(nullptr, general.deleteLabel(), QStringLiteral("filled"), QStringLiteral("variantsDeleteConfirm"));
+    auto* cancel = dialogButton(context, generalWording(&GeneralTexts::cancel), QStringLiteral("text"),
+                                QStringLiteral("variantsDeleteCancel"));
+    auto* remove = dialogButton(context, generalWording(&GeneralTexts::deleteLabel), QStringLiteral("filled"),
+                                QStringLiteral("variantsDeleteConfirm"));
     remove->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
                               .arg(theme.colors.error.name(), theme.colors.onError.name()));
-    QWidget* frame = dialogFrame(context, title, text, {cancel, remove}, 320);
+    QWidget* frame = dialogFrame(context, std::move(title), text, {cancel, remove}, 320);
     frame->setObjectName(QStringLiteral("variantsDeleteDialog"));
     Route* route = openVariantDialog(context, frame);
     QPointer<Route> guard(route);
@@ -290,7 +315,6 @@ QCoro::Task<bool> confirmVariantsWizardDelete(QWidget* context, QString message,
 
 QCoro::Task<std::optional<QString>> showImagePickerDialog(QWidget* context, QStringList productImages)
 {
-    const auto& w = wizardTexts(context);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("imagePickerGrid"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -301,9 +325,9 @@ QCoro::Task<std::optional<QString>> showImagePickerDialog(QWidget* context, QStr
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     constexpr int cell = (520 - 2 * 8 - 12) / 3;
-    auto* cancel = dialogButton(nullptr, variantTranslations(context).app().general().cancel(), QStringLiteral("text"),
+    auto* cancel = dialogButton(context, generalWording(&GeneralTexts::cancel), QStringLiteral("text"),
                                 QStringLiteral("imagePickerCancel"));
-    QWidget* frame = dialogFrame(context, w.chooseImage(), scroll, {cancel}, 520);
+    QWidget* frame = dialogFrame(context, wizardWording(&WizardTexts::chooseImage), scroll, {cancel}, 520);
     frame->setObjectName(QStringLiteral("imagePickerDialog"));
     Route* route = openVariantDialog(context, frame);
     QPointer<Route> guard(route);

@@ -400,8 +400,8 @@ QCoro::Task<> VariantOptionTile::edit()
 QCoro::Task<> VariantOptionTile::confirmDelete()
 {
     QPointer<VariantOptionTile> guard(this);
-    const WizardTexts& t = wizardTexts(this);
-    auto question = confirmVariantsWizardDelete(this, t.thisOptionWillBeRemovedFrom(), t.deleteOption());
+    auto question = confirmVariantsWizardDelete(this, wizardWording(&WizardTexts::thisOptionWillBeRemovedFrom),
+                                                wizardWording(&WizardTexts::deleteOption));
     const bool yes = co_await std::move(question);
     if (guard && yes && m_onDelete) {
         auto onDelete = m_onDelete;
@@ -419,8 +419,8 @@ void VariantOptionTile::addSubOptions()
 QCoro::Task<> VariantOptionTile::confirmRemoveSubOptions()
 {
     QPointer<VariantOptionTile> guard(this);
-    const WizardTexts& t = wizardTexts(this);
-    auto question = confirmVariantsWizardDelete(this, t.allNestedVariantLevelsUnderThis(), t.removeSubOptions2());
+    auto question = confirmVariantsWizardDelete(this, wizardWording(&WizardTexts::allNestedVariantLevelsUnderThis),
+                                                wizardWording(&WizardTexts::removeSubOptions2));
     const bool yes = co_await std::move(question);
     if (!guard || !yes)
         co_return;
