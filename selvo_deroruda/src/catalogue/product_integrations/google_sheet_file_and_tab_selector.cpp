@@ -129,6 +129,15 @@ GoogleSheetFileAndTabSelector::GoogleSheetFileAndTabSelector(Options options, QW
     m_fileText = m_options.initialSpreadsheetId.value_or(QString());
     m_tabText = m_options.initialSheetName.value_or(QString());
     render();
+    // Built again in the new language, a "required" shown with it.
+    onLanguageChange(this, [this] {
+        const QString required = builderTranslations(this).g().validators().required();
+        if (m_fileRequired)
+            m_fileRequired = required;
+        if (m_tabRequired)
+            m_tabRequired = required;
+        render();
+    });
     fetchFiles(m_options.initialSpreadsheetId);
 }
 

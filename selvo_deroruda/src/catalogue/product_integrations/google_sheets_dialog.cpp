@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_google_sheets_view.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -122,8 +123,11 @@ QCoro::Task<std::optional<GoogleSheetsData>> showGoogleSheetsIntegrationDataEdit
     QWidget* context, std::optional<GoogleSheetsData> data, std::function<QCoro::Task<>(GoogleSheetsData)> onSave,
     QString storeId, ProductIntegrationsCallsRef calls)
 {
-    const auto& t = builderTranslations(context);
-    const auto& d = t.googleSheetsView().dialog();
+    const auto dialog = [](const i18n::Translations& t) -> const auto& { return t.googleSheetsView().dialog(); };
+    const auto sheets = [](const i18n::Translations& t) -> const auto& { return t.app().integrations().googleSheets(); };
+    using D = std::decay_t<decltype(dialog(std::declval<const i18n::Translations&>()))>;
+    using S = std::decay_t<decltype(sheets(std::declval<const i18n::Translations&>()))>;
+    const auto d = [dialog](const QString& (D::*text)() const) { return sectionText(dialog, text); };
     const GoogleSheetsData opened = data.value_or(GoogleSheetsData{});
     auto state = std::make_shared<SheetDialogState>();
     state->enabled = opened.enabled;
@@ -142,12 +146,13 @@ QCoro::Task<std::optional<GoogleSheetsData>> showGoogleSheetsIntegrationDataEdit
                                            co_return std::any(record);
                                        });
     QWidget* logo = integrationLogo(nullptr, QStringLiteral(":/assets/companies/google/icon.png"), std::nullopt);
-    auto* header = new IntegrationHeader(logo, t.app().integrations().googleSheets().googleSheets(),
-                                         t.app().integrations().googleSheets().exportOrdersAndCustomersDataTo(), false, context);
+    IntegrationHeader* header = panelHeader(logo, sectionText(sheets, &S::googleSheets),
+                                            sectionText(sheets, &S::exportOrdersAndCustomersDataTo), context);
     header->setObjectName(QStringLiteral("sheetHeader"));
     panel->setHeader(header);
 
-    auto* sync = new BusyButton(d.syncHeaders(), icons::rounded("sync"), panel);
+    auto* sync = new BusyButton(QString(), icons::rounded("sync"), panel);
+    showWording(sync, d(&D::syncHeaders), context);
     sync->setObjectName(QStringLiteral("sheetSyncHeaders"));
     sync->setProperty("variant", QStringLiteral("outlined"));
     panel->leadingActions()->addWidget(sync);
@@ -159,7 +164,7 @@ QCoro::Task<std::optional<GoogleSheetsData>> showGoogleSheetsIntegrationDataEdit
     };
 
     QVBoxLayout* body = panel->body();
-    body->addWidget(switchRow(panel, d.enableExportToGoogleSheets(), d.disablingThisOptionMeansThisProduct(), state->enabled,
+    body->addWidget(switchRow(panel, d(&D::enableExportToGoogleSheets), d(&D::disablingThisOptionMeansThisProduct), state->enabled,
                               QStringLiteral("sheetEnabled"), [state, refresh](bool on) {
                                   state->enabled = on;
                                   refresh();
@@ -175,11 +180,11 @@ QCoro::Task<std::optional<GoogleSheetsData>> showGoogleSheetsIntegrationDataEdit
         refresh();
     };
     body->addWidget(new GoogleSheetFileAndTabSelector(std::move(selector), panel));
-    body->addWidget(sectionTitle(panel, d.customizeColumns()));
-    const SheetColumnsTexts columnTexts{.title = d.googleSheetsColumns(),
-                                        .subtitle = d.youCanReorderColumnsByDragging(),
-                                        .addColumn = d.addColumn(),
-                                        .deleteColumn = d.deleteColumn()};
+    body->addWidget(sectionTitle(panel, d(&D::customizeColumns)));
+    const SheetColumnsTexts columnTexts{.title = d(&D::googleSheetsColumns),
+                                        .subtitle = d(&D::youCanReorderColumnsByDragging),
+                                        .addColumn = d(&D::addColumn),
+                                        .deleteColumn = d(&D::deleteColumn)};
     body->addWidget(new SheetColumnsView(state->columns, columnTexts, SheetColumnRules::perProduct(),
                                          [state, refresh](const std::vector<GoogleSheetsColumn>& columns) {
                                              state->columns = columns;

@@ -1,11 +1,14 @@
 #include "selvo_deroruda/src/catalogue/product_integrations/integration_panel.h"
 
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/src/kit/widgets/integrations/integration_header.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 
@@ -52,7 +55,6 @@ IntegrationPanel::IntegrationPanel(QWidget* context, const QString& objectName, 
     : m_column(new QVBoxLayout), m_body(new QVBoxLayout), m_leading(new QHBoxLayout)
 {
     setObjectName(objectName);
-    const KitTexts texts = RootScope::textsOf(context);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
@@ -74,14 +76,16 @@ IntegrationPanel::IntegrationPanel(QWidget* context, const QString& objectName, 
     actions->setContentsMargins(16, 8, 16, 12);
     actions->addLayout(m_leading);
     actions->addStretch(1);
-    auto* cancel = new QPushButton(texts.cancel, this);
+    auto* cancel = new QPushButton(this);
+    showWording(cancel, kitWording(&KitTexts::cancel), context);
     cancel->setObjectName(QStringLiteral("integrationCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
     connect(cancel, &QPushButton::clicked, this, [this] {
         if (Route* route = Route::of(this))
             route->dismiss();
     });
-    m_save = new BusyButton(texts.save, icons::save(), this);
+    m_save = new BusyButton(QString(), icons::save(), this);
+    showWording(m_save, kitWording(&KitTexts::save), context);
     m_save->setObjectName(QStringLiteral("integrationSave"));
     m_save->setProperty("variant", QStringLiteral("filled"));
     actions->addWidget(cancel);
@@ -115,7 +119,18 @@ Route* openIntegrationPanel(QWidget* context, IntegrationPanel* panel)
     return openPanel(context, content, PanelOptions{.mode = PanelMode::automatic, .barrierDismissible = true});
 }
 
-QWidget* switchRow(QWidget* parent, const QString& title, const QString& subtitle, bool on, const QString& objectName,
+IntegrationHeader* panelHeader(QWidget* logo, Wording title, Wording description, QWidget* context)
+{
+    const i18n::Translations& now = RootScope::translationsOf(context);
+    auto* header = new IntegrationHeader(logo, title.in(now), description.in(now), false, context);
+    onLanguageChange(header, [header, title = std::move(title), description = std::move(description)] {
+        const i18n::Translations& texts = RootScope::translationsOf(header);
+        header->setTexts(title.in(texts), description.in(texts));
+    });
+    return header;
+}
+
+QWidget* switchRow(QWidget* parent, Wording title, Wording subtitle, bool on, const QString& objectName,
                    std::function<void(bool)> onToggled)
 {
     const Theme& theme = RootScope::themeOf(parent);
@@ -124,15 +139,17 @@ QWidget* switchRow(QWidget* parent, const QString& title, const QString& subtitl
     box->setContentsMargins(0, 4, 0, 4);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* heading = new QLabel(title, row);
+    auto* heading = new QLabel(row);
+    showWording(heading, std::move(title), parent);
     heading->setFont(theme.text.bodyLarge.withWeight(500).font());
     heading->setWordWrap(true);
     texts->addWidget(heading);
-    auto* sub = new QLabel(subtitle, row);
+    auto* sub = new QLabel(row);
     sub->setFont(theme.text.bodySmall.font());
     sub->setWordWrap(true);
     sub->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
     sub->setVisible(!subtitle.isEmpty());
+    showWording(sub, std::move(subtitle), parent);
     texts->addWidget(sub);
     box->addLayout(texts, 1);
     auto* toggle = new ToggleSwitch(row);
@@ -143,7 +160,7 @@ QWidget* switchRow(QWidget* parent, const QString& title, const QString& subtitl
     return row;
 }
 
-QWidget* checkRow(QWidget* parent, const QString& title, const QString& subtitle, bool checked, const QString& objectName,
+QWidget* checkRow(QWidget* parent, const QString& title, Wording subtitle, bool checked, const QString& objectName,
                   std::function<void(bool)> onToggled)
 {
     const Theme& theme = RootScope::themeOf(parent);
@@ -161,7 +178,8 @@ QWidget* checkRow(QWidget* parent, const QString& title, const QString& subtitle
     heading->setObjectName(QStringLiteral("checkRowTitle"));
     heading->setFont(theme.text.bodyMedium.withWeight(500).font());
     texts->addWidget(heading);
-    auto* sub = new StartLabel(subtitle, row);
+    auto* sub = new StartLabel(QString(), row);
+    showWording(sub, std::move(subtitle), parent);
     sub->setObjectName(QStringLiteral("checkRowSubtitle"));
     sub->setFont(theme.text.bodySmall.font());
     sub->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
@@ -170,21 +188,26 @@ QWidget* checkRow(QWidget* parent, const QString& title, const QString& subtitle
     return row;
 }
 
-QLabel* sectionTitle(QWidget* parent, const QString& text)
+QLabel* sectionTitle(QWidget* parent, Wording text)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    showWording(label, std::move(text), parent);
     label->setFont(RootScope::themeOf(parent).text.titleSmall.withWeight(600).font());
     return label;
 }
 
-QWidget* noteCard(QWidget* parent, const QString& title, const QString& text)
+QWidget* noteCard(QWidget* parent, Wording title, Wording text)
 {
     const QColor blue(0x1E, 0x88, 0xE5);
-    auto* body = new QLabel(text);
+    auto* body = new QLabel;
+    showWording(body, std::move(text), parent);
     body->setWordWrap(true);
-    auto* card = new AlertCard(AlertCard::Options{.icon = icons::infoOutline(), .color = blue, .title = title, .subtitle = body},
+    auto* card = new AlertCard(AlertCard::Options{.icon = icons::infoOutline(), .color = blue,
+                                                  .title = title.in(RootScope::translationsOf(parent)), .subtitle = body},
                                parent);
     card->setObjectName(QStringLiteral("integrationNote"));
+    if (!title.isEmpty())
+        onLanguageChange(card, [card, title = std::move(title)] { card->setTitle(title.in(RootScope::translationsOf(card))); });
     return card;
 }
 

@@ -7,6 +7,7 @@
 // success closes the panel with the saved record.
 
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/kit/widgets/form_submit.h"
 
 #include <QWidget>
@@ -20,6 +21,7 @@ class QVBoxLayout;
 namespace selvo::ui {
 
 class BusyButton;
+class IntegrationHeader;
 class Route;
 
 namespace product_integrations {
@@ -48,13 +50,15 @@ private:
 // Opens the panel as a side panel (a bottom sheet below 500 px), closable by a tap outside.
 Route* openIntegrationPanel(QWidget* context, IntegrationPanel* panel);
 
-// Parts of the panels' bodies.
-[[nodiscard]] QWidget* switchRow(QWidget* parent, const QString& title, const QString& subtitle, bool on,
-                                 const QString& objectName, std::function<void(bool)> onToggled);
-[[nodiscard]] QWidget* checkRow(QWidget* parent, const QString& title, const QString& subtitle, bool checked,
+// Parts of the panels' bodies; their texts (not a checked row's, the merchant's
+// names) are read again on a language change.
+[[nodiscard]] IntegrationHeader* panelHeader(QWidget* logo, Wording title, Wording description, QWidget* context);
+[[nodiscard]] QWidget* switchRow(QWidget* parent, Wording title, Wording subtitle, bool on, const QString& objectName,
+                                 std::function<void(bool)> onToggled);
+[[nodiscard]] QWidget* checkRow(QWidget* parent, const QString& title, Wording subtitle, bool checked,
                                 const QString& objectName, std::function<void(bool)> onToggled);
-[[nodiscard]] QLabel* sectionTitle(QWidget* parent, const QString& text);
-[[nodiscard]] QWidget* noteCard(QWidget* parent, const QString& title, const QString& text);
+[[nodiscard]] QLabel* sectionTitle(QWidget* parent, Wording text);
+[[nodiscard]] QWidget* noteCard(QWidget* parent, Wording title, Wording text);
 // The integration's mark from the bundle, in its colours, tinted or grey.
 [[nodiscard]] QWidget* integrationLogo(QWidget* parent, const QString& resource, std::optional<QColor> tint);
 void setIntegrationLogo(QWidget* logo, const QString& resource, std::optional<QColor> tint);

@@ -4,6 +4,7 @@
 #include "selvo/config/payment_config.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -49,7 +50,11 @@ QCoro::Task<std::optional<PaymentMethodData>> showPaymentMethodIntegrationDataEd
     QWidget* context, PaymentMethodData data, std::function<QCoro::Task<>(PaymentMethodData)> onSave,
     ProductIntegrationsCallsRef calls)
 {
-    const auto& t = builderTranslations(context).merchantStoreProductsCreateView().paymentMethod();
+    const auto texts = [](const i18n::Translations& t) -> const auto& {
+        return t.merchantStoreProductsCreateView().paymentMethod();
+    };
+    using Texts = std::decay_t<decltype(texts(std::declval<const i18n::Translations&>()))>;
+    const auto t = [texts](const QString& (Texts::*text)() const) { return sectionText(texts, text); };
     const Theme& theme = RootScope::themeOf(context);
     auto state = std::make_shared<PaymentDialogState>();
     state->enabled = data.enabled;
@@ -64,7 +69,7 @@ QCoro::Task<std::optional<PaymentMethodData>> showPaymentMethodIntegrationDataEd
         co_return std::any(record);
     });
     auto* icon = new GlyphView(icons::rounded("payments"), theme.colors.primary, 40);
-    auto* header = new IntegrationHeader(icon, t.paymentMethod(), t.setupPaymentMethod(), false, context);
+    IntegrationHeader* header = panelHeader(icon, t(&Texts::paymentMethod), t(&Texts::setupPaymentMethod), context);
     header->setObjectName(QStringLiteral("paymentHeader"));
     panel->setHeader(header);
     const auto refreshHeader = [state, header, icon, theme] {
@@ -80,13 +85,14 @@ QCoro::Task<std::optional<PaymentMethodData>> showPaymentMethodIntegrationDataEd
     auto* column = new QVBoxLayout(choices);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(sectionTitle(choices, t.selectPaymentMethods()));
+    column->addWidget(sectionTitle(choices, t(&Texts::selectPaymentMethods)));
     const std::vector<PaymentChoice> list = currentPaymentChoices(context, *calls);
     for (const PaymentChoice& choice : list) {
         const bool checked = std::find(state->selected.begin(), state->selected.end(), choice.id) != state->selected.end();
         const std::string id = choice.id;
         column->addWidget(checkRow(choices, QString::fromStdString(choice.name),
-                                   choice.origin == PaymentOrigin::store ? t.configuredInStore() : t.availableSetupRequired(),
+                                   t(choice.origin == PaymentOrigin::store ? &Texts::configuredInStore
+                                                                           : &Texts::availableSetupRequired),
                                    checked, QStringLiteral("method-") + QString::fromStdString(choice.id),
                                    [state, id, refreshHeader](bool on) {
                                        state->selected = toggledMethod(state->selected, id, on);
@@ -94,15 +100,16 @@ QCoro::Task<std::optional<PaymentMethodData>> showPaymentMethodIntegrationDataEd
                                    }));
     }
     if (list.empty()) {
-        auto* empty = new QLabel(t.noPaymentMethodsAvailableConfigurePayment(), choices);
+        auto* empty = new QLabel(choices);
+        showWording(empty, t(&Texts::noPaymentMethodsAvailableConfigurePayment), context);
         empty->setObjectName(QStringLiteral("paymentChoicesEmpty"));
         empty->setWordWrap(true);
         empty->setAlignment(Qt::AlignCenter);
         empty->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(0x75, 0x75, 0x75).name()));
         column->addWidget(empty);
     }
-    column->addWidget(noteCard(choices, t.note(), t.youCanSelectMultiplePaymentMethods()));
-    body->addWidget(switchRow(panel, t.enablePaymentMethod(), t.whenEnabledCustomersAreDirectedTo(), state->enabled,
+    column->addWidget(noteCard(choices, t(&Texts::note), t(&Texts::youCanSelectMultiplePaymentMethods)));
+    body->addWidget(switchRow(panel, t(&Texts::enablePaymentMethod), t(&Texts::whenEnabledCustomersAreDirectedTo), state->enabled,
                               QStringLiteral("paymentEnabled"),
                               [state, choices = QPointer<QWidget>(choices), refreshHeader](bool on) {
                                   state->enabled = on;

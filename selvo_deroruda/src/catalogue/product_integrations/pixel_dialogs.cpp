@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/i18n/strings_integrations.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -101,7 +102,7 @@ template <class Data, class Event>
 class PixelDialog final {
 public:
     struct Texts {
-        QString title, description, listTitle, storeDefault, objectiveLabel, draftLabel, empty, emptyHint, noteTitle, note;
+        Wording title, description, listTitle, storeDefault, objectiveLabel, draftLabel, empty, emptyHint, noteTitle, note;
     };
 
     static QCoro::Task<std::optional<Data>> show(QWidget* context, Data data, std::function<QCoro::Task<>(Data)> onSave,
@@ -127,7 +128,7 @@ public:
         });
         const Theme& theme = RootScope::themeOf(context);
         QWidget* logo = integrationLogo(nullptr, kind.logo, std::nullopt);
-        auto* header = new IntegrationHeader(logo, texts.title, texts.description, false, context);
+        IntegrationHeader* header = panelHeader(logo, texts.title, texts.description, context);
         header->setObjectName(QStringLiteral("pixelHeader"));
         panel->setHeader(header);
         const auto refreshHeader = [state, header, logo, kind] {
@@ -170,14 +171,16 @@ public:
             if (pixels.empty()) {
                 if (!texts.emptyHint.isEmpty())
                     column->addWidget(new GlyphView(icons::infoOutline(), QColor(0x1E, 0x88, 0xE5), 28, rows), 0, Qt::AlignHCenter);
-                auto* empty = new QLabel(texts.empty, rows);
+                auto* empty = new QLabel(rows);
+                showWording(empty, texts.empty, caller.data());
                 empty->setObjectName(QStringLiteral("pixelListEmpty"));
                 empty->setAlignment(Qt::AlignCenter);
                 empty->setWordWrap(true);
                 empty->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(0x75, 0x75, 0x75).name()));
                 column->addWidget(empty);
                 if (!texts.emptyHint.isEmpty()) {
-                    auto* hint = new QLabel(texts.emptyHint, rows);
+                    auto* hint = new QLabel(rows);
+                    showWording(hint, texts.emptyHint, caller.data());
                     hint->setAlignment(Qt::AlignCenter);
                     hint->setWordWrap(true);
                     hint->setFont(theme.text.bodySmall.font());
@@ -215,17 +218,18 @@ public:
             body->addWidget(noteCard(panel, texts.noteTitle, texts.note));
 
         auto* events = new SelvoCard(panel);
-        auto* eventRow = new QHBoxLayout;
+        // One under the other: side by side, a French "store default" is cut in a 460 px panel.
+        auto* eventRow = new QVBoxLayout;
         eventRow->setContentsMargins(12, 12, 12, 12);
-        eventRow->setSpacing(16);
+        eventRow->setSpacing(12);
         events->contentLayout()->addLayout(eventRow);
         eventRow->addWidget(eventField(panel, kind, texts, texts.objectiveLabel, state->objective, QStringLiteral("pixelObjective"),
                                        [state](std::optional<Event> e) { state->objective = e; }),
-                            1);
+                            0);
         eventRow->addWidget(eventField(panel, kind, texts, texts.draftLabel, state->draftObjective,
                                        QStringLiteral("pixelDraftObjective"),
                                        [state](std::optional<Event> e) { state->draftObjective = e; }),
-                            1);
+                            0);
         body->addWidget(events);
 
         Route* route = openIntegrationPanel(context, panel);
@@ -242,7 +246,7 @@ private:
     };
 
     // A read-only choice: "Store default" (none) then every event by its title.
-    static QWidget* eventField(QWidget* parent, const PixelKind<Data, Event>& kind, const Texts& texts, const QString& label,
+    static QWidget* eventField(QWidget* parent, const PixelKind<Data, Event>& kind, const Texts& texts, Wording label,
                                std::optional<Event> value, const QString& name, std::function<void(std::optional<Event>)> onPick)
     {
         const Theme& theme = RootScope::themeOf(parent);
@@ -250,7 +254,8 @@ private:
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
-        auto* caption = new QLabel(label, box);
+        auto* caption = new QLabel(box);
+        showWording(caption, std::move(label), parent);
         caption->setWordWrap(true);
         caption->setFont(theme.text.bodySmall.font());
         column->addWidget(caption);
@@ -263,9 +268,14 @@ private:
         combo->setObjectName(name);
         combo->setMinimumContentsLength(8);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->addItem(texts.storeDefault);
+        combo->addItem(QString());
         for (std::size_t i = 0; i < kind.eventCount; ++i)
-            combo->addItem(eventTitle(parent, kind.events[i]), static_cast<int>(kind.events[i]));
+            combo->addItem(QString(), static_cast<int>(kind.events[i]));
+        showInLanguage(combo, parent, [combo, kind, storeDefault = texts.storeDefault](const i18n::Translations& t) {
+            combo->setItemText(0, storeDefault.in(t));
+            for (std::size_t i = 0; i < kind.eventCount; ++i)
+                combo->setItemText(int(i) + 1, eventTitle(combo, kind.events[i]));
+        });
         combo->setCurrentIndex(value ? static_cast<int>(std::find(kind.events, kind.events + kind.eventCount, *value) - kind.events) + 1
                                      : 0);
         QObject::connect(combo, &QComboBox::activated, box, [combo, onPick](int index) {
@@ -333,9 +343,12 @@ QString localizedTiktokPixelEventTitle(const QObject* view, TiktokPixelEvent eve
 QCoro::Task<std::optional<MetaPixelData>> showMetaPixelIntegrationDataEditDialog(
     QWidget* context, MetaPixelData data, std::function<QCoro::Task<>(MetaPixelData)> onSave)
 {
-    const auto& t = builderTranslations(context);
-    const auto& d = t.merchantStoreProductsCreateView().integrations().metaPixel().productDialog();
-    const auto& app = t.app().integrations().metaPixel();
+    const auto d = [](const i18n::Translations& t) -> const auto& {
+        return t.merchantStoreProductsCreateView().integrations().metaPixel().productDialog();
+    };
+    const auto app = [](const i18n::Translations& t) -> const auto& { return t.app().integrations().metaPixel(); };
+    using D = std::decay_t<decltype(d(std::declval<const i18n::Translations&>()))>;
+    using App = std::decay_t<decltype(app(std::declval<const i18n::Translations&>()))>;
     PixelKind<MetaPixelData, MetaPixelEvent> kind{QStringLiteral("metaPixelDialog"),
                                                   QStringLiteral(":/assets/integrations/meta/icon.png"),
                                                   true,
@@ -345,20 +358,28 @@ QCoro::Task<std::optional<MetaPixelData>> showMetaPixelIntegrationDataEditDialog
                                                   &metaPixelsOf,
                                                   kMetaEvents.data(),
                                                   kMetaEvents.size()};
-    PixelDialog<MetaPixelData, MetaPixelEvent>::Texts texts{app.metaPixel(),        app.connectYourStoreToMetaPixel(),
-                                                           d.selectPixels(),       d.storeDefault(),
-                                                           d.orderSubmitEvent(),   d.draftEvent(),
-                                                           d.noPixelsConfiguredInStore(), QString(),
-                                                           d.note(),               d.defaultFollowsYourStoreIntegrationSettings()};
+    PixelDialog<MetaPixelData, MetaPixelEvent>::Texts texts{sectionText(app, &App::metaPixel),
+                                                           sectionText(app, &App::connectYourStoreToMetaPixel),
+                                                           sectionText(d, &D::selectPixels),
+                                                           sectionText(d, &D::storeDefault),
+                                                           sectionText(d, &D::orderSubmitEvent),
+                                                           sectionText(d, &D::draftEvent),
+                                                           sectionText(d, &D::noPixelsConfiguredInStore),
+                                                           Wording(),
+                                                           sectionText(d, &D::note),
+                                                           sectionText(d, &D::defaultFollowsYourStoreIntegrationSettings)};
     return PixelDialog<MetaPixelData, MetaPixelEvent>::show(context, std::move(data), std::move(onSave), kind, texts);
 }
 
 QCoro::Task<std::optional<TiktokPixelData>> showTiktokPixelIntegrationDataEditDialog(
     QWidget* context, TiktokPixelData data, std::function<QCoro::Task<>(TiktokPixelData)> onSave)
 {
-    const auto& t = builderTranslations(context);
-    const auto& d = t.merchantStoreProductsCreateView().integrations().tiktokPixel().productDialog();
-    const auto& app = t.app().integrations().tiktokPixel();
+    const auto d = [](const i18n::Translations& t) -> const auto& {
+        return t.merchantStoreProductsCreateView().integrations().tiktokPixel().productDialog();
+    };
+    const auto app = [](const i18n::Translations& t) -> const auto& { return t.app().integrations().tiktokPixel(); };
+    using D = std::decay_t<decltype(d(std::declval<const i18n::Translations&>()))>;
+    using App = std::decay_t<decltype(app(std::declval<const i18n::Translations&>()))>;
     PixelKind<TiktokPixelData, TiktokPixelEvent> kind{QStringLiteral("tiktokPixelDialog"),
                                                       QStringLiteral(":/assets/integrations/tiktok/icon.png"),
                                                       false,
@@ -368,16 +389,16 @@ QCoro::Task<std::optional<TiktokPixelData>> showTiktokPixelIntegrationDataEditDi
                                                       &tiktokPixelsOf,
                                                       kTiktokEvents.data(),
                                                       kTiktokEvents.size()};
-    PixelDialog<TiktokPixelData, TiktokPixelEvent>::Texts texts{app.tikTokPixel(),
-                                                               app.connectYourStoreToTikTokPixel(),
-                                                               d.selectTikTokPixels(),
-                                                               d.storeDefault(),
-                                                               d.orderEventType(),
-                                                               d.draftEventType(),
-                                                               d.noTikTokPixelsConfiguredInStore(),
-                                                               d.setUpTikTokPixelsInStore(),
-                                                               QString(),
-                                                               QString()};
+    PixelDialog<TiktokPixelData, TiktokPixelEvent>::Texts texts{sectionText(app, &App::tikTokPixel),
+                                                               sectionText(app, &App::connectYourStoreToTikTokPixel),
+                                                               sectionText(d, &D::selectTikTokPixels),
+                                                               sectionText(d, &D::storeDefault),
+                                                               sectionText(d, &D::orderEventType),
+                                                               sectionText(d, &D::draftEventType),
+                                                               sectionText(d, &D::noTikTokPixelsConfiguredInStore),
+                                                               sectionText(d, &D::setUpTikTokPixelsInStore),
+                                                               Wording(),
+                                                               Wording()};
     return PixelDialog<TiktokPixelData, TiktokPixelEvent>::show(context, std::move(data), std::move(onSave), kind, texts);
 }
 

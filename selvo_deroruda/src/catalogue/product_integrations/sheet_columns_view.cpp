@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/catalogue/product_integrations/sheet_columns_view.h"
 
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/catalogue/product_integrations/integration_rules.h"
@@ -47,17 +48,19 @@ SheetColumnsView::SheetColumnsView(std::vector<GoogleSheetsColumn> columns, Shee
     auto* head = new QHBoxLayout;
     auto* heading = new QVBoxLayout;
     heading->setSpacing(2);
-    auto* title = new QLabel(m_texts.title, this);
+    auto* title = new QLabel(this);
+    showWording(title, m_texts.title, context);
     title->setFont(theme.text.bodyLarge.withWeight(500).font());
     heading->addWidget(title);
-    auto* sub = new QLabel(m_texts.subtitle, this);
+    auto* sub = new QLabel(this);
+    showWording(sub, m_texts.subtitle, context);
     sub->setFont(theme.text.bodySmall.font());
     sub->setWordWrap(true);
     heading->addWidget(sub);
     head->addLayout(heading, 1);
     m_add = new QToolButton(this);
     m_add->setObjectName(QStringLiteral("sheetAddColumn"));
-    m_add->setToolTip(m_texts.addColumn);
+    showTip(m_add, m_texts.addColumn, context);
     m_add->setIcon(glyphIcon(icons::rounded("add"), theme.colors.primary, 22));
     m_add->setAutoRaise(true);
     m_menu = new QMenu(this);
@@ -140,7 +143,7 @@ void SheetColumnsView::rebuild()
         auto* remove = new QToolButton(row);
         remove->setObjectName(QStringLiteral("sheetColumnDelete"));
         remove->setAutoRaise(true);
-        remove->setToolTip(m_texts.deleteColumn);
+        showTip(remove, m_texts.deleteColumn, m_context.data());
         remove->setIcon(glyphIcon(icons::rounded("delete"), theme.colors.error, 18));
         connect(remove, &QToolButton::clicked, this, [this, c] {
             m_columns = m_rules.remove(m_columns, c);

@@ -6,6 +6,7 @@
 // Columns are never renamed here.
 
 #include "selvo/integrations/google_sheets_column.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -20,11 +21,12 @@ namespace selvo::ui {
 
 class ReorderableColumn;
 
+// Read again on a language change.
 struct SheetColumnsTexts final {
-    QString title;
-    QString subtitle;
-    QString addColumn;
-    QString deleteColumn;
+    Wording title;
+    Wording subtitle;
+    Wording addColumn;
+    Wording deleteColumn;
 };
 
 // How the editor offers, switches and deletes columns.

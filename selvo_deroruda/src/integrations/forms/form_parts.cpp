@@ -74,16 +74,7 @@ QLabel* formCaption(QWidget* parent, const Wording& text)
 QWidget* formSwitchRow(QWidget* parent, const Wording& title, const Wording& subtitle, bool on, const QString& objectName,
                        std::function<void(bool)> onToggled)
 {
-    const i18n::Translations& texts = RootScope::translationsOf(parent);
-    QWidget* row = product_integrations::switchRow(parent, title.in(texts), subtitle.in(texts), on, objectName,
-                                                   std::move(onToggled));
-    // The row's title, then its line.
-    const QList<QLabel*> labels = row->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    if (labels.size() == 2) {
-        showWording(labels[0], title, parent);
-        showWording(labels[1], subtitle, parent);
-    }
-    return row;
+    return product_integrations::switchRow(parent, title, subtitle, on, objectName, std::move(onToggled));
 }
 
 QLabel* formMessage(QWidget* parent, const QString& name)
