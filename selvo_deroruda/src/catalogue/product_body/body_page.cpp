@@ -53,6 +53,7 @@ ProductBodyEditor::ProductBodyEditor(QString initialBody, QWidget* parent)
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("bodyTitle"));
     m_title->setAlignment(Qt::AlignCenter);
+    m_title->setWordWrap(true);  // on two lines in a narrow window rather than cut
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(22);
     m_title->setFont(titleFont);

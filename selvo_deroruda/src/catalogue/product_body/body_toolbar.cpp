@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/catalogue/product_body/body_editor.h"
@@ -55,7 +56,9 @@ public:
         row->addWidget(m_hide);
 
         m_image = add(QStringLiteral("toolbarInsertImage"), icons::rounded("image"), [this] { m_editor->showInsertImageDialog(); });
-        m_image->setToolTip(editorTexts(editor).merchantStoreProductsCreateView().productBody().insertImage());
+        showTip(m_image, [](const i18n::Translations& t) {
+            return t.merchantStoreProductsCreateView().productBody().insertImage();
+        }, editor);
         divider(true);
         m_bold = add(QStringLiteral("toolbarBold"), icons::rounded("format_bold"), [this] { m_editor->toggleStyle(InlineStyle::bold); });
         m_italics = add(QStringLiteral("toolbarItalics"), icons::rounded("format_italic"),
