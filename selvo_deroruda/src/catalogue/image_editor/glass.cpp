@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/catalogue/image_editor/glass.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
@@ -99,7 +100,17 @@ GlassChip::GlassChip(const QString& text, QWidget* parent) : QToolButton(parent)
 
 QSize GlassChip::sizeHint() const
 {
+    ensurePolished();  // measured in the font its sheet gives, as it paints
     return QSize(fontMetrics().horizontalAdvance(text()) + 32, 36);
+}
+
+bool GlassChip::event(QEvent* event)
+{
+    const bool handled = QToolButton::event(event);
+    // A style sheet sets a minimum width of its own (the editor's none): the chip keeps its text's.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        setMinimumWidth(sizeHint().width());
+    return handled;
 }
 
 QString glassStyleSheet()

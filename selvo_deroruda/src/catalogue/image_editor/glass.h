@@ -82,6 +82,9 @@ public:
     GlassChip(const QString& text, QWidget* parent);
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool event(QEvent* event) override;
 };
 
 // The editor's white-on-glass look for stock controls (sliders, fields, chips).

@@ -378,6 +378,8 @@ DemoBuildStickers::DemoBuildStickers(Options options, QWidget* parent)
     auto* chips = new QWidget;
     chips->setFixedHeight(40);
     auto* chipRow = new QHBoxLayout(chips);
+    // The strip scrolls sideways rather than squeezing the chips (the fixed height set a minimum of its own).
+    chipRow->setSizeConstraint(QLayout::SetMinimumSize);
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(10);
     for (std::size_t i = 0; i < m_categories.size(); ++i) {
@@ -642,7 +644,10 @@ public:
         auto* tabs = new QTabBar(this);
         tabs->setObjectName(QStringLiteral("stickerPageTabs"));
         tabs->addTab(QStringLiteral("Emoji"));
-        tabs->addTab(QStringLiteral("Stickers"));
+        tabs->addTab(QString());
+        showInLanguage(tabs, editor, [tabs](const i18n::Translations& t) {
+            tabs->setTabText(1, t.app().media().imageEditor().stickers());
+        });
         tabs->setDrawBase(false);
         column->addWidget(tabs, 0, Qt::AlignHCenter);
         auto* emojiScroll = new QScrollArea(this);
