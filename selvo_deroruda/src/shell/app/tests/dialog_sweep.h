@@ -50,6 +50,15 @@ inline const std::map<QString, const char*> kKnownDialogFaults = {
     // more named parents than it lists was left out before); not mended yet.
     {QStringLiteral("wizard_settings: Enter does not press its main action"),
      "the generation settings open in their multi-line custom prompt, where Enter starts a new line"},
+    // The catalogue's panels: what the audit reads as code texts that are data, and Enter in a text.
+    {QStringLiteral("body_sheet: Enter does not press its main action"),
+     "the detailed description opens in its text, where Enter starts a new paragraph"},
+    {QStringLiteral("checkRowTitle (selvo::ui::StartLabel) \"Pixel "),
+     "the store's seeded pixels are named \"Pixel ...\", which reads as the French \"Pixel {position}\""},
+    {QStringLiteral("text of another language: stickerPage/demoBuildStickers/stickerCategoryChip_7 (QToolButton) \"More\""),
+     "the demo sticker packs are named in English in every language, as the platform's sample packs"},
+    {QStringLiteral("Arabic text the code set: sheetColumns/sheetColumnList/"),
+     "a product's spreadsheet starts with the platform's default columns, named in Arabic as the sheet's headers"},
 };
 
 struct DialogCase {

@@ -103,69 +103,6 @@ QWidget* onboardingMemberMore()
     return visible<QWidget>(name);
 }
 
-// The landing page wizard's picture grid: the picture path chosen, a product
-// chosen in its picker, a built-in design, each step left by Next from the
-// keys; its current picture's Space renames it.
-QWidget* wizardPictures()
-{
-    const QString name = QStringLiteral("curatedImageGrid");
-    if (QWidget* grid = visible<QWidget>(name))
-        return grid;
-    const auto press = [](QWidget* control) {
-        AppFixture::window->activateWindow();
-        control->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
-    };
-    const auto next = [&press](const QString& after) {
-        QWidget* button = nullptr;
-        if (!waitUntil([&] { return (button = visible<QWidget>(QStringLiteral("wizardNext"))) && button->isEnabled(); }, 5000)) {
-            std::printf("  no wizardNext enabled on the way to %s\n", qPrintable(after));
-            return false;
-        }
-        press(button);
-        if (waitUntil([&] { return visible<QWidget>(after) != nullptr; }, 5000))
-            return true;
-        std::printf("  wizardNext pressed, no %s shown\n", qPrintable(after));
-        return false;
-    };
-    QWidget* card = visible<QWidget>(QStringLiteral("productSelectionCard"));
-    if (!card) {
-        // The type cards enter one after another: the picture path's, once shown, chosen.
-        QWidget* type = through({}, QStringLiteral("wizardTypeCard_1"))();
-        if (!type)
-            return nullptr;
-        press(type);
-        if (!next(QStringLiteral("productSelectionCard")))
-            return nullptr;
-        card = visible<QWidget>(QStringLiteral("productSelectionCard"));
-    }
-    if (!visible<QWidget>(QStringLiteral("productSelectionClear"))) {
-        press(card);
-        QListView* products = nullptr;
-        if (!waitUntil([&] {
-                QWidget* picker = visible<QWidget>(QStringLiteral("productPickerView"));
-                products = picker ? picker->findChild<QListView*>() : nullptr;
-                return products && products->isVisible() && products->model() && products->model()->rowCount() > 0;
-            }, 8000)) {
-            std::printf("  no product listed in the picker\n");
-            return nullptr;
-        }
-        const QRect first = products->visualRect(products->model()->index(0, 0));
-        selvo::testing::clickAt(products->viewport(), first.center());
-        if (!waitUntil([] { return visible<QWidget>(QStringLiteral("productSelectionClear")) != nullptr; }, 5000)) {
-            std::printf("  a product clicked in the picker, none chosen\n");
-            return nullptr;
-        }
-    }
-    if (!next(QStringLiteral("builtInTemplate_1")))
-        return nullptr;
-    press(visible<QWidget>(QStringLiteral("builtInTemplate_1")));
-    if (!next(name))
-        return nullptr;
-    settle(300);
-    return visible<QWidget>(name);
-}
-
 const std::vector<PanelCase>& areaCases()
 {
     const QString integrations = QStringLiteral("/stores/s1/integrations");

@@ -7,12 +7,9 @@
 // audits what a card opens.
 
 #include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
-#include "selvo_deroruda/src/ai/ai_kit/composer.h"
-#include "selvo_deroruda/src/ai/image_studio/image_studio_state.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/storefront/template_editor/canvas_items.h"
 #include "selvo_deroruda/src/storefront/template_editor/editor_viewport.h"
-#include "testing/stand_in/stand_in_ai_images.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -127,34 +124,6 @@ QWidget* backAfterAnEdit()
         QTest::keyClicks(field, QStringLiteral(" +"));
     }
     return visible<QWidget>(QStringLiteral("productEditorBack"));
-}
-
-// The image studio's Export, once a prompt ran to its picture (the stand-in's run ended at once).
-QWidget* exportAfterAPicture()
-{
-    if (QWidget* shownExport = visible<QWidget>(QStringLiteral("studioExport")))
-        return shownExport;
-    auto* composer = visible<ComposerFieldCard>(QStringLiteral("studioComposer"));
-    auto* generate = visible<QPushButton>(QStringLiteral("studioGenerate"));
-    if (!composer || !generate || !generate->isEnabled())
-        return nullptr;
-    auto* state = AppFixture::window->findChild<ImageStudioState*>();
-    if (!state)
-        return nullptr;
-    const std::optional<QString> runBefore = state->currentRunId();
-    QTest::keyClicks(composer->editor(), QStringLiteral("A ceramic mug on a wooden table"));
-    generate->click();
-    // The run is the server's only once its answer is sent (the request is
-    // logged as it arrives), and followed once the studio holds that answer:
-    // the run's clock moved before then ends a run nobody sees end.
-    if (!waitUntil([&] { return !state->isSubmitting() && state->currentRunId() && state->currentRunId() != runBefore; }, 15000))
-        return nullptr;
-    selvo::testing::advanceAiImageRuns(*AppFixture::server, selvo::testing::kAiImageRunTime);
-    // The picture comes through the hub, then its download: on a loaded machine
-    // (or one reconnecting to the hub meanwhile) that takes a while.
-    waitUntil([] { return visible<QWidget>(QStringLiteral("studioExport")) != nullptr; }, 30000);
-    clearSnackBars();  // the run's own bar, not what Export opens
-    return visible<QWidget>(QStringLiteral("studioExport"));
 }
 
 // The signed-in merchant's account with `changes` while a case runs, told to the

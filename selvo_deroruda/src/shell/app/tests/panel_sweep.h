@@ -6,10 +6,14 @@
 
 #include "selvo_deroruda/src/shell/app/tests/dialog_sweep.h"
 #include "selvo_deroruda/src/ai/ai_kit/ai_consent.h"
+#include "selvo_deroruda/src/ai/ai_kit/composer.h"
+#include "selvo_deroruda/src/ai/image_studio/image_studio_state.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "testing/stand_in/stand_in_ai_images.h"
 
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 
 #include <string>
 #include <vector>
@@ -197,6 +201,97 @@ inline void auditPanelCase(const PanelCase& panel)
     ASSERT_TRUE(faults) << c.name.toStdString() << " opens nothing on " << c.location.toStdString();
     EXPECT_EQ(faults->join(QLatin1Char('\n')).toStdString(), "") << "what " << c.name.toStdString() << " of "
                                                                  << c.location.toStdString() << " opens";
+}
+
+// The landing page wizard's picture grid: the picture path chosen, a product
+// chosen in its picker, a built-in design, each step left by Next from the
+// keys; its current picture's Space renames it.
+inline QWidget* wizardPictures()
+{
+    const QString name = QStringLiteral("curatedImageGrid");
+    if (QWidget* grid = visible<QWidget>(name))
+        return grid;
+    const auto press = [](QWidget* control) {
+        AppFixture::window->activateWindow();
+        control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
+    };
+    const auto next = [&press](const QString& after) {
+        QWidget* button = nullptr;
+        if (!waitUntil([&] { return (button = visible<QWidget>(QStringLiteral("wizardNext"))) && button->isEnabled(); }, 5000)) {
+            std::printf("  no wizardNext enabled on the way to %s\n", qPrintable(after));
+            return false;
+        }
+        press(button);
+        if (waitUntil([&] { return visible<QWidget>(after) != nullptr; }, 5000))
+            return true;
+        std::printf("  wizardNext pressed, no %s shown\n", qPrintable(after));
+        return false;
+    };
+    QWidget* card = visible<QWidget>(QStringLiteral("productSelectionCard"));
+    if (!card) {
+        // The type cards enter one after another: the picture path's, once shown, chosen.
+        QWidget* type = through({}, QStringLiteral("wizardTypeCard_1"))();
+        if (!type)
+            return nullptr;
+        press(type);
+        if (!next(QStringLiteral("productSelectionCard")))
+            return nullptr;
+        card = visible<QWidget>(QStringLiteral("productSelectionCard"));
+    }
+    if (!visible<QWidget>(QStringLiteral("productSelectionClear"))) {
+        press(card);
+        QListView* products = nullptr;
+        if (!waitUntil([&] {
+                QWidget* picker = visible<QWidget>(QStringLiteral("productPickerView"));
+                products = picker ? picker->findChild<QListView*>() : nullptr;
+                return products && products->isVisible() && products->model() && products->model()->rowCount() > 0;
+            }, 8000)) {
+            std::printf("  no product listed in the picker\n");
+            return nullptr;
+        }
+        const QRect first = products->visualRect(products->model()->index(0, 0));
+        selvo::testing::clickAt(products->viewport(), first.center());
+        if (!waitUntil([] { return visible<QWidget>(QStringLiteral("productSelectionClear")) != nullptr; }, 5000)) {
+            std::printf("  a product clicked in the picker, none chosen\n");
+            return nullptr;
+        }
+    }
+    if (!next(QStringLiteral("builtInTemplate_1")))
+        return nullptr;
+    press(visible<QWidget>(QStringLiteral("builtInTemplate_1")));
+    if (!next(name))
+        return nullptr;
+    settle(300);
+    return visible<QWidget>(name);
+}
+
+// The image studio's Export, once a prompt ran to its picture (the stand-in's run ended at once).
+inline QWidget* exportAfterAPicture()
+{
+    if (QWidget* shownExport = visible<QWidget>(QStringLiteral("studioExport")))
+        return shownExport;
+    auto* composer = visible<ComposerFieldCard>(QStringLiteral("studioComposer"));
+    auto* generate = visible<QPushButton>(QStringLiteral("studioGenerate"));
+    if (!composer || !generate || !generate->isEnabled())
+        return nullptr;
+    auto* state = AppFixture::window->findChild<ImageStudioState*>();
+    if (!state)
+        return nullptr;
+    const std::optional<QString> runBefore = state->currentRunId();
+    QTest::keyClicks(composer->editor(), QStringLiteral("A ceramic mug on a wooden table"));
+    generate->click();
+    // The run is the server's only once its answer is sent (the request is
+    // logged as it arrives), and followed once the studio holds that answer:
+    // the run's clock moved before then ends a run nobody sees end.
+    if (!waitUntil([&] { return !state->isSubmitting() && state->currentRunId() && state->currentRunId() != runBefore; }, 15000))
+        return nullptr;
+    selvo::testing::advanceAiImageRuns(*AppFixture::server, selvo::testing::kAiImageRunTime);
+    // The picture comes through the hub, then its download: on a loaded machine
+    // (or one reconnecting to the hub meanwhile) that takes a while.
+    waitUntil([] { return visible<QWidget>(QStringLiteral("studioExport")) != nullptr; }, 30000);
+    clearSnackBars();  // the run's own bar, not what Export opens
+    return visible<QWidget>(QStringLiteral("studioExport"));
 }
 
 }  // namespace selvo::ui::testing
