@@ -506,7 +506,7 @@ struct StandInServer::Impl {
 
         // A request the stand-in answers itself is logged with its change made, so that
         // a test that sees it logged sees what it did; one that a test's route or script
-        // may hold is logged as it arrives, and so is every hub and outside call.
+        // may hold is logged as it arrives, and so is every hub call.
         std::unique_lock lock(mutex);
         bool logged = false;
         const auto logOnce = [&] {  // under the lock
@@ -535,19 +535,26 @@ struct StandInServer::Impl {
         if (apiPath.rfind(kApi, 0) == 0)
             apiPath = apiPath.substr(std::char_traits<char>::length(kApi));
         else if (apiPath.rfind("/storage/", 0) != 0) {  // stored files are served beside the API
-            logOnce();
+            // An outside service's answer holds after its handler (Answer::held): logged
+            // with the handler's change made, as the stand-in's own routes.
             const std::string decoded = percentDecode(apiPath, false);
             std::vector<Route> outside = outsideRoutes;
             lock.unlock();
             for (const auto& route : outside) {
                 if (route.method == request.method && std::regex_match(decoded, route.pattern)) {
                     if (auto answer = route.handler(request)) {
+                        lock.lock();
+                        logOnce();
+                        lock.unlock();
                         holdAnswer(*answer);
                         write(res, *answer);
                         return;
                     }
                 }
             }
+            lock.lock();
+            logOnce();
+            lock.unlock();
             write(res, Answer::json(404, {{"message", "Not under the API"}}));
             return;
         }

@@ -8,6 +8,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -143,9 +144,9 @@ TEST_F(StandInRecordsTest, PlatformHandOversAreRecordedOnTheOrder)
     EXPECT_EQ(stored("o4")["metadata"], (ordered_json{{"note", "kept"}}));
 }
 
-// A request the stand-in answers itself shows in the log only with its change made
-// (a test that waits for it then finds the record written); one a test's route
-// holds shows as it arrives, while it is held.
+// A request the stand-in or an outside service's route answers shows in the log only
+// with its change made (a test that waits for it then finds the record written); one
+// a test's route holds shows as it arrives, while it is held.
 TEST_F(StandInRecordsTest, ARequestIsLoggedWithItsChangeMadeUnlessATestHoldsIt)
 {
     const auto waitFor = [](const auto& condition) {
@@ -167,6 +168,28 @@ TEST_F(StandInRecordsTest, ARequestIsLoggedWithItsChangeMadeUnlessATestHoldsIt)
     own.open();
     ownCall.join();
     EXPECT_EQ(server->requests("POST", "/logOrder/own").size(), 1u);
+
+    // An outside service's route alike (a courier's API recording a parcel).
+    AnswerGate outside;
+    auto outsideEntered = std::make_shared<std::atomic<bool>>(false);
+    server->outsideRoute("POST", "/logOrderOutside", [held = outside.held(), outsideEntered](const LoggedRequest&) -> std::optional<Answer> {
+        outsideEntered->store(true);
+        held.wait_for(std::chrono::seconds(60));
+        return Answer::json(200, ordered_json::object());
+    });
+    std::thread outsideCall([] {
+        httplib::Client client("127.0.0.1", server->port());
+        (void)client.Post("/logOrderOutside", "{}", "application/json");
+    });
+    ASSERT_TRUE(waitFor([&] { return outsideEntered->load(); }));
+    const auto outsideLogged = [] {
+        const auto all = server->requests();
+        return std::count_if(all.begin(), all.end(), [](const LoggedRequest& r) { return r.path == "/logOrderOutside"; });
+    };
+    EXPECT_EQ(outsideLogged(), 0) << "logged before its answer was made";
+    outside.open();
+    outsideCall.join();
+    EXPECT_EQ(outsideLogged(), 1);
 
     AnswerGate test;
     server->route("POST", "/logOrder/held", test.holdThenAnswer(std::optional(Answer::json(200, ordered_json::object()))));
