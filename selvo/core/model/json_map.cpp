@@ -328,17 +328,39 @@ const Json& JsonMap::json() const
 
 JsonMap JsonMap::with(std::string_view key, Json value) const { return JsonMap(json().with(key, std::move(value))); }
 
-JsonMap changedMembersOver(const JsonMap& base, const JsonMap& mine, const JsonMap& theirs)
+namespace {
+
+OrderedJson valueOver(const OrderedJson& base, const OrderedJson& mine, const OrderedJson& theirs, JsonValueOver other)
 {
-    OrderedJson merged = theirs.empty() ? OrderedJson::object() : *theirs;
-    const OrderedJson& before = *base;
-    for (auto it = mine->begin(); it != mine->end(); ++it)
-        if (!before.contains(it.key()) || before[it.key()] != it.value())
-            merged[it.key()] = it.value();
-    for (auto it = before.begin(); it != before.end(); ++it)
+    if (jsonEquals(base, theirs))
+        return mine;
+    if (base.is_object() && mine.is_object() && theirs.is_object())
+        return membersOver(base, mine, theirs, other);
+    return other ? other(base, mine, theirs) : mine;
+}
+
+}  // namespace
+
+OrderedJson membersOver(const OrderedJson& base, const OrderedJson& mine, const OrderedJson& theirs, JsonValueOver other)
+{
+    OrderedJson merged = theirs.is_object() ? theirs : OrderedJson::object();
+    for (auto it = mine.begin(); it != mine.end(); ++it) {
+        const auto was = base.find(it.key());
+        if (was != base.end() && jsonEquals(*was, *it))
+            continue;
+        const auto their = merged.find(it.key());
+        OrderedJson value = was != base.end() && their != merged.end() ? valueOver(*was, *it, *their, other) : *it;
+        merged[it.key()] = std::move(value);
+    }
+    for (auto it = base.begin(); it != base.end(); ++it)
         if (!mine.contains(it.key()))
             merged.erase(it.key());
-    return JsonMap(Json(std::move(merged)));
+    return merged;
+}
+
+JsonMap changedMembersOver(const JsonMap& base, const JsonMap& mine, const JsonMap& theirs)
+{
+    return JsonMap(Json(membersOver(*base, *mine, *theirs)));
 }
 
 std::string JsonMap::dump() const { return json().dump(); }

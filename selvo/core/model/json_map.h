@@ -77,9 +77,19 @@ private:
     const State* m_state = nullptr;  // null means empty
 };
 
+// How a value changed on both sides from `base` is merged when it is not an
+// object on all three.
+using JsonValueOver = OrderedJson (*)(const OrderedJson& base, const OrderedJson& mine, const OrderedJson& theirs);
+
 // `theirs` with the members `mine` set or changed from `base` taken from `mine`
 // and those `mine` took out of `base` taken out: members written elsewhere
-// meanwhile under other keys stay.
+// meanwhile under other keys stay. A member changed on both sides that is an
+// object on all three merges the same way, member by member; any other goes by
+// `other`, by default whole from `mine` (a list too).
+[[nodiscard]] OrderedJson membersOver(const OrderedJson& base, const OrderedJson& mine, const OrderedJson& theirs,
+                                      JsonValueOver other = nullptr);
+
+// membersOver of two maps.
 [[nodiscard]] JsonMap changedMembersOver(const JsonMap& base, const JsonMap& mine, const JsonMap& theirs);
 
 }  // namespace selvo

@@ -300,6 +300,71 @@ struct EntryForm final {
     bool operator==(const EntryForm&) const = default;
 };
 
+// A map's members changed here laid over the copy changed elsewhere: an object
+// changed on both sides merges member by member at any depth, a member both
+// changed takes this side, and a list or any other value goes whole.
+TEST(ModelMerge, MembersChangedHereMergeIntoNestedObjects)
+{
+    const struct {
+        const char* what;
+        const char* base;
+        const char* mine;
+        const char* theirs;
+        const char* merged;
+    } cases[] = {
+        {"different members of one object",
+         R"({"delivery": {"status": "pending", "payload": {"weight": 1}}, "note": "n"})",
+         R"({"delivery": {"status": "pending", "payload": {"weight": 2}}, "note": "n"})",
+         R"({"delivery": {"status": "picked", "payload": {"weight": 1}}, "note": "n"})",
+         R"({"delivery": {"status": "picked", "payload": {"weight": 2}}, "note": "n"})"},
+        {"two levels down",
+         R"({"d": {"p": {"x": 1, "y": 1}}})",
+         R"({"d": {"p": {"x": 2, "y": 1}}})",
+         R"({"d": {"p": {"x": 1, "y": 3}, "q": true}})",
+         R"({"d": {"p": {"x": 2, "y": 3}, "q": true}})"},
+        {"the same member on both sides",
+         R"({"d": {"s": "a", "t": 1}})",
+         R"({"d": {"s": "b", "t": 1}})",
+         R"({"d": {"s": "c", "t": 2}})",
+         R"({"d": {"s": "b", "t": 2}})"},
+        {"a member taken out here, another changed there",
+         R"({"d": {"s": "a", "t": 1}})",
+         R"({"d": {"t": 1}})",
+         R"({"d": {"s": "a", "t": 2}})",
+         R"({"d": {"t": 2}})"},
+        {"a member added on both sides",
+         R"({"d": {}})",
+         R"({"d": {"mine": 1}})",
+         R"({"d": {"theirs": 2}})",
+         R"({"d": {"theirs": 2, "mine": 1}})"},
+        {"a list changed on both sides goes whole",
+         R"({"tags": ["a"], "d": {"list": [1]}})",
+         R"({"tags": ["a", "b"], "d": {"list": [1, 2]}})",
+         R"({"tags": ["a", "c"], "d": {"list": [0]}})",
+         R"({"tags": ["a", "b"], "d": {"list": [1, 2]}})"},
+        {"an object made a value here",
+         R"({"d": {"s": "a"}})",
+         R"({"d": "gone"})",
+         R"({"d": {"s": "a", "t": 1}})",
+         R"({"d": "gone"})"},
+        {"an object taken out there, changed here",
+         R"({"d": {"s": "a", "t": 1}, "k": 1})",
+         R"({"d": {"s": "b", "t": 1}, "k": 1})",
+         R"({"k": 1})",
+         R"({"k": 1, "d": {"s": "b", "t": 1}})"},
+        {"members only put in another order here",
+         R"({"d": {"s": "a", "t": 1}})",
+         R"({"d": {"t": 1, "s": "a"}})",
+         R"({"d": {"s": "z", "t": 1}})",
+         R"({"d": {"s": "z", "t": 1}})"},
+    };
+    for (const auto& c : cases) {
+        const auto map = [](const char* text) { return JsonMap(Json::parse(text)); };
+        const JsonMap merged = changedMembersOver(map(c.base), map(c.mine), map(c.theirs));
+        EXPECT_EQ(merged.dump(), Json::parse(c.merged).dump()) << c.what;
+    }
+}
+
 // Entries told apart by their id, inside a record merged field by field: an
 // entry changed on both sides keeps the fields changed there and left here.
 TEST(ModelMerge, AnEntryChangedOnBothSidesMergesFieldByField)

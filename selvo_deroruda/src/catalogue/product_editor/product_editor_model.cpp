@@ -257,24 +257,35 @@ std::set<std::string> differingFields(const ProductEditorValues& a, const Produc
     return names;
 }
 
+namespace {
+
+constexpr std::string_view kTemplateKey = "templateData";
+
+// The metadata merged with the form's template document whole.
+JsonMap metadataWithFormsDocument(const JsonMap& base, const JsonMap& mine, const JsonMap& theirs)
+{
+    return changedMembersOver(base, mine, theirs).with(kTemplateKey, mine[kTemplateKey]);
+}
+
+}  // namespace
+
 JsonMap productMetadataOver(const JsonMap& base, const JsonMap& mine, const JsonMap& theirs)
 {
-    const JsonMap merged = changedMembersOver(base, mine, theirs);
-    constexpr std::string_view key = "templateData";
-    const Json was = base[key];
-    const Json now = mine[key];
-    const Json their = theirs[key];
+    const Json was = base[kTemplateKey];
+    const Json now = mine[kTemplateKey];
+    const Json their = theirs[kTemplateKey];
     if (was == now || was == their || !now.isObject())
-        return merged;
+        return changedMembersOver(base, mine, theirs);
     std::optional<template_doc::TemplateData> opened, edited, written;
     try {
         opened = template_doc::TemplateData::fromJson(was);
         edited = template_doc::TemplateData::fromJson(now);
         written = template_doc::TemplateData::fromJson(their);
     } catch (const JsonReadError&) {
-        return merged;  // no document to merge with: as the form has it
+        return metadataWithFormsDocument(base, mine, theirs);  // no document to merge with: as the form has it
     }
-    return merged.with(key, template_doc::documentOver(*opened, *edited, *written).toJson());
+    return changedMembersOver(base, mine, theirs)
+        .with(kTemplateKey, template_doc::documentOver(*opened, *edited, *written).toJson());
 }
 
 ProductEditorValues refreshedValues(const ProductEditorValues& base, const ProductEditorValues& mine,
@@ -290,7 +301,7 @@ ProductEditorValues refreshedValues(const ProductEditorValues& base, const Produ
     try {
         next.metadata = productMetadataOver(base.metadata, mine.metadata, theirs.metadata);
     } catch (const model::EntryGone&) {
-        next.metadata = changedMembersOver(base.metadata, mine.metadata, theirs.metadata);  // the form's document stands
+        next.metadata = metadataWithFormsDocument(base.metadata, mine.metadata, theirs.metadata);  // the form's document stands
     }
     next.integrationsData = mergedIntegrations(base.integrationsData, mine.integrationsData, theirs.integrationsData);
     return next;

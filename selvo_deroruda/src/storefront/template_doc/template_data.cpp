@@ -122,25 +122,19 @@ bool itemsWithIds(const OrderedJson& value)
     return true;
 }
 
-OrderedJson membersOver(const OrderedJson& base, const OrderedJson& mine, const OrderedJson& theirs);
-
-// A value `mine` changed from `base`, over `theirs`: objects member by member;
-// lists of items with ids item by item (the merchant's order when moved here;
+// A prop value changed on both sides that is not an object on all three: a
+// list of items with ids item by item (the merchant's order when moved here;
 // an item changed here and removed there refuses), each item member by member.
 // Any other value goes whole from `mine`: a list without ids changed on both
 // sides has no items to match, and the merchant's list is the one on screen.
-OrderedJson valueOver(const OrderedJson& base, const OrderedJson& mine, const OrderedJson& theirs)
+OrderedJson itemsOver(const OrderedJson& base, const OrderedJson& mine, const OrderedJson& theirs)
 {
-    if (jsonEquals(base, theirs))
-        return mine;
-    if (base.is_object() && mine.is_object() && theirs.is_object())
-        return membersOver(base, mine, theirs);
     if (!itemsWithIds(base) || !itemsWithIds(mine) || !itemsWithIds(theirs))
         return mine;
     const auto items = [](const OrderedJson& list) { return List<Json>(std::vector<Json>(list.begin(), list.end())); };
     const List<Json> merged = model::mergedInOrderBy(
         items(base), items(mine), items(theirs), [](const Json& item) { return item["id"]; },
-        [](const Json& was, const Json& now, const Json& their) { return Json(membersOver(*was, *now, *their)); },
+        [](const Json& was, const Json& now, const Json& their) { return Json(membersOver(*was, *now, *their, itemsOver)); },
         model::GoneEdit::refuse);
     OrderedJson out = OrderedJson::array();
     for (const Json& item : merged)
@@ -148,28 +142,9 @@ OrderedJson valueOver(const OrderedJson& base, const OrderedJson& mine, const Or
     return out;
 }
 
-// `theirs` with the members `mine` set, changed or took out from `base`; a
-// member changed on both sides as valueOver merges it.
-OrderedJson membersOver(const OrderedJson& base, const OrderedJson& mine, const OrderedJson& theirs)
-{
-    OrderedJson merged = theirs.is_object() ? theirs : OrderedJson::object();
-    for (auto it = mine.begin(); it != mine.end(); ++it) {
-        const auto was = base.find(it.key());
-        if (was != base.end() && jsonEquals(*was, *it))
-            continue;
-        const auto their = merged.find(it.key());
-        OrderedJson value = was != base.end() && their != merged.end() ? valueOver(*was, *it, *their) : *it;
-        merged[it.key()] = std::move(value);
-    }
-    for (auto it = base.begin(); it != base.end(); ++it)
-        if (!mine.contains(it.key()))
-            merged.erase(it.key());
-    return merged;
-}
-
 JsonMap propsOver(const JsonMap& base, const JsonMap& mine, const JsonMap& theirs)
 {
-    return JsonMap(Json(membersOver(*base, *mine, *theirs)));
+    return JsonMap(Json(membersOver(*base, *mine, *theirs, itemsOver)));
 }
 
 TemplateComponent nodeOver(const TemplateComponent& base, const TemplateComponent& mine, const TemplateComponent& theirs);

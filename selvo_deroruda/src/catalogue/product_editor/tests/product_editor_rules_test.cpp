@@ -441,6 +441,11 @@ TEST(ProductEditorRulesTest, TheProductTemplateInTheMetadataMergesNodeByNode)
     const auto meta = [](Json document, int other = 1) {
         return JsonMap{{"templateData", std::move(document)}, {"other", Json(other)}};
     };
+    const auto unreadable = [](const Json& document) {
+        nlohmann::ordered_json out = *document;
+        out["pages"]["broken"] = "not a page";
+        return Json(std::move(out));
+    };
     const auto read = [](const JsonMap& metadata) { return template_doc::TemplateData::fromJson(metadata["templateData"]); };
     const JsonMap base = meta(doc(1, 1));
     const struct {
@@ -453,6 +458,8 @@ TEST(ProductEditorRulesTest, TheProductTemplateInTheMetadataMergesNodeByNode)
         {"changed there only", meta(doc(1, 1), 4), meta(doc(1, 3)), meta(doc(1, 3), 4)},
         {"one node both changed", meta(doc(2, 1)), meta(doc(3, 1)), meta(doc(2, 1))},
         {"their document unreadable", meta(doc(2, 1)), meta(Json("broken")), meta(doc(2, 1))},
+        {"their document an object that does not read", meta(doc(2, 1)), meta(unreadable(doc(1, 3))),
+         meta(doc(2, 1))},
         {"a node changed here, removed there", meta(doc(1, 2)), meta(doc(1, 1, false)), std::nullopt},
     };
     for (const auto& c : cases) {
