@@ -1,3 +1,4 @@
+#include "selvo/delivery/delivery_errors.h"
 #include "selvo/delivery/delivery_service.h"
 #include "selvo/delivery/order_delivery.h"
 #include "selvo/delivery/tests/delivery_test_env.h"
@@ -60,6 +61,44 @@ TEST(DeliveryBaseTest, AttachSendsOnePutWithTheDeliveryAndTheNewHistoryFirst)
     ASSERT_TRUE(detached["metadata"].contains("customOrderTagHistories"));
     EXPECT_EQ(detached["metadata"]["customOrderTagHistories"][0]["name"], "VIP");
     EXPECT_EQ(detached["metadata"]["note"], "keep me");
+}
+
+// A link cancelled from a copy taken before a teammate changed it: a new status
+// from the courier still unlinks; a link removed or handed over again meanwhile
+// is left as the teammate wrote it.
+TEST(DeliveryBaseTest, DetachLeavesALinkChangedMeanwhile)
+{
+    const ordered_json linked = {{"status", "pending"}, {"service", "zrexpress"}, {"payload", {{"parcelId", "P1"}}}};
+    const struct {
+        const char* what;
+        ordered_json meanwhile;  // the server's delivery when the cancel runs
+        bool unlinked;
+    } cases[] = {
+        {"its status moved on", {{"status", "picked"}, {"service", "zrexpress"}, {"payload", {{"parcelId", "P1"}}}}, true},
+        {"left as it was", linked, true},
+        {"removed already", nullptr, false},
+        {"sent again, a new parcel", {{"status", "pending"}, {"service", "zrexpress"}, {"payload", {{"parcelId", "P2"}}}},
+         false},
+        {"sent to another courier", {{"status", "pending"}, {"service", "yalidine"}, {"payload", {{"tracking", "Y1"}}}},
+         false},
+    };
+    for (const auto& c : cases) {
+        DeliveryTestEnv::reset();
+        const Order shown = DeliveryTestEnv::seedOrder("o1", {{"metadata", {{"delivery", linked}}}});
+        ordered_json teammate = sharedServer().item("orders", "o1");
+        teammate["metadata"]["delivery"] = c.meanwhile;
+        sharedServer().put("orders", teammate);
+        sharedServer().clearLog();
+        ZrexpressDeliveryService service({}, sv.client, "s1");
+        if (c.unlinked) {
+            runTask(service.DeliveryServiceBase::detach(shown));
+            EXPECT_TRUE(sharedServer().item("orders", "o1")["metadata"]["delivery"].is_null()) << c.what;
+            continue;
+        }
+        EXPECT_THROW(runTask(service.DeliveryServiceBase::detach(shown)), DeliveryStateError) << c.what;
+        EXPECT_TRUE(sharedServer().requests("PUT", "/orders/o1").empty()) << c.what;
+        EXPECT_EQ(sharedServer().item("orders", "o1")["metadata"]["delivery"], c.meanwhile) << c.what;
+    }
 }
 
 TEST(DeliveryBaseTest, NoSignedInUserOrAMalformedHistoryFailsBeforeAnyRequest)
