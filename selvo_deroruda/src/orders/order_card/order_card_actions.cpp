@@ -137,6 +137,9 @@ QCoro::Task<bool> addTagToOrder(QWidget* context, OrderTagCalls calls, std::stri
         co_await turn;
         auto finding = calls.findOrder(id);
         const Order fresh = co_await std::move(finding);
+        // Put on by a teammate since the menu was drawn: once is enough.
+        if (addableTags(List<CustomOrderTag>(std::vector<CustomOrderTag>(1, tag)), tagEntriesOf(fresh)).empty())
+            co_return true;
         OrderUpdate update;
         update.storeId = fresh.storeId;
         update.metadata = metadataWithTag(fresh.metadata, tag, userId, DateTime::nowLocal());

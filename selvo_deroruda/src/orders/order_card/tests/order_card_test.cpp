@@ -213,6 +213,29 @@ TEST_F(OrderCardTest, TwoTagsAddedToOneOrderAtOnceAreBothKept)
     EXPECT_EQ(stored["metadata"]["customOrderTagHistories"][1]["tag"]["name"], "Rappel demain");
 }
 
+// The menu offered the tag from the card's copy; a teammate put it on meanwhile.
+TEST_F(OrderCardTest, ATagPutOnMeanwhileIsNotAddedTwice)
+{
+    auto& server = StoresTestEnv::server();
+    const ordered_json listed = viewOrderJson("o9", "accepted");
+    server.put("orders", listed);
+    auto* view = openCards(Language::en, {listed});
+    ordered_json tagged = listed;
+    tagged["metadata"]["customOrderTagHistories"] = ordered_json::array(
+        {{{"userId", "u2"}, {"tag", {{"name", "VIP"}, {"color", 1}}}, {"note", nullptr}, {"createdAt", "2026-01-01T00:00:00.000"}}});
+    server.put("orders", tagged);
+    server.clearLog();
+    const OrderTagCalls calls{.findOrder = [](QString id) { return sv.orders.find(std::move(id)); },
+                              .updateOrder = [](OrderUpdate update, QString id) {
+                                  return sv.orders.update(std::move(update), std::move(id));
+                              }};
+    auto adding = addTagToOrder(view, calls, "o9", CustomOrderTag{.name = "VIP", .color = 0xFF9C27B0}, "u1");
+    ASSERT_TRUE(waitFor([&] { return adding.isReady(); }));
+    EXPECT_EQ(server.requests("GET", "/orders/o9").size(), 1u);
+    EXPECT_TRUE(server.requests("PUT", "/orders/o9").empty());
+    EXPECT_EQ(server.find("orders", "o9").value()["metadata"]["customOrderTagHistories"].size(), 1u);
+}
+
 TEST_F(OrderCardTest, TheTagMenuOpensTheLabelDialogsTheScopeInstalled)
 {
     std::vector<std::string> calls;
