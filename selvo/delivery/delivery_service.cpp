@@ -93,20 +93,22 @@ QCoro::Task<> DeliveryServiceBase::attach(Order order, Json payload)
 
 QCoro::Task<> DeliveryServiceBase::detach(Order order) { co_await detachRecord(std::move(order)); }
 
-namespace {
-
-// Whether both copies of an order hold the same hand-over (service and payload;
-// its status may differ), or none.
-bool sameDeliveryLink(const Order& read, const Order& now)
+void requireLinkAsRead(const Order& read, const Order& now, std::string_view member)
 {
-    const Json was = read.metadata["delivery"];
-    const Json is = now.metadata["delivery"];
-    if (!was.isObject() || !is.isObject())
-        return was.isNull() && is.isNull();
-    return was["service"] == is["service"] && was["payload"] == is["payload"];
+    const auto withoutStatus = [](const Json& link) {
+        if (!link.isObject())
+            return link;
+        OrderedJson out = *link;
+        out.erase("status");
+        return Json(std::move(out));
+    };
+    const Json was = read.metadata[member];
+    const Json is = now.metadata[member];
+    const bool same =
+        was.isObject() && is.isObject() ? withoutStatus(was) == withoutStatus(is) : was.isNull() && is.isNull();
+    if (!same)
+        throw DeliveryStateError("The delivery link of order " + read.id + " changed meanwhile: it was left as it is");
 }
-
-}  // namespace
 
 QCoro::Task<> DeliveryServiceBase::detachRecord(Order order)
 {
@@ -117,9 +119,7 @@ QCoro::Task<> DeliveryServiceBase::detachRecord(Order order)
     co_await turn;
     auto reading = readOrderAgain(order.id);
     const Order fresh = co_await std::move(reading);
-    // Removed or handed over again meanwhile: the link there is not the one the caller cancelled.
-    if (!sameDeliveryLink(order, fresh))
-        throw DeliveryStateError("The delivery link of order " + order.id + " changed meanwhile: it was left as it is");
+    requireLinkAsRead(order, fresh, "delivery");
     OrderUpdate update = detachUpdate(fresh, name(), userId);
     const QString id = QString::fromStdString(fresh.id);
     co_await sv.orders.update(std::move(update), id);

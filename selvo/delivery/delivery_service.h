@@ -42,6 +42,11 @@ struct DeliveryTimeouts final {
                                                const std::string& message, const std::string& code,
                                                const std::string& userId);
 [[nodiscard]] OrderUpdate detachUpdate(const Order& order, std::string_view service, const std::string& userId);
+// DeliveryStateError unless `now` holds the link `read` holds under `member` of
+// its metadata (the same apart from its "status", which the courier moves on),
+// or neither holds one: a link removed or made again meanwhile is not the one
+// the caller chose to cancel.
+void requireLinkAsRead(const Order& read, const Order& now, std::string_view member);
 // GET /orders/<id>: the order as the platform has it now.
 QCoro::Task<Order> readOrderAgain(std::string orderId);
 

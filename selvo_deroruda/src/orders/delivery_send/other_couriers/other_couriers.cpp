@@ -60,6 +60,7 @@ QCoro::Task<> unlinkEcomanager(DeliveryCallsRef calls, Order order, std::string 
     co_await turn;
     auto finding = calls->findOrder(id);
     const Order fresh = co_await std::move(finding);
+    requireLinkAsRead(order, fresh, ecomanagerKey);
     OrderUpdate update = ecomanagerUnlinkUpdate(fresh, message, *userId);
     auto updating = calls->updateOrder(std::move(update), id);
     co_await std::move(updating);

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -178,6 +179,52 @@ TEST_F(DeliveryMenusTest, ACancelConfirmedLaterKeepsWhatWasWrittenMeanwhile)
         ASSERT_TRUE(metadata.contains("customOrderTagHistories"));
         EXPECT_EQ(metadata["customOrderTagHistories"][0]["name"], "VIP");
         ASSERT_TRUE(waitFor([&] { return find<FormDialog>(QStringLiteral("rowUnlinkDialog")) == nullptr; }));
+    }
+}
+
+// A cancel confirmed after a teammate cancelled the link and handed the order
+// over again leaves the new link as the teammate made it, and says so.
+TEST_F(DeliveryMenusTest, ACancelConfirmedAfterTheLinkWasMadeAgainLeavesIt)
+{
+    struct Case {
+        const char* courier;
+        const char* action;
+        ordered_json link, again;
+        const char* linkKey;
+    };
+    const Case cases[] = {
+        {"procolis", "rowCancelProcolis", linked("procolis", {{"tracking", "PC-3"}})["metadata"],
+         linked("procolis", {{"tracking", "PC-4"}})["metadata"], "delivery"},
+        {"ecomanager", "rowCancelEcomanager", {{"ecomanager", {{"status", "sent"}, {"id", 90}}}},
+         {{"ecomanager", {{"status", "sent"}, {"id", 91}}}}, "ecomanager"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.courier);
+        setStore({{c.courier, courier(c.courier)}});
+        const std::string id = std::string("o3630-") + c.courier;
+        const OrderRef order = serverOrder(id, {{"metadata", c.link}});
+        QMenu menu;
+        fillRow(menu, order);
+        trigger(menu, QString::fromLatin1(c.action));
+        auto* dialog = find<FormDialog>(QStringLiteral("rowUnlinkDialog"));
+        ASSERT_NE(dialog, nullptr);
+        ordered_json again = StoresTestEnv::server().item("orders", id);
+        again["metadata"][c.linkKey] = c.again[c.linkKey];
+        StoresTestEnv::server().put("orders", again);
+        StoresTestEnv::server().clearLog();
+        snacks.clear();
+        dialog->submit();
+        ASSERT_TRUE(waitFor([&] {
+            advance(11000);
+            return std::any_of(snacks.begin(), snacks.end(),
+                               [](const QString& text) { return text.contains(QStringLiteral("changed meanwhile")); });
+        })) << snacks.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(requests("PUT", "/orders/" + id).empty());
+        EXPECT_EQ(StoresTestEnv::server().item("orders", id)["metadata"][c.linkKey], c.again[c.linkKey]);
+        ASSERT_TRUE(waitFor([&] {
+            advance(50);
+            return find<FormDialog>(QStringLiteral("rowUnlinkDialog")) == nullptr;
+        }));
     }
 }
 
