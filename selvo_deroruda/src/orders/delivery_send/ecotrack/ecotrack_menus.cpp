@@ -8,6 +8,8 @@
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_return_risk.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QDateTime>
 
 namespace selvo::ui {

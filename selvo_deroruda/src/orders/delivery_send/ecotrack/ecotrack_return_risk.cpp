@@ -17,6 +17,8 @@
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QFontMetricsF>
 #include <QEvent>
 #include <QHBoxLayout>

@@ -6,6 +6,7 @@
 #include "selvo/orders/order.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls_ref.h"
+#include "selvo_deroruda/src/orders/state/order_list_filters.h"
 
 #include <cstdint>
 #include <optional>

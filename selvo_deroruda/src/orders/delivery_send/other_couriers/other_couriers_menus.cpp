@@ -1,4 +1,5 @@
 // Procolis, Noest, OrderDZ, Zimou Express and Ecomanager in the orders list's delivery menus.
+#include "selvo/core/http_client.h"
 #include "selvo/delivery/noest/noest_service.h"
 #include "selvo/delivery/order_delivery.h"
 #include "selvo_deroruda/i18n/strings.h"
