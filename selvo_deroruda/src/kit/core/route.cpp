@@ -943,4 +943,17 @@ bool isSidePanel(const Route* route)
     return adaptive && adaptive->presentation() == Presentation::sidePanel;
 }
 
+void dismissWhenGone(Route* route, QObject* context)
+{
+    QObject::connect(context, &QObject::destroyed, route, [route] {
+        QMetaObject::invokeMethod(
+            route,
+            [route] {
+                if (!route->isCompleted())
+                    route->dismiss();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 }  // namespace selvo::ui

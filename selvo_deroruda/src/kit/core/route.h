@@ -274,4 +274,10 @@ private:
 // Whether `route` shows as a side panel now.
 [[nodiscard]] bool isSidePanel(const Route* route);
 
+// Dismisses `route` once `context` (the widget it was opened for) is gone, on
+// the turn after its destructor: while a widget tells it goes its guards still
+// hold and it still reads as shown, so the focus given back then would stay on
+// the deleted widget.
+void dismissWhenGone(Route* route, QObject* context);
+
 }  // namespace selvo::ui

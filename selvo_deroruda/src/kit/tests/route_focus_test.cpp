@@ -2,9 +2,12 @@
 // the control that opened them; an escape handler replaces the plain dismiss.
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
+#include "selvo_deroruda/src/kit/widgets/date_range/date_range_sheet.h"
+#include "selvo_deroruda/src/kit/widgets/filters/delete_confirmation_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
+#include "selvo_deroruda/src/kit/widgets/pickers/pickers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +18,10 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace selvo::ui::testing {
 namespace {
@@ -341,6 +348,43 @@ TEST_F(RouteFocusTest, EnterRunsTheMainActionAndTheFirstFieldHasTheCursor)
         if (opened.route && !opened.route->isCompleted())
             opened.route->dismiss();
         advance(200);
+    }
+}
+
+// A dialog that goes with the control it was opened from (a field rebuilt
+// while its picker is open) gives the focus back once that control is gone,
+// never to it while it is being deleted: Qt would keep the focus on the freed
+// widget, and the next key would reach it.
+TEST_F(RouteFocusTest, ADialogGoingWithItsOpenerNeverGivesTheFocusToTheOpenerBeingDeleted)
+{
+    const std::vector<std::pair<const char*, std::function<void(QWidget*)>>> dialogs = {
+        {"date picker", [](QWidget* c) { (void)showDatePicker(c, QDate(2026, 3, 1), QDate(2000, 1, 1), QDate(2100, 1, 1)); }},
+        {"time picker", [](QWidget* c) { (void)showTimePicker(c, QTime(9, 30)); }},
+        {"date range sheet", [](QWidget* c) { (void)showDateRangePickerSheet(c, {}); }},
+        {"delete question", [](QWidget* c) { (void)DeleteConfirmationDialog::show(c, Wording(QStringLiteral("Delete?"))); }},
+    };
+    for (const auto& [name, open] : dialogs) {
+        SCOPED_TRACE(name);
+        auto* field = new QPushButton(QStringLiteral("Pick"), window.get());
+        field->move(200, 300);
+        field->show();
+        QObject::connect(field, &QPushButton::clicked, field, [field, open = open] { open(field); });
+        click(field);
+        advance(300);
+        QPointer<Route> shown = topRoute();
+        ASSERT_TRUE(shown);
+        if (!shown->isAncestorOf(QApplication::focusWidget()))
+            shown->setFocus();
+        ASSERT_TRUE(selvo::testing::waitUntil([&] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && (focus == shown || shown->isAncestorOf(focus));
+        }));
+        const void* gone = field;
+        delete field;
+        EXPECT_NE(static_cast<const void*>(QApplication::focusWidget()), gone);
+        advance(400);
+        EXPECT_FALSE(shown);
+        EXPECT_NE(static_cast<const void*>(QApplication::focusWidget()), gone);
     }
 }
 

@@ -34,10 +34,7 @@ QCoro::Task<int> askWithButtons(QWidget* context, Wording title, QWidget* body, 
     Route* route = showIconDialog(context, makeTitleRow(glyph, title, titleColor, objectName + QStringLiteral("-title")),
                                   body, widgets);
     route->setObjectName(objectName);
-    QObject::connect(context, &QObject::destroyed, route, [route] {
-        if (!route->isCompleted())
-            route->dismiss();
-    });
+    dismissWhenGone(route, context);  // it goes with the widget it was opened for
     for (int i = 0; i < widgets.size(); ++i)
         QObject::connect(static_cast<QPushButton*>(widgets.at(i)), &QPushButton::clicked, route, [route, i] {
             if (!route->isCompleted())

@@ -40,15 +40,6 @@ QPushButton* resourceDialogButton(Wording text, const char* name, const char* va
     return button;
 }
 
-// Dismisses the route when the widget it was opened for goes.
-void tieResourceRoute(Route* route, QWidget* context)
-{
-    QObject::connect(context, &QObject::destroyed, route, [route] {
-        if (!route->isCompleted())
-            route->dismiss();
-    });
-}
-
 // The keys of a choice list: arrows walk the choices (Qt's own walk clicks the
 // next one, which would answer at once), Enter answers the focused one.
 class ChoiceKeys final : public QObject {
@@ -113,7 +104,7 @@ QCoro::Task<std::optional<bool>> askResourceConfirm(QWidget* context, Wording ti
                                .arg(theme.colors.error.name(), theme.colors.onError.name()));
     Route* route = showIconDialog(context, resourceDialogTitle(std::move(title), context), message, {no, yes});
     route->setObjectName(QStringLiteral("resourceConfirmDialog"));
-    tieResourceRoute(route, context);
+    dismissWhenGone(route, context);
     QObject::connect(no, &QPushButton::clicked, route, [route] { if (!route->isCompleted()) route->close(false); });
     QObject::connect(yes, &QPushButton::clicked, route, [route] { if (!route->isCompleted()) route->close(true); });
     auto answer = route->result<bool>();
@@ -132,7 +123,7 @@ QCoro::Task<std::optional<QString>> askResourceText(QWidget* context, QString ti
                                               "resourceDialogApply", "filled", context);
     Route* route = showIconDialog(context, resourceDialogTitle(std::move(title), context), field, {cancel, apply});
     route->setObjectName(QStringLiteral("resourceTextDialog"));
-    tieResourceRoute(route, context);
+    dismissWhenGone(route, context);
     field->setFocus();
     QObject::connect(cancel, &QPushButton::clicked, route, [route] { if (!route->isCompleted()) route->dismiss(); });
     auto submit = [route, field] {
@@ -167,7 +158,7 @@ QCoro::Task<std::optional<int>> askResourceChoice(QWidget* context, QString titl
     }
     Route* route = showIconDialog(context, resourceDialogTitle(std::move(title), context), list, actions);
     route->setObjectName(QStringLiteral("resourceChoiceDialog"));
-    tieResourceRoute(route, context);
+    dismissWhenGone(route, context);
     auto answer = [route](int i) {
         if (!route->isCompleted())
             route->close(i);

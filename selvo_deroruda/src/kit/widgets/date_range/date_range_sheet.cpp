@@ -26,11 +26,7 @@ QCoro::Task<std::optional<AppliedDateRange>> showDateRangePickerSheet(QWidget* c
     ro.exit = milliseconds(200);
     auto* route = new SheetRoute(ro, new DatePickerSheet(content->data()), 1.0);
     route->setObjectName(QStringLiteral("dateRangeSheetRoute"));
-    // It goes with the widget it was opened for.
-    QObject::connect(context, &QObject::destroyed, route, [route] {
-        if (!route->isCompleted())
-            route->dismiss();
-    });
+    dismissWhenGone(route, context);  // it goes with the widget it was opened for
     route->open(OverlayHost::rootOf(context));
     auto result = route->result<AppliedDateRange>();
     co_return co_await result;

@@ -41,11 +41,7 @@ QCoro::Task<std::optional<bool>> DeleteConfirmationDialog::show(QWidget* context
         context, makeTitleRow(filter_icons::trash(), texts.title, theme.colors.error, QStringLiteral("dialogTitle")), text,
         {cancel, confirm});
     route->setObjectName(QStringLiteral("deleteFilterDialog"));
-    // It goes with the widget it was opened for.
-    QObject::connect(context, &QObject::destroyed, route, [route] {
-        if (!route->isCompleted())
-            route->dismiss();
-    });
+    dismissWhenGone(route, context);  // it goes with the widget it was opened for
     QObject::connect(cancel, &QPushButton::clicked, route, [route] {
         if (!route->isCompleted())
             route->close(false);

@@ -47,11 +47,7 @@ DialogRoute* openPickerRoute(QWidget* context, QWidget* body, std::function<T()>
         if (!route->isCompleted())
             route->close(value());
     });
-    // It goes with the widget it was opened for.
-    QObject::connect(context, &QObject::destroyed, route, [route] {
-        if (!route->isCompleted())
-            route->dismiss();
-    });
+    dismissWhenGone(route, context);  // it goes with the widget it was opened for
     route->open(OverlayHost::of(context));
     return route;
 }
