@@ -12,10 +12,11 @@
 namespace selvo::ui {
 
 // `co_await ClockDelay{clock, delay, context}` resumes once the delay has passed
-// on `clock`, or at once when `context` is destroyed first, so no waiting
+// on `clock`, or on the turn after `context` is destroyed first, so no waiting
 // coroutine is left suspended for ever. It answers whether the delay passed;
-// either way check your guards afterwards. The context defaults to the
-// application.
+// either way check your guards afterwards (they read as gone once the context
+// went: a widget still reads as there while it tells it goes). The context
+// defaults to the application.
 struct ClockDelay {
     Clock* clock;
     milliseconds delay;
@@ -32,11 +33,18 @@ struct ClockDelay {
         };
         auto wait = std::make_shared<Wait>();
         wait->waiter = handle;
-        wait->gone = QObject::connect(context, &QObject::destroyed, [wait, self = this] {
-            if (auto h = std::exchange(wait->waiter, {})) {
-                self->elapsed = false;
-                h.resume();
-            }
+        wait->gone = QObject::connect(context, &QObject::destroyed, [wait, self = this, gone = context] {
+            if (!wait->waiter)
+                return;
+            self->elapsed = false;
+            const auto resume = [wait] {
+                if (auto h = std::exchange(wait->waiter, {}))
+                    h.resume();
+            };
+            if (auto* app = QCoreApplication::instance(); app && app != gone)
+                QMetaObject::invokeMethod(app, resume, Qt::QueuedConnection);
+            else
+                resume();
         });
         clock->singleShot(delay, context, [wait] {
             QObject::disconnect(wait->gone);
