@@ -15,7 +15,7 @@ std::vector<std::string> OrderRowsView::shownOrderIds() const
 {
     std::vector<std::string> ids;
     const auto add = [&ids](const OrderListItem& item) {
-        if (const auto* row = std::get_if<OrderItem>(&item); row && row->order)
+        if (const auto* row = std::get_if<order_list_item::OrderItem>(&item); row && row->order)
             ids.push_back(row->order->id);
     };
     if (m_animated) {
@@ -33,7 +33,7 @@ std::string OrderRowsView::firstOrderInView() const
 {
     const double scroll = verticalScrollBar()->value();
     for (const Placed& placed : placeVisible(now(), scroll, scroll + viewport()->height()))
-        if (const auto* row = std::get_if<OrderItem>(placed.item);
+        if (const auto* row = std::get_if<order_list_item::OrderItem>(placed.item);
             placed.index >= 0 && row && row->order && placed.top + placed.height > scroll)
             return row->order->id;
     const std::vector<std::string> ids = shownOrderIds();

@@ -7,6 +7,7 @@
 #include "selvo/core/closed_events.h"
 #include "selvo/core/http_client.h"
 #include "selvo/core/stream.h"
+#include "selvo/users/user_repository.h"
 
 #include <QLoggingCategory>
 #include <nlohmann/json.hpp>

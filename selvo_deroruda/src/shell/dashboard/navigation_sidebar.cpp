@@ -1,6 +1,8 @@
 #include "selvo_deroruda/src/shell/dashboard/navigation_sidebar.h"
 
 #include "selvo/auth/auth_response.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -11,6 +13,7 @@
 #include "selvo_deroruda/src/shell/dashboard/navigation_sheets.h"
 #include "selvo_deroruda/src/shell/dashboard/store_switcher.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/decorative.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/maystro_send_dialog.h"
 
+#include "selvo/delivery/laravel_validation_error.h"
 #include "selvo/delivery/maystro/maystro_service.h"
 #include "selvo/orders/order.h"
 #include "selvo/reference/city.h"
@@ -18,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>

@@ -1,6 +1,7 @@
 // Start-up's one use of the SDK root.
 #include "selvo_deroruda/src/shell/app/sdk_start.h"
 
+#include "selvo/core/http_client.h"
 #include "selvo/selvo.h"
 
 #include <QNetworkAccessManager>
