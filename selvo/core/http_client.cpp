@@ -468,6 +468,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         if (response.statusCode >= 200 && response.statusCode <= 299)
             co_return response;
         throw HttpException(HttpException::Kind::BadResponse,
+                            // NOLINTNEXTLINE(bugprone-use-after-move): the status is an int, kept by the move
                             "HTTP " + std::to_string(response.statusCode), std::move(response));
     }
     throw HttpException(error == QNetworkReply::TimeoutError ? HttpException::Kind::Timeout : HttpException::Kind::Transport,

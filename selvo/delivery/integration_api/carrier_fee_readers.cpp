@@ -296,6 +296,7 @@ QCoro::Task<Json> readEcotrackFeesDirect(EcotrackDeliveryIntegration member)
     if (!status.isValid() || connectionLost)
         throw HttpException(HttpException::Kind::Transport, transportTexts().unreachable);
     if (response.statusCode < 200 || response.statusCode > 299)
+        // NOLINTNEXTLINE(bugprone-use-after-move): the status is an int, kept by the move
         throw HttpException(HttpException::Kind::BadResponse, "HTTP " + std::to_string(response.statusCode),
                             std::move(response));
     co_return response.json();
