@@ -214,7 +214,7 @@ void EditorTextField::refreshMessage()
     QPalette palette = m_message->palette();
     palette.setColor(QPalette::WindowText, failure ? theme.colors.error : theme.colors.onSurfaceVariant);
     m_message->setPalette(palette);
-    m_message->setText(failure.value_or(m_options.help));
+    m_message->setText(failure ? failure->in(RootScope::translationsOf(this)) : m_options.help);
     alignToLayout(m_label);
     alignToLayout(m_message);
     m_message->setVisible(!m_message->text().isEmpty());

@@ -2,7 +2,10 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/i18n/strings_integrations.h"
+#include "selvo_deroruda/src/integrations/carriers/ecotrack_rules.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -94,9 +97,9 @@ QWidget* carrierColumn(const QList<QWidget*>& children, int spacing)
     return box;
 }
 
-YalidineRule urlRule(const QString& message, bool trimmed)
+YalidineRule urlRule(Wording message, bool trimmed)
 {
-    return [message, trimmed](const QString& text) -> std::optional<QString> {
+    return [message, trimmed](const QString& text) -> std::optional<Wording> {
         if (isValidUrlAddress(trimmed ? text.trimmed() : text))
             return std::nullopt;
         return message;
@@ -119,19 +122,30 @@ Wording carrierWording(const QString& (CarrierTexts::*text)() const)
     return sectionText(of, text);
 }
 
-YalidineRule requiredRule(const QWidget* context)
+YalidineRule requiredRule()
 {
-    return [message = RootScope::translationsOf(context).g().validators().required()](
-               const QString& text) -> std::optional<QString> {
+    return [](const QString& text) -> std::optional<Wording> {
         if (text.trimmed().isEmpty())
-            return message;
+            return fieldRules().requiredText;
         return std::nullopt;
     };
 }
 
-QString urlMessage(const QWidget* context)
+YalidineRule ecotrackHostRule()
 {
-    return RootScope::translationsOf(context).g().validators().url();
+    return [](const QString& text) -> std::optional<Wording> {
+        if (!validateEcotrackHost(text, {}))
+            return std::nullopt;
+        return Wording([text](const i18n::Translations& in) {
+            const auto& w = in.app().integrations().ecotrack().connectionWizard();
+            return validateEcotrackHost(text, {w.enterValidServerUrl(), w.enterValidUrl()}).value_or(QString());
+        });
+    };
+}
+
+Wording urlMessage()
+{
+    return fieldRules().urlText;
 }
 
 bool checkFields(const QList<YalidineTextField*>& fields)

@@ -53,11 +53,13 @@ struct CarrierFieldOptions {
 
 // The kit's URL rule with `message`.
 // `trimmed`: the text is checked without its surrounding blanks.
-[[nodiscard]] YalidineRule urlRule(const QString& message, bool trimmed = false);
+[[nodiscard]] YalidineRule urlRule(Wording message, bool trimmed = false);
 
 // The required rule with the validators' text of the context's language.
-[[nodiscard]] YalidineRule requiredRule(const QWidget* context);
-[[nodiscard]] QString urlMessage(const QWidget* context);
+[[nodiscard]] YalidineRule requiredRule();
+// An Ecotrack company's address: usable, or the connection wizard's message of why not.
+[[nodiscard]] YalidineRule ecotrackHostRule();
+[[nodiscard]] Wording urlMessage();
 
 // The line edit of a one-line field.
 [[nodiscard]] QLineEdit* lineOf(YalidineTextField* field);

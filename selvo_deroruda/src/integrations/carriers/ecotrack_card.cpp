@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/integrations/carriers/carrier_overview.h"
 #include "selvo_deroruda/src/integrations/carriers/ecotrack_rules.h"
 #include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
+#include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
@@ -277,7 +278,6 @@ public:
         const auto& t = RootScope::translationsOf(caller);
         const auto& p = t.app().integrations().ecotrack().parameters();
         const auto& s = t.app().integrations().ecotrack().settings();
-        const auto& w = t.app().integrations().ecotrack().connectionWizard();
         const auto& member = m_store.integrations.ecotrack;
         const auto settingsOf = [](const i18n::Translations& texts) -> const auto& {
             return texts.app().integrations().ecotrack().settings();
@@ -296,21 +296,15 @@ public:
         m_autoSync = carrierSwitch(QStringLiteral("ecotrackAutoSync"), sectionText(settingsOf, &S::autoSyncOrders),
                                    sectionText(settingsOf, &S::keepOrderDeliveryStatusInSync),
                                    autoSync);
-        const EcotrackHostTexts hostTexts{w.enterValidServerUrl(), w.enterValidUrl()};
         m_host = carrierField({.name = QStringLiteral("ecotrackBaseUrl"),
                                .label = sectionText(settingsOf, &S::baseUrl),
                                .hint = QStringLiteral("https://example.ecotrack.dz"),
                                .text = member ? QString::fromStdString(member->baseUrl) : QString(),
-                               .rules = {[hostTexts](const QString& text) { return validateEcotrackHost(text, hostTexts); }}});
-        const QString minLength = t.g().validators().minLength(20);
+                               .rules = {ecotrackHostRule()}});
         m_token = carrierField({.name = QStringLiteral("ecotrackToken"),
                                 .label = sectionText(settingsOf, &S::apiToken),
                                 .text = member ? QString::fromStdString(member->token) : QString(),
-                                .rules = {requiredRule(caller), [minLength](const QString& text) -> std::optional<QString> {
-                                              if (text.size() < 20)
-                                                  return minLength;
-                                              return std::nullopt;
-                                          }}});
+                                .rules = {requiredRule(), fieldRules().minLength(20)}});
         auto* form = carrierColumn({m_active, m_autoSync, m_host, m_token}, 12);
         static_cast<QVBoxLayout*>(form->layout())->addStretch(1);
         m_save = buildCarrierSettingsPanel(

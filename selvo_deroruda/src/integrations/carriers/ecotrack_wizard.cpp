@@ -120,6 +120,7 @@ public:
         const auto wizardOf = [](const i18n::Translations& in) -> const auto& {
             return in.app().integrations().ecotrack().connectionWizard();
         };
+        using Wizard = std::remove_cvref_t<decltype(wizardOf(std::declval<const i18n::Translations&>()))>;
         const auto settingsOf = [](const i18n::Translations& in) -> const auto& {
             return in.app().integrations().ecotrack().settings();
         };
@@ -127,19 +128,19 @@ public:
                                .label = [settingsOf](const i18n::Translations& in) { return settingsOf(in).baseUrl(); },
                                .hint = QStringLiteral("https://example.ecotrack.dz"),
                                .text = member ? QString::fromStdString(member->baseUrl) : QString(),
-                               .rules = {[this](const QString& text) { return hostProblem(text); }}},
+                               .rules = {ecotrackHostRule()}},
                               m_frame);
         m_token = carrierField({.name = QStringLiteral("ecotrackWizardToken"),
                                 .label = [settingsOf](const i18n::Translations& in) { return settingsOf(in).apiToken(); },
                                 .text = member ? QString::fromStdString(member->token) : QString(),
-                                .rules = {[this, wizardOf](const QString& text) -> std::optional<QString> {
+                                .rules = {[wizardOf](const QString& text) -> std::optional<Wording> {
                                               if (text.trimmed().isEmpty())
-                                                  return wizardOf(RootScope::translationsOf(this)).tokenIsRequired();
+                                                  return sectionText(wizardOf, &Wizard::tokenIsRequired);
                                               return std::nullopt;
                                           },
-                                          [this, wizardOf](const QString& text) -> std::optional<QString> {
+                                          [wizardOf](const QString& text) -> std::optional<Wording> {
                                               if (text.size() != 60)
-                                                  return wizardOf(RootScope::translationsOf(this)).tokenMustBe60Characters();
+                                                  return sectionText(wizardOf, &Wizard::tokenMustBe60Characters);
                                               return std::nullopt;
                                           }}},
                                m_frame);

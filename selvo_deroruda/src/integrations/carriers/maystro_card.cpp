@@ -227,7 +227,7 @@ void showMaystroDialog(QWidget* context, const Store& opener)
                                 .label = sectionText(dialogOf, &D::apiToken),
                                 .hint = sectionText(dialogOf, &D::yourMaystroToken),
                                 .text = member ? QString::fromStdString(member->token) : QString(),
-                                .rules = {requiredRule(context)}});
+                                .rules = {requiredRule()}});
     auto* baseUrl = carrierField({.name = QStringLiteral("maystroBaseUrl"),
                                   .label = sectionText(dialogOf, &D::baseUrlOptional),
                                   .hint = maystroDefaultApiUrl(),

@@ -47,7 +47,7 @@ MdmFields::MdmFields(const QWidget* context, const Seed& seed, bool live, QWidge
     const auto& d = RootScope::translationsOf(context).mdmExpress().dialog();
     const auto dialogOf = [](const i18n::Translations& texts) -> const auto& { return texts.mdmExpress().dialog(); };
     using D = std::remove_cvref_t<decltype(d)>;
-    const YalidineRule required = requiredRule(context);
+    const YalidineRule required = requiredRule();
     m_sellerId = carrierField({.name = QStringLiteral("mdmSellerId"),
                                .label = sectionText(dialogOf, &D::mdmSellerId),
                                .text = seed.sellerId,

@@ -76,13 +76,13 @@ public:
                               .label = carrierWording(&CarrierTexts::orderdzUrl),
                               .hint = orderdzDefaultEndpoint(),
                               .text = url,
-                              .rules = {requiredRule(context), urlRule(urlMessage(context), true)},
+                              .rules = {requiredRule(), urlRule(urlMessage(), true)},
                               .live = false});
         m_token = carrierField({.name = QStringLiteral("orderdzToken"),
                                 .label = carrierWording(&CarrierTexts::apiToken),
                                 .hint = carrierWording(&CarrierTexts::enterApiKey),
                                 .text = integration ? QString::fromStdString(integration->token) : QString(),
-                                .rules = {requiredRule(context)},
+                                .rules = {requiredRule()},
                                 .live = false,
                                 .masked = true});
         m_active = carrierSwitch(QStringLiteral("orderdzActive"), carrierWording(&CarrierTexts::enableIntegration), {},

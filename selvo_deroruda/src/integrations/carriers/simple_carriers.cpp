@@ -63,8 +63,8 @@ std::function<IntegrationsEdit(const QString&, const QString&, bool)> keyPairEdi
 
 void openKeyPairDialog(QWidget* context, const Store& store, KeyPairDialog blueprint)
 {
-    blueprint.first.rules = {requiredRule(context)};
-    blueprint.second.rules = {requiredRule(context)};
+    blueprint.first.rules = {requiredRule()};
+    blueprint.second.rules = {requiredRule()};
     auto* first = carrierField(blueprint.first);
     auto* second = carrierField(blueprint.second);
     auto* active = carrierSwitch(blueprint.name + QStringLiteral("Active"), carrierWording(&CarrierTexts::enableService), blueprint.switchSubtitle, blueprint.active);
@@ -287,7 +287,7 @@ void showZimouDialog(QWidget* context, const Store& opener, CarrierCallsRef call
                               .label = carrierWording(&CarrierTexts::apiKey),
                               .hint = carrierWording(&CarrierTexts::zimouKeyHint),
                               .text = member ? QString::fromStdString(member->apiKey) : QString(),
-                              .rules = {requiredRule(context)},
+                              .rules = {requiredRule()},
                               .live = false,
                               .masked = true});
     auto* active = carrierSwitch(QStringLiteral("zimouActive"), carrierWording(&CarrierTexts::enableIntegration), {}, member ? member->active : true);
@@ -409,13 +409,13 @@ void showEcomanagerDialog(QWidget* context, const Store& opener)
                               .label = carrierWording(&CarrierTexts::ecomanagerUrl),
                               .hint = QStringLiteral("https://my-store.ecomanager.dz"),
                               .text = member ? QString::fromStdString(member->baseUrl) : ecomanagerDefaultBaseUrl(),
-                              .rules = {requiredRule(context), urlRule(urlMessage(context))},
+                              .rules = {requiredRule(), urlRule(urlMessage())},
                               .live = false});
     auto* token = carrierField({.name = QStringLiteral("ecomanagerToken"),
                                 .label = carrierWording(&CarrierTexts::apiToken),
                                 .hint = carrierWording(&CarrierTexts::enterApiKey),
                                 .text = member ? QString::fromStdString(member->token) : QString(),
-                                .rules = {requiredRule(context)},
+                                .rules = {requiredRule()},
                                 .live = false,
                                 .masked = true});
     auto* active = carrierSwitch(QStringLiteral("ecomanagerActive"), carrierWording(&CarrierTexts::enableIntegration), {}, member ? member->active : true);

@@ -128,13 +128,13 @@ void showYalidinExpressDialog(QWidget* context, const Store& opener)
                                 .label = sectionText(settingsOf, &S::appId),
                                 .hint = QStringLiteral("123456789012XXXXXXXX"),
                                 .text = member ? QString::fromStdString(member->id) : QString(),
-                                .rules = {requiredRule(context), rules.numeric()},
+                                .rules = {requiredRule(), rules.numeric()},
                                 .note = sectionText(settingsOf, &S::consistsOf20DigitsYouCan)});
     auto* token = carrierField({.name = QStringLiteral("yalidineToken"),
                                 .label = sectionText(settingsOf, &S::apiKey),
                                 .hint = QStringLiteral("9fXk2LqP7sVb..."),
                                 .text = member ? QString::fromStdString(member->token) : QString(),
-                                .rules = {requiredRule(context)},
+                                .rules = {requiredRule()},
                                 .note = sectionText(settingsOf, &S::youCanGetItFromDeveloper)});
     auto* secret = carrierField({.name = QStringLiteral("yalidineWebhookSecret"),
                                  .label = sectionText(settingsOf, &S::webhookSecretKeyOptional),

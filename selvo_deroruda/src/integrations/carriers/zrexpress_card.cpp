@@ -222,7 +222,7 @@ public:
         const auto& t = RootScope::translationsOf(opener);
         const auto& z = t.zrexpress();
         const auto& member = m_store.integrations.zrexpress;
-        const FieldRules rules = fieldRules(t);
+        const FieldRules rules = fieldRules();
         const auto dialogOf = [](const i18n::Translations& texts) -> const auto& { return texts.zrexpress().dialog(); };
         const auto settingsOf = [](const i18n::Translations& texts) -> const auto& { return texts.zrexpress().settings(); };
         using D = std::remove_cvref_t<decltype(z.dialog())>;

@@ -316,16 +316,15 @@ void ClarityForm::setKeyShown(bool shown)
     m_showKey->setAccessibleName(m_showKey->toolTip());
 }
 
-std::optional<QString> ClarityForm::validateProjectId(const QString& value) const
+std::optional<Wording> ClarityForm::validateProjectId(const QString& value) const
 {
-    const auto& clarity = RootScope::translationsOf(this).app().integrations().clarity();
     if (value.trimmed().isEmpty())
-        return clarity.enterYourClarityProjectId();
+        return clarityText(&ClarityTexts::enterYourClarityProjectId);
     if (m_kind == Kind::wizard && !isClarityProjectId(value))
-        return clarity.wizard().projectIdShouldBeLowercaseLetters();
+        return wizardText(&ClarityWizardTexts::projectIdShouldBeLowercaseLetters);
     // The settings form takes other cases, but never characters that could leave the script's string.
     if (m_kind == Kind::settings && !isSafeClarityId(value))
-        return clarity.projectIdLettersDigitsOnly();
+        return clarityText(&ClarityTexts::projectIdLettersDigitsOnly);
     return std::nullopt;
 }
 
@@ -343,10 +342,10 @@ void ClarityForm::focusInput()
 
 bool ClarityForm::validate()
 {
-    const std::optional<QString> message = validateProjectId(m_projectId->text());
-    m_error->setText(message.value_or(QString()));
-    m_error->setVisible(message.has_value());
-    return !message;
+    std::optional<Wording> message = validateProjectId(m_projectId->text());
+    const bool valid = !message;
+    showCheckMessage(m_error, std::move(message));
+    return valid;
 }
 
 void ClarityForm::keyPressEvent(QKeyEvent* event)

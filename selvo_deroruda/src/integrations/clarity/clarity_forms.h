@@ -2,6 +2,7 @@
 
 #include "selvo/integrations/clarity_integration.h"
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -36,7 +37,7 @@ public:
     [[nodiscard]] bool isSaving() const { return m_saving; }
     [[nodiscard]] std::optional<QString> idError() const;
     // The project id message of this form's kind, none when the id passes.
-    [[nodiscard]] std::optional<QString> validateProjectId(const QString& value) const;
+    [[nodiscard]] std::optional<Wording> validateProjectId(const QString& value) const;
     void focusInput();
 
 protected:

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/i18n/strings_integrations.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
@@ -117,13 +118,12 @@ void GoogleAnalyticsDialogContent::focusInput()
 
 bool GoogleAnalyticsDialogContent::validate()
 {
-    const auto& t = RootScope::translationsOf(this);
-    std::optional<QString> message = fieldRules(t).required()(m_id->text());
+    std::optional<Wording> message = fieldRules().required()(m_id->text());
     if (!message && !isSafeMeasurementId(m_id->text()))
-        message = t.integrations().googleAnalytics().measurementIdCharacters();
-    m_error->setText(message.value_or(QString()));
-    m_error->setVisible(message.has_value());
-    return !message;
+        message = [](const i18n::Translations& t) { return t.integrations().googleAnalytics().measurementIdCharacters(); };
+    const bool valid = !message;
+    showCheckMessage(m_error, std::move(message));
+    return valid;
 }
 
 void GoogleAnalyticsDialogContent::keyPressEvent(QKeyEvent* event)

@@ -162,7 +162,7 @@ public:
     // Closes the route with the pixel as typed when both required inputs hold text.
     void accept()
     {
-        const FieldRule required = fieldRules(RootScope::translationsOf(this)).required();
+        const FieldRule required = fieldRules().required();
         const bool nameOk = show(m_nameError, required(m_name->text()));
         const bool idOk = show(m_idError, required(m_id->text()));
         if (!nameOk || !idOk)
@@ -222,11 +222,11 @@ private:
         return {caption, edit, note};
     }
 
-    static bool show(QLabel* error, const std::optional<QString>& message)
+    static bool show(QLabel* error, std::optional<Wording> message)
     {
-        error->setText(message.value_or(QString()));
-        error->setVisible(message.has_value());
-        return !message;
+        const bool valid = !message;
+        showCheckMessage(error, std::move(message));
+        return valid;
     }
 
     QLineEdit* m_name;

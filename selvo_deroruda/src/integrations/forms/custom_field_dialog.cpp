@@ -149,8 +149,7 @@ public:
 
     bool check()
     {
-        const i18n::Translations& texts = RootScope::translationsOf(this);
-        const CustomFieldErrors errors = checkCustomField(inputs(), fieldRules(texts), texts);
+        const CustomFieldErrors errors = checkCustomField(inputs(), fieldRules());
         setFormMessage(m_labelError, errors.label);
         setFormMessage(m_countError, errors.count);
         setFormMessage(m_patternError, errors.pattern);

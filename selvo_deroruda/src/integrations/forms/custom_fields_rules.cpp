@@ -105,8 +105,7 @@ CustomFieldInputs customFieldInputs(const CustomField& field)
                              .regexPattern = text(field.regexPattern)};
 }
 
-CustomFieldErrors checkCustomField(const CustomFieldInputs& inputs, const FieldRules& rules,
-                                   const i18n::Translations& texts)
+CustomFieldErrors checkCustomField(const CustomFieldInputs& inputs, const FieldRules& rules)
 {
     CustomFieldErrors errors;
     errors.label = firstFailure({rules.required(), rules.maxLength(kCustomFieldLabelLimit)}, inputs.label);
@@ -114,11 +113,11 @@ CustomFieldErrors checkCustomField(const CustomFieldInputs& inputs, const FieldR
         const auto low = parseCustomFieldCount(inputs.minCount);
         const auto high = parseCustomFieldCount(inputs.maxCount);
         if (low && high && *low > *high)
-            errors.count = texts.integrations().forms().countOrder();
+            errors.count = [](const i18n::Translations& in) { return in.integrations().forms().countOrder(); };
     }
     if (inputs.type == CustomFieldType::text && !inputs.regexPattern.isEmpty()
         && !QRegularExpression(inputs.regexPattern).isValid())
-        errors.pattern = texts.integrations().forms().patternInvalid();
+        errors.pattern = [](const i18n::Translations& in) { return in.integrations().forms().patternInvalid(); };
     return errors;
 }
 

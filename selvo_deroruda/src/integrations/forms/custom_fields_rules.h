@@ -6,6 +6,7 @@
 
 #include "selvo/integrations/custom_field.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QString>
 
@@ -55,15 +56,14 @@ inline constexpr int kCustomFieldLabelLimit = 64;
 
 // The messages under the inputs; none everywhere when the field may be saved.
 struct CustomFieldErrors final {
-    std::optional<QString> label;
-    std::optional<QString> count;    // under the maximum
-    std::optional<QString> pattern;
+    std::optional<Wording> label;
+    std::optional<Wording> count;    // under the maximum
+    std::optional<Wording> pattern;
     [[nodiscard]] bool ok() const { return !label && !count && !pattern; }
 };
 // The name is required and at most 64 characters; while "multiple" is on a
 // minimum may not exceed the maximum; a text kind's pattern must compile.
-[[nodiscard]] CustomFieldErrors checkCustomField(const CustomFieldInputs& inputs, const FieldRules& rules,
-                                                 const i18n::Translations& texts);
+[[nodiscard]] CustomFieldErrors checkCustomField(const CustomFieldInputs& inputs, const FieldRules& rules);
 
 // `base` with the inputs: the label as typed, counts parsed, empty texts as none;
 // id, default value, order, active and metadata stay the base's.

@@ -90,10 +90,9 @@ QLabel* formMessage(QWidget* parent, const QString& name)
     return line;
 }
 
-void setFormMessage(QLabel* line, const std::optional<QString>& message)
+void setFormMessage(QLabel* line, std::optional<Wording> message)
 {
-    line->setText(message.value_or(QString()));
-    line->setVisible(message.has_value());
+    showCheckMessage(line, std::move(message));
 }
 
 void clearFormLayout(QLayout* layout)

@@ -47,7 +47,7 @@ struct FormHeader final {
                                      const QString& objectName, std::function<void(bool)> onToggled);
 // The red message line under an input, hidden until set.
 [[nodiscard]] QLabel* formMessage(QWidget* parent, const QString& name);
-void setFormMessage(QLabel* line, const std::optional<QString>& message);
+void setFormMessage(QLabel* line, std::optional<Wording> message);
 
 // Removes and deletes (later) every item of a layout that a form rebuilds.
 void clearFormLayout(QLayout* layout);

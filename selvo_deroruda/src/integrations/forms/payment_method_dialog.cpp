@@ -110,27 +110,28 @@ public:
     // The form's own rules: a gateway, the name and the gateway's credentials typed.
     bool check()
     {
-        const i18n::Translations& texts = RootScope::translationsOf(m_context ? m_context.data() : this);
-        const FieldRules rules = fieldRules(texts);
+        const FieldRules rules = fieldRules();
         bool ok = true;
         if (m_gatewayError) {
-            const std::optional<QString> none =
-                m_inputs.gatewayId.isEmpty() ? std::optional<QString>(rules.requiredText) : std::nullopt;
-            setFormMessage(m_gatewayError, none);
+            std::optional<Wording> none;
+            if (m_inputs.gatewayId.isEmpty())
+                none = rules.requiredText;
             ok = ok && !none;
+            setFormMessage(m_gatewayError, std::move(none));
         }
-        const std::optional<QString> name = rules.required()(m_name->text());
-        setFormMessage(m_nameError, name);
+        std::optional<Wording> name = rules.required()(m_name->text());
         ok = ok && !name;
+        setFormMessage(m_nameError, std::move(name));
         for (const Credential& credential : m_shown) {
             const QString typed = text(credential.field.text);
             // A gateway with a message of its own fails only when empty: blanks are refused after, with their own text.
-            const std::optional<QString> message =
-                credential.field.required
-                    ? (typed.isEmpty() ? std::optional<QString>(credential.field.required->in(texts)) : std::nullopt)
-                    : rules.required()(typed);
-            setFormMessage(credential.error, message);
+            std::optional<Wording> message;
+            if (!credential.field.required)
+                message = rules.required()(typed);
+            else if (typed.isEmpty())
+                message = *credential.field.required;
             ok = ok && !message;
+            setFormMessage(credential.error, std::move(message));
         }
         return ok;
     }

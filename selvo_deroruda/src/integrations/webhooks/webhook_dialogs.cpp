@@ -123,10 +123,10 @@ void takeHeard(QLineEdit* edit, QString& filled, const QString& heard)
 
 bool showRule(const FieldRow& row, const std::vector<FieldRule>& rules)
 {
-    const std::optional<QString> failure = firstFailure(rules, row.edit->text());
-    row.message->setText(failure.value_or(QString()));
-    row.message->setVisible(failure.has_value());
-    return !failure;
+    std::optional<Wording> failure = firstFailure(rules, row.edit->text());
+    const bool valid = !failure;
+    showCheckMessage(row.message, std::move(failure));
+    return valid;
 }
 
 }  // namespace
@@ -229,7 +229,7 @@ Route* openWebhookDialog(QWidget* context, const std::optional<WebhookConfig>& e
                                   scroll, {cancel, confirm});
     route->setObjectName(adding ? QStringLiteral("webhookAddDialog") : QStringLiteral("webhookEditDialog"));
     QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });
-    const FieldRules rules = fieldRules(RootScope::translationsOf(context));
+    const FieldRules rules = fieldRules();
     const auto submit = [route, name, url, secret, ticked, filled, rules, onConfirm = std::move(onConfirm)] {
         if (route->isCompleted())
             return;

@@ -101,10 +101,10 @@ void openTestEventDialog(QWidget* context, Wording title, Wording question, Word
     options.validate = [input, error] {
         if (!input)
             return false;
-        const auto message = fieldRules(RootScope::translationsOf(input)).required()(input->text());
-        error->setText(message.value_or(QString()));
-        error->setVisible(message.has_value());
-        return !message;
+        std::optional<Wording> message = fieldRules().required()(input->text());
+        const bool valid = !message;
+        showCheckMessage(error, std::move(message));
+        return valid;
     };
     options.onSubmit = [input, opener, send = std::move(send), success]() -> QCoro::Task<std::any> {
         const QString typed = input ? input->text() : QString();  // sent as typed

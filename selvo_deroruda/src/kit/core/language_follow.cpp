@@ -30,6 +30,35 @@ private:
     std::function<void()> m_show;
 };
 
+// The message a label shows, read again on a language change.
+class CheckMessage final : public QObject {
+public:
+    explicit CheckMessage(QLabel* label) : QObject(label), m_label(label)
+    {
+        setObjectName(QStringLiteral("checkMessage"));
+        label->installEventFilter(this);
+    }
+    void show(std::optional<Wording> message, const QWidget* textsFrom)
+    {
+        m_message = std::move(message);
+        readIn(RootScope::translationsOf(textsFrom ? textsFrom : m_label));
+        m_label->setVisible(m_message.has_value());
+    }
+    // A switch reads the message again; whether it shows stays the form's to say.
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            readIn(RootScope::translationsOf(m_label));
+        return false;
+    }
+
+private:
+    void readIn(const i18n::Translations& texts) { m_label->setText(m_message ? m_message->in(texts) : QString()); }
+
+    QLabel* m_label;
+    std::optional<Wording> m_message;
+};
+
 }  // namespace
 
 void onLanguageChange(QWidget* widget, std::function<void()> show)
@@ -59,6 +88,15 @@ void showWording(QLabel* label, Wording text, const QWidget* textsFrom)
 void showTip(QWidget* widget, Wording tip, const QWidget* textsFrom)
 {
     showInLanguage(widget, textsFrom, [widget, tip = std::move(tip)](const i18n::Translations& t) { widget->setToolTip(tip.in(t)); });
+}
+
+void showCheckMessage(QLabel* label, std::optional<Wording> message, const QWidget* textsFrom)
+{
+    auto* follow = static_cast<CheckMessage*>(
+        label->findChild<QObject*>(QStringLiteral("checkMessage"), Qt::FindDirectChildrenOnly));
+    if (!follow)
+        follow = new CheckMessage(label);
+    follow->show(std::move(message), textsFrom);
 }
 
 void showWording(QAbstractButton* button, Wording text, const QWidget* textsFrom)

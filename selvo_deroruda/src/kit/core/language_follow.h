@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QLabel;
@@ -38,5 +39,8 @@ void showWording(QLabel* label, Wording text, const QWidget* textsFrom = nullptr
 void showWording(QAbstractButton* button, Wording text, const QWidget* textsFrom = nullptr);
 // Gives `widget` the tip `tip` so (an icon button's name).
 void showTip(QWidget* widget, Wording tip, const QWidget* textsFrom = nullptr);
+// Shows a check's message on `label` so, the label hidden when there is none.
+// A label showing one message at a time: each call replaces the last.
+void showCheckMessage(QLabel* label, std::optional<Wording> message, const QWidget* textsFrom = nullptr);
 
 }  // namespace selvo::ui

@@ -286,13 +286,13 @@ QCoro::Task<> RatesEditor::fillAll()
     QPointer<QLineEdit> deskInput(desk.input);
     QPointer<QLineEdit> homeInput(home.input);
     options.validate = [desk, home] {
-        const QString numeric =
-            i18n::translationsOf(desk.input).merchantStoreProductsCreateView().editor().rules().numeric();
+        const Wording numeric = [](const i18n::Translations& in) {
+            return in.merchantStoreProductsCreateView().editor().rules().numeric();
+        };
         bool valid = true;
         for (const FillField& field : {desk, home}) {
             const bool ok = isRateText(field.input->text());
-            field.message->setText(ok ? QString() : numeric);
-            field.message->setVisible(!ok);
+            showCheckMessage(field.message, ok ? std::nullopt : std::optional(numeric));
             valid = valid && ok;
         }
         return valid;

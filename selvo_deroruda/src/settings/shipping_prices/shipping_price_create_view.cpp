@@ -165,14 +165,13 @@ private:
 
     void buildCards()
     {
-        const auto& texts = RootScope::translationsOf(this);
         auto* info = new SelvoCard(m_body);
         info->setObjectName(QStringLiteral("shippingPriceInfoCard"));
         info->contentLayout()->setContentsMargins(16, 12, 16, 16);
         QLabel* infoTitle = settingsLabel(QString(), 16, 600, info);
         showWording(infoTitle, [](const i18n::Translations& t) { return t.shippingPrices().priceDetails(); }, this);
         info->contentLayout()->addWidget(infoTitle);
-        const FieldRules rules = fieldRules(texts);
+        const FieldRules rules = fieldRules();
         m_name = new SettingsTextField({.name = QStringLiteral("shippingPriceName"),
                                         .label = [](const i18n::Translations& t) { return t.shippingPrices().priceName(); },
                                         .rules = {rules.required(), rules.maxLength(255)}},

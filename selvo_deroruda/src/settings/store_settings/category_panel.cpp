@@ -52,7 +52,7 @@ public:
         const auto& texts = RootScope::translationsOf(context);
         const auto& t = texts.settingsView().categories();
         const Theme& theme = RootScope::themeOf(context);
-        const FieldRules rules = fieldRules(texts);
+        const FieldRules rules = fieldRules();
 
         auto* scroll = new QScrollArea(this);
         scroll->setFrameShape(QFrame::NoFrame);

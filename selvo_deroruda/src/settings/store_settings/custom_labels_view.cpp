@@ -62,8 +62,7 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
     auto* stores = storesOf(context);
     if (!stores || !stores->state().store)
         return;
-    const auto& texts = RootScope::translationsOf(context);
-    const FieldRules rules = fieldRules(texts);
+    const FieldRules rules = fieldRules();
 
     auto* fields = new QWidget;
     auto* column = new QVBoxLayout(fields);
@@ -76,9 +75,9 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
                                        fields);
     name->setText(edited ? QString::fromStdString(edited->name) : QString());
     column->addWidget(name);
-    FieldRule hexRule = [fields](const QString& text) -> std::optional<QString> {
+    FieldRule hexRule = [](const QString& text) -> std::optional<Wording> {
         if (!text.trimmed().isEmpty() && !colorFromText(text))
-            return RootScope::translationsOf(fields).settingsView().messages().invalidValue();
+            return Wording([](const i18n::Translations& in) { return in.settingsView().messages().invalidValue(); });
         return std::nullopt;
     };
     auto* color = new SettingsTextField({.name = QStringLiteral("labelColorField"),

@@ -161,7 +161,7 @@ void openStatusEditor(QWidget* context, StoreSettingsWriter* writer, std::option
     auto* name = new SettingsTextField({.name = QStringLiteral("statusNameField"),
                                         .label = statusesText(&Statuses::customStatusName),
                                         .hint = statusesText(&Statuses::eGNoResponseToPhone),
-                                        .rules = {fieldRules(RootScope::translationsOf(context)).required()}},
+                                        .rules = {fieldRules().required()}},
                                        fields);
     name->setText(inputs->name);
     column->addWidget(name);

@@ -287,11 +287,10 @@ QString SettingsTextField::shownMessage() const
 
 void SettingsTextField::refreshMessage()
 {
-    std::optional<QString> message = m_touched ? firstFailure(m_options.rules, text()) : std::nullopt;
-    if (!message)
-        message = m_server;
-    m_message->setText(message.value_or(QString()));
-    m_message->setVisible(message.has_value());
+    std::optional<Wording> message = m_touched ? firstFailure(m_options.rules, text()) : std::nullopt;
+    if (!message && m_server)
+        message = *m_server;
+    showCheckMessage(m_message, std::move(message));
 }
 
 namespace {

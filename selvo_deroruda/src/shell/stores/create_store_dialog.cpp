@@ -287,7 +287,9 @@ std::optional<QString> ReraviriCreateStore::slugError() const
         return std::nullopt;
     if (m_slug->text().trimmed().isEmpty())
         return requiredFieldMessage(this);
-    return slugValidator(storesTexts(this), m_slug->text());
+    if (const std::optional<Wording> wrong = slugValidator(m_slug->text()))
+        return wrong->in(storesTexts(this));
+    return std::nullopt;
 }
 
 void ReraviriCreateStore::submit()
@@ -296,7 +298,7 @@ void ReraviriCreateStore::submit()
         return;  // one creation at a time
     m_submitted = true;
     const bool valid = !m_name->text().trimmed().isEmpty() && !m_slug->text().trimmed().isEmpty()
-                       && !slugValidator(storesTexts(this), m_slug->text());
+                       && !slugValidator(m_slug->text());
     if (!valid) {
         m_error.reset();
         render();

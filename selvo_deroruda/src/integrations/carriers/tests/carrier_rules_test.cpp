@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/integrations/carriers/zrexpress_rules.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
+#include "testing/locale_texts.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -283,9 +284,11 @@ TEST(ZrexpressRules, TypedKeysNeedTwentyAndTenantsAVersionedUuid)
     FieldRules rules;
     rules.uuidText = QStringLiteral("uuid");
     const FieldRule uuid = rules.uuid();
-    EXPECT_EQ(uuid(QStringLiteral("3f2b8c1e-7a4d-6e9b-c6c2-5d1e8f0b9a37")), std::nullopt);
-    EXPECT_EQ(uuid(QStringLiteral(" 3f2b8c1e-7a4d-4e9b-a6c2-5d1e8f0b9a37 ")), "uuid");
-    EXPECT_EQ(uuid(QString()), std::nullopt);
+    EXPECT_FALSE(uuid(QStringLiteral("3f2b8c1e-7a4d-6e9b-c6c2-5d1e8f0b9a37")));
+    const std::optional<Wording> padded = uuid(QStringLiteral(" 3f2b8c1e-7a4d-4e9b-a6c2-5d1e8f0b9a37 "));
+    ASSERT_TRUE(padded);
+    EXPECT_EQ(padded->in(selvo::testing::textsIn(i18n::AppLocale::en)), QStringLiteral("uuid"));
+    EXPECT_FALSE(uuid(QString()));
 }
 
 TEST(ZrexpressRules, PastedJsonGivesTheTopLevelSecretAndTenantOrOneMessage)

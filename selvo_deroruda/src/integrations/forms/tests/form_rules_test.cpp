@@ -86,7 +86,7 @@ TEST(CustomFieldsRules, ChecksOfTheDialog)
          {.label = QStringLiteral("x"), .type = CustomFieldType::phone, .regexPattern = "([a-z"}, false, false, false},
     };
     for (const auto& c : cases) {
-        const CustomFieldErrors errors = checkCustomField(c.inputs, rules, textsIn(i18n::AppLocale::en));
+        const CustomFieldErrors errors = checkCustomField(c.inputs, rules);
         EXPECT_EQ(errors.label.has_value(), c.label) << c.name;
         EXPECT_EQ(errors.count.has_value(), c.count) << c.name;
         EXPECT_EQ(errors.pattern.has_value(), c.pattern) << c.name;

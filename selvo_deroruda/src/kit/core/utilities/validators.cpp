@@ -15,12 +15,11 @@ namespace selvo::ui {
 
 namespace {
 
-std::optional<QString> check(const i18n::Translations& texts, const std::optional<QString>& value,
-                             const QRegularExpression& pattern)
+std::optional<Wording> check(const std::optional<QString>& value, const QRegularExpression& pattern)
 {
     if (!value || value->isEmpty() || pattern.match(*value).hasMatch())
         return std::nullopt;
-    return texts.app().stores().fields().slug().slugMustBeInEnglishAnd();
+    return Wording([](const i18n::Translations& in) { return in.app().stores().fields().slug().slugMustBeInEnglishAnd(); });
 }
 
 bool blank(const QString& text)
@@ -44,17 +43,17 @@ QString limitText(double limit)
 
 }  // namespace
 
-std::optional<QString> slugValidator(const i18n::Translations& texts, const std::optional<QString>& value)
+std::optional<Wording> slugValidator(const std::optional<QString>& value)
 {
     static const QRegularExpression pattern(QStringLiteral("^[a-z]+[a-z0-9-]*$"));
-    return check(texts, value, pattern);
+    return check(value, pattern);
 }
 
-std::optional<QString> domainValidator(const i18n::Translations& texts, const std::optional<QString>& value)
+std::optional<Wording> domainValidator(const std::optional<QString>& value)
 {
     static const QRegularExpression pattern(QStringLiteral(
         R"(^(((?!-))(xn--|_)?[a-z0-9-]{0,61}[a-z0-9]{1,1}\.)*(xn--)?([a-z0-9][a-z0-9\-]{0,60}|[a-z0-9-]{1,30}\.[a-z]{2,})$)"));
-    return check(texts, value, pattern);
+    return check(value, pattern);
 }
 
 QString skug()
@@ -69,7 +68,7 @@ QString skug()
 
 FieldRule FieldRules::required() const
 {
-    return [message = requiredText](const QString& text) -> std::optional<QString> {
+    return [message = requiredText](const QString& text) -> std::optional<Wording> {
         if (blank(text))
             return message;
         return std::nullopt;
@@ -78,7 +77,7 @@ FieldRule FieldRules::required() const
 
 FieldRule FieldRules::numeric() const
 {
-    return [message = numericText](const QString& text) -> std::optional<QString> {
+    return [message = numericText](const QString& text) -> std::optional<Wording> {
         if (!blank(text) && !number(text))
             return message;
         return std::nullopt;
@@ -87,7 +86,7 @@ FieldRule FieldRules::numeric() const
 
 FieldRule FieldRules::atMost(double limit) const
 {
-    return [message = atMostText(limitText(limit)), limit](const QString& text) -> std::optional<QString> {
+    return [message = atMostText(limitText(limit)), limit](const QString& text) -> std::optional<Wording> {
         const auto value = number(text);
         if (value && *value > limit)
             return message;
@@ -97,7 +96,7 @@ FieldRule FieldRules::atMost(double limit) const
 
 FieldRule FieldRules::atLeast(double limit) const
 {
-    return [message = atLeastText(limitText(limit)), limit](const QString& text) -> std::optional<QString> {
+    return [message = atLeastText(limitText(limit)), limit](const QString& text) -> std::optional<Wording> {
         const auto value = number(text);
         if (value && *value < limit)
             return message;
@@ -107,7 +106,7 @@ FieldRule FieldRules::atLeast(double limit) const
 
 FieldRule FieldRules::maxLength(int limit) const
 {
-    return [message = maxLengthText(limit), limit](const QString& text) -> std::optional<QString> {
+    return [message = maxLengthText(limit), limit](const QString& text) -> std::optional<Wording> {
         if (!blank(text) && text.size() > limit)
             return message;
         return std::nullopt;
@@ -116,7 +115,7 @@ FieldRule FieldRules::maxLength(int limit) const
 
 FieldRule FieldRules::minLength(int limit) const
 {
-    return [message = minLengthText(limit), limit](const QString& text) -> std::optional<QString> {
+    return [message = minLengthText(limit), limit](const QString& text) -> std::optional<Wording> {
         if (!blank(text) && text.size() < limit)
             return message;
         return std::nullopt;
@@ -127,7 +126,7 @@ FieldRule FieldRules::email() const
 {
     // One "@" with a name before it and a dotted domain after it, no blanks.
     static const QRegularExpression pattern(QStringLiteral(R"(^[^\s@]+@[^\s@.]+(\.[^\s@.]+)+$)"));
-    return [message = emailText](const QString& text) -> std::optional<QString> {
+    return [message = emailText](const QString& text) -> std::optional<Wording> {
         if (!blank(text) && !pattern.match(text.trimmed()).hasMatch())
             return message;
         return std::nullopt;
@@ -168,7 +167,7 @@ bool isValidUrlAddress(const QString& text)
 
 FieldRule FieldRules::url() const
 {
-    return [message = urlText](const QString& text) -> std::optional<QString> {
+    return [message = urlText](const QString& text) -> std::optional<Wording> {
         if (!isValidUrlAddress(text))
             return message;
         return std::nullopt;
@@ -186,30 +185,38 @@ bool isUuid(const QString& text, bool versionOneToFive)
 
 FieldRule FieldRules::uuid() const
 {
-    return [message = uuidText](const QString& text) -> std::optional<QString> {
+    return [message = uuidText](const QString& text) -> std::optional<Wording> {
         if (text.trimmed().isEmpty() || isUuid(text))
             return std::nullopt;
         return message;
     };
 }
 
-FieldRules fieldRules(const i18n::Translations& texts)
+FieldRules fieldRules()
 {
-    const auto& v = texts.g().validators();
+    using Texts = i18n::Translations;
     FieldRules rules;
-    rules.requiredText = v.required();
-    rules.numericText = v.numeric();
-    rules.atMostText = [&v](const QString& limit) { return v.atMost(limit); };
-    rules.atLeastText = [&v](const QString& limit) { return v.atLeast(limit); };
-    rules.maxLengthText = [&v](int limit) { return v.maxLength(limit); };
-    rules.minLengthText = [&v](int limit) { return v.minLength(limit); };
-    rules.emailText = v.email();
-    rules.urlText = v.url();
-    rules.uuidText = v.uuid();
+    rules.requiredText = [](const Texts& in) { return in.g().validators().required(); };
+    rules.numericText = [](const Texts& in) { return in.g().validators().numeric(); };
+    rules.atMostText = [](const QString& limit) {
+        return Wording([limit](const Texts& in) { return in.g().validators().atMost(limit); });
+    };
+    rules.atLeastText = [](const QString& limit) {
+        return Wording([limit](const Texts& in) { return in.g().validators().atLeast(limit); });
+    };
+    rules.maxLengthText = [](int limit) {
+        return Wording([limit](const Texts& in) { return in.g().validators().maxLength(limit); });
+    };
+    rules.minLengthText = [](int limit) {
+        return Wording([limit](const Texts& in) { return in.g().validators().minLength(limit); });
+    };
+    rules.emailText = [](const Texts& in) { return in.g().validators().email(); };
+    rules.urlText = [](const Texts& in) { return in.g().validators().url(); };
+    rules.uuidText = [](const Texts& in) { return in.g().validators().uuid(); };
     return rules;
 }
 
-std::optional<QString> firstFailure(const std::vector<FieldRule>& rules, const QString& text)
+std::optional<Wording> firstFailure(const std::vector<FieldRule>& rules, const QString& text)
 {
     for (const FieldRule& rule : rules)
         if (auto message = rule(text))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/kit/core/wording.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,28 +15,29 @@ class Translations;
 namespace selvo::ui {
 
 // Both accept an empty value (a required check comes first) and otherwise
-// answer the slug message of `texts` when the value does not fit.
-[[nodiscard]] std::optional<QString> slugValidator(const i18n::Translations& texts, const std::optional<QString>& value);
-[[nodiscard]] std::optional<QString> domainValidator(const i18n::Translations& texts, const std::optional<QString>& value);
+// answer the slug message when the value does not fit.
+[[nodiscard]] std::optional<Wording> slugValidator(const std::optional<QString>& value);
+[[nodiscard]] std::optional<Wording> domainValidator(const std::optional<QString>& value);
 
 // "P-" and 8 random capital letters or digits; uniqueness is not checked.
 [[nodiscard]] QString skug();
 
 // One rule of a form field: the message when the text fails it, none otherwise.
-using FieldRule = std::function<std::optional<QString>(const QString& text)>;
+// The message is a Wording, so what shows it reads it again in another language.
+using FieldRule = std::function<std::optional<Wording>(const QString& text)>;
 
 // The standard rules with their messages. Every rule but `required` passes an
 // empty (or blank) text.
 struct FieldRules final {
-    QString requiredText;
-    QString numericText;
-    std::function<QString(const QString& limit)> atMostText;
-    std::function<QString(const QString& limit)> atLeastText;
-    std::function<QString(int limit)> maxLengthText;
-    std::function<QString(int limit)> minLengthText;
-    QString emailText;
-    QString urlText;
-    QString uuidText;
+    Wording requiredText;
+    Wording numericText;
+    std::function<Wording(const QString& limit)> atMostText;
+    std::function<Wording(const QString& limit)> atLeastText;
+    std::function<Wording(int limit)> maxLengthText;
+    std::function<Wording(int limit)> minLengthText;
+    Wording emailText;
+    Wording urlText;
+    Wording uuidText;
 
     [[nodiscard]] FieldRule required() const;
     [[nodiscard]] FieldRule numeric() const;
@@ -59,10 +62,10 @@ struct FieldRules final {
 // query and fragment, no blanks, at most 2083 characters, not a mailto: address. Empty fails.
 [[nodiscard]] bool isValidUrlAddress(const QString& text);
 
-// The rules with the messages of `texts` (g.validators).
-[[nodiscard]] FieldRules fieldRules(const i18n::Translations& texts);
+// The rules with the messages of the texts (g.validators), read in the language shown.
+[[nodiscard]] FieldRules fieldRules();
 
 // The first failing rule's message, in the order given.
-[[nodiscard]] std::optional<QString> firstFailure(const std::vector<FieldRule>& rules, const QString& text);
+[[nodiscard]] std::optional<Wording> firstFailure(const std::vector<FieldRule>& rules, const QString& text);
 
 }  // namespace selvo::ui

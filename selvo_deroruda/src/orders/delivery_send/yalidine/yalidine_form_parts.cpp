@@ -202,8 +202,8 @@ std::optional<QString> YalidineTextField::firstFailure() const
 {
     const QString value = text();
     for (const YalidineRule& rule : m_options.rules)
-        if (auto failure = rule(value))
-            return failure;
+        if (const std::optional<Wording> failure = rule(value))
+            return failure->in(RootScope::translationsOf(this));
     return std::nullopt;
 }
 

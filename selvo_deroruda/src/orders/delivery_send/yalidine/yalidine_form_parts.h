@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QString>
 #include <QWidget>
@@ -24,8 +25,8 @@ namespace selvo::ui {
 
 class SelvoAnimatedLogo;
 
-// A field check: the message when the text fails it.
-using YalidineRule = std::function<std::optional<QString>(const QString&)>;
+// A field check: the message when the text fails it, read in the language shown.
+using YalidineRule = std::function<std::optional<Wording>(const QString&)>;
 
 // The standard checks with the messages of the interface language. Each fails an
 // empty or blank text with its own message.

@@ -56,28 +56,34 @@ struct LabelledCombo {
     QComboBox* combo;
     QLabel* message;
     std::optional<QString> server;
-    QString requiredText;
+    Wording requiredText;
 
     // A choice is required.
     bool validate()
     {
         const bool ok = combo->currentIndex() >= 0;
-        message->setText(ok ? server.value_or(QString()) : requiredText);
-        message->setVisible(!ok || server.has_value());
+        std::optional<Wording> shown;
+        if (!ok)
+            shown = requiredText;
+        else if (server)
+            shown = *server;
+        showCheckMessage(message, std::move(shown));
         return ok;
     }
     void setServerMessage(std::optional<QString> text)
     {
         server = std::move(text);
-        message->setText(server.value_or(QString()));
-        message->setVisible(server.has_value());
+        std::optional<Wording> shown;
+        if (server)
+            shown = *server;
+        showCheckMessage(message, std::move(shown));
     }
 };
 
 std::shared_ptr<LabelledCombo> labelledCombo(QWidget* context, const QString& name, Wording label, QWidget* parent)
 {
     auto field = std::make_shared<LabelledCombo>();
-    field->requiredText = fieldRules(RootScope::translationsOf(context)).requiredText;
+    field->requiredText = fieldRules().requiredText;
     field->box = new QWidget(parent);
     auto* column = new QVBoxLayout(field->box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -271,7 +277,6 @@ void fillCommunes(QComboBox* combo, const QString& wilaya, const std::optional<Q
 
 void openBranchDialog(QWidget* context, StoreSettingsWriter* writer, std::optional<std::pair<std::size_t, EmbaddedAddress>> edited)
 {
-    const auto& texts = RootScope::translationsOf(context);
     const bool editing = edited.has_value();
     const EmbaddedAddress shown = editing ? edited->second : EmbaddedAddress{};
     auto* fields = new QWidget;
@@ -282,7 +287,7 @@ void openBranchDialog(QWidget* context, StoreSettingsWriter* writer, std::option
     auto* street = new SettingsTextField({.name = QStringLiteral("branchAddressField"),
                                           .label = [](const i18n::Translations& in) { return in.settingsView().branches().address(); },
                                           .icon = icons::rounded("home_pin"),
-                                          .rules = {fieldRules(texts).maxLength(100)}},
+                                          .rules = {fieldRules().maxLength(100)}},
                                          fields);
     street->setText(QString::fromStdString(shown.street.value_or("")));
     column->addWidget(street);
@@ -440,8 +445,7 @@ protected:
 
 void openContactDialog(QWidget* context, StoreSettingsWriter* writer, std::optional<std::pair<std::size_t, EmbaddedContact>> edited)
 {
-    const auto& texts = RootScope::translationsOf(context);
-    const FieldRules rules = fieldRules(texts);
+    const FieldRules rules = fieldRules();
     const bool editing = edited.has_value();
     const EmbaddedContact shown = editing ? edited->second : EmbaddedContact{};
     auto* fields = new QWidget;

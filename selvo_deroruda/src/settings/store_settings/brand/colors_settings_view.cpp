@@ -47,20 +47,19 @@ const ColorRow kRows[] = {
 // whole decoration with the colour and its partner replaced.
 void editColor(QWidget* context, StoreSettingsWriter* writer, const Store& store, const ColorRow& row)
 {
-    const auto& texts = RootScope::translationsOf(context);
     auto* fields = new QWidget;
     fields->setMinimumWidth(360);
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
-    FieldRule hexRule = [fields](const QString& text) -> std::optional<QString> {
+    FieldRule hexRule = [](const QString& text) -> std::optional<Wording> {
         if (!text.isEmpty() && !decorationColorFromText(text))
-            return RootScope::translationsOf(fields).settingsView().messages().invalidValue();
+            return Wording([](const i18n::Translations& in) { return in.settingsView().messages().invalidValue(); });
         return std::nullopt;
     };
     auto* field = new SettingsTextField({.name = QStringLiteral("colorField_") + QLatin1String(row.name),
                                          .label = [title = row.title](const i18n::Translations& t) { return title(t.settingsView().colors()); },
                                          .icon = icons::rounded("palette"),
-                                         .rules = {fieldRules(texts).required(), std::move(hexRule)},
+                                         .rules = {fieldRules().required(), std::move(hexRule)},
                                          .checkWhileTyping = false},
                                         fields);
     field->setText(store.decoration ? colorText(decorationColorOf(*store.decoration, row.color)) : QStringLiteral("0"));

@@ -121,12 +121,12 @@ StoreBanner bannerOver(const std::optional<StoreBanner>& opened, StoreBanner edi
     return selvo::model::changesOver(*opened, edited, *stored);
 }
 
-std::optional<QUrl> customDomainUrl(const i18n::Translations& texts, const Store& store)
+std::optional<QUrl> customDomainUrl(const Store& store)
 {
     if (!store.domain || store.domain->name.empty())
         return std::nullopt;
     const QString name = QString::fromStdString(store.domain->name);
-    if (domainValidator(texts, name))
+    if (domainValidator(name))
         return std::nullopt;
     QUrl url;
     url.setScheme(QStringLiteral("https"));

@@ -70,7 +70,7 @@ struct AddressDraft {
 
 // "https://" + the custom domain's name, built host by host, only for a name
 // the domain rule accepts; none otherwise (nothing to open).
-[[nodiscard]] std::optional<QUrl> customDomainUrl(const i18n::Translations& texts, const Store& store);
+[[nodiscard]] std::optional<QUrl> customDomainUrl(const Store& store);
 
 // The receive-money code of a store: {"version":1,"type":"store","data":id}.
 [[nodiscard]] QString storeQrCodeData(const std::string& storeId);

@@ -97,7 +97,6 @@ ImagePickerAndUploader* imageField(QVBoxLayout* column, Wording title, Wording l
 
 void editStoreText(QWidget* context, StoreSettingsWriter* writer, const Store& store, StoreTextField which)
 {
-    const auto& texts = RootScope::translationsOf(context);
     struct Field {
         const char* key;
         QString (*label)(const Texts&);
@@ -116,7 +115,7 @@ void editStoreText(QWidget* context, StoreSettingsWriter* writer, const Store& s
     auto* input = new SettingsTextField({.name = QStringLiteral("store_%1Field").arg(QLatin1String(field.key)),
                                          .label = field.label,
                                          .icon = icons::rounded(field.icon),
-                                         .rules = {fieldRules(texts).required()},
+                                         .rules = {fieldRules().required()},
                                          .checkWhileTyping = false},
                                         fields);
     input->setText(text(field.value));
@@ -149,8 +148,7 @@ void editStoreText(QWidget* context, StoreSettingsWriter* writer, const Store& s
 
 void editTagline(QWidget* context, StoreSettingsWriter* writer, const Store& store)
 {
-    const auto& texts = RootScope::translationsOf(context);
-    const FieldRules rules = fieldRules(texts);
+    const FieldRules rules = fieldRules();
     QVBoxLayout* column = nullptr;
     QWidget* fields = fieldColumn(&column);
     auto* title = new SettingsTextField({.name = QStringLiteral("taglineTitleField"),

@@ -201,7 +201,7 @@ private:
         const Store* s = store();
         if (!s)
             return;
-        const std::optional<QUrl> url = customDomainUrl(RootScope::translationsOf(this), *s);
+        const std::optional<QUrl> url = customDomainUrl(*s);
         if (!url)
             return;
         openLinkOrTell(this, *url, {.failure = RootScope::translationsOf(this).settingsView().domain().errorOpeningLink()});

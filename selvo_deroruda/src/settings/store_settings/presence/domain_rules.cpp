@@ -179,9 +179,9 @@ QString extractMessage(const std::exception_ptr& error)
     }
 }
 
-std::optional<QUrl> domainAddress(const i18n::Translations& texts, const QString& name)
+std::optional<QUrl> domainAddress(const QString& name)
 {
-    if (name.isEmpty() || domainValidator(texts, name))
+    if (name.isEmpty() || domainValidator(name))
         return std::nullopt;
     QUrl url;
     url.setScheme(QStringLiteral("https"));
@@ -191,9 +191,9 @@ std::optional<QUrl> domainAddress(const i18n::Translations& texts, const QString
     return url;
 }
 
-std::optional<QUrl> subdomainAddress(const i18n::Translations& texts, const QString& slug)
+std::optional<QUrl> subdomainAddress(const QString& slug)
 {
-    if (slug.isEmpty() || slugValidator(texts, slug))
+    if (slug.isEmpty() || slugValidator(slug))
         return std::nullopt;
     QUrl url;
     url.setScheme(QStringLiteral("https"));

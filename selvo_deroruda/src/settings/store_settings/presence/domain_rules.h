@@ -88,9 +88,9 @@ enum class DnsCheckOutcome { verified, allFound, missing };
 
 // "https://<name>" built with setHost, only for a name domainValidator
 // accepts (an empty one included never gives an address).
-[[nodiscard]] std::optional<QUrl> domainAddress(const i18n::Translations& texts, const QString& name);
+[[nodiscard]] std::optional<QUrl> domainAddress(const QString& name);
 // "https://<slug>.<storefront domain>", only for a slug slugValidator accepts.
-[[nodiscard]] std::optional<QUrl> subdomainAddress(const i18n::Translations& texts, const QString& slug);
+[[nodiscard]] std::optional<QUrl> subdomainAddress(const QString& slug);
 // The subdomain address as shown: always the slug's, the custom domain ignored.
 [[nodiscard]] QString subdomainText(const QString& slug);
 

@@ -110,14 +110,13 @@ private:
         const Store* store = this->store();
         if (!store || !store->domain)
             return;
-        const auto& texts = RootScope::translationsOf(this);
-        const auto url = domainAddress(texts, QString::fromStdString(store->domain->name));
+        const auto url = domainAddress(QString::fromStdString(store->domain->name));
         if (!url)
             showErrorSnackBar(this, [](const i18n::Translations& t) {
                 return t.settingsView().domain().errorOpeningLink();
             });
         else
-            openLinkOrTell(this, *url, {.external = true, .failure = texts.settingsView().domain().errorOpeningLink()});
+            openLinkOrTell(this, *url, {.external = true, .failure = RootScope::translationsOf(this).settingsView().domain().errorOpeningLink()});
     }
 
     // A store in the answer becomes current; otherwise the current one is fetched again.

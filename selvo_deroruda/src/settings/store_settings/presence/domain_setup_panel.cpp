@@ -265,7 +265,7 @@ public:
         m_field = new SettingsTextField({.name = QStringLiteral("domainField"),
                                          .hint = QStringLiteral("example.com"),
                                          .icon = icons::rounded("language"),
-                                         .rules = {[this](const QString& text) { return domainValidator(*m_texts, text); }}},
+                                         .rules = {[](const QString& text) { return domainValidator(text); }}},
                                         first);
         m_field->setText(initialName);
         connect(m_field, &SettingsTextField::edited, this, [this] { render(); });
@@ -352,7 +352,7 @@ public:
         m_open->setObjectName(QStringLiteral("domainOpenStore"));
         m_open->setProperty("variant", QStringLiteral("filled"));
         connect(m_open, &QPushButton::clicked, this, [this] {
-            if (const auto url = domainAddress(*m_texts, liveDomain()))
+            if (const auto url = domainAddress(liveDomain()))
                 openLinkOrTell(this, *url, {.external = true});
         });
         liveButtons->addWidget(m_open, 1);

@@ -29,17 +29,15 @@ const Wording kSubdomainOpenFailed = [](const i18n::Translations& t) { return t.
 // under the field. Saves the text exactly as typed, once it differs from `slug`.
 void openSubdomainDialog(QWidget* context, StoreSettingsWriter* writer, const QString& slug)
 {
-    const auto& texts = RootScope::translationsOf(context);
-    const FieldRules rules = fieldRules(texts);
+    const FieldRules rules = fieldRules();
     auto* fields = new QWidget;
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
-    const i18n::Translations* t = &texts;
     auto* field = new SettingsTextField({.name = QStringLiteral("subdomainField"),
                                          .label = [](const i18n::Translations& in) { return in.settingsView().subdomain().subdomain2(); },
                                          .icon = icons::rounded("link"),
                                          .rules = {rules.required(),
-                                                   [t](const QString& text) { return slugValidator(*t, text); }}},
+                                                   [](const QString& text) { return slugValidator(text); }}},
                                         fields);
     field->setText(slug);
     column->addWidget(field);
@@ -119,7 +117,7 @@ private:
         const Store* store = this->store();
         if (!store)
             return;
-        const auto url = subdomainAddress(RootScope::translationsOf(this), QString::fromStdString(store->slug));
+        const auto url = subdomainAddress(QString::fromStdString(store->slug));
         if (!url)
             showErrorSnackBar(this, kSubdomainOpenFailed);
         else

@@ -123,8 +123,7 @@ ReraviriStoresBloc* memberStores(QWidget* context)
 void showAddMemberDialog(QWidget* context, StoreSettingsCallsRef calls, const QString& storeId,
                          std::function<void()> onInvited)
 {
-    const auto& texts = RootScope::translationsOf(context);
-    const FieldRules rules = fieldRules(texts);
+    const FieldRules rules = fieldRules();
     auto* email = new SettingsTextField(
         {.name = QStringLiteral("memberEmailField"),
          .label = [](const i18n::Translations& in) { return in.settingsView().members().email(); },
@@ -168,8 +167,7 @@ void showAddMemberDialog(QWidget* context, StoreSettingsCallsRef calls, const QS
 void showEditMemberDialog(QWidget* context, StoreSettingsCallsRef calls, const QString& storeId,
                           const StoreMember& member)
 {
-    const auto& texts = RootScope::translationsOf(context);
-    const FieldRules rules = fieldRules(texts);
+    const FieldRules rules = fieldRules();
     // The edit call keeps the name when given none, so an emptied name would
     // save nothing: a named member keeps one. A member who never had a name
     // may still be saved without one.

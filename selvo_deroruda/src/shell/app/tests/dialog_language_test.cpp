@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/catalogue/product_editor/media_grid.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
 #include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
+#include "selvo_deroruda/src/integrations/clarity/clarity_forms.h"
 #include "selvo_deroruda/src/integrations/forms/custom_field_dialog.h"
 #include "selvo_deroruda/src/integrations/forms/payment_method_dialog.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
@@ -15,6 +16,7 @@
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/orders/order_actions/pixel_event_dialogs.h"
 #include "selvo_deroruda/src/orders/order_list_actions/list_actions.h"
+#include "selvo_deroruda/src/settings/shipping/rates_editor.h"
 #include "selvo_deroruda/src/settings/store_settings/identity/settings_index_edits.h"
 #include "selvo_deroruda/src/settings/store_settings/identity/store_address_dialog.h"
 #include "selvo_deroruda/src/settings/store_settings/team/member_dialogs.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +216,83 @@ TEST_F(DialogLanguage, formDialogsReadTheLanguageChosenWhileTheyAreOpenAndKeepWh
         if (typed) {
             EXPECT_EQ(typed->text(), QStringLiteral("Tapé 42"));
         }
+        closeAll();
+    }
+}
+
+// A check refused in one language, then the language switched: its messages read
+// as the same check refused in the new language.
+TEST_F(DialogLanguage, aChecksMessagesReadTheLanguageChosenAfterTheCheck)
+{
+    struct CheckCase {
+        const char* name;
+        std::function<void(QWidget*)> open;
+        const char* field;  // a one-line field given `typed`
+        const char* typed;
+        const char* submit;  // the button that runs the check
+    };
+    const char* const formSubmit = "formDialogSubmit";
+    const CheckCase cases[] = {
+        {"integrations: Clarity settings",
+         [](QWidget* w) { integrations::showClaritySettingsPanel(w, aStore()); }, "clarityProjectId", "", "claritySave"},
+        {"integrations: Clarity settings, a script character",
+         [](QWidget* w) { integrations::showClaritySettingsPanel(w, aStore()); }, "clarityProjectId", "k3<j9", "claritySave"},
+        {"shipping: fill all",
+         [](QWidget* w) {
+             auto* editor = new RatesEditor(RatesEditorKind::storeDefaults, RateTexts(kWilayaCount), w);
+             editor->hide();
+             startDetached(editor->fillAll());
+         },
+         "fillAllDesk", "4a", formSubmit},
+        {"store settings: name",
+         [](QWidget* w) { store_settings::editStoreText(w, nullptr, aStore(), store_settings::StoreTextField::name); },
+         "store_nameField", " ", formSubmit},
+        {"store settings: add member",
+         [](QWidget* w) { store_settings::showAddMemberDialog(w, {}, QStringLiteral("s1"), {}); }, "memberEmailField",
+         "a@b", formSubmit},
+        {"integrations: Noest", [](QWidget* w) { integrations::showNoestDialog(w, aStore()); }, "noestToken", "", formSubmit},
+        {"integrations: custom field",
+         [](QWidget* w) { opened(integrations::showCustomFieldDialog(w, CustomField{}, true)); }, "customFieldLabel", "",
+         formSubmit},
+    };
+    // The route's texts once the check refused `typed`.
+    const auto refused = [&](const CheckCase& c) {
+        c.open(window.get());
+        EXPECT_TRUE(waitUntil([&] { return topRoute() && topRoute()->isVisible(); }, 8000));
+        Route* route = topRoute();
+        if (!route)
+            return QStringList();
+        advance(400);
+        auto* field = route->findChild<QLineEdit*>(QString::fromLatin1(c.field));
+        EXPECT_NE(field, nullptr);
+        if (!field)
+            return QStringList();
+        field->setText(QString::fromUtf8(c.typed));
+        const QStringList before = shownTexts(route);
+        if (c.submit) {
+            auto* submit = route->findChild<QAbstractButton*>(QString::fromLatin1(c.submit));
+            EXPECT_NE(submit, nullptr);
+            if (submit)
+                click(submit);
+        } else {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        EXPECT_TRUE(waitUntil([&] { return shownTexts(route) != before; }, 3000)) << "the check shows nothing";
+        advance(400);
+        return shownTexts(route);
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        setLanguage(Language::fr);
+        const QStringList french = refused(c);
+        closeAll();
+        setLanguage(Language::en);
+        const QStringList english = refused(c);
+        setLanguage(Language::fr);
+        const QStringList switched = topRoute() ? shownTexts(topRoute()) : QStringList();
+        EXPECT_NE(english, french);
+        EXPECT_EQ(switched.join(QLatin1Char('\n')).toStdString(), french.join(QLatin1Char('\n')).toStdString());
         closeAll();
     }
 }

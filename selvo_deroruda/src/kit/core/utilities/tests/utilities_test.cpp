@@ -3,6 +3,9 @@
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
 
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_stores.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/translation_roots.h"
 #include "selvo_deroruda/i18n/translation_table.h"
 #include "testing/locale_texts.h"
@@ -27,6 +30,16 @@ namespace {
 const QString slugMessage =
     QStringLiteral("The slug must be in English and contain only lowercase letters, numbers, and hyphens");
 
+std::optional<QString> in(i18n::AppLocale locale, const std::optional<Wording>& message)
+{
+    return message ? std::optional(message->in(selvo::testing::textsIn(locale))) : std::nullopt;
+}
+
+std::optional<QString> english(const std::optional<Wording>& message)
+{
+    return in(i18n::AppLocale::en, message);
+}
+
 TEST(Validators, SlugAndDomain)
 {
     struct Case {
@@ -50,10 +63,10 @@ TEST(Validators, SlugAndDomain)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         const QString value = QString::fromUtf8(c.value);
-        EXPECT_EQ(slugValidator(selvo::testing::textsIn(i18n::AppLocale::en), value), c.slugOk ? std::nullopt : std::optional(slugMessage));
-        EXPECT_EQ(domainValidator(selvo::testing::textsIn(i18n::AppLocale::en), value), c.domainOk ? std::nullopt : std::optional(slugMessage));
+        EXPECT_EQ(english(slugValidator(value)), c.slugOk ? std::nullopt : std::optional(slugMessage));
+        EXPECT_EQ(english(domainValidator(value)), c.domainOk ? std::nullopt : std::optional(slugMessage));
     }
-    EXPECT_EQ(slugValidator(selvo::testing::textsIn(i18n::AppLocale::en), std::nullopt), std::nullopt);
+    EXPECT_EQ(english(slugValidator(std::nullopt)), std::nullopt);
 }
 
 TEST(Validators, SkuShape)
@@ -65,7 +78,7 @@ TEST(Validators, SkuShape)
 
 TEST(Validators, FieldRulesInOrderWithTheirEnglishMessages)
 {
-    const FieldRules rules = fieldRules(selvo::testing::textsIn(i18n::AppLocale::en));
+    const FieldRules rules = fieldRules();
     const std::vector<FieldRule> price{rules.numeric(), rules.atMost(1000000), rules.atLeast(0)};
     const std::vector<FieldRule> name{rules.required(), rules.maxLength(100), rules.minLength(2)};
     const std::vector<FieldRule> mail{rules.required(), rules.email()};
@@ -94,7 +107,40 @@ TEST(Validators, FieldRulesInOrderWithTheirEnglishMessages)
         {&mail, QStringLiteral("@selvo.dz"), badMail},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(firstFailure(*c.rules, c.text), c.message) << c.text.left(10).toStdString();
+        EXPECT_EQ(english(firstFailure(*c.rules, c.text)), c.message) << c.text.left(10).toStdString();
+}
+
+// A check made in one language reads in another: its message is the rule's, not the text of the moment.
+TEST(Validators, AFailuresMessageReadsInEachLanguage)
+{
+    const FieldRules rules = fieldRules();
+    struct Case {
+        const char* name;
+        std::optional<Wording> failure;
+        std::function<QString(const i18n::Translations&)> expected;
+    };
+    const auto validators = [](const i18n::Translations& t) -> const auto& { return t.g().validators(); };
+    const Case cases[] = {
+        {"required", rules.required()(QStringLiteral(" ")), [&](const auto& t) { return validators(t).required(); }},
+        {"numeric", rules.numeric()(QStringLiteral("x")), [&](const auto& t) { return validators(t).numeric(); }},
+        {"at most", rules.atMost(5)(QStringLiteral("6")), [&](const auto& t) { return validators(t).atMost(QStringLiteral("5")); }},
+        {"at least", rules.atLeast(5)(QStringLiteral("4")), [&](const auto& t) { return validators(t).atLeast(QStringLiteral("5")); }},
+        {"max length", rules.maxLength(2)(QStringLiteral("abc")), [&](const auto& t) { return validators(t).maxLength(2); }},
+        {"min length", rules.minLength(4)(QStringLiteral("abc")), [&](const auto& t) { return validators(t).minLength(4); }},
+        {"email", rules.email()(QStringLiteral("a@b")), [&](const auto& t) { return validators(t).email(); }},
+        {"url", rules.url()(QStringLiteral("x")), [&](const auto& t) { return validators(t).url(); }},
+        {"uuid", rules.uuid()(QStringLiteral("x")), [&](const auto& t) { return validators(t).uuid(); }},
+        {"slug", slugValidator(QStringLiteral("A")),
+         [](const auto& t) { return t.app().stores().fields().slug().slugMustBeInEnglishAnd(); }},
+        {"domain", domainValidator(QStringLiteral("A.dz")),
+         [](const auto& t) { return t.app().stores().fields().slug().slugMustBeInEnglishAnd(); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.failure) << c.name;
+        for (const i18n::AppLocale locale : {i18n::AppLocale::fr, i18n::AppLocale::en, i18n::AppLocale::ar})
+            EXPECT_EQ(in(locale, c.failure), c.expected(selvo::testing::textsIn(locale))) << c.name;
+        EXPECT_NE(in(i18n::AppLocale::fr, c.failure), in(i18n::AppLocale::en, c.failure)) << c.name;
+    }
 }
 
 TEST(Validators, UrlAddresses)
@@ -119,9 +165,9 @@ TEST(Validators, UrlAddresses)
     };
     for (const Case& c : cases)
         EXPECT_EQ(isValidUrlAddress(c.text), c.valid) << c.text.left(40).toStdString();
-    const FieldRule rule = fieldRules(selvo::testing::textsIn(i18n::AppLocale::en)).url();
-    EXPECT_EQ(rule(QString()), QStringLiteral("This field requires a valid URL address."));  // empty fails
-    EXPECT_EQ(rule(QStringLiteral("shop.dz")), std::nullopt);
+    const FieldRule rule = fieldRules().url();
+    EXPECT_EQ(english(rule(QString())), QStringLiteral("This field requires a valid URL address."));  // empty fails
+    EXPECT_EQ(english(rule(QStringLiteral("shop.dz"))), std::nullopt);
 }
 
 TEST(CsvFile, Text)

@@ -139,7 +139,6 @@ TEST(IdentityRules, TheAddressDialogKeepsWhatItDoesNotEdit)
 
 TEST(IdentityRules, TheDomainOpensOnlyForANameTheRuleAccepts)
 {
-    const auto& texts = selvo::testing::textsIn(i18n::AppLocale::en);
     struct Case {
         std::string domain;
         std::optional<QString> url;
@@ -154,7 +153,7 @@ TEST(IdentityRules, TheDomainOpensOnlyForANameTheRuleAccepts)
         {"", std::nullopt},
     };
     for (const Case& c : cases) {
-        const std::optional<QUrl> url = customDomainUrl(texts, storeFrom(c.domain));
+        const std::optional<QUrl> url = customDomainUrl(storeFrom(c.domain));
         EXPECT_EQ(url ? std::optional(url->toString()) : std::nullopt, c.url) << c.domain;
     }
 }

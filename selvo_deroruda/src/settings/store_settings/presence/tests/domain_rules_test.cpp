@@ -133,9 +133,6 @@ TEST(DomainAnswers, FailureTexts)
 
 TEST(DomainAddresses, OnlyNamesTheValidatorsAcceptGiveAnAddress)
 {
-    static const auto root = i18n::Translations::create(
-        i18n::TranslationTable::parse(i18n::embeddedTable(i18n::AppLocale::en), i18n::AppLocale::en));
-    const i18n::Translations& texts = *root;
     struct Case {
         const char* name;
         const char* url;  // empty: none
@@ -143,12 +140,12 @@ TEST(DomainAddresses, OnlyNamesTheValidatorsAcceptGiveAnAddress)
     const Case domains[] = {{"shop.dz", "https://shop.dz"}, {"Shop.dz", ""}, {" shop.dz", ""}, {"", ""},
                             {"shop.dz/path?x", ""},         {"a@b.dz", ""}};
     for (const Case& c : domains) {
-        const auto url = domainAddress(texts, QString::fromLatin1(c.name));
+        const auto url = domainAddress(QString::fromLatin1(c.name));
         EXPECT_EQ(url ? url->toString() : QString(), QString::fromLatin1(c.url)) << c.name;
     }
-    EXPECT_EQ(subdomainAddress(texts, QStringLiteral("shop-2"))->toString(), subdomainText(QStringLiteral("shop-2")));
-    EXPECT_FALSE(subdomainAddress(texts, QStringLiteral("My-shop")));
-    EXPECT_FALSE(subdomainAddress(texts, QStringLiteral("x.evil.dz#")));
+    EXPECT_EQ(subdomainAddress(QStringLiteral("shop-2"))->toString(), subdomainText(QStringLiteral("shop-2")));
+    EXPECT_FALSE(subdomainAddress(QStringLiteral("My-shop")));
+    EXPECT_FALSE(subdomainAddress(QStringLiteral("x.evil.dz#")));
     EXPECT_EQ(supportMailto(QStringLiteral("help@x.dz"), QStringLiteral("a b&c"), QStringLiteral("é")).toEncoded(),
               QByteArray("mailto:help@x.dz?subject=a%20b%26c&body=%C3%A9"));
 }

@@ -198,7 +198,7 @@ TEST_F(MembersSettingsTest, AnEmptiedNameIsAFieldErrorAndNothingIsSent)
     s1["members"]["u20"]["name"] = "";
     server().put("stores", s1);
     openPage(QStringLiteral("s1"));
-    const QString required = fieldRules(RootScope::translationsOf(window.get())).requiredText;
+    const QString required = fieldRules().requiredText.in(RootScope::translationsOf(window.get()));
     click(find<QWidget>(QStringLiteral("memberRow-u4"))->findChild<QToolButton*>(QStringLiteral("memberEdit")));
     auto* name = find<QLineEdit>(QStringLiteral("memberNameField"));
     ASSERT_NE(name, nullptr);
