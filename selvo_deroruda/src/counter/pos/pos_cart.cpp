@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -754,7 +755,7 @@ QCoro::Task<> POSView::createOrder()
     const OutcomePlace told(this);
     std::optional<Order> created;
     std::optional<Store> store;
-    QString failure;
+    std::exception_ptr failure;
     std::vector<std::string> refusedProducts;  // the lines a refusal names by their product
     // Scans and typing go on while the order is on its way: the success takes
     // away only what it sold.
@@ -768,10 +769,10 @@ QCoro::Task<> POSView::createOrder()
         auto task = m_options.calls->createOrder(posOrderCreate(m_cart, who, store->id, id));
         created = co_await std::move(task);
     } catch (const SelvoValidationException& error) {
-        failure = QString::fromStdString(error.toString());
+        failure = std::current_exception();
         refusedProducts = refusedLineProducts(error, sold);
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+    } catch (const std::exception&) {
+        failure = std::current_exception();
     }
     if (!guard) {
         // Sold or refused, the merchant learns it at once (the screen's own
@@ -781,16 +782,14 @@ QCoro::Task<> POSView::createOrder()
             co_return;
         if (RootScope* scope = RootScope::of(over))
             scope->snackBars()->withdraw(kPosTag);
-        Wording outcome = failure;
-        if (created)
-            outcome = newOrderWording();
+        Wording outcome = created ? newOrderWording() : failureWording(failure);
         showPosSnackBar(over, std::move(outcome), created ? PosSnack::success : PosSnack::error);
         co_return;
     }
     if (!created) {
         m_processing = false;
         render();
-        notify(failure, int(PosSnack::error));
+        notify(failureWording(failure), int(PosSnack::error));
         // A line refused for its product: read it, and a product gone marks its line.
         for (const std::string& id : refusedProducts)
             if (m_cart.line(id))

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_pos.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -399,10 +400,10 @@ void POSView::readProducts(bool quiet)
             guard->m_readQuery = text;
             guard->m_error.reset();
             guard->filterProducts();
-        } catch (const std::exception& error) {
+        } catch (const std::exception&) {
             if (!guard)
                 co_return;
-            guard->m_error = QString::fromUtf8(error.what());
+            guard->m_error = failureWording(std::current_exception());
         }
         guard->m_loading = false;
         guard->m_refreshing = false;
@@ -579,6 +580,13 @@ void POSView::renderChips()
     m_chipScroll->setWidget(m_chipRow);
 }
 
+std::optional<QString> POSView::error() const
+{
+    if (!m_error)
+        return std::nullopt;
+    return m_error->in(RootScope::translationsOf(this));
+}
+
 void POSView::render()
 {
     if (!m_grid)
@@ -589,7 +597,7 @@ void POSView::render()
     m_recentStrip->setProducts(m_recent, currency);
     renderChips();
     m_errorLabel->setVisible(m_error.has_value());
-    m_errorLabel->setText(m_error.value_or(QString()));
+    m_errorLabel->setText(error().value_or(QString()));
     QSet<QString> inCart;
     for (const OrderItem& line : m_cart.lines())
         inCart.insert(QString::fromStdString(line.productId));

@@ -66,7 +66,8 @@ public:
     [[nodiscard]] const std::vector<Product>& recentProducts() const { return m_recent; }
     [[nodiscard]] const PosCart& cart() const { return m_cart; }
     [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
+    // The catalogue load's failure as shown, if any.
+    [[nodiscard]] std::optional<QString> error() const;
     [[nodiscard]] bool isProcessing() const { return m_processing; }
     [[nodiscard]] bool isNarrow() const { return m_narrow; }
     [[nodiscard]] int gridColumns() const;
@@ -138,7 +139,7 @@ private:
     bool m_readAgain = false;
     QString m_readQuery;                  // the entry's text the catalogue shown was read with
     std::optional<QString> m_againQuery;  // Refresh pressed during a read: its text, read after it
-    std::optional<QString> m_error;
+    std::optional<Wording> m_error;
     std::vector<Product> m_filtered;
     QString m_selectedCategory;
     QString m_searchQuery;

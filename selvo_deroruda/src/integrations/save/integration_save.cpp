@@ -110,8 +110,8 @@ Wording merchantFailureWording(Wording prefix, const std::exception_ptr& error)
 {
     if (refusedUnsent(error))
         return saveFailureWording(std::move(prefix), error);
-    return Wording([prefix, error](const i18n::Translations& t) {
-        return prefix.in(t) + serverFailureText(error, t.g().somethingWentWrongPleaseTryAgain());
+    return Wording([prefix, failure = failureWording(error)](const i18n::Translations& t) {
+        return prefix.in(t) + failure.in(t);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 
 #include "selvo/core/http_types.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -52,6 +53,11 @@ QString serverFailureText(const std::exception_ptr& error, const QString& generi
     } catch (...) {
     }
     return failureText(error, generic);
+}
+
+Wording failureWording(const std::exception_ptr& error)
+{
+    return [error](const i18n::Translations& t) { return serverFailureText(error, kitTexts(t).somethingWentWrong); };
 }
 
 SelvoValidationException validationErrorFrom(std::exception_ptr error, const QString& genericMessage)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/core/validation_exception.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,5 +31,9 @@ namespace selvo::ui {
 [[nodiscard]] QString serverMessage(const HttpException& error);
 // The same as failureText, but an answer whose body gives a "message" shows the server's own words.
 [[nodiscard]] QString serverFailureText(const std::exception_ptr& error, const QString& generic);
+// What a merchant reads of a failure, in the language of the moment it is read:
+// serverFailureText with "Something went wrong" for what says nothing to them
+// (a status line, a program's own English text).
+[[nodiscard]] Wording failureWording(const std::exception_ptr& error);
 
 }  // namespace selvo::ui

@@ -6,6 +6,8 @@
 #include "selvo/products/product_repository.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/app_locale.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
@@ -901,6 +903,44 @@ TEST_F(PosApp, AFailedCheckoutKeepsTheCartAndRepeatsTheSameOrderId)
     QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return orderPosts().size() == 4; }, 5000));
     EXPECT_NE(orderPosts()[3]["id"], posts[2]["id"]);
+}
+
+// A failed checkout and a failed catalogue load tell the merchant the server's
+// words or the system's wording, never the exception's own text.
+TEST_F(PosApp, FailuresShowTheServersWordsOrTheSystemsWording)
+{
+    const QString generic = RootScope::translationsOf(window.get()).g().somethingWentWrongPleaseTryAgain();
+    struct Case {
+        const char* name;
+        Answer answer;
+        QString told;
+    };
+    const Case cases[] = {
+        {"refused", Answer::json(422, {{"errors", ordered_json::array({{{"message", "Store is closed"}, {"field", "storeId"}}})}}),
+         QStringLiteral("Store is closed")},
+        {"the server's words", Answer::json(500, {{"message", "Stock service down"}}), QStringLiteral("Stock service down")},
+        {"a bare status", Answer::json(503, ordered_json::object()), generic},
+    };
+    place();
+    m_view->setSkipPrintDialog(true);
+    printers->setPrinters({{QStringLiteral("A"), false}});
+    fillCart();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scope()->snackBars()->withdraw(QStringLiteral("pos"));
+        ASSERT_TRUE(waitUntil([] { return snackText().isEmpty(); }, 5000));
+        server->script("POST", "/orders", c.answer, 1);
+        QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return !snackText().isEmpty(); }, 10000));
+        EXPECT_EQ(snackText().toStdString(), c.told.toStdString());
+        ASSERT_TRUE(waitUntil([&] { return !m_view->isProcessing(); }, 5000));
+
+        server->script("GET", "/products", c.answer, 1);
+        QTest::mouseClick(child<QToolButton>("posRefresh"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return m_view->error().has_value() && !m_view->isLoading(); }, 8000));
+        EXPECT_EQ(child<QLabel>("posError")->text().toStdString(), c.told.toStdString());
+    }
+    EXPECT_EQ(m_view->cart().size(), 2);
 }
 
 // Scanning on while the order is on its way: the sale takes away what it
