@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/catalogue/landing_wizard/wizard_steps.h"
 #include "selvo_deroruda/src/shared/media/media_picker.h"
 #include "selvo_deroruda/src/shared/media/media_picker_session.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QClipboard>
@@ -219,9 +220,9 @@ QCoro::Task<> pasteCuratedImageFromClipboard(WizardContext& wizard)
             co_return;
         auto adding = addCuratedImageFromBytes(wizard, std::move(bytes), pastedImageFileName());
         co_await std::move(adding);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (guard)
-            showErrorSnackBar(guard, QString::fromUtf8(error.what()));
+            showErrorSnackBar(guard, failureWording(std::current_exception()));
     }
 }
 

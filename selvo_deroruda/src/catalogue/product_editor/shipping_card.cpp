@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/i18n/strings_shipping_prices.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -135,9 +136,9 @@ QCoro::Task<> confirmAndDelete(QWidget* context, Wording title, Wording message,
         if (removed)
             removed();
         showInfoSnackBar(guard, done);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (guard)
-            showErrorSnackBar(guard, QString::fromUtf8(error.what()));
+            showErrorSnackBar(guard, failureWording(std::current_exception()));
     }
 }
 

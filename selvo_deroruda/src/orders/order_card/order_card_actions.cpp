@@ -4,6 +4,7 @@
 #include "selvo/orders/order_write_turn.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -130,7 +131,7 @@ QCoro::Task<bool> addTagToOrder(QWidget* context, OrderTagCalls calls, std::stri
                                 std::string userId)
 {
     QPointer<QWidget> guard(context);
-    std::optional<std::string> failure;
+    std::exception_ptr failure;
     try {
         const QString id = QString::fromStdString(orderId);
         OrderWriteTurn turn(orderId);
@@ -146,14 +147,11 @@ QCoro::Task<bool> addTagToOrder(QWidget* context, OrderTagCalls calls, std::stri
         auto storing = calls.updateOrder(std::move(update), id);
         co_await std::move(storing);
         co_return true;
-    } catch (const SelvoValidationException& e) {
-        const std::vector<std::string> messages = e.messages();
-        failure = messages.empty() ? std::string(e.what()) : messages.front();
-    } catch (const std::exception& e) {
-        failure = e.what();
+    } catch (const std::exception&) {
+        failure = std::current_exception();
     }
     if (guard)
-        showErrorSnackBar(guard, QString::fromStdString(*failure));
+        showErrorSnackBar(guard, failureWording(failure));
     co_return false;
 }
 

@@ -3,6 +3,7 @@
 
 #include "selvo/core/http_types.h"
 #include "selvo/stores/store_configs.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -217,12 +218,9 @@ private:
                         return t.createOrUpdateOrderForm().errors().serverConnectionError();
                     });
             }
-        } catch (const SelvoValidationException& error) {
+        } catch (const std::exception&) {
             if (guard)
-                showErrorSnackBar(this, QString::fromStdString(error.toString()));
-        } catch (const std::exception& error) {
-            if (guard)
-                showErrorSnackBar(this, QString::fromUtf8(error.what()));
+                showErrorSnackBar(this, failureWording(std::current_exception()));
         }
         if (guard)
             setBusy(false);

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/token_text.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
@@ -271,7 +272,7 @@ QCoro::Task<> createPaymentLink(OrderListActionsHost host, Order order)
         co_return;
     const LoadingBarId loading = showLoadingSnackBar(context, creating);
     std::optional<QString> url;
-    QString error;
+    std::exception_ptr error;
     try {
         auto checkout = host.calls->paymentCheckout(QString::fromStdString(order.id));
         const Json answer = co_await std::move(checkout);
@@ -282,16 +283,16 @@ QCoro::Task<> createPaymentLink(OrderListActionsHost host, Order order)
             qCWarning(lcRowActions) << "payment checkout answered an address that is not a web page";
             url.reset();
         }
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+    } catch (const std::exception&) {
+        error = std::current_exception();
     }
     inFlight.erase(order.id);
     if (!screen)
         co_return;
     endLoadingSnackBar(screen, loading);
-    if (!error.isEmpty())
-        showErrorSnackBar(screen, [error](const i18n::Translations& t) {
-            return i18n::fillTokens(t.ordersView().paymentLink().errorOccurred(), {{u"error", error}});
+    if (error)
+        showErrorSnackBar(screen, [why = failureWording(error)](const i18n::Translations& t) {
+            return i18n::fillTokens(t.ordersView().paymentLink().errorOccurred(), {{u"error", why.in(t)}});
         });
     else if (!url)
         showErrorSnackBar(screen, failed);

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/i18n/strings_shipping_prices.h"
 #include "selvo_deroruda/i18n/strings_state.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
@@ -208,9 +209,9 @@ QCoro::Task<> RatesEditor::exportCsv()
         const QString shown = QDir::toNativeSeparators(*path);
         showSnackBar(this, m_kind == RatesEditorKind::shippingMethod ? t.settingsView().messages().fileSavedIn(shown)
                                                                      : shippingTexts(this).fileSavedAt(shown));
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (guard)
-            showErrorSnackBar(this, QString::fromUtf8(error.what()));
+            showErrorSnackBar(this, failureWording(std::current_exception()));
     }
 }
 
@@ -223,9 +224,9 @@ QCoro::Task<> RatesEditor::importCsv()
     try {
         auto task = chooser->choose(this, options);
         files = co_await std::move(task);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (guard)
-            showErrorSnackBar(this, QString::fromUtf8(error.what()));
+            showErrorSnackBar(this, failureWording(std::current_exception()));
         co_return;
     }
     if (!guard || !files || files->empty())

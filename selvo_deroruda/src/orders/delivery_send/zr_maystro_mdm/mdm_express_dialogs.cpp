@@ -9,6 +9,7 @@
 #include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/i18n/strings_mdm_express.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
@@ -236,11 +237,11 @@ QCoro::Task<> showBulkSendToMdmExpressDialog(QWidget* context, std::function<voi
             lines << QString::fromStdString(m);
         if (view)
             showErrorSnackBar(view, lines.join(QLatin1Char('\n')));
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         closeLoading();
         qCWarning(mdmLog) << "MDM Express batch failed";
         if (view)
-            showErrorSnackBar(view, QString::fromUtf8(e.what()));
+            showErrorSnackBar(view, failureWording(std::current_exception()));
     }
 }
 

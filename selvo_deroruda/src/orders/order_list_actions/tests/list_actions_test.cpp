@@ -281,7 +281,7 @@ TEST_F(ListActionsTest, PaymentLinkOpensOnlyWebAddresses)
 
     server().script("POST", "/orders/o5/payment/checkout", Answer::json(500, {{"message", "down"}}), 1);
     createPaymentLink(host, order);
-    EXPECT_TRUE(eventuallyShows(QStringLiteral("An error occurred: HTTP 500")));
+    EXPECT_TRUE(eventuallyShows(QStringLiteral("An error occurred: down")));  // the server's words, not its status
 }
 
 // The entry chosen again while the link is on its way asks for no second checkout.
