@@ -7,7 +7,12 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <QTextItem>
+
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <vector>
 
 namespace selvo::testing {
 
@@ -15,7 +20,45 @@ namespace selvo::testing {
 // (a word or a space each), joined without direction marks.
 class PaintedTexts final : public QPaintDevice {
 public:
+    // One piece as painted: where its baseline starts on the device, and its width.
+    struct Piece {
+        QString text;
+        QPointF at;
+        double width = 0;
+        QString family;
+    };
+
     [[nodiscard]] QPaintEngine* paintEngine() const override { return &m_engine; }
+    [[nodiscard]] const std::vector<Piece>& pieces() const { return m_pieces; }
+    // The painted lines: pieces on one baseline that follow one another from the
+    // left, joined without direction marks (a right-to-left line reads from its end).
+    // Icons are left out: the icon fonts draw a ligature's name ("info") as a symbol.
+    [[nodiscard]] QStringList lines() const
+    {
+        std::vector<Piece> sorted;
+        for (const Piece& piece : m_pieces)
+            if (!piece.family.startsWith(QLatin1String("Material Symbols")) && !piece.family.startsWith(QLatin1String("Phosphor")))
+                sorted.push_back(piece);
+        std::sort(sorted.begin(), sorted.end(), [](const Piece& a, const Piece& b) {
+            return std::lround(a.at.y()) != std::lround(b.at.y()) ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+        });
+        QStringList out;
+        const Piece* last = nullptr;
+        for (const Piece& piece : sorted) {
+            const bool follows = last && std::abs(piece.at.y() - last->at.y()) < 1 &&
+                                 std::abs(piece.at.x() - (last->at.x() + last->width)) < 2;
+            if (!follows)
+                out << QString();
+            for (const QChar c : piece.text)
+                if (c.category() != QChar::Other_Format)
+                    out.last() += c;
+            last = &piece;
+        }
+        for (QString& line : out)
+            line = line.trimmed();
+        out.removeAll(QString());
+        return out;
+    }
     [[nodiscard]] QString joined() const
     {
         QString out;
@@ -56,7 +99,7 @@ protected:
 private:
     class Engine final : public QPaintEngine {
     public:
-        explicit Engine(QStringList* texts) : QPaintEngine(AllFeatures), m_texts(texts) {}
+        Engine(QStringList* texts, std::vector<Piece>* pieces) : QPaintEngine(AllFeatures), m_texts(texts), m_pieces(pieces) {}
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
         void updateState(const QPaintEngineState&) override {}
@@ -64,14 +107,21 @@ private:
         void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
         void drawPath(const QPainterPath&) override {}
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { m_texts->append(item.text()); }
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            m_texts->append(item.text());
+            const QTransform shown = painter() ? painter()->combinedTransform() : QTransform();
+            m_pieces->push_back({item.text(), shown.map(at), item.width() * shown.m11(), item.font().family()});
+        }
         [[nodiscard]] Type type() const override { return User; }
 
     private:
         QStringList* m_texts;
+        std::vector<Piece>* m_pieces;
     };
     QStringList m_texts;
-    mutable Engine m_engine{&m_texts};
+    std::vector<Piece> m_pieces;
+    mutable Engine m_engine{&m_texts, &m_pieces};
 };
 
 // The texts `widget` paints now, joined.
@@ -82,6 +132,16 @@ inline QString paintedTextsOf(QWidget* widget)
     widget->render(&painter);
     painter.end();
     return painted.joined();
+}
+
+// The lines of text `widget` paints itself, its children left out.
+inline QStringList paintedLinesOf(QWidget* widget)
+{
+    PaintedTexts painted;
+    QPainter painter(&painted);
+    widget->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    painter.end();
+    return painted.lines();
 }
 
 }  // namespace selvo::testing

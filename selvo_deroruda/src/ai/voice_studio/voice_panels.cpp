@@ -104,7 +104,10 @@ protected:
         showTexts();
         if (!m_followsLanguage) {
             m_followsLanguage = true;
-            onLanguageChange(this, [this] { showTexts(); });
+            onLanguageChange(this, [this] {
+                showTexts();
+                fill();  // the rows' titles and descriptions too
+            });
         }
         // Shown again (the window restored): one search mark, the list and the focus as they were.
         if (m_searchMark)
@@ -129,6 +132,9 @@ private:
     {
         const i18n::Translations& t = i18n::translationsOf(this);
         const Theme& theme = RootScope::themeOf(this);
+        // The row the keys stood on stays current when the rows are made again.
+        const QListWidgetItem* was = m_list->currentItem();
+        const std::optional<QString> current = was ? std::optional(was->data(Qt::UserRole).toString()) : std::nullopt;
         m_list->clear();
         auto* none = new QListWidgetItem(glyphIcon(icons::rounded("clear_all"), theme.colors.onSurfaceVariant, 20),
                                          t.voiceGen().profiles().defaultTitle());
@@ -142,6 +148,9 @@ private:
             item->setSizeHint(QSize(0, 52));
             m_list->addItem(item);
         }
+        for (int row = 0; current && row < m_list->count(); ++row)
+            if (m_list->item(row)->data(Qt::UserRole).toString() == *current)
+                m_list->setCurrentRow(row);
     }
     void choose(QListWidgetItem* item)
     {

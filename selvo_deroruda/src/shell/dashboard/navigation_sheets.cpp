@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/shell/dashboard/navigation_sheets.h"
 
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -84,6 +85,11 @@ public:
         setProperty("focusRadius", 16);
     }
     [[nodiscard]] const QString& label() const { return m_label; }
+    void setLabel(QString label)
+    {
+        m_label = std::move(label);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -179,6 +185,7 @@ Route* openMoreSheet(QWidget* context, const QString& storeId, const QString& ro
                 closeThen(sheet, navigation, location, false);
         };
         auto* item = new NavigationSidebarItem(std::move(o), content);
+        onLanguageChange(item, [item, section] { item->setTitle(sectionTitle(item, section)); });
         item->setObjectName(QStringLiteral("moreEntry-") + sectionSuffix(section).mid(1));
         column->addWidget(item);
     }
@@ -203,6 +210,7 @@ Route* openCreateSheet(QWidget* context, const QString& storeId, const Dashboard
                                                 closeThen(sheet, navigation, location, true);
                                         },
                                         content);
+        onLanguageChange(item, [item, entry] { item->setLabel(createMenuLabel(item, entry)); });
         item->setObjectName(QStringLiteral("createEntry-") + QLatin1String(names[static_cast<int>(entry)]));
         column->addWidget(item);
     }

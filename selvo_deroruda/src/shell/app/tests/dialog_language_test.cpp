@@ -20,6 +20,7 @@
 #include "selvo_deroruda/src/settings/store_settings/identity/settings_index_edits.h"
 #include "selvo_deroruda/src/settings/store_settings/identity/store_address_dialog.h"
 #include "selvo_deroruda/src/settings/store_settings/team/member_dialogs.h"
+#include "selvo_deroruda/src/shell/app/tests/layout_audit.h"
 #include "selvo_deroruda/src/shell/stores/leave_store_dialog.h"
 #include "testing/run_task.h"
 
@@ -64,6 +65,9 @@ QStringList shownTexts(const QWidget* dialog)
     for (const QComboBox* box : dialog->findChildren<QComboBox*>())
         for (int i = 0; i < box->count(); ++i)
             texts << QStringLiteral("choice:") + box->itemText(i);
+    forEachPaintedText(
+        dialog->window(), [&texts](const QWidget*, const QString& line) { texts << QStringLiteral("painted:") + line; },
+        [dialog](const QWidget* widget) { return dialog->isAncestorOf(widget); });
     texts.sort();
     return texts;
 }

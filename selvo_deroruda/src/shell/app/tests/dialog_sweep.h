@@ -59,6 +59,12 @@ inline const std::map<QString, const char*> kKnownDialogFaults = {
      "the demo sticker packs are named in English in every language, as the platform's sample packs"},
     {QStringLiteral("Arabic text the code set: sheetColumns/sheetColumnList/"),
      "a product's spreadsheet starts with the platform's default columns, named in Arabic as the sheet's headers"},
+    // Painted texts, judged since the sweep reads what list rows and painted cards draw.
+    {QStringLiteral("painted Arabic text the code set: ecotrackBulkSendRoute/ecotrackBulkSendDialog/bulkOrderList"),
+     "the currency symbol the texts give is \u062F\u062C in every language"},
+    {QStringLiteral("mobileLanguageRow_ar (selvo::ui::MenuRow)"), "the language menu names Arabic in Arabic"},
+    {QStringLiteral("countryPicker/countryPickerList (QWidget)"), "the countries' names as the server gives them"},
+    {QStringLiteral("settingsSearchableRows (QWidget) \"English\""), "a language's name in the store's languages list, not judged yet"},
 };
 
 struct DialogCase {
@@ -280,6 +286,10 @@ inline void auditShown(LayoutAudit& audit, const QString& name, const Opened& op
         settle(200);
         const QString where = QStringLiteral("%1 in %2 at %3").arg(name, QString::fromLatin1(code)).arg(width);
         audit.check(where);
+        // What it paints itself (a list's rows, painted cards and chips) reads in the window's language too.
+        const AuditJudged judged = [&audit](const QWidget* widget) { return audit.judges(widget); };
+        for (const QString& fault : otherLanguageShown(AppFixture::window.get(), judged, forEachPaintedText))
+            audit.faults << QStringLiteral("%1: painted %2").arg(where, fault);
         if (opened.route)
             auditTabWalk(audit, QStringLiteral("Tab in ") + where);
     }

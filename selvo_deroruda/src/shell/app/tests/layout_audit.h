@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/kit/widgets/fitted_label.h"
 #include "testing/arabic_words.h"
 #include "testing/direction_marks.h"
+#include "testing/painted_texts.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -360,13 +361,39 @@ inline void forEachShownText(QWidget* top, const std::function<void(const QWidge
     }
 }
 
+// Calls `see(widget, line)` for every line of text a widget under `top` paints itself that
+// forEachShownText cannot read: a list's delegate, a painted card or chip, a button's own
+// drawing. Typed texts (fields, text areas) and the widgets whose texts it reads are left out.
+inline void forEachPaintedText(QWidget* top, const std::function<void(const QWidget*, const QString&)>& see,
+                               const AuditJudged& judged = {})
+{
+    for (QWidget* widget : top->findChildren<QWidget*>()) {
+        if (!auditSeen(widget) || widget->window() != top || (judged && !judged(widget)))
+            continue;
+        if (qobject_cast<QLabel*>(widget) || qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget) ||
+            qobject_cast<QTabBar*>(widget) || qobject_cast<QGroupBox*>(widget) || qobject_cast<QProgressBar*>(widget) ||
+            qobject_cast<QHeaderView*>(widget) || qobject_cast<QAbstractScrollArea*>(widget))
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !button->text().isEmpty())
+            continue;
+        const QWidget* parent = widget->parentWidget();
+        if (qobject_cast<const QTextEdit*>(parent) || qobject_cast<const QPlainTextEdit*>(parent))
+            continue;  // a text area's viewport paints what was typed
+        for (const QString& line : selvo::testing::paintedLinesOf(widget))
+            see(widget, line);
+    }
+}
+
 // The texts `top` shows (labels, buttons, placeholders, choices shown, tabs, tips, headers) that are
 // another language's: a view that wrote its texts once and missed the language change.
 // Arabic letters outside Arabic are the data's only: a text holding an Arabic word that
 // `dataWords` lacks (what the server and the places table gave) is one the code set.
 // Without `dataWords`, texts in Arabic letters are left out.
+// `visit` walks the texts (forEachShownText, or forEachPaintedText for the painted ones).
+using ShownTextsVisit = void (*)(QWidget*, const std::function<void(const QWidget*, const QString&)>&, const AuditJudged&);
 inline QStringList otherLanguageFaults(QWidget* top, i18n::AppLocale shown,
-                                       const std::set<std::string>* dataWords = nullptr, const AuditJudged& judged = {})
+                                       const std::set<std::string>* dataWords = nullptr, const AuditJudged& judged = {},
+                                       ShownTextsVisit visit = forEachShownText)
 {
     const OtherLanguageTexts& other = otherLanguageTexts(shown);
     const bool arabicShown = shown == *i18n::localeFromCode(QStringLiteral("ar"));
@@ -394,7 +421,7 @@ inline QStringList otherLanguageFaults(QWidget* top, i18n::AppLocale shown,
                 return;
             }
     };
-    forEachShownText(top, check, judged);
+    visit(top, check, judged);
     return faults;
 }
 

@@ -153,12 +153,13 @@ inline QString strayArabicMark(const QString& text)
 
 // Arabic marks on a French or English screen inside a text of its own tables: the code
 // closed or joined a worded text the Arabic way.
-inline QStringList strayArabicShown(QWidget* top, i18n::AppLocale shown, const AuditJudged& judged = {})
+inline QStringList strayArabicShown(QWidget* top, i18n::AppLocale shown, const AuditJudged& judged = {},
+                                    ShownTextsVisit visit = forEachShownText)
 {
     QStringList faults;
     if (shown == *i18n::localeFromCode(QStringLiteral("ar")))
         return faults;
-    forEachShownText(top, [&](const QWidget* widget, const QString& text) {
+    visit(top, [&](const QWidget* widget, const QString& text) {
         const QString plain = selvo::testing::withoutDirectionMarks(text).trimmed();
         const QString mark = strayArabicMark(plain);
         if (mark.isEmpty())
@@ -170,11 +171,13 @@ inline QStringList strayArabicShown(QWidget* top, i18n::AppLocale shown, const A
     return faults;
 }
 
-// The texts `top` shows in another language than the window's, the data's names aside.
-inline QStringList otherLanguageShown(QWidget* top, const AuditJudged& judged = {})
+// The texts `top` shows in another language than the window's, the data's names aside
+// (`visit` walks the texts: those widgets hold, or forEachPaintedText for the painted ones).
+inline QStringList otherLanguageShown(QWidget* top, const AuditJudged& judged = {}, ShownTextsVisit visit = forEachShownText)
 {
     const i18n::AppLocale shown = AppFixture::application->scope()->language();
-    QStringList found = otherLanguageFaults(top, shown, &dataWords(), judged) << strayArabicShown(top, shown, judged);
+    QStringList found = otherLanguageFaults(top, shown, &dataWords(), judged, visit)
+                        << strayArabicShown(top, shown, judged, visit);
     found.removeIf([](const QString& fault) {
         if (std::any_of(kOtherLanguageData.begin(), kOtherLanguageData.end(),
                         [&](const auto& data) { return fault.contains(data.first); }))
