@@ -1128,6 +1128,37 @@ TEST_F(IntegrationsApp, CatalogueFeedDropsTheAnswerOfAPlatformNoLongerChosen)
     EXPECT_TRUE(gate->waiting.empty());
 }
 
+// The dialog is as tall as what it holds, in a wide window and a narrow one,
+// and grows to show the link once it came.
+TEST_F(IntegrationsApp, CatalogueDialogTakesTheHeightOfWhatItHolds)
+{
+    // The empty room under the body's content, or the part of it out of view (negative).
+    const auto roomLeft = [](const QWidget* dialog) {
+        const auto* scroll = dialog->findChild<QScrollArea*>();
+        const QWidget* body = scroll->widget();
+        const int wanted = body->hasHeightForWidth() ? body->heightForWidth(scroll->viewport()->width())
+                                                     : body->sizeHint().height();
+        return scroll->viewport()->height() - wanted;
+    };
+    for (const int width : {1280, 460}) {
+        SCOPED_TRACE(width);
+        win()->resize(width, 900);
+        integrations::showCatalogCsvDialog(win(), *stores().state().store, QStringLiteral("tiktok"),
+                                           integrations::sdkIntegrationsCalls());
+        auto* dialog = waitShown<integrations::CatalogCsvDialog>(QStringLiteral("catalogCsvDialog"));
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(waitUntil([&] { return std::abs(roomLeft(dialog)) <= 4; }, 3000)) << roomLeft(dialog);
+        const int before = dialog->height();
+        click(shown(QStringLiteral("catalogGenerate")));
+        ASSERT_TRUE(waitShown(QStringLiteral("catalogResult")));
+        EXPECT_TRUE(waitUntil([&] { return std::abs(roomLeft(dialog)) <= 4; }, 3000)) << roomLeft(dialog);
+        EXPECT_GT(dialog->height(), before);
+        dismissRoutes();
+        ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("catalogCsvDialog")); }, 3000));
+    }
+    win()->resize(1280, 860);
+}
+
 TEST_F(IntegrationsApp, TheStoreOverviewShowsTheTiktokCardFromMediumWidthOn)
 {
     win()->resize(1280, 900);

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_integrations.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
@@ -11,6 +12,7 @@
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -106,6 +108,7 @@ CatalogCsvDialog::CatalogCsvDialog(Store store, QString initialPlatform, Integra
     outer->addWidget(header);
 
     auto* scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -195,6 +198,7 @@ CatalogCsvDialog::CatalogCsvDialog(Store store, QString initialPlatform, Integra
     column->addWidget(m_result);
     column->addStretch(1);
     scroll->setWidget(body);
+    relayoutWithScrollContent(this, scroll);  // the result box shows after the answer
     outer->addWidget(scroll, 1);
 
     auto* footer = new QHBoxLayout;
@@ -222,8 +226,8 @@ void CatalogCsvDialog::changeEvent(QEvent* event)
 
 QSize CatalogCsvDialog::sizeHint() const
 {
-    // Room for the result box, which comes later; the body scrolls in a shorter window.
-    return {560, 640};
+    // As tall as what it holds; it grows when the result box comes, and its body scrolls in a shorter window.
+    return {560, heightHoldingScrollContent(this, m_scroll)};
 }
 
 QString CatalogCsvDialog::downloadUrl() const
@@ -255,12 +259,12 @@ QCoro::Task<> CatalogCsvDialog::run()
     m_generating = true;
     refresh();
     std::optional<Json> answer;
-    QString failure;
+    std::exception_ptr failure;
     try {
         auto asking = m_calls->generateCatalogCsv(m_platform, QString::fromStdString(m_store.id));
         answer = co_await std::move(asking);
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+    } catch (const std::exception&) {
+        failure = std::current_exception();
     }
     if (!request)
         co_return;  // another platform was chosen, or the dialog went
@@ -269,7 +273,7 @@ QCoro::Task<> CatalogCsvDialog::run()
         m_answer = std::move(answer);
         showFloatingSnackBar(this, csvText(&CsvTexts::linkReceived), QColor(0x43, 0xA0, 0x47));
     } else {
-        showFloatingSnackBar(this, [failure](const i18n::Translations& t) { return csvTexts(t).linkFailed(failure); },
+        showFloatingSnackBar(this, [why = failureWording(failure)](const i18n::Translations& t) { return csvTexts(t).linkFailed(why.in(t)); },
                              RootScope::themeOf(this).colors.error, std::chrono::milliseconds(5000));
     }
     refresh();

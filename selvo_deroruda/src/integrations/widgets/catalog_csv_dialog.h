@@ -11,6 +11,7 @@
 #include <optional>
 
 class QLabel;
+class QScrollArea;
 class QPushButton;
 class QVBoxLayout;
 
@@ -52,6 +53,7 @@ private:
     QWidget* m_result = nullptr;
     QLabel* m_link = nullptr;
     QLabel* m_note = nullptr;
+    QScrollArea* m_scroll = nullptr;
 };
 
 // Opens the dialog for the store with "tiktok", "facebook" or "both" chosen; returns at once.

@@ -218,7 +218,12 @@ void FormDialog::closeRoute(std::optional<std::any> value)
 int heightHoldingScrollContent(const QWidget* dialog, const QScrollArea* scroll)
 {
     const QWidget* content = scroll->widget();
-    const int whole = dialog->layout() ? dialog->layout()->totalSizeHint().height() : dialog->height();
+    const QLayout* layout = dialog->layout();
+    // Wrapped texts around the body (a header's line) at the dialog's width, not at their hint's.
+    const int across = dialog->isVisible() && dialog->width() > 0 ? dialog->width() : layout ? layout->totalSizeHint().width() : 0;
+    const int whole = !layout                     ? dialog->height()
+                      : layout->hasHeightForWidth() ? layout->totalHeightForWidth(across)
+                                                    : layout->totalSizeHint().height();
     if (!content)
         return whole;
     const int chrome = whole - scroll->sizeHint().height();
