@@ -65,6 +65,9 @@ inline const std::map<QString, const char*> kKnownDialogFaults = {
     {QStringLiteral("mobileLanguageRow_ar (selvo::ui::MenuRow)"), "the language menu names Arabic in Arabic"},
     {QStringLiteral("countryPicker/countryPickerList (QWidget)"), "the countries' names as the server gives them"},
     {QStringLiteral("settingsSearchableRows (QWidget) \"English\""), "a language's name in the store's languages list, not judged yet"},
+    // Painted texts of the catalogue's panels.
+    {QStringLiteral("(selvo::ui::LandingPageTemplateCard) \""),
+     "the built-in image templates keep the names they were made with, Arabic or English, in every language"},
 };
 
 struct DialogCase {
