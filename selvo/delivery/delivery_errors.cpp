@@ -27,6 +27,11 @@ std::string yalidineRefusalLine(YalidineRefusalKind kind, const std::string& sai
 
 }  // namespace
 
+DeliveryLinkChanged::DeliveryLinkChanged(const std::string& orderId)
+    : DeliveryStateError("The delivery link of order " + orderId + " changed meanwhile: it was left as it is")
+{
+}
+
 DeliveryAlreadySent::DeliveryAlreadySent(std::string courier, std::string orderId, std::optional<std::string> tracking)
     : DeliveryStateError(alreadySentLine(courier, orderId, tracking)), m_courier(std::move(courier)),
       m_orderId(std::move(orderId)), m_tracking(std::move(tracking))

@@ -13,6 +13,14 @@ public:
     using std::logic_error::logic_error;
 };
 
+// An order whose courier link is no longer the one the caller read (removed,
+// changed or made again meanwhile), left as it is. Its text is for the log; the app
+// words it from its tables.
+class DeliveryLinkChanged final : public DeliveryStateError {
+public:
+    explicit DeliveryLinkChanged(const std::string& orderId);
+};
+
 // An order the courier holds already. Its text is for the log ("Order <id> is
 // already sent to <courier>[ (tracking: <id>)]"); the app words it from its tables.
 class DeliveryAlreadySent final : public DeliveryStateError {

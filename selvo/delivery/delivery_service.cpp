@@ -107,7 +107,7 @@ void requireLinkAsRead(const Order& read, const Order& now, std::string_view mem
     const bool same =
         was.isObject() && is.isObject() ? withoutStatus(was) == withoutStatus(is) : was.isNull() && is.isNull();
     if (!same)
-        throw DeliveryStateError("The delivery link of order " + read.id + " changed meanwhile: it was left as it is");
+        throw DeliveryLinkChanged(read.id);
 }
 
 QCoro::Task<> DeliveryServiceBase::detachRecord(Order order)

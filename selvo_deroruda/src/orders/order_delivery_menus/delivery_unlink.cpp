@@ -1,5 +1,6 @@
 // Cancelling courier links: the bulk confirmation over the selected orders and
 // the confirmation of one row.
+#include "selvo/delivery/delivery_errors.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/token_text.h"
@@ -34,6 +35,19 @@ FormDialog* confirmationDialog(const QWidget* context, Wording title, Wording te
     auto* dialog = new FormDialog(std::move(o));
     dialog->setObjectName(objectName);
     return dialog;
+}
+
+// A cancel that found the order's link changed meanwhile, in the language of the moment.
+std::optional<Wording> linkChangedNotice(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DeliveryLinkChanged&) {
+        return Wording(
+            [](const i18n::Translations& in) { return in.ordersView().deliveryServices().linkChangedMeanwhile(); });
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 using Unlink = decltype(CourierDescriptor::unlink);
@@ -101,7 +115,8 @@ QCoro::Task<std::any> runBulkUnlink(BulkUnlinkJob job)
             failure = std::current_exception();
         }
         if (failure && job.context)
-            showErrorSnackBar(job.context, deliveryFailureText(failure, QStringLiteral("\n")));
+            showErrorSnackBar(job.context, linkChangedNotice(failure).value_or(
+                                               Wording(deliveryFailureText(failure, QStringLiteral("\n")))));
         co_return std::any(true);
     }
     std::int64_t succeeded = 0;
@@ -176,6 +191,11 @@ QCoro::Task<std::any> runRowUnlink(QPointer<QWidget> context, std::string key, U
     if (!failure) {
         if (context)
             showSuccessSnackBar(context, [lookIn](const i18n::Translations& in) { return lookIn(in).success; });
+        co_return std::any(true);
+    }
+    if (std::optional<Wording> changed = linkChangedNotice(failure)) {
+        if (context)
+            showErrorSnackBar(context, std::move(*changed));
         co_return std::any(true);
     }
     const std::optional<QString> notice = look.failed ? look.failed(failure) : plainUnlinkFailure(failure);

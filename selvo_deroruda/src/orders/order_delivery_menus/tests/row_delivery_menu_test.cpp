@@ -1,3 +1,4 @@
+#include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_payload.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_send.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/orderdz_send.h"
@@ -5,6 +6,7 @@
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "testing/file_dialog.h"
+#include "testing/locale_texts.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/answer_gate.h"
 
@@ -183,7 +185,8 @@ TEST_F(DeliveryMenusTest, ACancelConfirmedLaterKeepsWhatWasWrittenMeanwhile)
 }
 
 // A cancel confirmed after a teammate cancelled the link and handed the order
-// over again leaves the new link as the teammate made it, and says so.
+// over again leaves the new link as the teammate made it, and says so in the
+// merchant's language.
 TEST_F(DeliveryMenusTest, ACancelConfirmedAfterTheLinkWasMadeAgainLeavesIt)
 {
     struct Case {
@@ -191,15 +194,18 @@ TEST_F(DeliveryMenusTest, ACancelConfirmedAfterTheLinkWasMadeAgainLeavesIt)
         const char* action;
         ordered_json link, again;
         const char* linkKey;
+        Language language;
     };
     const Case cases[] = {
         {"procolis", "rowCancelProcolis", linked("procolis", {{"tracking", "PC-3"}})["metadata"],
-         linked("procolis", {{"tracking", "PC-4"}})["metadata"], "delivery"},
+         linked("procolis", {{"tracking", "PC-4"}})["metadata"], "delivery", Language::ar},
         {"ecomanager", "rowCancelEcomanager", {{"ecomanager", {{"status", "sent"}, {"id", 90}}}},
-         {{"ecomanager", {{"status", "sent"}, {"id", 91}}}}, "ecomanager"},
+         {{"ecomanager", {{"status", "sent"}, {"id", 91}}}}, "ecomanager", Language::fr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.courier);
+        openMenus(c.language);
+        const QString notice = selvo::testing::textsIn(c.language).ordersView().deliveryServices().linkChangedMeanwhile();
         setStore({{c.courier, courier(c.courier)}});
         const std::string id = std::string("o3630-") + c.courier;
         const OrderRef order = serverOrder(id, {{"metadata", c.link}});
@@ -216,8 +222,7 @@ TEST_F(DeliveryMenusTest, ACancelConfirmedAfterTheLinkWasMadeAgainLeavesIt)
         dialog->submit();
         ASSERT_TRUE(waitFor([&] {
             advance(11000);
-            return std::any_of(snacks.begin(), snacks.end(),
-                               [](const QString& text) { return text.contains(QStringLiteral("changed meanwhile")); });
+            return snacks.contains(notice);
         })) << snacks.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(requests("PUT", "/orders/" + id).empty());
         EXPECT_EQ(StoresTestEnv::server().item("orders", id)["metadata"][c.linkKey], c.again[c.linkKey]);
