@@ -513,6 +513,11 @@ struct StandInServer::Impl {
             if (!std::exchange(logged, true))
                 log.push_back(request);
         };
+        const auto logAnswered = [&] {  // with the lock let go
+            lock.lock();
+            logOnce();
+            lock.unlock();
+        };
 
         if (request.path == "/__transmit/subscribe" || request.path == "/__transmit/unsubscribe") {
             logOnce();
@@ -543,18 +548,14 @@ struct StandInServer::Impl {
             for (const auto& route : outside) {
                 if (route.method == request.method && std::regex_match(decoded, route.pattern)) {
                     if (auto answer = route.handler(request)) {
-                        lock.lock();
-                        logOnce();
-                        lock.unlock();
+                        logAnswered();
                         holdAnswer(*answer);
                         write(res, *answer);
                         return;
                     }
                 }
             }
-            lock.lock();
-            logOnce();
-            lock.unlock();
+            logAnswered();
             write(res, Answer::json(404, {{"message", "Not under the API"}}));
             return;
         }
@@ -586,9 +587,7 @@ struct StandInServer::Impl {
         for (const auto& route : own) {
             if (matches(route)) {
                 if (auto answer = route.handler(request)) {
-                    lock.lock();
-                    logOnce();
-                    lock.unlock();
+                    logAnswered();
                     holdAnswer(*answer);
                     write(res, *answer);
                     return;
