@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/known/known_couriers.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "testing/courier_book.h"
 
@@ -225,6 +226,26 @@ public:
         ASSERT_NE(action, nullptr) << objectName.toStdString();
         action->trigger();
         settle();
+    }
+
+    // The row cancel's confirmation of the server order `id` linked by `link` to
+    // `courierKey`, opened from `menu` (kept by the caller) and left open.
+    FormDialog* openRowCancel(QMenu& menu, const std::string& courierKey, const char* action, const std::string& id,
+                              const ordered_json& link)
+    {
+        setStore({{courierKey, courier(courierKey)}});
+        fillRow(menu, serverOrder(id, {{"metadata", link}}));
+        trigger(menu, QString::fromLatin1(action));
+        return find<FormDialog>(QStringLiteral("rowUnlinkDialog"));
+    }
+    // A teammate's write to the order on the stand-in while a screen is open; the
+    // request log starts again after it.
+    static void teammateWrites(const std::string& id, const std::function<void(ordered_json&)>& change)
+    {
+        ordered_json order = StoresTestEnv::server().item("orders", id);
+        change(order);
+        StoresTestEnv::server().put("orders", order);
+        StoresTestEnv::server().clearLog();
     }
 
     // Every snack bar shown so far (the queue is run to its end).

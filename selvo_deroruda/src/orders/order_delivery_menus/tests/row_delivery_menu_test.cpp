@@ -162,18 +162,13 @@ TEST_F(DeliveryMenusTest, ACancelConfirmedLaterKeepsWhatWasWrittenMeanwhile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.courier);
-        setStore({{c.courier, courier(c.courier)}});
         const std::string id = std::string("o3620-") + c.courier;
-        const OrderRef order = serverOrder(id, {{"metadata", c.link}});
         QMenu menu;
-        fillRow(menu, order);
-        trigger(menu, QString::fromLatin1(c.action));
-        auto* dialog = find<FormDialog>(QStringLiteral("rowUnlinkDialog"));
+        auto* dialog = openRowCancel(menu, c.courier, c.action, id, c.link);
         ASSERT_NE(dialog, nullptr);
-        ordered_json tagged = StoresTestEnv::server().item("orders", id);
-        tagged["metadata"]["customOrderTagHistories"] = ordered_json::array({{{"name", "VIP"}}});
-        StoresTestEnv::server().put("orders", tagged);
-        StoresTestEnv::server().clearLog();
+        teammateWrites(id, [](ordered_json& order) {
+            order["metadata"]["customOrderTagHistories"] = ordered_json::array({{{"name", "VIP"}}});
+        });
         dialog->submit();
         ASSERT_TRUE(waitFor([&] { return !requests("PUT", "/orders/" + id).empty(); }));
         const ordered_json metadata = requests("PUT", "/orders/" + id)[0].json()["metadata"];
@@ -206,18 +201,11 @@ TEST_F(DeliveryMenusTest, ACancelConfirmedAfterTheLinkWasMadeAgainLeavesIt)
         SCOPED_TRACE(c.courier);
         openMenus(c.language);
         const QString notice = selvo::testing::textsIn(c.language).ordersView().deliveryServices().linkChangedMeanwhile();
-        setStore({{c.courier, courier(c.courier)}});
         const std::string id = std::string("o3630-") + c.courier;
-        const OrderRef order = serverOrder(id, {{"metadata", c.link}});
         QMenu menu;
-        fillRow(menu, order);
-        trigger(menu, QString::fromLatin1(c.action));
-        auto* dialog = find<FormDialog>(QStringLiteral("rowUnlinkDialog"));
+        auto* dialog = openRowCancel(menu, c.courier, c.action, id, c.link);
         ASSERT_NE(dialog, nullptr);
-        ordered_json again = StoresTestEnv::server().item("orders", id);
-        again["metadata"][c.linkKey] = c.again[c.linkKey];
-        StoresTestEnv::server().put("orders", again);
-        StoresTestEnv::server().clearLog();
+        teammateWrites(id, [&c](ordered_json& order) { order["metadata"][c.linkKey] = c.again[c.linkKey]; });
         snacks.clear();
         dialog->submit();
         ASSERT_TRUE(waitFor([&] {
