@@ -204,7 +204,9 @@ INSTANTIATE_TEST_SUITE_P(IntegrationDialogs, EveryIntegrationDialog, ::testing::
                          integrationCaseName);
 
 // A courier's set-up wizard walked past its first step: its card's Connect, then
-// the controls of `steps` pressed from the keys until `shows` is on show.
+// the controls of `steps` pressed from the keys until `shows` is on show. A step
+// pressed past `shows` would run its main action on empty fields (MDM's tile moves
+// on by itself: pressing its Sign in too showed the refusal's bar over the fields).
 struct WizardWalk {
     QString name;
     QString card;
@@ -280,7 +282,7 @@ const std::vector<WizardWalk>& wizardWalks()
         {QStringLiteral("carrier_zrexpressKeys"), QStringLiteral("zrexpressCard"),
          {QStringLiteral("zrWizardManual"), QStringLiteral("zrWizardMain")}, QStringLiteral("zrWizardApiKey"), kStoreWithoutZr},
         {QStringLiteral("carrier_mdmLogin"), QStringLiteral("mdmExpressCard"),
-         {QStringLiteral("mdmWizardLogin"), QStringLiteral("mdmWizardMain")}, QStringLiteral("mdmWizardUsername"),
+         {QStringLiteral("mdmWizardLogin")}, QStringLiteral("mdmWizardUsername"),
          kStoreWithoutMdm},
     };
     return walks;
