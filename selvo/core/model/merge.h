@@ -3,6 +3,7 @@
 // Three-way merges of model values: what one side changed from the copy it
 // started from, laid over the other side's newer copy.
 
+#include "selvo/core/model/json_map.h"
 #include "selvo/core/model/list.h"
 #include "selvo/core/model/ordered_map.h"
 
@@ -349,6 +350,12 @@ struct TakeChanged {
             return;
         if constexpr (KeyedList<F>::value)
             out.*field = mergedById(base.*field, mine.*field, out.*field, gone);
+        else if constexpr (std::is_same_v<F, JsonMap>)
+            out.*field = changedMembersOver(base.*field, mine.*field, out.*field);
+        else if constexpr (std::is_same_v<F, std::optional<JsonMap>>)
+            out.*field = base.*field && mine.*field && out.*field
+                             ? std::optional(changedMembersOver(*(base.*field), *(mine.*field), *(out.*field)))
+                             : mine.*field;
         else
             out.*field = mine.*field;
     }
@@ -359,7 +366,8 @@ struct TakeChanged {
 // `theirs` with each field that `mine` changed from `base` taken from `mine`,
 // field by field through the model's visitor (a list of entries with ids entry
 // by entry, mergedById, `gone` saying what becomes of an entry changed in
-// `mine` that `theirs` removed); a field `mine` left as it was keeps their value.
+// `mine` that `theirs` removed; a JSON map member by member at any depth,
+// changedMembersOver); a field `mine` left as it was keeps their value.
 template <typename R>
 [[nodiscard]] R changesOver(const R& base, const R& mine, R theirs, GoneEdit gone)
 {

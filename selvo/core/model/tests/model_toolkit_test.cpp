@@ -388,6 +388,46 @@ TEST(ModelMerge, AnEntryChangedOnBothSidesMergesFieldByField)
     }
 }
 
+// A JSON map field of a record merged field by field goes member by member:
+// members changed on each side both stay, a nested object merges the same way,
+// and a member changed on both sides is mine.
+TEST(ModelMerge, AJsonMapFieldChangedOnBothSidesMergesMemberByMember)
+{
+    const auto sample = [](const char* meta) {
+        Sample s;
+        s.name = "rates";
+        s.meta = JsonMap(Json::parse(meta));
+        return s;
+    };
+    const Sample base = sample(R"({"color": "red", "shown": {"home": true, "desk": true}})");
+    const struct {
+        const char* what;
+        const char* mine;
+        const char* theirs;
+        const char* merged;
+    } cases[] = {
+        {"other members", R"({"color": "blue", "shown": {"home": true, "desk": true}})",
+         R"({"color": "red", "shown": {"home": true, "desk": true}, "logo": "x.png"})",
+         R"({"color": "blue", "shown": {"home": true, "desk": true}, "logo": "x.png"})"},
+        {"other members of a nested object", R"({"color": "red", "shown": {"home": false, "desk": true}})",
+         R"({"color": "red", "shown": {"home": true, "desk": false}})",
+         R"({"color": "red", "shown": {"home": false, "desk": false}})"},
+        {"one member taken out here", R"({"shown": {"home": true, "desk": true}})",
+         R"({"color": "red", "shown": {"home": true, "desk": true}, "logo": "x.png"})",
+         R"({"shown": {"home": true, "desk": true}, "logo": "x.png"})"},
+        {"one member on both sides: mine", R"({"color": "blue", "shown": {"home": true, "desk": true}})",
+         R"({"color": "green", "shown": {"home": true, "desk": true}})",
+         R"({"color": "blue", "shown": {"home": true, "desk": true}})"},
+    };
+    for (const auto& c : cases) {
+        Sample theirs = sample(c.theirs);
+        theirs.count = 7;  // a field changed only there stays
+        const Sample merged = model::changesOver(base, sample(c.mine), theirs);
+        EXPECT_EQ(merged.meta.dump(), Json::parse(c.merged).dump()) << c.what;
+        EXPECT_EQ(merged.count, 7) << c.what;
+    }
+}
+
 }  // namespace
 
 TEST(ModelToolkitTest, WritesEveryFieldInOrderWithExplicitNullsAndDefaults)
