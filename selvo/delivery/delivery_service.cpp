@@ -125,21 +125,40 @@ QCoro::Task<> DeliveryServiceBase::detachRecord(Order order)
     co_await sv.orders.update(std::move(update), id);
 }
 
+QCoro::Task<> DeliveryServiceBase::cancelThenDetach(Order order, CourierCancel cancel)
+{
+    // Read apart from the write turn: the courier's answer may take long, and a tag
+    // or a note meanwhile need not wait for it.
+    auto reading = readOrderAgain(order.id);
+    const Order fresh = co_await std::move(reading);
+    requireLinkAsRead(order, fresh, "delivery");
+    auto cancelling = cancel(fresh);
+    co_await std::move(cancelling);
+    auto detaching = detachRecord(std::move(order));
+    co_await std::move(detaching);
+}
+
 QCoro::Task<> DeliveryServiceBase::cancelParcelThenDetach(
     Order order, std::function<std::optional<std::string>(const Order&)> parcelIdOf, const char* missing, QString path,
     const char* failure)
 {
-    std::optional<std::string> parcelId = parcelIdOf(order);
-    if (!parcelId || parcelId->empty())
+    const std::optional<std::string> seen = parcelIdOf(order);
+    if (!seen || seen->empty())
         throw DeliveryStateError(missing);
-    const Json body = Json::object({{"parcelIds", Json::array({std::move(*parcelId)})}});
-    try {
-        co_await client().del(path, body);
-    } catch (const HttpException& error) {
-        qCWarning(deliveryLog) << failure << error.statusCode().value_or(0);
-        throw;
-    }
-    co_await detachRecord(std::move(order));
+    CourierCancel cancel = [this, parcelIdOf, missing, path, failure](const Order& fresh) -> QCoro::Task<> {
+        std::optional<std::string> parcelId = parcelIdOf(fresh);
+        if (!parcelId || parcelId->empty())
+            throw DeliveryStateError(missing);
+        const Json body = Json::object({{"parcelIds", Json::array({std::move(*parcelId)})}});
+        try {
+            co_await client().del(path, body);
+        } catch (const HttpException& error) {
+            qCWarning(deliveryLog) << failure << error.statusCode().value_or(0);
+            throw;
+        }
+    };
+    auto cancelling = cancelThenDetach(std::move(order), std::move(cancel));
+    co_await std::move(cancelling);
 }
 
 }  // namespace selvo

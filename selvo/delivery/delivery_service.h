@@ -70,11 +70,18 @@ public:
 
 protected:
     QCoro::Task<> detachRecord(Order order);
+    // The courier's own cancel of the parcel of `fresh`, the order as it stands now.
+    using CourierCancel = std::function<QCoro::Task<>(const Order& fresh)>;
+    // Cancels the link the caller saw on `order`: the order read again must still
+    // hold it (requireLinkAsRead, else DeliveryLinkChanged and the courier is not
+    // asked), the courier cancels the parcel of the link as it is now, then the
+    // link is removed (detachRecord, which checks it again on the write turn).
+    QCoro::Task<> cancelThenDetach(Order order, CourierCancel cancel);
     // Cancels the parcel at the courier (DELETE `path` with {"parcelIds": [id]};
     // a refusal is logged as `failure` and its status, then rethrown), then
-    // removes the link from the order. The parcel id is `parcelIdOf` the order;
-    // without one (none, or empty) it asks nothing and throws
-    // DeliveryStateError(`missing`).
+    // removes the link from the order. The parcel id is `parcelIdOf` the order
+    // as it stands now; without one on the caller's copy (none, or empty) it asks
+    // nothing and throws DeliveryStateError(`missing`).
     QCoro::Task<> cancelParcelThenDetach(Order order,
                                          std::function<std::optional<std::string>(const Order&)> parcelIdOf,
                                          const char* missing, QString path, const char* failure);

@@ -169,13 +169,17 @@ QCoro::Task<Json> EcotrackDeliveryService::deleteManyOrders(std::vector<std::str
 
 QCoro::Task<> EcotrackDeliveryService::detach(Order order)
 {
-    const auto tracking = ecotrackTrackingId(order);
-    if (!hasText(tracking))
+    if (!hasText(ecotrackTrackingId(order)))
         throw DeliveryStateError("Order " + order.id + " has no Ecotrack tracking id");
-    const QString path =
-        courierPath(m_storeId, "ecotrack", "orders/" + pathSegment(QString::fromStdString(*tracking)).toStdString());
-    co_await client().del(path);
-    co_await detachRecord(std::move(order));
+    auto cancelling = cancelThenDetach(std::move(order), [this](const Order& fresh) -> QCoro::Task<> {
+        const auto tracking = ecotrackTrackingId(fresh);
+        if (!hasText(tracking))
+            throw DeliveryStateError("Order " + fresh.id + " has no Ecotrack tracking id");
+        const QString path =
+            courierPath(m_storeId, "ecotrack", "orders/" + pathSegment(QString::fromStdString(*tracking)).toStdString());
+        co_await client().del(path);
+    });
+    co_await std::move(cancelling);
 }
 
 QCoro::Task<QUrl> EcotrackDeliveryService::downloadLabelUri(Order order)

@@ -93,8 +93,10 @@ QCoro::Task<> NoestDeliveryService::remove(Order order)
 
 QCoro::Task<> NoestDeliveryService::detach(Order order)
 {
-    co_await remove(order);
-    co_await detachRecord(std::move(order));
+    if (!hasText(noestTrackingId(order)))
+        throw DeliveryStateError("Order has no Noest tracking ID");
+    auto cancelling = cancelThenDetach(std::move(order), [this](const Order& fresh) { return remove(fresh); });
+    co_await std::move(cancelling);
 }
 
 QUrl NoestDeliveryService::getLabelUri(const Order& order) const

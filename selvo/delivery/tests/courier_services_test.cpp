@@ -151,10 +151,11 @@ TEST(CourierServicesTest, DetachCancelsAtTheCourierFirstAndUnlinksOnlyAfterSucce
         "o1", {{"metadata", {{"delivery", {{"service", "ecotrack"}, {"payload", {{"tracking", "E1"}}}}}}}});
     runTask(EcotrackDeliveryService({}, sv.client, "s1").detach(eco));
     const auto calls = DeliveryTestEnv::calls();
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0].method + " " + calls[0].path, "DELETE /api/v1/stores/s1/integrations/ecotrack/orders/E1");
-    EXPECT_EQ(calls[1].method + " " + calls[1].path, "GET /api/v1/orders/o1");  // the link goes from the order as it is
-    EXPECT_EQ(calls[2].method + " " + calls[2].path, "PUT /api/v1/orders/o1");
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].method + " " + calls[0].path, "GET /api/v1/orders/o1");  // the parcel of the link as it is
+    EXPECT_EQ(calls[1].method + " " + calls[1].path, "DELETE /api/v1/stores/s1/integrations/ecotrack/orders/E1");
+    EXPECT_EQ(calls[2].method + " " + calls[2].path, "GET /api/v1/orders/o1");  // the link goes from the order as it is
+    EXPECT_EQ(calls[3].method + " " + calls[3].path, "PUT /api/v1/orders/o1");
 
     const Order zr = DeliveryTestEnv::seedOrder(
         "o2", {{"metadata", {{"delivery", {{"service", "zrexpress"}, {"payload", {{"parcelId", "Z9"}}}}}}}});

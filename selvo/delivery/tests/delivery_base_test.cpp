@@ -65,7 +65,8 @@ TEST(DeliveryBaseTest, AttachSendsOnePutWithTheDeliveryAndTheNewHistoryFirst)
 
 // A link cancelled from a copy taken before a teammate changed it: a new status
 // from the courier still unlinks; a link removed or handed over again meanwhile
-// is left as the teammate wrote it.
+// is left as the teammate wrote it. A courier's own cancel asks the courier only
+// for the parcel of the link as it is now, and nothing of a link changed meanwhile.
 TEST(DeliveryBaseTest, DetachLeavesALinkChangedMeanwhile)
 {
     const ordered_json linked = {{"status", "pending"}, {"service", "zrexpress"}, {"payload", {{"parcelId", "P1"}}}};
@@ -82,22 +83,34 @@ TEST(DeliveryBaseTest, DetachLeavesALinkChangedMeanwhile)
         {"sent to another courier", {{"status", "pending"}, {"service", "yalidine"}, {"payload", {{"tracking", "Y1"}}}},
          false},
     };
-    for (const auto& c : cases) {
-        DeliveryTestEnv::reset();
-        const Order shown = DeliveryTestEnv::seedOrder("o1", {{"metadata", {{"delivery", linked}}}});
-        ordered_json teammate = sharedServer().item("orders", "o1");
-        teammate["metadata"]["delivery"] = c.meanwhile;
-        sharedServer().put("orders", teammate);
-        sharedServer().clearLog();
-        ZrexpressDeliveryService service({}, sv.client, "s1");
-        if (c.unlinked) {
-            runTask(service.DeliveryServiceBase::detach(shown));
-            EXPECT_TRUE(sharedServer().item("orders", "o1")["metadata"]["delivery"].is_null()) << c.what;
-            continue;
+    for (const bool atCourier : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(atCourier ? "the courier's cancel: " : "the record's: ") + c.what);
+            DeliveryTestEnv::reset();
+            const Order shown = DeliveryTestEnv::seedOrder("o1", {{"metadata", {{"delivery", linked}}}});
+            ordered_json teammate = sharedServer().item("orders", "o1");
+            teammate["metadata"]["delivery"] = c.meanwhile;
+            sharedServer().put("orders", teammate);
+            sharedServer().clearLog();
+            ZrexpressDeliveryService service({}, sv.client, "s1");
+            const auto detach = [&] {
+                runTask(atCourier ? service.detach(shown) : service.DeliveryServiceBase::detach(shown));
+            };
+            const auto asked = [] { return sharedServer().requests("DELETE", "/stores/s1/integrations/zrexpress/orders"); };
+            if (c.unlinked) {
+                detach();
+                EXPECT_TRUE(sharedServer().item("orders", "o1")["metadata"]["delivery"].is_null());
+                ASSERT_EQ(asked().size(), atCourier ? 1u : 0u);
+                if (atCourier) {
+                    EXPECT_EQ(asked()[0].json().dump(), R"({"parcelIds":["P1"]})");
+                }
+                continue;
+            }
+            EXPECT_THROW(detach(), DeliveryLinkChanged);
+            EXPECT_TRUE(asked().empty());
+            EXPECT_TRUE(sharedServer().requests("PUT", "/orders/o1").empty());
+            EXPECT_EQ(sharedServer().item("orders", "o1")["metadata"]["delivery"], c.meanwhile);
         }
-        EXPECT_THROW(runTask(service.DeliveryServiceBase::detach(shown)), DeliveryStateError) << c.what;
-        EXPECT_TRUE(sharedServer().requests("PUT", "/orders/o1").empty()) << c.what;
-        EXPECT_EQ(sharedServer().item("orders", "o1")["metadata"]["delivery"], c.meanwhile) << c.what;
     }
 }
 

@@ -215,17 +215,20 @@ QCoro::Task<YalidineBulkResult> YalidineDeliveryService::sendMany(std::vector<Or
 
 QCoro::Task<> YalidineDeliveryService::detach(Order order)
 {
-    const auto tracking = yalidineTrackingId(order);
-    if (hasText(tracking)) {
-        const QString path = courierPath(order.storeId, "yalidine", "orders/" + pathSegment(QString::fromStdString(*tracking)).toStdString());
+    // A link without a tracking has no parcel to cancel.
+    auto cancelling = cancelThenDetach(std::move(order), [this](const Order& fresh) -> QCoro::Task<> {
+        const auto tracking = yalidineTrackingId(fresh);
+        if (!hasText(tracking))
+            co_return;
+        const QString path = courierPath(fresh.storeId, "yalidine", "orders/" + pathSegment(QString::fromStdString(*tracking)).toStdString());
         try {
             co_await client().del(path);
         } catch (const HttpException& error) {
             qCWarning(deliveryLog) << "Error deleting parcel from Yalidine: status" << error.statusCode().value_or(0);
             throw;
         }
-    }
-    co_await detachRecord(std::move(order));
+    });
+    co_await std::move(cancelling);
 }
 
 }  // namespace selvo

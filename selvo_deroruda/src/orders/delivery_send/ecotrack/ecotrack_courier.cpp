@@ -3,6 +3,7 @@
 #include "selvo/core/errors.h"
 #include "selvo/core/json_number.h"
 #include "selvo/delivery/courier_http.h"
+#include "selvo/delivery/delivery_service.h"
 #include "selvo/delivery/ecotrack/ecotrack_service.h"
 #include "selvo/delivery/order_delivery.h"
 #include "selvo_deroruda/i18n/strings.h"
@@ -14,6 +15,37 @@
 #include <nlohmann/json.hpp>
 
 namespace selvo::ui {
+
+namespace {
+
+// The orders as they stand now whose link is still the one the selection showed;
+// `changed` counts the others (removed, made again or gone meanwhile).
+struct LinksNow {
+    std::vector<Order> orders;
+    std::int64_t changed = 0;
+};
+
+QCoro::Task<LinksNow> linksAsRead(DeliveryCallsRef calls, std::vector<Order> orders)
+{
+    LinksNow now;
+    for (const Order& order : orders) {
+        std::optional<Order> fresh;
+        try {
+            auto finding = calls->findOrder(QString::fromStdString(order.id));
+            fresh = co_await std::move(finding);
+            requireLinkAsRead(order, *fresh, "delivery");
+        } catch (const std::exception&) {
+            fresh.reset();
+        }
+        if (fresh)
+            now.orders.push_back(std::move(*fresh));
+        else
+            ++now.changed;
+    }
+    co_return now;
+}
+
+}  // namespace
 
 CourierDescriptor ecotrackCourier(DeliveryCallsRef calls)
 {
@@ -70,13 +102,18 @@ CourierDescriptor ecotrackCourier(DeliveryCallsRef calls)
                 auto detaching = service.detach(std::move(order));
                 co_await std::move(detaching);
             },
-            // One deleteMany of the orders' trackings.
+            // One deleteMany of the trackings the orders' links hold now; an order whose
+            // link changed since the selection showed it is not asked for and counts as failed.
             .unlinkMany = [calls](std::vector<Order> orders, Store store) -> QCoro::Task<CourierUnlinkCounts> {
                 EcotrackDeliveryService service(connectedMember(store.integrations.ecotrack, courier::ecotrack), calls->client,
                                                 store.id);
-                auto deleting = service.deleteManyOrders(labelNumbers(orders, ecotrackTrackingId));
+                auto reading = linksAsRead(calls, std::move(orders));
+                const LinksNow now = co_await std::move(reading);
+                auto deleting = service.deleteManyOrders(labelNumbers(now.orders, ecotrackTrackingId));
                 const Json answer = co_await std::move(deleting);
-                co_return ecotrackDeleteManyCounts(answer);
+                CourierUnlinkCounts counts = ecotrackDeleteManyCounts(answer);
+                counts.failed += now.changed;
+                co_return counts;
             },
             .unlinkTexts = [](const i18n::Translations& t) -> CourierUnlinkTexts {
                 const auto& ds = t.ordersView().deliveryServices();

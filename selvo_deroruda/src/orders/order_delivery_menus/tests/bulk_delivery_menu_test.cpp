@@ -263,8 +263,8 @@ TEST_F(DeliveryMenusTest, MaystroBulkUnlinkCountsEachOrder)
 TEST_F(DeliveryMenusTest, EcotrackBulkUnlinkReadsTheSummary)
 {
     setStore(kDemoCouriers);
-    selected = {makeOrder("a", linked("ecotrack", {{"tracking", "E1"}})),
-                makeOrder("b", linked("ecotrack", {{"tracking", "E1"}}))};
+    selected = {serverOrder("a", linked("ecotrack", {{"tracking", "E1"}})),
+                serverOrder("b", linked("ecotrack", {{"tracking", "E1"}}))};
     courierBook().script("ecotrack", "deleteMany", CourierScript{.body = ordered_json{{"results", ordered_json::array()}}});
     QMenu menu;
     fillSend(menu);
@@ -286,6 +286,28 @@ TEST_F(DeliveryMenusTest, EcotrackBulkUnlinkReadsTheSummary)
     EXPECT_EQ(window->findChildren<FormDialog*>(QStringLiteral("bulkUnlinkDialog")).size(), 0);
     EXPECT_EQ(selected.size(), 1u);
     EXPECT_TRUE(shownSnacks().contains("None of the selected orders is linked to Ecotrack"));
+}
+
+// The selection's Ecotrack cancel asks the courier for the trackings the links
+// hold when it runs: an order a teammate cancelled and handed over again meanwhile
+// is left out (its new parcel stays) and counted as failed.
+TEST_F(DeliveryMenusTest, EcotrackBulkUnlinkAsksOnlyForTheLinksAsTheyStand)
+{
+    setStore(kDemoCouriers);
+    selected = {serverOrder("o3605", linked("ecotrack", {{"tracking", "E5"}})),
+                serverOrder("o3606", linked("ecotrack", {{"tracking", "E6"}}))};
+    QMenu menu;
+    fillSend(menu);
+    trigger(menu, "cancelLinkEcotrack");
+    auto* dialog = find<FormDialog>(QStringLiteral("bulkUnlinkDialog"));
+    ASSERT_NE(dialog, nullptr);
+    teammateWrites("o3606", [](ordered_json& order) { order["metadata"] = linked("ecotrack", {{"tracking", "E7"}})["metadata"]; });
+    dialog->submit();
+    ASSERT_TRUE(waitFor([&] { return cleared == 1; }));
+    const auto posted = requests("POST", "/stores/s1/integrations/ecotrack/orders/deleteMany");
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].json(), (ordered_json{{"trackings", {"E5"}}}));
+    EXPECT_TRUE(shownSnacks().contains("Link cancelled for 1 order(s), failed 1"));
 }
 
 TEST_F(DeliveryMenusTest, BulkMenusScreenshots)

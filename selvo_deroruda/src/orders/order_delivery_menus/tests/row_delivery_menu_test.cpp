@@ -181,7 +181,8 @@ TEST_F(DeliveryMenusTest, ACancelConfirmedLaterKeepsWhatWasWrittenMeanwhile)
 
 // A cancel confirmed after a teammate cancelled the link and handed the order
 // over again leaves the new link as the teammate made it, and says so in the
-// merchant's language.
+// merchant's language; a courier with a cancel of its own is not asked to
+// cancel either parcel.
 TEST_F(DeliveryMenusTest, ACancelConfirmedAfterTheLinkWasMadeAgainLeavesIt)
 {
     struct Case {
@@ -196,6 +197,10 @@ TEST_F(DeliveryMenusTest, ACancelConfirmedAfterTheLinkWasMadeAgainLeavesIt)
          linked("procolis", {{"tracking", "PC-4"}})["metadata"], "delivery", Language::ar},
         {"ecomanager", "rowCancelEcomanager", {{"ecomanager", {{"status", "sent"}, {"id", 90}}}},
          {{"ecomanager", {{"status", "sent"}, {"id", 91}}}}, "ecomanager", Language::fr},
+        {"ecotrack", "rowCancelEcotrack", linked("ecotrack", {{"tracking", "E30"}})["metadata"],
+         linked("ecotrack", {{"tracking", "E31"}})["metadata"], "delivery", Language::en},
+        {"zrexpress", "rowCancelZrexpress", linked("zrexpress", {{"parcelId", "Z30"}})["metadata"],
+         linked("zrexpress", {{"parcelId", "Z31"}})["metadata"], "delivery", Language::ar},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.courier);
@@ -213,6 +218,8 @@ TEST_F(DeliveryMenusTest, ACancelConfirmedAfterTheLinkWasMadeAgainLeavesIt)
             return snacks.contains(notice);
         })) << snacks.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(requests("PUT", "/orders/" + id).empty());
+        for (const auto& r : StoresTestEnv::server().requests())
+            EXPECT_EQ(r.path.find("/integrations/"), std::string::npos) << r.method << " " << r.path;
         EXPECT_EQ(StoresTestEnv::server().item("orders", id)["metadata"][c.linkKey], c.again[c.linkKey]);
         ASSERT_TRUE(waitFor([&] {
             advance(50);

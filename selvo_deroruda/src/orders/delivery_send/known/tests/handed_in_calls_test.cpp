@@ -100,8 +100,9 @@ TEST_F(HandedInCallsTest, EachCourierSendsThroughTheHandedInClient)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + (c.op == Op::cancel ? " cancel" : c.op == Op::label ? " label" : " fees"));
-        const Order order =
-            parseModel<Order>(orderJson("h" + std::to_string(++n), {{"metadata", courierDelivery(c.key, c.payload)}}).dump());
+        const ordered_json held = orderJson("h" + std::to_string(++n), {{"metadata", courierDelivery(c.key, c.payload)}});
+        const Order order = parseModel<Order>(held.dump());
+        StoresTestEnv::server().put("orders", held);  // a cancel reads the link as it stands first
         other.clearLog();
         StoresTestEnv::server().clearLog();
         const CourierDescriptor& d = courier(known, c.key);
