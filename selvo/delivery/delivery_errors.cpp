@@ -32,6 +32,11 @@ DeliveryLinkChanged::DeliveryLinkChanged(const std::string& orderId)
 {
 }
 
+DeliveryOrderChanged::DeliveryOrderChanged(std::string orderId)
+    : DeliveryStateError("Order " + orderId + " changed meanwhile: nothing was sent"), m_orderId(std::move(orderId))
+{
+}
+
 DeliveryAlreadySent::DeliveryAlreadySent(std::string courier, std::string orderId, std::optional<std::string> tracking)
     : DeliveryStateError(alreadySentLine(courier, orderId, tracking)), m_courier(std::move(courier)),
       m_orderId(std::move(orderId)), m_tracking(std::move(tracking))

@@ -21,6 +21,19 @@ public:
     explicit DeliveryLinkChanged(const std::string& orderId);
 };
 
+// An order changed meanwhile in what its parcel carries (its customer, address,
+// lines or amounts), or cancelled, since the copy a send was made from: nothing
+// was sent. Its text is for the log; the app words it from its tables.
+class DeliveryOrderChanged final : public DeliveryStateError {
+public:
+    explicit DeliveryOrderChanged(std::string orderId);
+
+    [[nodiscard]] const std::string& orderId() const { return m_orderId; }
+
+private:
+    std::string m_orderId;
+};
+
 // An order the courier holds already. Its text is for the log ("Order <id> is
 // already sent to <courier>[ (tracking: <id>)]"); the app words it from its tables.
 class DeliveryAlreadySent final : public DeliveryStateError {

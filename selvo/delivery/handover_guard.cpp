@@ -7,10 +7,13 @@
 #include "selvo/delivery/delivery_errors.h"
 #include "selvo/delivery/delivery_log.h"
 #include "selvo/delivery/delivery_service.h"
+#include "selvo/delivery/order_delivery.h"
 #include "selvo/orders/order_write_turn.h"
 #include "selvo/selvo.h"
 
 #include <nlohmann/json.hpp>
+
+#include <tuple>
 
 namespace selvo {
 
@@ -90,6 +93,17 @@ QCoro::Task<> recordOnOrderReadAgain(const std::function<QCoro::Task<>(const Ord
     co_await std::move(recording);
 }
 
+// Another courier's link on the order, as the "already sent" it stands for.
+std::optional<DeliveryAlreadySent> heldByAnother(const Order& fresh, const std::string& courier, bool parcel)
+{
+    if (!parcel)
+        return std::nullopt;
+    const std::optional<DeliveryHolder> holder = deliveryHolder(fresh);
+    if (!holder || holder->key == courier)
+        return std::nullopt;
+    return DeliveryAlreadySent(holder->name, fresh.id, holder->parcelId);
+}
+
 std::shared_ptr<HandoverGuard>& guardSlot()
 {
     static std::shared_ptr<HandoverGuard> guard =
@@ -98,6 +112,23 @@ std::shared_ptr<HandoverGuard>& guardSlot()
 }
 
 }  // namespace
+
+bool parcelFactsChanged(const Order& copy, const Order& now)
+{
+    const auto facts = [](const Order& o) {
+        return std::tie(o.customerName, o.customerPhone, o.customerEmail, o.customerNote, o.shippingAddress,
+                        o.shippingCity, o.shippingState, o.shippingCountry, o.shippingType, o.shippingNote, o.items,
+                        o.subtotal, o.shippingPrice, o.total, o.manualTotal, o.discount);
+    };
+    const bool cancelled = now.status == OrderStatus::cancelled && copy.status != OrderStatus::cancelled;
+    return cancelled || facts(copy) != facts(now);
+}
+
+bool isChangedRow(const Json& row)
+{
+    const Json reason = row.isObject() ? row["reason"] : Json();
+    return reason.isString() && reason->get_ref<const std::string&>() == "changed";
+}
 
 bool isCourierRefusal(const std::exception_ptr& error)
 {
@@ -166,6 +197,10 @@ QCoro::Task<SingleHandoverResult> HandoverGuard::handOver(SingleHandover steps)
     }
 
     if (!fromJournal) {
+        if (auto held = heldByAnother(fresh, steps.courier, steps.parcel))
+            throw *held;
+        if (steps.fromCopy && parcelFactsChanged(steps.order, fresh))
+            throw DeliveryOrderChanged(orderId);
         m_journal.put(entryFor(fresh, steps.courier));
         m_journal.save();
         std::exception_ptr failure;
@@ -269,6 +304,19 @@ QCoro::Task<BulkHandoverResult> HandoverGuard::handOverMany(BulkHandover steps)
                 result.unknown.push_back(handoverRow(id, HandoverOutcome::unknown, unknownMessage(id, entry->courier)));
                 continue;
             }
+        }
+        if (auto held = heldByAnother(fresh[i], steps.courier, steps.parcel)) {
+            OrderedJson row = {{"reference", id}, {"reason", "already_sent"}, {"courier", held->courier()}};
+            if (held->tracking())
+                row["tracking"] = *held->tracking();
+            result.skipped.push_back(Json(std::move(row)));
+            continue;
+        }
+        if (steps.fromCopy && parcelFactsChanged(steps.orders[i], fresh[i])) {
+            const std::string message = DeliveryOrderChanged(id).what();
+            result.failed.push_back(
+                Json::object({{"reference", id}, {"reason", "changed"}, {"error", message}, {"message", message}}));
+            continue;
         }
         toSend.push_back(i);
     }

@@ -22,6 +22,8 @@ struct SingleHandover final {
     std::string courier;
     Order order;                  // the caller's copy; the guard reads a fresh one
     bool confirmUnknown = false;  // the user was warned that a parcel may already exist
+    bool parcel = true;           // makes a parcel: refused while another courier holds the order
+    bool fromCopy = true;         // posts values of `order`: refused when they changed meanwhile
     // The courier's parcel id when it holds the order (its "already sent" test).
     std::function<std::optional<std::string>(const Order&)> heldBy;
     // What is thrown for an order the courier holds.
@@ -56,6 +58,8 @@ struct BulkHandover final {
     std::string courier;
     std::vector<Order> orders;
     bool confirmUnknown = false;
+    bool parcel = true;
+    bool fromCopy = true;
     std::function<std::optional<std::string>(const Order&)> heldBy;
     // The local skipped row of an order the courier already holds.
     std::function<Json(const Order& fresh, const std::string& heldId)> skippedRow;
@@ -77,11 +81,23 @@ struct BulkHandover final {
 // failed.
 using BulkHandoverResult = DeliveryBulkSendApiResult;
 
+// Whether `now` differs from `copy`, the order a send was made from, in what a
+// parcel carries (the customer, the address and notes, the lines and amounts), or
+// was cancelled since.
+[[nodiscard]] bool parcelFactsChanged(const Order& copy, const Order& now);
+
+// Whether a bulk result's row is the guard's refusal of an order changed meanwhile.
+[[nodiscard]] bool isChangedRow(const Json& row);
+
 // The one gate of every courier send (single, bulk, resend). In this process an
 // order is handed over once at a time; before a send the order is read again and
-// its delivery data decides "already sent"; a journal entry is written before the
-// courier call and cleared once the outcome is recorded, so an answer lost to a
-// time-out, a dropped connection or an abrupt end is never sent again on its own.
+// its delivery data decides "already sent" (by this courier, or another one that
+// holds its link: DeliveryAlreadySent with that courier's name), and an order
+// changed meanwhile in what the send carries is not sent (DeliveryOrderChanged;
+// a bulk send's failed row with "reason" "changed"); a journal entry is written
+// before the courier call and cleared once the outcome is recorded, so an answer
+// lost to a time-out, a dropped connection or an abrupt end is never sent again
+// on its own.
 class HandoverGuard final : public std::enable_shared_from_this<HandoverGuard> {
 public:
     explicit HandoverGuard(std::shared_ptr<HandoverJournalStorage> storage);

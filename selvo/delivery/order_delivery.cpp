@@ -76,6 +76,43 @@ std::optional<std::string> deliveryPayloadText(const std::optional<Json>& data, 
     return value->get<std::string>();
 }
 
+std::optional<DeliveryHolder> deliveryHolder(const Order& order)
+{
+    struct Known {
+        std::string_view key;
+        const char* name;
+        std::optional<std::string> (*parcelIdOf)(const Order&);
+    };
+    static constexpr Known known[] = {
+        {courier::ecotrack, "Ecotrack", ecotrackTrackingId},
+        {courier::yalidine, "Yalidine", yalidineTrackingId},
+        {courier::zrexpress, "ZR Express", zrexpressParcelId},
+        {courier::mdmExpress, "MDM Express", mdmExpressTrackingId},
+        {courier::maystroDelivery, "Maystro", maystroDeliveryOrderId},
+        {courier::noest, "Noest", noestTrackingId},
+        {courier::procolis, "Procolis", nullptr},
+        {courier::zimou, "Zimou Express", nullptr},
+    };
+    const Json delivery = order.metadata["delivery"];
+    const Json service = delivery.isObject() ? delivery["service"] : Json();
+    if (!service.isString() || service->get_ref<const std::string&>().empty())
+        return std::nullopt;
+    DeliveryHolder holder{service->get<std::string>(), service->get<std::string>(), std::nullopt};
+    for (const Known& k : known) {
+        if (k.key != holder.key)
+            continue;
+        holder.name = k.name;
+        try {
+            holder.parcelId = k.parcelIdOf ? k.parcelIdOf(order) : std::nullopt;
+        } catch (const JsonReadError&) {
+            holder.parcelId.reset();  // an odd payload still names its courier
+        }
+    }
+    if (holder.parcelId && holder.parcelId->empty())
+        holder.parcelId.reset();
+    return holder;
+}
+
 std::optional<Json> ecotrackData(const Order& order) { return courierDeliveryData(order, courier::ecotrack); }
 std::optional<std::string> ecotrackTrackingId(const Order& order)
 {

@@ -34,6 +34,16 @@ inline constexpr std::string_view zimou = "zimou";
 // metadata.delivery of any courier.
 [[nodiscard]] std::optional<Json> deliveryData(const Order& order);
 
+// The courier an order's delivery link names: its key, its name as it is shown
+// (the key for a courier not known here) and its parcel id when it shows one.
+struct DeliveryHolder final {
+    std::string key;
+    std::string name;
+    std::optional<std::string> parcelId;
+};
+// None without a link, or with one that is not an object naming its service.
+[[nodiscard]] std::optional<DeliveryHolder> deliveryHolder(const Order& order);
+
 [[nodiscard]] std::optional<Json> ecotrackData(const Order& order);
 [[nodiscard]] std::optional<std::string> ecotrackTrackingId(const Order& order);
 

@@ -20,6 +20,9 @@ QCoro::Task<> sendOrderdzOrder(Order order, std::string storeId)
     SingleHandover steps;
     steps.courier = "orderdz";
     steps.order = std::move(order);
+    // A confirmation the platform makes from the order as it stands.
+    steps.parcel = false;
+    steps.fromCopy = false;
     steps.heldBy = [](const Order& o) -> std::optional<std::string> {
         return orderdzSent(o) ? std::optional<std::string>("sent") : std::nullopt;
     };

@@ -36,6 +36,8 @@ QCoro::Task<std::optional<std::string>> ProcolisDeliveryService::send(Order orde
     steps.alreadySent = [](const Order& o, const std::string& tracking) {
         return DeliveryAlreadySent("Procolis", o.id, tracking);
     };
+    // The platform makes the parcel from the order as it stands.
+    steps.fromCopy = false;
     steps.post = postBuilt(
         client(),
         [this](const Order& fresh) {

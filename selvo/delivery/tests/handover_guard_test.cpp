@@ -432,3 +432,72 @@ TEST(HandoverGuardTest, TheLinkIsRecordedOverWhatWasWrittenToTheOrderWhileTheCou
         EXPECT_EQ(stored["metadata"]["note"], "keep me");
     }
 }
+
+// A send prepared from a copy of the order that a teammate changed before it left:
+// the same values, a tag or a note meanwhile still go; new customer, address or
+// amounts, a cancel, or a hand-over to another courier are not sent (the parcel
+// would carry the old values, or be the order's second), by one send or a batch.
+TEST(HandoverGuardTest, AnOrderChangedOrHandedToAnotherCourierMeanwhileIsNotSent)
+{
+    enum class Outcome { sent, changed, elsewhere };
+    const struct {
+        const char* what;
+        std::function<void(ordered_json&)> meanwhile;
+        Outcome outcome;
+    } cases[] = {
+        {"nothing", [](ordered_json&) {}, Outcome::sent},
+        {"a tag and a note", [](ordered_json& o) {
+             o["tags"] = {"vip"};
+             o["metadata"]["note"] = "call first";
+             o["internalNote"] = "ok";
+         }, Outcome::sent},
+        {"its address", [](ordered_json& o) { o["shippingAddress"] = "3 place des Martyrs"; }, Outcome::changed},
+        {"its phone", [](ordered_json& o) { o["customerPhone"] = "0661000000"; }, Outcome::changed},
+        {"its amount", [](ordered_json& o) { o["total"] = 2900; }, Outcome::changed},
+        {"cancelled", [](ordered_json& o) { o["status"] = "cancelled"; }, Outcome::changed},
+        {"sent to Yalidine", [](ordered_json& o) {
+             o["metadata"]["delivery"] = {{"status", "pending"}, {"service", "yalidine"}, {"payload", {{"tracking", "Y9"}}}};
+         }, Outcome::elsewhere},
+    };
+    for (const bool bulk : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(bulk ? "bulk: " : "single: ") + c.what);
+            DeliveryTestEnv::reset();
+            const Order copy = DeliveryTestEnv::seedOrder("o1");
+            ordered_json teammate = sharedServer().item("orders", "o1");
+            c.meanwhile(teammate);
+            sharedServer().put("orders", teammate);
+            ZrexpressDeliveryService service({}, sv.client, "s1");
+            if (bulk) {
+                const DeliveryBulkSendApiResult r = runTask(service.sendMany({copy}, {parcelFor(copy)}));
+                EXPECT_EQ(r.created.size(), c.outcome == Outcome::sent ? 1u : 0u);
+                ASSERT_EQ(r.failed.size(), c.outcome == Outcome::changed ? 1u : 0u);
+                if (c.outcome == Outcome::changed) {
+                    EXPECT_TRUE(isChangedRow(r.failed[0]));
+                }
+                ASSERT_EQ(r.skipped.size(), c.outcome == Outcome::elsewhere ? 1u : 0u);
+                if (c.outcome == Outcome::elsewhere) {
+                    EXPECT_EQ(r.skipped[0].dump(),
+                              R"({"reference":"o1","reason":"already_sent","courier":"Yalidine","tracking":"Y9"})");
+                }
+            } else if (c.outcome == Outcome::sent) {
+                EXPECT_FALSE(runTask(service.send(copy, parcelFor(copy))).parcelId.empty());
+            } else if (c.outcome == Outcome::changed) {
+                EXPECT_THROW(runTask(service.send(copy, parcelFor(copy))), DeliveryOrderChanged);
+            } else {
+                try {
+                    runTask(service.send(copy, parcelFor(copy)));
+                    ADD_FAILURE() << "sent an order another courier holds";
+                } catch (const DeliveryAlreadySent& e) {
+                    EXPECT_EQ(e.courier(), "Yalidine");
+                    EXPECT_EQ(e.tracking(), std::optional<std::string>("Y9"));
+                }
+            }
+            EXPECT_EQ(courierBook().parcelsFor("zrexpress", "o1"), c.outcome == Outcome::sent ? 1 : 0);
+            EXPECT_FALSE(handoverGuard().journalEntry("o1"));
+            if (c.outcome != Outcome::sent) {
+                EXPECT_EQ(sharedServer().item("orders", "o1"), teammate);  // left as the teammate wrote it
+            }
+        }
+    }
+}

@@ -199,7 +199,7 @@ QCoro::Task<YalidineBulkResult> YalidineDeliveryService::sendMany(std::vector<Or
     for (const auto& row : done.failed)
         result.failed.push_back(YalidineFailedParcel{
             textMember(row, "error").value_or(textMember(row, "message").value_or("")),
-            textMember(row, "order_id").value_or(textMember(row, "reference").value_or(""))});
+            textMember(row, "order_id").value_or(textMember(row, "reference").value_or("")), isChangedRow(row)});
     const Json summary = summaryRows->isObject() ? *summaryRows : Json::object();
     auto count = [&](const char* key, std::size_t fallback) {
         const Json value = summary[key];

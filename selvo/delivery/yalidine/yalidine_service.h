@@ -23,6 +23,7 @@ struct YalidineCreatedParcel final {
 struct YalidineFailedParcel final {
     std::string error;  // empty: Yalidine gave no reason
     std::string orderId;
+    bool changed = false;  // not sent: the order changed meanwhile (isChangedRow)
     bool operator==(const YalidineFailedParcel&) const = default;
 };
 

@@ -77,6 +77,8 @@ QString bulkErrorText(const BulkError& error, const std::optional<std::string>& 
         return b.connectionErrorCheckInternet();
     case BulkNote::serverUnreachable:
         return b.serverConnectionError();
+    case BulkNote::changedMeanwhile:
+        return texts.ordersView().deliveryServices().orderChangedMeanwhile(QString::fromStdString(error.said));
     }
     return error.said.empty() ? b.sendFailed() : QString::fromStdString(error.said);
 }
@@ -372,7 +374,10 @@ void BulkSendCore::matchAnswer(const std::vector<std::size_t>& sent, const Deliv
                 r.markSuccess(tracking);
                 log(QStringLiteral("Order %1 sent successfully - tracking: %2")
                         .arg(id, QString::fromStdString(tracking.value_or(""))));
-            } else if (const auto f = failed.find(r.order.id); f != failed.end()) {
+            } else if (const auto f = failed.find(r.order.id); f != failed.end() && isChangedRow(f->second)) {
+                r.markFailed(BulkError{BulkNote::changedMeanwhile, r.order.id});
+                log(QStringLiteral("Order %1 changed meanwhile: not sent").arg(id));
+            } else if (f != failed.end()) {
                 BulkFailedEntry entry = readFailed(f->second);
                 r.markFailed(entry.message ? BulkError{BulkNote::none, *entry.message} : BulkError{BulkNote::sendFailed},
                              std::move(entry.fieldErrors));
@@ -511,6 +516,9 @@ void BulkSendCore::settleSingleFailure(std::size_t index, const std::exception_p
     } catch (const HttpException&) {
         log(QStringLiteral("Network error for %1").arg(id), error);
         r.markFailed(httpError(error));
+    } catch (const DeliveryOrderChanged&) {
+        log(QStringLiteral("Order %1 changed meanwhile: not sent").arg(id));
+        r.markFailed(BulkError{BulkNote::changedMeanwhile, r.order.id});
     } catch (const DeliveryStateError& e) {
         // The order is already with the courier: nothing to send again.
         log(QStringLiteral("State error for %1").arg(id));

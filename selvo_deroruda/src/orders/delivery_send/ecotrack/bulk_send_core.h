@@ -35,7 +35,9 @@ using BulkFieldErrors = LaravelValidationError::FieldErrors;
 
 // A failure in the app's own words, worded when shown (bulkErrorText) so it
 // follows the language; `none`: the text the courier or the server gave.
-enum class BulkNote { none, sendFailed, unexpected, createdNotRecorded, timedOut, noConnection, serverUnreachable };
+// `changedMeanwhile`: the order changed since the dialog took it (`said` holds its id).
+enum class BulkNote { none, sendFailed, unexpected, createdNotRecorded, timedOut, noConnection, serverUnreachable,
+                      changedMeanwhile };
 
 struct BulkError final {
     BulkNote note = BulkNote::none;

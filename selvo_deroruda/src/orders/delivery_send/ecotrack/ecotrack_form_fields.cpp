@@ -396,13 +396,19 @@ void settleCourierSendFailure(QWidget* form, const std::exception_ptr& failure, 
             showErrorSnackBar(guard, texts.showRefusalText ? alreadySentWording(e) : texts.unknownError);
         throw SelvoValidationException({SelvoViolation{
             .message = alreadySentText(e, RootScope::translationsOf(guard ? guard.data() : nullptr)).toStdString()}});
+    } catch (const DeliveryOrderChanged& e) {
+        // Told whatever the courier's refusals show: sending again from this copy is refused again.
+        if (guard)
+            showErrorSnackBar(guard, deliveryStateWording(std::current_exception()));
+        throw SelvoValidationException({SelvoViolation{
+            .message = deliveryStateText(e, RootScope::translationsOf(guard ? guard.data() : nullptr)).toStdString()}});
     } catch (const DeliveryStateError& e) {
         if (!texts.showRefusalText) {
             if (guard)
                 showErrorSnackBar(guard, texts.unknownError);
             throw;
         }
-        const QString text = QString::fromUtf8(e.what());
+        const QString text = deliveryStateText(e, RootScope::translationsOf(guard ? guard.data() : nullptr));
         if (guard)
             showErrorSnackBar(guard, text);
         throw SelvoValidationException({SelvoViolation{.message = text.toStdString()}});

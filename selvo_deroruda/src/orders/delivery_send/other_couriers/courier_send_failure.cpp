@@ -69,14 +69,10 @@ SendFailure sortSendFailure(const std::exception_ptr& failure)
         sorted.message = e.what();
         sorted.tracking = e.tracking();
         sorted.handoverText = handoverOutcomeText(e.outcome(), e.tracking());
-    } catch (const DeliveryAlreadySent& e) {
-        sorted.kind = SendFailureKind::handover;
-        sorted.message = e.what();
-        sorted.handoverText = alreadySentWording(e);
     } catch (const DeliveryStateError& e) {
         sorted.kind = SendFailureKind::handover;
         sorted.message = e.what();
-        sorted.handoverText = QString::fromUtf8(e.what());
+        sorted.handoverText = deliveryStateWording(std::current_exception());
     } catch (const std::exception& e) {
         sorted.message = e.what();
     } catch (...) {

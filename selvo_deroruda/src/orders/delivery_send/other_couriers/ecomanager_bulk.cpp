@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_bulk.h"
 
 #include "selvo/delivery/delivery_log.h"
+#include "selvo/delivery/handover_guard.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_send_failure.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_payload.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_send.h"
@@ -133,7 +134,10 @@ QCoro::Task<EcomanagerBulkSend::BatchOutcome> EcomanagerBulkSend::sendOrders()
             }
         for (const auto& entry : result.failed)
             if (auto* row = rowFor(entry)) {
-                const LaravelValidationError error = ecomanagerFailureError(entry, m_texts.failedToSend.toStdString());
+                const LaravelValidationError error =
+                    isChangedRow(entry) && m_texts.changedMeanwhile
+                        ? LaravelValidationError(m_texts.changedMeanwhile(QString::fromStdString(row->order.id)).toStdString(), {})
+                        : ecomanagerFailureError(entry, m_texts.failedToSend.toStdString());
                 row->isSuccess = false;
                 row->error = error;
                 row->message = courierText(error.message());

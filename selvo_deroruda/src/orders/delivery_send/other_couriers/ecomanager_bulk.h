@@ -33,6 +33,8 @@ struct EcomanagerBulkTexts final {
     QString resent;          // "Sent successfully"
     QString resendRefused;   // "Failed to send order"
     QString outcomeUnknown;
+    // A row not sent as its order changed meanwhile, by the order's id.
+    std::function<QString(const QString&)> changedMeanwhile;
 };
 
 class EcomanagerBulkSend final : public QObject {

@@ -411,7 +411,10 @@ QCoro::Task<> showBulkSendToEcomanagerDialog(QWidget* context, std::vector<Order
     }
     EcomanagerBulkTexts texts{e.orderSentToEcomanagerSuccessfully2(), e.failedToSendOrder(),
                               d.ecotrack().dataUpdatedButNotYetSent(), e.sentSuccessfully(),
-                              e.failedToSendOrder(), d.zimou().outcomeUnknown()};
+                              e.failedToSendOrder(), d.zimou().outcomeUnknown(),
+                              [&ds = i18n::translationsOf(context).ordersView().deliveryServices()](const QString& id) {
+                                  return ds.orderChangedMeanwhile(id);
+                              }};
     auto* bulk = new EcomanagerBulkSend(std::move(orders), texts);
     auto* body = new EcomanagerBulkBody(bulk, QPointer<QWidget>(context), store, context->window());
     QPointer<EcomanagerBulkBody> bodyGuard(body);

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_bulk.h"
 
 #include "selvo/delivery/delivery_log.h"
+#include "selvo/delivery/handover_guard.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_send_failure.h"
 #include "selvo/delivery/zimou/zimou_service.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_package.h"
@@ -59,6 +60,8 @@ ZimouBulkCounts applyZimouResult(std::vector<ZimouBulkRow>& rows, const BulkHand
         const auto message = zimouText(entry, "message");
         const auto error = zimouText(entry, "error");
         row->errorMessage = message ? *message : error ? *error : texts.sendFailed.toStdString();
+        if (isChangedRow(entry) && texts.changedMeanwhile)
+            row->errorMessage = texts.changedMeanwhile(QString::fromStdString(row->order.id)).toStdString();
         if (!entry["errors"].isNull()) {
             try {
                 row->validationError = LaravelValidationError::fromJson(

@@ -33,6 +33,8 @@ struct ZimouBulkTexts final {
     QString sendFailed;      // a failed entry without message or error
     QString outcomeUnknown;  // a row whose outcome is not known
     QString noWilaya;        // a row whose wilaya Zimou does not list
+    // A row not sent as its order changed meanwhile, by the order's id.
+    std::function<QString(const QString&)> changedMeanwhile;
 };
 
 struct ZimouBulkCounts final {

@@ -378,7 +378,8 @@ QCoro::Task<> showBulkSendToZimouExpressDialog(QWidget* context, std::vector<Ord
     }
     const ZimouTexts packageTexts{tr.ordersView().dialogs().customer(), tr.app().orders().dialogs().noest().orderFromStore()};
     ZimouBulkTexts texts{tr.ordersView().dialogs().bulk().sendFailed(), z.outcomeUnknown(),
-                         tr.ordersView().dialogs().followingOrdersAreMissingState(QString())};
+                         tr.ordersView().dialogs().followingOrdersAreMissingState(QString()),
+                         [&ds = tr.ordersView().deliveryServices()](const QString& id) { return ds.orderChangedMeanwhile(id); }};
     std::vector<ZimouState> states;
     std::optional<QString> failure;
     try {

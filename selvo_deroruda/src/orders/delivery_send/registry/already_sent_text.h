@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <exception>
+
 namespace selvo::i18n {
 class Translations;
 }
@@ -16,5 +18,11 @@ namespace selvo::ui {
 [[nodiscard]] QString alreadySentText(const DeliveryAlreadySent& held, const i18n::Translations& texts);
 // The same, read again in the language it shows in.
 [[nodiscard]] Wording alreadySentWording(const DeliveryAlreadySent& held);
+
+// A courier call refused for the order's state in the language of `texts`: already
+// sent, changed meanwhile, its link changed meanwhile; any other by its own line.
+[[nodiscard]] QString deliveryStateText(const DeliveryStateError& error, const i18n::Translations& texts);
+// The same for a failure that is a DeliveryStateError, read again in the language it shows in.
+[[nodiscard]] Wording deliveryStateWording(std::exception_ptr failure);
 
 }  // namespace selvo::ui

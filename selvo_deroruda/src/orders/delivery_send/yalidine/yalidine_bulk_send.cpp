@@ -123,6 +123,7 @@ YalidineBulkTexts yalidineBulkTexts(const i18n::Translations& tr)
     t.dataUpdated = e.dataUpdatedButNotYetSent();
     t.outcomeUnknown = y.handover().outcomeUnknown();
     t.inProgress = y.handover().inProgress();
+    t.changedMeanwhile = [&tr](const QString& id) { return tr.ordersView().deliveryServices().orderChangedMeanwhile(id); };
     t.otherStore = y.handover().otherStore();
     t.noOrdersToSend = y.handover().noOrdersToSend();
     t.sentSomeFailed = [&y](int sent, int failed) { return y.results().sentOrdersOrdersFailed(sent, failed); };
@@ -330,10 +331,13 @@ QCoro::Task<> YalidineBulkSend::sendOrders()
         for (const auto& parcel : result.created)
             created[parcel.orderId] = parcel;
         std::map<std::string, std::optional<std::string>> failed;  // none: Yalidine said nothing
+        std::set<std::string> changed;                              // not sent: changed meanwhile
         for (const auto& item : result.failed) {
             const Json map = Json::object(
                 {{"reference", item.orderId}, {"order_id", item.orderId}, {"message", item.error}, {"error", item.error}});
             failed[item.orderId] = deliveryBulkFailedUserMessage(deliveryBulkFailedItemFromMap(map));
+            if (item.changed)
+                changed.insert(item.orderId);
         }
         std::map<std::string, QString> notRecorded;
         for (const Json& row : result.notRecorded)
@@ -366,6 +370,11 @@ QCoro::Task<> YalidineBulkSend::sendOrders()
                 row.status = YalidineRowStatus::sent;
                 row.message = yalidineBulkWording(
                     [shown](const YalidineBulkTexts& t) { return t.sent(shown.isEmpty() ? t.unavailable : shown); });
+            } else if (changed.count(id)) {
+                const auto line = [id = QString::fromStdString(id)](const YalidineBulkTexts& t) {
+                    return t.changedMeanwhile(id);
+                };
+                failRow(row, LaravelValidationError(line(m_texts).toStdString(), {}), yalidineBulkWording(line));
             } else if (auto f = failed.find(id); f != failed.end()) {
                 if (f->second)
                     failRow(row, LaravelValidationError(*f->second, {}));

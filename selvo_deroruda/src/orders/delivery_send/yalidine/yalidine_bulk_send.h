@@ -68,7 +68,7 @@ struct YalidineBulkTexts final {
     QString unavailable, notFound, networkError, dataUpdated, outcomeUnknown, inProgress, otherStore, noOrdersToSend;
     std::function<QString(int, int)> sentSomeFailed;
     std::function<QString(int)> sentAll;
-    std::function<QString(const QString&)> changesSaved, resentOk, resendFailed;
+    std::function<QString(const QString&)> changesSaved, resentOk, resendFailed, changedMeanwhile;
     QString noCentersMessage, sendFailed;
 };
 [[nodiscard]] YalidineBulkTexts yalidineBulkTexts(const i18n::Translations& texts);

@@ -79,10 +79,8 @@ YalidineSendOutcome yalidineSendOutcome(const std::exception_ptr& failure, const
                              : e.outcome() == HandoverOutcome::inProgress ? handover.inProgress()
                                                                           : handover.outcomeUnknown();
         return {LaravelValidationError(told.toStdString(), {}), std::nullopt};
-    } catch (const DeliveryAlreadySent& e) {
-        return {LaravelValidationError(alreadySentText(e, texts).toStdString(), {}), std::nullopt};
     } catch (const DeliveryStateError& e) {
-        return {LaravelValidationError(e.what(), {}), std::nullopt};
+        return {LaravelValidationError(deliveryStateText(e, texts).toStdString(), {}), std::nullopt};
     } catch (const std::exception& e) {
         qCWarning(yalidineSendLog) << "Unexpected error:" << e.what();
     } catch (...) {

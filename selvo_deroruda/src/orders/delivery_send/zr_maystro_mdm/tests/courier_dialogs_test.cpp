@@ -11,9 +11,11 @@
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_edit_dialog.h"
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_request.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/strings_zrexpress.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
+#include "testing/locale_texts.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/answer_gate.h"
 
@@ -293,6 +295,68 @@ TEST_F(CourierDialogsTest, ZrSingleSendPostsTheCommuneNumber)
         advance(100);
         return shownTexts().contains(QStringLiteral("Order sent to ZR Express successfully"));
     }));
+}
+
+// Send dialogs opened before a teammate changed their orders: a dialog whose
+// order got a new address sends nothing and says so in the merchant's language;
+// a batch leaves out the order a teammate edited (told on its row) and the one a
+// teammate handed to another courier, and sends the rest.
+TEST_F(CourierDialogsTest, SendDialogsOpenedBeforeATeammateChangedTheirOrdersSendOnlyWhatIsStillAsShown)
+{
+    const auto teammateWrites = [](const std::string& id, const std::function<void(ordered_json&)>& change) {
+        ordered_json order = StoresTestEnv::server().item("orders", id);
+        change(order);
+        StoresTestEnv::server().put("orders", order);
+    };
+    openScreen(1100, 800, Language::ar);
+    const QString changed = selvo::testing::textsIn(Language::ar).ordersView().deliveryServices().orderChangedMeanwhile(QStringLiteral("c1"));
+    const Order order = seedOrder("c1");
+    auto opening = showSendToZrexpressDialog(window.get(), order, courierStore(), sdkDeliveryCalls());
+    ASSERT_TRUE(waitFor([&] {
+        auto* city = shown<QComboBox>(QStringLiteral("parcelCity"));
+        return city && city->currentIndex() >= 0;
+    }));
+    teammateWrites("c1", [](ordered_json& o) { o["shippingAddress"] = "3 place des Martyrs"; });
+    QStringList bars;  // every snack bar shown from here
+    const QMetaObject::Connection following =
+        QObject::connect(scope->snackBars(), &SnackBarQueue::currentChanged, window.get(), [&] {
+            if (AnimatedSnackBar* bar = scope->snackBars()->current())
+                for (QLabel* label : bar->findChildren<QLabel*>())
+                    bars << label->text();
+        });
+    click(shown<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] {
+        advance(100);
+        return bars.contains(changed);
+    })) << bars.join(QStringLiteral(" | ")).toStdString();
+    QObject::disconnect(following);
+    EXPECT_TRUE(postedBodies("zrexpress", "send").empty());
+    EXPECT_EQ(courierBook().parcelsFor("zrexpress", "c1"), 0);
+    topRoute()->dismiss();
+    advance(400);
+
+    openScreen(1100, 800, Language::en);
+    std::vector<Order> three = {seedOrder("c2"), seedOrder("c3"), seedOrder("c4")};
+    auto bulk = showBulkSendToZrexpressDialog(window.get(), three, courierStore(), sdkDeliveryCalls());
+    ASSERT_TRUE(waitFor([&] { return bulkState() != nullptr; }));
+    advance(400);
+    teammateWrites("c3", [](ordered_json& o) { o["total"] = 5100; });
+    teammateWrites("c4", [](ordered_json& o) {
+        o["metadata"]["delivery"] = {{"status", "pending"}, {"service", "yalidine"}, {"payload", {{"tracking", "Y4"}}}};
+    });
+    click(shown<QPushButton>(QStringLiteral("bulkSend")));
+    const std::string changedRow =
+        selvo::testing::textsIn(Language::en).ordersView().deliveryServices().orderChangedMeanwhile(QStringLiteral("c3")).toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        advance(100);
+        return bulkState()->statusMessage(1) == changedRow;
+    })) << bulkState()->statusMessage(1);
+    const ordered_json posted = postedBodies("zrexpress", "sendMany").front();
+    ASSERT_EQ(posted["parcels"].size(), 1u);  // c2 alone
+    EXPECT_EQ(courierBook().parcelsFor("zrexpress", "c2"), 1);
+    EXPECT_EQ(courierBook().parcelsFor("zrexpress", "c3"), 0);
+    EXPECT_EQ(courierBook().parcelsFor("zrexpress", "c4"), 0);
+    EXPECT_EQ(StoresTestEnv::server().item("orders", "c4")["metadata"]["delivery"]["service"], "yalidine");
 }
 
 // A send panel closed by Escape while its send is on its way: the answer
