@@ -6,6 +6,7 @@
 #include "selvo/delivery/yalidine/yalidine_service.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/translation_table.h"
 #include "testing/locale_texts.h"
 #include "testing/courier_book.h"
@@ -339,6 +340,32 @@ TEST_F(YalidineBulkSendTest, RefusalsWithoutWordsAndOrdersSentMeanwhileAreTheApp
     EXPECT_EQ(bulk->rows()[1].message->in(selvo::testing::textsIn(i18n::AppLocale::fr)), QStringLiteral("Déjà envoyé - yal-ELSE"));
     EXPECT_EQ(bulk->rows()[1].message->in(selvo::testing::textsIn(i18n::AppLocale::en)), QStringLiteral("Already sent - yal-ELSE"));
     EXPECT_EQ(courierBook().parcelsFor("yalidine", "b2"), 0);
+}
+
+// Rows whose orders a teammate changed after the dialog opened: a new phone is
+// not sent and says why in the language it shows in; an order handed to another
+// courier meanwhile is not sent a second time.
+TEST_F(YalidineBulkSendTest, OrdersChangedOrSentElsewhereMeanwhileAreLeftOut)
+{
+    auto bulk = open(seed(3));
+    ordered_json changed = sharedServer().item("orders", "b2");
+    changed["customerPhone"] = "0661000000";
+    sharedServer().put("orders", changed);
+    ordered_json elsewhere = sharedServer().item("orders", "b3");
+    elsewhere["metadata"]["delivery"] = {{"status", "pending"}, {"service", "zrexpress"}, {"payload", {{"parcelId", "Z3"}}}};
+    sharedServer().put("orders", elsewhere);
+    runTask(bulk->sendOrders());
+    EXPECT_EQ(postedIds(), std::vector<std::string>{"b1"});
+    const auto& rows = bulk->rows();
+    EXPECT_EQ(rows[1].status, YalidineRowStatus::failed);
+    ASSERT_TRUE(rows[1].message);
+    for (const auto locale : {i18n::AppLocale::ar, i18n::AppLocale::en})
+        EXPECT_EQ(rows[1].message->in(selvo::testing::textsIn(locale)),
+                  selvo::testing::textsIn(locale).ordersView().deliveryServices().orderChangedMeanwhile(QStringLiteral("b2")));
+    ASSERT_TRUE(rows[2].message);
+    EXPECT_EQ(rows[2].message->in(selvo::testing::textsIn(i18n::AppLocale::en)), QStringLiteral("Already sent - Z3"));
+    EXPECT_EQ(courierBook().parcelsFor("yalidine", "b2"), 0);
+    EXPECT_EQ(courierBook().parcelsFor("yalidine", "b3"), 0);
 }
 
 TEST_F(YalidineBulkSendTest, BackgroundRowsReplaceOnlyUntouchedWaitingRows)
