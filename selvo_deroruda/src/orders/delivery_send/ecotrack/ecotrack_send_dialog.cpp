@@ -24,6 +24,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_form_fields.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_parcel_builder.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/already_sent_text.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
@@ -300,6 +301,10 @@ private:
             else
                 showErrorSnackBar(this, message);
             closePanel();
+        } catch (const DeliveryStateError& e) {
+            // Sent already, or changed meanwhile: nothing went; the panel stays and says why.
+            showError(LaravelValidationError(deliveryStateText(e, storesTexts(this)).toStdString(), {}));
+            showErrorSnackBar(this, deliveryStateWording(std::current_exception()));
         } catch (const std::exception& e) {
             qCWarning(ecotrackSendLog) << "Unexpected error:" << e.what();
             showErrorSnackBar(this, [](const i18n::Translations& t) {

@@ -1,7 +1,9 @@
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/mdm_express_dialogs.h"
 
 #include "selvo/core/validation_exception.h"
+#include "selvo/delivery/courier_http.h"
 #include "selvo/delivery/delivery_bulk_result.h"
+#include "selvo/delivery/handover_guard.h"
 #include "selvo/delivery/mdm_express/mdm_express_service.h"
 #include "selvo/delivery/order_delivery.h"
 #include "selvo/stores/store.h"
@@ -209,14 +211,19 @@ QCoro::Task<> showBulkSendToMdmExpressDialog(QWidget* context, std::function<voi
                        << "unknown of" << total;
         if (failed > 0 || !result.unknown.empty()) {
             QString first;
-            if (!result.failed.empty())
+            QString changed;  // the first order left out as it changed meanwhile
+            if (!result.failed.empty() && isChangedRow(result.failed.front()))
+                changed = QString::fromStdString(delivery_detail::textMember(result.failed.front(), "reference").value_or(""));
+            else if (!result.failed.empty())
                 first = QString::fromStdString(
                     deliveryBulkFailedUserMessage(deliveryBulkFailedItemFromMap(result.failed.front())).value_or(""));
             const bool unknown = !result.unknown.empty();
-            showErrorSnackBar(view, [created, total, failed, first, unknown](const i18n::Translations& t) {
+            showErrorSnackBar(view, [created, total, failed, first, changed, unknown](const i18n::Translations& t) {
                 QString text = mdmCount(
                     mdmCount(mdmCount(t.ordersView().deliveryServices().sentOfFailed(), "created", created), "total", total),
                     "failed", failed);
+                if (!changed.isEmpty())
+                    text += QLatin1Char('\n') + t.ordersView().deliveryServices().orderChangedMeanwhile(changed);
                 if (!first.isEmpty())
                     text += QLatin1Char('\n') + first;
                 if (unknown)

@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/tests/ecotrack_fixture.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
+#include "testing/locale_texts.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
 #include "testing/stand_in/answer_gate.h"
@@ -332,6 +333,38 @@ TEST_F(EcotrackDialogsTest, ARefusedSendKeepsThePanelWithTheFieldMessages)
     EXPECT_EQ(find<QLabel>(QStringLiteral("sendErrorLines"))->text(), QStringLiteral("• Phone invalid"));
     EXPECT_TRUE(find(QStringLiteral("ecotrackSendForm")));
     EXPECT_TRUE(courierBook().parcels("ecotrack").empty());
+}
+
+// A send refused for the order's state keeps the panel and says why in the
+// merchant's language: the order changed meanwhile, or a teammate handed it to
+// another courier; nothing reaches Ecotrack.
+TEST_F(EcotrackDialogsTest, ASendRefusedForTheOrdersStateKeepsThePanelAndSaysWhy)
+{
+    const auto& d = selvo::testing::textsIn(Language::fr).ordersView().deliveryServices();
+    const struct {
+        const char* what;
+        std::function<void(ordered_json&)> meanwhile;
+        QString told;
+    } cases[] = {
+        {"a new phone", [](ordered_json& o) { o["customerPhone"] = "0661000000"; },
+         d.orderChangedMeanwhile(QStringLiteral("e1"))},
+        {"sent to Noest", [](ordered_json& o) {
+             o["metadata"]["delivery"] = {{"status", "pending"}, {"service", "noest"}, {"payload", {{"tracking", "N5"}}}};
+         }, d.orderAlreadySentToTracking(QStringLiteral("e1"), QStringLiteral("Noest"), QStringLiteral("N5"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openScreen(1280, 800, Language::fr);
+        openSendPanel(seedOrder("e1"));
+        ordered_json teammate = StoresTestEnv::server().item("orders", "e1");
+        c.meanwhile(teammate);
+        StoresTestEnv::server().put("orders", teammate);
+        click(QStringLiteral("formDialogSubmit"));
+        ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("sendErrorCard"))->isVisible(); }));
+        EXPECT_TRUE(shownTexts().contains(c.told)) << shownTexts().toStdString();
+        EXPECT_TRUE(find(QStringLiteral("ecotrackSendForm")));
+        EXPECT_TRUE(sends().empty());
+    }
 }
 
 TEST_F(EcotrackDialogsTest, ACreatedButUnrecordedSendKeepsItsTrackingAndBlocksASecondSubmit)
