@@ -1,10 +1,11 @@
 #include "selvo_deroruda/src/integrations/webhooks/webhooks_service.h"
 
+#include "selvo_deroruda/src/kit/core/root_scope.h"
 
 namespace selvo::ui::webhooks {
 
 QCoro::Task<WebhookTestResult> WebhooksService::testWebhook(integrations::IntegrationsCallsRef calls, QString storeId,
-                                                            WebhookConfig webhook, const i18n::Translations& texts,
+                                                            WebhookConfig webhook, QPointer<const QObject> textsOf,
                                                             std::chrono::milliseconds timeout)
 {
     try {
@@ -15,9 +16,9 @@ QCoro::Task<WebhookTestResult> WebhooksService::testWebhook(integrations::Integr
         request.timeout = timeout;
         auto sending = calls->send(std::move(request));
         HttpResponse response = co_await std::move(sending);
-        co_return readTestAnswer(response.json(), texts);
+        co_return readTestAnswer(response.json(), RootScope::translationsOf(textsOf));
     } catch (...) {
-        co_return testFailureResult(std::current_exception(), texts);
+        co_return testFailureResult(std::current_exception(), RootScope::translationsOf(textsOf));
     }
 }
 

@@ -6,12 +6,10 @@
 #include "selvo_deroruda/src/integrations/webhooks/webhook_rules.h"
 
 #include <QCoroTask>
+#include <QObject>
+#include <QPointer>
 
 #include <chrono>
-
-namespace selvo::i18n {
-class Translations;
-}
 
 namespace selvo::ui::webhooks {
 
@@ -22,10 +20,11 @@ public:
 
     // POST /stores/<storeId>/integrations/webhooks/test through `calls`;
     // never fails: every failure is a result with `success` false.
-    // The body (the secret) is never logged. The fixed messages come from
-    // `texts`, a root of the translation tree (which outlives the request).
+    // The body (the secret) is never logged. The fixed messages are in the
+    // language of `textsOf`'s window when the answer comes (the application's
+    // once `textsOf` went: the screen may close while the request runs).
     static QCoro::Task<WebhookTestResult> testWebhook(integrations::IntegrationsCallsRef calls, QString storeId,
-                                                      WebhookConfig webhook, const i18n::Translations& texts,
+                                                      WebhookConfig webhook, QPointer<const QObject> textsOf,
                                                       std::chrono::milliseconds timeout = kDefaultTimeout);
 };
 

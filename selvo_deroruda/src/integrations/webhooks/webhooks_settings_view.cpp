@@ -467,7 +467,7 @@ private:
         const QString name = QString::fromStdString(webhook.name);
         std::optional<WebhookTestResult> result;
         try {
-            auto asking = WebhooksService::testWebhook(m_calls, storeId(), webhook, RootScope::translationsOf(this));
+            auto asking = WebhooksService::testWebhook(m_calls, storeId(), webhook, this);
             result = co_await std::move(asking);
         } catch (const std::exception& e) {
             if (guard)

@@ -567,15 +567,15 @@ TEST_F(WebhooksApp, TheTestTimesOutRefusesAndEncodesTheStoreId)
     const WebhookConfig webhook{.id = "a", .name = "A", .url = "https://hooks.example.net/a"};
     const auto calls = integrations::sdkIntegrationsCalls();
     server->script("POST", "/stores/s1/integrations/webhooks/test", Answer{.status = 200, .body = "{}", .delay = std::chrono::milliseconds(1500)}, 1);
-    const auto late = selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), webhook, texts(), std::chrono::milliseconds(200)));
+    const auto late = selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), webhook, win(), std::chrono::milliseconds(200)));
     EXPECT_EQ(late.message, QStringLiteral("Request timeout - webhook endpoint did not respond"));
 
     server->script("POST", "/stores/s1/integrations/webhooks/test", Answer::json(502, {{"message", "Bad gateway"}}), 1);
-    EXPECT_EQ(selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), webhook, texts())).message,
+    EXPECT_EQ(selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), webhook, win())).message,
               QStringLiteral("Network error: HTTP 502: Bad gateway"));
 
     server->clearLog();
-    (void)selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1/../x?y"), webhook, texts()));
+    (void)selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1/../x?y"), webhook, win()));
     std::vector<std::string> paths;
     for (const auto& request : server->requests())
         if (request.path.find("integrations/webhooks/test") != std::string::npos)
@@ -585,8 +585,36 @@ TEST_F(WebhooksApp, TheTestTimesOutRefusesAndEncodesTheStoreId)
     // The stand-in's own answers, by the webhook's address.
     WebhookConfig refused = webhook;
     refused.url = "http://127.0.0.1:1/hook";
-    EXPECT_EQ(selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), refused, texts())).message,
+    EXPECT_EQ(selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), refused, win())).message,
               QStringLiteral("connect ECONNREFUSED"));
+}
+
+// The answer's fixed texts are read when it comes: in the language switched to
+// meanwhile, and from the application once the asking window and its scope went.
+TEST_F(WebhooksApp, TheTestAnswerIsWordedInTheLanguageWhenItComes)
+{
+    const WebhookConfig webhook{.id = "a", .name = "A", .url = "https://hooks.example.net/a"};
+    const auto calls = integrations::sdkIntegrationsCalls();
+    const auto slowAnswer = [] {
+        server->script("POST", "/stores/s1/integrations/webhooks/test",
+                       Answer{.status = 200, .body = "{}", .delay = std::chrono::milliseconds(600)}, 1);
+    };
+
+    useLanguage("fr");
+    slowAnswer();
+    auto switched = WebhooksService::testWebhook(calls, QStringLiteral("s1"), webhook, win());
+    useLanguage("en");
+    EXPECT_EQ(selvo::testing::runTask(std::move(switched)).message, texts().app().integrations().webhooks().testCompleted());
+
+    auto* window = new QWidget;
+    auto* scope = new RootScope;
+    scope->install(window);
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    slowAnswer();
+    auto gone = WebhooksService::testWebhook(calls, QStringLiteral("s1"), webhook, window);
+    delete window;
+    delete scope;
+    EXPECT_EQ(selvo::testing::runTask(std::move(gone)).message, texts().app().integrations().webhooks().testCompleted());
 }
 
 // The screen, its dialogs and the hub panel in the three languages (SCREENSHOT_DIR).
