@@ -325,14 +325,16 @@ QCoro::Task<> ImagePickerAndUploader::openEditor(QString url)
         -> QCoro::Task<std::optional<QString>> {
         if (!picker)
             co_return std::nullopt;
+        // The editor may close while its picker is open.
+        const QPointer<QWidget> shown(editor);
         const MediaPickRequest request = fieldPickRequest(opts, std::move(initialPath));
         std::optional<std::vector<PickedStoredFile>> chosen;
         try {
             chosen = co_await picker(editor, request);
         } catch (const std::exception& e) {
             qCWarning(lcImageField).noquote() << "Media picker failed: " + QString::fromUtf8(e.what());
-            if (editor)
-                showErrorSnackBar(editor, [failure = QString::fromUtf8(e.what())](const i18n::Translations& t) {
+            if (shown)
+                showErrorSnackBar(shown, [failure = QString::fromUtf8(e.what())](const i18n::Translations& t) {
                     return t.app().media().imageField().couldNotChooseImage(failure);
                 });
             co_return std::nullopt;

@@ -27,9 +27,10 @@ QCoro::Task<std::optional<QByteArray>> UnavailableImageEditor::editBytes(QWidget
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<QByteArray>> FakeImageEditor::editBytes(QWidget*, QByteArray bytes, Options)
+QCoro::Task<std::optional<QByteArray>> FakeImageEditor::editBytes(QWidget*, QByteArray bytes, Options options)
 {
     openedBytes << bytes;
+    lastOptions = std::move(options);
     if (answers.empty())
         co_return std::nullopt;
     auto answer = answers.front();
@@ -37,9 +38,10 @@ QCoro::Task<std::optional<QByteArray>> FakeImageEditor::editBytes(QWidget*, QByt
     co_return answer;
 }
 
-QCoro::Task<std::optional<QByteArray>> FakeImageEditor::edit(QWidget*, QString url, Options)
+QCoro::Task<std::optional<QByteArray>> FakeImageEditor::edit(QWidget*, QString url, Options options)
 {
     opened << url;
+    lastOptions = std::move(options);
     if (answers.empty())
         co_return std::nullopt;
     auto answer = answers.front();

@@ -45,7 +45,8 @@ public:
     QCoro::Task<std::optional<QByteArray>> editBytes(QWidget* context, QByteArray bytes, Options options) override;
 };
 
-// Answers from a queue (nothing when empty) and records the addresses opened.
+// Answers from a queue (nothing when empty) and records the addresses opened
+// and the options of the last opening.
 class FakeImageEditor final : public ImageEditor {
     Q_OBJECT
 public:
@@ -56,6 +57,7 @@ public:
     std::deque<std::optional<QByteArray>> answers;
     QStringList opened;
     QList<QByteArray> openedBytes;
+    Options lastOptions;
 };
 
 }  // namespace selvo::ui

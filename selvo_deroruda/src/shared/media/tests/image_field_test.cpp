@@ -25,6 +25,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
+
+#include <QCoroSignal>
 
 namespace selvo::ui::testing {
 namespace {
@@ -56,6 +59,18 @@ public:
             lastRequest = request;
             co_return files;
         });
+    }
+    // The field's store (its editor opens for one) and a fake editor.
+    FakeImageEditor* storeWithEditor()
+    {
+        auto* stores = scope->addHolder(new ReraviriStoresBloc);
+        Store store;
+        store.id = "s1";
+        store.name = "Demo";
+        selvo::testing::runTask(stores->run(reraviri_stores_event::Set{store}));
+        auto* editor = new FakeImageEditor;
+        scope->addHolder<ImageEditor>(editor);
+        return editor;
     }
     [[nodiscard]] QString cardName() const { return field->card() ? field->card()->objectName() : QString(); }
     template <typename T>
@@ -160,13 +175,7 @@ TEST_F(ImageField, GivingUpAnEditedPictureKeepsThePreviousImage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        auto* stores = scope->addHolder(new ReraviriStoresBloc);
-        Store store;
-        store.id = "s1";
-        store.name = "Demo";
-        selvo::testing::runTask(stores->run(reraviri_stores_event::Set{store}));
-        auto* editor = new FakeImageEditor;
-        scope->addHolder<ImageEditor>(editor);
+        FakeImageEditor* editor = storeWithEditor();
         editor->answers.push_back(smallPngBytes(Qt::blue));
         selvo::testing::Answer answer = c.status == 200
                                             ? selvo::testing::Answer::json(200, {{"url", "http://files.test/new.png"}})
@@ -199,6 +208,57 @@ TEST_F(ImageField, GivingUpAnEditedPictureKeepsThePreviousImage)
     }
 }
 
+// The editor's "choose an image" goes through the field's picker: the address
+// chosen, or the picker's failure told over the editor, and over nothing once
+// the editor closed while the picker was open.
+TEST_F(ImageField, TheEditorsImageChoiceGoesThroughTheFieldsPicker)
+{
+    FakeImageEditor* editor = storeWithEditor();
+    ImageFieldOptions options;
+    options.initialUrl = kInitialUrl;
+    makeField(options);
+    // The picker answers the files given, else fails once `failNow` fires.
+    std::optional<std::vector<PickedStoredFile>> files;
+    QTimer failNow;
+    failNow.setSingleShot(true);
+    field->setMediaPicker([files = &files, failNow = &failNow](QWidget*, MediaPickRequest)
+                              -> QCoro::Task<std::optional<std::vector<PickedStoredFile>>> {
+        if (*files)
+            co_return *files;
+        co_await qCoro(failNow, &QTimer::timeout);
+        throw std::runtime_error("library offline");
+    });
+    click(inCard<QWidget>("uploaderEdit"));
+    ASSERT_TRUE(waitUntil([&] { return !editor->opened.isEmpty(); }));
+    const auto pickImage = editor->lastOptions.pickImage;
+    ASSERT_TRUE(pickImage);
+
+    QWidget page(window.get());
+    files = {{QStringLiteral("logo.png"), QStringLiteral("uploads/logo.png")}};
+    const std::optional<QString> chosen = selvo::testing::runTask(pickImage(&page, std::nullopt));
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(chosen->endsWith(QStringLiteral("/uploads/logo.png"))) << chosen->toStdString();
+
+    files.reset();
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed meanwhile" : "standing");
+        auto* pickingPage = new QWidget(window.get());
+        pickingPage->show();
+        auto picking = pickImage(pickingPage, std::nullopt);
+        if (closed)
+            delete pickingPage;
+        failNow.start(0);
+        EXPECT_FALSE(selvo::testing::runTask(std::move(picking)));
+        if (closed) {
+            EXPECT_FALSE(scope->snackBars()->current()) << snackText().toStdString();
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return snackText().contains(QStringLiteral("library offline")); }))
+                << snackText().toStdString();
+            delete pickingPage;
+        }
+    }
+}
+
 // A picture on its way, dropped or edited, is told until its upload ends: the
 // field is uploading and its work holds a form's Save; the end comes after
 // the new address, carrying the failure's message when it was refused.
@@ -218,12 +278,7 @@ TEST_F(ImageField, APictureOnItsWayIsToldUntilItsUploadEnds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        auto* stores = scope->addHolder(new ReraviriStoresBloc);
-        Store store;
-        store.id = "s1";
-        selvo::testing::runTask(stores->run(reraviri_stores_event::Set{store}));
-        auto* editor = new FakeImageEditor;
-        scope->addHolder<ImageEditor>(editor);
+        FakeImageEditor* editor = storeWithEditor();
         editor->answers.push_back(smallPngBytes(Qt::blue));
         const std::string path = c.dropped ? "/services/files" : "/services/storage/upload";
         const selvo::testing::Answer answer =
