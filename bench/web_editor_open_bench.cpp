@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -136,13 +137,14 @@ Opening openOnce(QWidget& window)
         spinUntil([&] { return typed.size() >= before + 3; }, 5000);
         keys.stop();
         spinUntil([] { return false; }, 300);
-        bool answered = false;
-        auto asking = [](MonacoController& c, bool& done) -> QCoro::Task<> {
+        // Shared: an answer later than the wait still has its flag.
+        const auto answered = std::make_shared<bool>(false);
+        auto asking = [](MonacoController& c, std::shared_ptr<bool> done) -> QCoro::Task<> {
             auto value = c.currentValue();
             co_await std::move(value);
-            done = true;
+            *done = true;
         }(controller, answered);
-        spinUntil([&] { return answered; }, 5000);
+        spinUntil([&] { return *answered; }, 5000);
         opening.kept = controller.value() == typed + start;
         if (!opening.kept)
             std::fprintf(stderr, "typed %s, the page holds %s\n", qPrintable(typed), qPrintable(controller.value().left(40)));

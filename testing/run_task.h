@@ -30,7 +30,7 @@ struct TaskOutcome {
 
 // Awaits `task` and records how it ended in `outcome`, which must outlive it.
 template <typename T>
-QCoro::Task<> awaitInto(QCoro::Task<T> task, TaskOutcome<T>* outcome)
+QCoro::Task<> awaitInto(QCoro::Task<T> task, TaskOutcome<T>* outcome)  // outlives the call: runTask's
 {
     try {
         if constexpr (std::is_void_v<T>) {

@@ -81,7 +81,7 @@ auto courierAnswer(const HttpResponse& response, Read&& read)
 
 // Awaits the call; a failure is logged and rethrown.
 template <class T>
-QCoro::Task<T> logFailure(QCoro::Task<T> call, const char* logLine)
+QCoro::Task<T> logFailure(QCoro::Task<T> call, const char* logLine)  // outlives the call: a literal
 {
     try {
         co_return co_await std::move(call);

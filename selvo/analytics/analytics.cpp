@@ -54,7 +54,7 @@ void addFilters(OrderedJson& out, const AnalyticsFilters& filters)
 }
 
 template <typename Record>
-QCoro::Task<Record> post(HttpClient& client, QString path, OrderedJson payload, const char* failure)
+QCoro::Task<Record> post(HttpClient& client, QString path, OrderedJson payload, const char* failure)  // outlives the call: a literal
 {
     try {
         const HttpResponse response = co_await client.post(std::move(path), Json(std::move(payload)));

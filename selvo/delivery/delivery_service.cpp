@@ -140,7 +140,7 @@ QCoro::Task<> DeliveryServiceBase::cancelThenDetach(Order order, CourierCancel c
 
 QCoro::Task<> DeliveryServiceBase::cancelParcelThenDetach(
     Order order, std::function<std::optional<std::string>(const Order&)> parcelIdOf, const char* missing, QString path,
-    const char* failure)
+    const char* failure)  // outlives the call: literals
 {
     const std::optional<std::string> seen = parcelIdOf(order);
     if (!seen || seen->empty())

@@ -82,7 +82,7 @@ HandoverEntry entryFor(const Order& order, const std::string& courier)
 // Records the answer on the order as it stands now, on the order's write turn:
 // the courier call may have taken long, and a tag, a note or history written
 // meanwhile is kept.
-QCoro::Task<> recordOnOrderReadAgain(const std::function<QCoro::Task<>(const Order&, const Json&)>& record,
+QCoro::Task<> recordOnOrderReadAgain(std::function<QCoro::Task<>(const Order&, const Json&)> record,
                                      std::string orderId, Json answer)
 {
     OrderWriteTurn turn(orderId);

@@ -78,6 +78,7 @@ void ModelAuthMixin::dropSubscription(const char* logWhenDone)
     m_hubBackWatch.reset();
     // Left through the registry: a session subscribing to the same channel
     // meanwhile waits for the leave instead of sharing the subscription going.
+    // outlives the call: the SDK's hub and a literal
     [](Realtime* realtime, QString channel, const char* doneText) -> QCoro::Task<> {
         try {
             co_await realtime->unsubscribe(std::move(channel));

@@ -30,7 +30,7 @@ struct JobOutcome {
 // Runs the job to its end (or the timeout) and hands back what it reported.
 // The coroutine resumes inside the job's finished signal, so the job is only
 // ever deleted later; one that times out deletes itself when it finishes.
-QCoro::Task<JobOutcome> runJob(QKeychain::Job* job, std::chrono::milliseconds timeout)
+QCoro::Task<JobOutcome> runJob(QKeychain::Job* job, std::chrono::milliseconds timeout)  // outlives the call: it deletes the job
 {
     job->setAutoDelete(false);
     auto finished = qCoro(job, &QKeychain::Job::finished, timeout);

@@ -56,7 +56,7 @@ QCoro::Task<std::shared_ptr<SharedPreferencesSelvoStorage>> SharedPreferencesSel
 }
 
 QCoro::Task<std::shared_ptr<SharedPreferencesSelvoStorage>> SharedPreferencesSelvoStorage::open(
-    PreferencesStore* preferences, CredentialBackends backends)
+    PreferencesStore* preferences, CredentialBackends backends)  // outlives the call: the application's
 {
     const ChosenCredentialStore chosen = co_await chooseCredentialStore(std::move(backends));
     auto storage = std::make_shared<SharedPreferencesSelvoStorage>(preferences, chosen.store, chosen.kind);

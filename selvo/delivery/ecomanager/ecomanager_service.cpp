@@ -142,7 +142,7 @@ QCoro::Task<> sendEcomanagerOrder(Order order, Json payload, std::string failedT
     steps.order = std::move(order);
     steps.heldBy = ecomanagerHeldBy;
     steps.alreadySent = ecomanagerAlreadySent;
-    steps.post = [payload, failedText](const Order& fresh) -> QCoro::Task<Json> {
+    steps.post = [payload, failedText](Order fresh) -> QCoro::Task<Json> {
         const Json body = ecomanagerRequest({{fresh.id, payload}});
         const EcomanagerResults results = co_await postEcomanager(fresh.storeId, body, deliveryTimeouts().single);
         if (!results.failures.empty())

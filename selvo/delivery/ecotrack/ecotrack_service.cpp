@@ -45,7 +45,7 @@ QCoro::Task<EcotrackSendResult> EcotrackDeliveryService::send(Order order, Ecotr
     steps.post = postOnce(client(), courierPath(m_storeId, "ecotrack", "send"), ecotrackRequestBody(request),
                           objectAnswer("Unexpected response format from Ecotrack"));
     steps.parcelIdOf = filledMember("tracking");
-    steps.record = [this](const Order& fresh, const Json& answer) -> QCoro::Task<> {
+    steps.record = [this](Order fresh, Json answer) -> QCoro::Task<> {
         Order scored = fresh;
         if (fresh.customerPhone && !fresh.customerPhone->empty()) {
             const std::string phone = *fresh.customerPhone;

@@ -73,6 +73,7 @@ ScopedRequest beginFetch(RequestScope& scope, LoadingBox* box, std::optional<QSt
 // then the answer (or the failure after `failurePrefix`) and `render` again.
 // Nothing is touched once a newer fetch or the card's end overtook it.
 template <typename T>
+// outlives the call: the card and its members, until its end cancels the request
 QCoro::Task<> fetchCardAnswer(QWidget* card, RequestScope& scope, LoadingBox* box, std::optional<T>& answer,
                               std::optional<QString>& error, std::function<QCoro::Task<T>()> call,
                               FailureText failureText, std::function<void()> render)

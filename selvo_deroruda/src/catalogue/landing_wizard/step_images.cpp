@@ -78,7 +78,7 @@ QWidget* emptyState(WizardContext& wizard, QWidget* parent)
     return card;
 }
 
-QCoro::Task<> openRelabelDialog(WizardContext& wizard, int position)
+QCoro::Task<> openRelabelDialog(WizardContext& wizard, int position)  // outlives the call: its widget, guarded
 {
     QWidget* context = wizard.widget();
     const auto& images = wizard.state().curatedImages;

@@ -231,7 +231,7 @@ QCoro::Task<> SelfUpdater::downloadUpdate()
     emit changed();
 }
 
-QCoro::Task<> SelfUpdater::downloadFile(const UpdateFile& file)
+QCoro::Task<> SelfUpdater::downloadFile(UpdateFile file)
 {
     QPointer<SelfUpdater> guard(this);
     const QUrl url = fileUrl(file);

@@ -71,7 +71,7 @@ signals:
 
 private:
     QCoro::Task<QByteArray> fetchSmall(const QUrl& url, QString what);
-    QCoro::Task<> downloadFile(const UpdateFile& file);
+    QCoro::Task<> downloadFile(UpdateFile file);
     QUrl fileUrl(const UpdateFile& file) const;
     [[nodiscard]] QString backupFolder() const;
     void swapIn();

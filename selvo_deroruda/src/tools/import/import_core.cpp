@@ -320,7 +320,7 @@ QCoro::Task<> ImportProvider::runImport(QString storeId, std::vector<RunItem> it
 }
 
 QCoro::Task<> ImportProvider::runWithMessages(QString storeId, std::vector<RunItem> items,
-                                             std::optional<Wording>* importError)
+                                             std::optional<Wording>* importError)  // outlives the call: a member, guarded
 {
     if (m_importing)
         co_return;

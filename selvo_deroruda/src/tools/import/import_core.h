@@ -173,7 +173,8 @@ protected:
     // sets `error` to the failure's stored form.
     template <class P>
     QCoro::Task<FetchEnd> fetchCatalogue(std::function<QCoro::Task<Catalogue<P>>()> fetch,
-                                         std::function<void(std::vector<P>)> keep, std::optional<QString>* error)
+                                         std::function<void(std::vector<P>)> keep,
+                                         std::optional<QString>* error)  // outlives the call: a member, guarded
     {
         QPointer<ImportProvider> guard(this);
         std::optional<Catalogue<P>> fetched;

@@ -92,6 +92,7 @@ QCoro::Task<> withFetchedImage(QWidget* context, QString url, ImageUse use)
 QCoro::Task<> downloadLandingImage(QWidget* context, QString url, QString nameHint)
 {
     auto running = withFetchedImage(context, std::move(url),
+                                    // outlives the call: withFetchedImage's loader, which awaits this
                                     [nameHint](QPointer<QWidget> guard, QByteArray bytes, BlockingLoader& loader) -> QCoro::Task<> {
         const QString base = landingExportFileBase(nameHint, QDateTime::currentMSecsSinceEpoch());
         auto saving = saveExportedImageBytes(guard, bytes, QStringLiteral("image/png"), QStringLiteral("png"), base);

@@ -106,7 +106,7 @@ std::optional<std::string> ecotrackTaggedNote(const std::optional<std::string>& 
 }
 
 QCoro::Task<ParcelCreate> buildDefaultParcelCreateRequest(Order order, Store store, DeliveryCallsRef calls,
-                                                          CommuneLabelCache* cache)
+                                                          CommuneLabelCache* cache)  // outlives the call: the caller's, awaiting
 {
     const QStringList words =
         trimmedOrderText(order.customerName).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);

@@ -324,6 +324,7 @@ QCoro::Task<> PendingInvites::load(QPointer<QWidget>, PendingInvites* invites, Q
     changed();
 }
 
+// outlives the call: `invites` is a member of `view`, checked
 QCoro::Task<> PendingInvites::revokeThenLoad(QPointer<QWidget> view, PendingInvites* invites, StoreInvite invite,
                                              QString reloadStoreId, std::function<void()> changed)
 {
