@@ -35,11 +35,12 @@ bool EditorViewport::startDrag(const Item& node)
     const std::optional<template_doc::DragPayload> payload = canvas::dragPayloadOf(node);
     if (!payload)
         return false;
-    // The picture: the card alone for a slot child, else what the node shows.
+    // The picture: the card alone for a slot child, else what the node shows
+    // (a root painted alone fills its frame, its open slots in it).
     const Item* shown = &node;
-    if (node.kind != ItemKind::gridChild)
+    if (node.kind == ItemKind::slotChild)
         if (const Item* card = node.cardItem())
-            shown = node.kind == ItemKind::slotChild ? card : card;
+            shown = card;
     QPixmap picture(shown->rect.size() * devicePixelRatioF());
     picture.setDevicePixelRatio(devicePixelRatioF());
     picture.fill(Qt::transparent);

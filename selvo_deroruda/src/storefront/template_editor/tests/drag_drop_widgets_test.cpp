@@ -200,6 +200,35 @@ TEST_F(DragDropWidgets, FullSlotGapsAreNoTargets)
     EXPECT_EQ(taps, 2);
 }
 
+// A drag's picture is what moves: a root whole, its frame and open slots with
+// it, and a slot child's card alone.
+TEST_F(DragDropWidgets, ADragsPictureIsTheNodeItMoves)
+{
+    struct Case {
+        const char* node;
+        bool cardAlone;
+    };
+    const Case cases[] = {{"A", false}, {"S", false}, {"s1", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        const canvas::Item* node = canvas->node(c.node);
+        ASSERT_NE(node, nullptr);
+        const QSize expected = c.cardAlone ? node->cardItem()->rect.size() : node->rect.size();
+        QSize picture;
+        DraggableWidget::setDragRunner([&](QDrag* drag) {
+            picture = drag->pixmap().deviceIndependentSize().toSize();
+            return false;
+        });
+        const QPoint on = canvas::nameRect(*node->cardItem()).center();
+        QTest::mousePress(canvas, Qt::LeftButton, {}, on);
+        QTest::mouseMove(canvas, on + QPoint(30, 20));
+        settle();
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, on + QPoint(30, 20));
+        EXPECT_EQ(picture, expected);
+    }
+    EXPECT_GT(canvas->node("S")->rect.height(), canvas->node("S")->cardItem()->rect.height() + 20) << "its slots are open";
+}
+
 TEST_F(DragDropWidgets, ADragRunsDimmedAndEndsAtZero)
 {
     const canvas::Item* a = canvas->node("A");
