@@ -8,6 +8,7 @@
 #include <QPrinterInfo>
 #include <QWidget>
 
+#include <memory>
 #include <stdexcept>
 
 namespace selvo::ui::pos {
@@ -36,19 +37,20 @@ public:
 
     void openDialog(QWidget* context, const QPageLayout& page, TicketPainter paint) override
     {
-        auto* printer = new QPrinter(QPrinter::HighResolution);
+        // The printer goes with the dialog (its answer's handler holds it): also a
+        // dialog gone unanswered with its window, after its own widgets.
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
         printer->setPageLayout(page);
-        auto* dialog = new QPrintDialog(printer, context ? context->window() : nullptr);
+        auto* dialog = new QPrintDialog(printer.get(), context ? context->window() : nullptr);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(dialog, &QDialog::finished, dialog, [printer, paint = std::move(paint)](int result) {
             // A failure or a cancel of the system's own dialog is not reported.
-            if (result == QDialog::Accepted) {
-                try {
-                    paint(*printer);
-                } catch (const std::exception&) {
-                }
+            if (result != QDialog::Accepted)
+                return;
+            try {
+                paint(*printer);
+            } catch (const std::exception&) {
             }
-            delete printer;
         });
         dialog->open();  // no nested event loop
     }

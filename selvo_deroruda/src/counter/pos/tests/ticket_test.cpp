@@ -10,11 +10,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <cstring>
 
@@ -304,6 +307,45 @@ TEST(PosTicket, ThePrintersComeWithTheirLibraryAtTheFirstTicket)
         ADD_FAILURE() << "printed on a printer the machine does not have";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "printer not found: no such printer");
+    }
+}
+
+// The system print dialog paints the ticket only when accepted; answered, or
+// gone unanswered with its window, it lets go of the ticket and of its printer
+// (which the leak checkers see).
+TEST(PosTicket, TheSystemPrintDialogPaintsOnlyWhenAccepted)
+{
+    const std::shared_ptr<TicketPrinters> printers = systemPrinters();
+    QPageLayout page(QPageSize(QSizeF(80, 200), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF());
+    enum class End { accepted, cancelled, windowCloses };
+    struct Case {
+        const char* name;
+        End end;
+        int painted;
+    };
+    const Case cases[] = {{"accepted", End::accepted, 1}, {"cancelled", End::cancelled, 0}, {"its window closes", End::windowCloses, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = std::make_unique<QWidget>();
+        window->show();
+        int painted = 0;
+        const auto ticket = std::make_shared<int>(0);
+        printers->openDialog(window.get(), page, [&painted, ticket](QPagedPaintDevice&) { ++painted; });
+        auto* dialog = window->findChild<QDialog*>();
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->isVisible());
+        if (c.end == End::windowCloses) {
+            window.reset();
+        } else {
+            if (c.end == End::accepted)
+                dialog->accept();
+            else
+                dialog->reject();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(window->findChild<QDialog*>()) << "the dialog is deleted once closed";
+        }
+        EXPECT_EQ(painted, c.painted);
+        EXPECT_EQ(ticket.use_count(), 1) << "the dialog holds the ticket no longer";
     }
 }
 #endif
