@@ -444,6 +444,7 @@ TEST_F(IntegrationsApp, RulesPanelAddsEditsRefusesAndSavesOnlyTheRules)
     EXPECT_EQ(editor->rules()[1].metaEvent, MetaPixelEvent::purchase);
     EXPECT_TRUE(waitUntil([] { return snackTexts().contains("You already have a rule with this field and target."); }));
     auto fields = editor->findChildren<QComboBox*>(QStringLiteral("pixelRuleField"));
+    ASSERT_EQ(fields.size(), 2);
     emit fields[1]->activated(fields[1]->findData(int(PixelStatusDimension::deliveryStatus)));
     EXPECT_EQ(editor->rules()[1].dimension, PixelStatusDimension::deliveryStatus);
     EXPECT_EQ(editor->rules()[1].equals, "pending");
@@ -614,6 +615,7 @@ TEST_F(IntegrationsApp, RulesPanelScreenshots)
         editor->addRule();
         editor->addRule();
         auto fields = editor->findChildren<QComboBox*>(QStringLiteral("pixelRuleField"));
+        ASSERT_EQ(fields.size(), 2);
         emit fields[1]->activated(fields[1]->findData(int(PixelStatusDimension::deliveryStatus)));
         if (auto* custom = editor->findChildren<QPushButton*>(QStringLiteral("pixelRuleCustom")).value(1))
             custom->click();
