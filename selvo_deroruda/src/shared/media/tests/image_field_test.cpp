@@ -25,9 +25,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTimer>
+#include <QPromise>
 
-#include <QCoroSignal>
+#include <QCoroFuture>
+
+#include <memory>
 
 namespace selvo::ui::testing {
 namespace {
@@ -217,15 +219,15 @@ TEST_F(ImageField, TheEditorsImageChoiceGoesThroughTheFieldsPicker)
     ImageFieldOptions options;
     options.initialUrl = kInitialUrl;
     makeField(options);
-    // The picker answers the files given, else fails once `failNow` fires.
+    // The picker answers the files given, else fails once `failNow` is finished
+    // (a future: awaiting the timer's own signal trips UBSan inside QCoro).
     std::optional<std::vector<PickedStoredFile>> files;
-    QTimer failNow;
-    failNow.setSingleShot(true);
+    std::unique_ptr<QPromise<void>> failNow;
     field->setMediaPicker([files = &files, failNow = &failNow](QWidget*, MediaPickRequest)
                               -> QCoro::Task<std::optional<std::vector<PickedStoredFile>>> {
         if (*files)
             co_return *files;
-        co_await qCoro(failNow, &QTimer::timeout);
+        co_await (*failNow)->future();
         throw std::runtime_error("library offline");
     });
     click(inCard<QWidget>("uploaderEdit"));
@@ -244,10 +246,12 @@ TEST_F(ImageField, TheEditorsImageChoiceGoesThroughTheFieldsPicker)
         SCOPED_TRACE(closed ? "closed meanwhile" : "standing");
         auto* pickingPage = new QWidget(window.get());
         pickingPage->show();
+        failNow = std::make_unique<QPromise<void>>();
+        failNow->start();
         auto picking = pickImage(pickingPage, std::nullopt);
         if (closed)
             delete pickingPage;
-        failNow.start(0);
+        failNow->finish();
         EXPECT_FALSE(selvo::testing::runTask(std::move(picking)));
         if (closed) {
             EXPECT_FALSE(scope->snackBars()->current()) << snackText().toStdString();
