@@ -10,20 +10,28 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
+#include <QHoverEvent>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QAbstractSpinBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QScrollArea>
 #include <QStyleFactory>
+#include <QTabBar>
 #include <QTextBrowser>
 
 #include <array>
@@ -40,6 +48,9 @@ namespace {
 constexpr const char* kLeadingProperty = "kitLeadingAlignment";
 constexpr const char* kTabIsTextProperty = "kitTabIsText";
 constexpr const char* kLiteralTextProperty = "kitLiteralText";
+constexpr const char* kShowsStartProperty = "kitShowsStart";
+constexpr const char* kUserInputProperty = "kitUserInput";
+constexpr const char* kStartShownProperty = "kitStartShown";
 constexpr int kMinimumButtonHeight = 40;
 constexpr int kCheckSquareSize = 18;
 
@@ -135,6 +146,99 @@ void keepAmpersandsOfActions(QWidget* menu)
         keepAmpersands(action, action);
 }
 
+// Whether `widget` is drawn as under the pointer (a hovered handle, button or
+// tab), which a move away from under a still pointer leaves so.
+bool drawsHover(const QObject* widget)
+{
+    return qobject_cast<const QScrollBar*>(widget) || qobject_cast<const QAbstractButton*>(widget) ||
+           qobject_cast<const QTabBar*>(widget);
+}
+
+// The holder Qt puts a scroll area's own bar in, which moves with the bar in it.
+bool holdsScrollAreaBar(const QObject* widget)
+{
+    return widget->objectName().startsWith(QLatin1String("qt_scrollarea_"));
+}
+
+// Qt tells a widget the pointer left only when the pointer moves: one that a
+// layout moved, resized or turned round (a language switch lays the window
+// out mirrored, the scroll bars go to the other side) went on drawing itself
+// hovered. It is told where the pointer is now: gone, or over which part.
+void followStillPointer(QWidget* widget)
+{
+    if (!widget->testAttribute(Qt::WA_UnderMouse) || !widget->isVisible())
+        return;
+    const QPointF global = QCursor::pos(widget->screen());
+    const QPointF local = widget->mapFromGlobal(global);
+    const bool hover = widget->testAttribute(Qt::WA_Hover);
+    if (widget->rect().contains(local.toPoint())) {
+        if (hover) {
+            QHoverEvent moved(QEvent::HoverMove, local, global, local);
+            QCoreApplication::sendEvent(widget, &moved);
+        }
+        return;
+    }
+    widget->setAttribute(Qt::WA_UnderMouse, false);
+    QEvent left(QEvent::Leave);
+    QCoreApplication::sendEvent(widget, &left);
+    if (hover) {
+        QHoverEvent hoverLeft(QEvent::HoverLeave, local, global, local);
+        QCoreApplication::sendEvent(widget, &hoverLeft);
+    }
+    widget->update();
+}
+
+// A value the program put in a field shows its start: Qt puts the cursor
+// after the last letter, so a long address read "…gmail.com". Not while the
+// field is in use (focused, or handling what the user types, clicks or drops)
+// nor over a selection the program made.
+void showStart(QLineEdit* field)
+{
+    if (field->hasFocus() || field->property(kUserInputProperty).toBool() || field->hasSelectedText() ||
+        field->cursorPosition() == 0 || field->cursorPosition() != field->text().size())
+        return;
+    field->setCursorPosition(0);
+    field->setProperty(kStartShownProperty, true);
+}
+
+// Once the field is used, the cursor the start was shown with goes back
+// after the value, where Qt had it: the keys, or the focus given by the
+// program or Tab, go on from there; a click puts it where it lands.
+void endShownStart(QLineEdit* field, bool clicked)
+{
+    if (!field->property(kStartShownProperty).toBool())
+        return;
+    field->setProperty(kStartShownProperty, false);
+    if (!clicked && field->cursorPosition() == 0 && !field->hasSelectedText())
+        field->setCursorPosition(field->text().size());
+}
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void showStartOfSetTexts(QLineEdit* field)
+{
+    if (qobject_cast<QAbstractSpinBox*>(field->parentWidget()))
+        return;  // a spin box keeps its own cursor
+    showStart(field);
+    if (field->property(kShowsStartProperty).toBool())
+        return;
+    field->setProperty(kShowsStartProperty, true);
+    QObject::connect(field, &QLineEdit::textChanged, field, [field] { showStart(field); });
+    QObject::connect(field, &QLineEdit::cursorPositionChanged, field, [field] { showStart(field); });
+}
+
 }  // namespace
 
 void KitStyle::polish(QWidget* widget)
@@ -177,6 +281,14 @@ void KitStyle::polish(QWidget* widget)
     if (auto* menu = qobject_cast<QMenu*>(widget)) {
         keepAmpersandsOfActions(menu);
         watch(menu);
+    }
+    if (qobject_cast<QScrollBar*>(widget) || qobject_cast<QTabBar*>(widget))
+        watch(widget);
+    if (qobject_cast<QScrollBar*>(widget) && widget->parentWidget() && holdsScrollAreaBar(widget->parentWidget()))
+        watch(widget->parentWidget());
+    if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+        showStartOfSetTexts(field);
+        watch(field);
     }
 }
 
@@ -287,6 +399,35 @@ bool KitStyle::eventFilter(QObject* watched, QEvent* event)
         if (auto* box = qobject_cast<QComboBox*>(watched))
             listInDirectionIfMade(box);
     }
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        if (drawsHover(watched))
+            followStillPointer(static_cast<QWidget*>(watched));
+        else if (holdsScrollAreaBar(watched))
+            for (QScrollBar* bar : watched->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+                followStillPointer(bar);
+    }
+    // Turned round, it may be moved with its parent (a scroll area's bar in its
+    // holder) or laid out again: looked at once that is done.
+    if (event->type() == QEvent::LayoutDirectionChange && drawsHover(watched)) {
+        QPointer<QWidget> widget(static_cast<QWidget*>(watched));
+        QMetaObject::invokeMethod(this, [widget] {
+            if (widget)
+                followStillPointer(widget);
+        }, Qt::QueuedConnection);
+    }
+    // What the field does while it handles the user's input is the user's.
+    if (isUserInput(event->type()))
+        if (auto* field = qobject_cast<QLineEdit*>(watched)) {
+            if (!field->property(kUserInputProperty).toBool()) {
+                field->setProperty(kUserInputProperty, true);
+                QMetaObject::invokeMethod(field, [field] { field->setProperty(kUserInputProperty, false); },
+                                          Qt::QueuedConnection);
+            }
+            endShownStart(field, event->type() != QEvent::KeyPress && event->type() != QEvent::InputMethod);
+        }
+    if (event->type() == QEvent::FocusIn)
+        if (auto* field = qobject_cast<QLineEdit*>(watched))
+            endShownStart(field, static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason);
     if (mayOpenList(event->type()))
         if (auto* box = qobject_cast<QComboBox*>(watched))
             listInDropDownsDirection(box);

@@ -29,6 +29,10 @@ namespace selvo::ui {
 //  - No square focus rectangle: the keyboard focus mark is drawn around the
 //    control in its own shape (`focus_ring.h`). Plain scroll areas take no
 //    Tab stop of their own (Tab walks their fields and scrolls to them).
+//  - A scroll bar, button or tab that a layout moves from under a still
+//    pointer (a language switch mirrors the window) stops drawing itself hovered.
+//  - A one-line field shows the start of a value the program set (Qt puts the
+//    cursor at its end), in either direction; typing keeps the cursor.
 //  - A check box's square is the list cards' selection box: 18 pixels, an
 //    outline in the muted text colour, filled with the primary colour once
 //    ticked, in either brightness.

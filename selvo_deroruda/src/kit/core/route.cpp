@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
 
+#include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 
 #include <QAbstractButton>
@@ -79,6 +80,7 @@ namespace {
 bool plainEnter(const QKeyEvent* key);
 bool pressPageEnter(QWidget* window);
 bool closePanelOnEscape(QWidget* window, const QWidget* lastPressed);
+bool goBackFromPage(QWidget* window);
 
 // The widget that holds the focus for `pressed`: an item view for its viewport.
 static QWidget* focusHolderOf(QWidget* pressed)
@@ -164,7 +166,9 @@ public:
                 enterAnswered = answersReturn(watched);
             }
             if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
-                static_cast<QWidget*>(watched)->isWindow() && closePanelOnEscape(static_cast<QWidget*>(watched), lastPressed)) {
+                static_cast<QWidget*>(watched)->isWindow() &&
+                (closePanelOnEscape(static_cast<QWidget*>(watched), lastPressed) ||
+                 goBackFromPage(static_cast<QWidget*>(watched)))) {
                 key->accept();
                 return true;
             }
@@ -225,6 +229,34 @@ bool closePanelOnEscape(QWidget* window, const QWidget* lastPressed)
     const std::function<void()> close = target->close;  // it may drop its own entry
     close();
     return true;
+}
+
+std::vector<EscapePanel>& escapeBacks()
+{
+    static std::vector<EscapePanel> pages;
+    return pages;
+}
+
+// Escape that reached the window untaken, no route or side panel taking it:
+// the page shown goes back (the latest made, when pages hold pages).
+bool goBackFromPage(QWidget* window)
+{
+    if (const OverlayHost* host = OverlayHost::of(window); host && host->topRoute())
+        return false;
+    auto& pages = escapeBacks();
+    std::erase_if(pages, [](const EscapePanel& p) { return !p.panel; });
+    for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+        if (!page->panel->isVisible() || page->panel->window() != window || !page->close)
+            continue;
+        const Navigation* navigation = Navigation::of(page->panel);
+        const QWidget* shown = navigation ? navigation->currentPage() : nullptr;
+        if (shown && shown != page->panel && !shown->isAncestorOf(page->panel))
+            continue;
+        const std::function<void()> back = page->close;
+        back();
+        return true;
+    }
+    return false;
 }
 
 bool plainEnter(const QKeyEvent* key)
@@ -309,6 +341,13 @@ void closeOnEscape(QWidget* panel, std::function<void()> close)
         return;
     panel->setProperty("keyScope", true);  // its main action answers Enter inside it only
     escapePanels().push_back({panel, std::move(close)});
+}
+
+void goBackOnEscape(QWidget* page, std::function<void()> back)
+{
+    (void)openerTracker();
+    if (page)
+        escapeBacks().push_back({page, std::move(back)});
 }
 
 // A control that can take the focus back: shown, enabled, not in a closing route.

@@ -37,6 +37,10 @@ void markMainAction(QAbstractButton* button);
 // the focus or the last press wins. The panel becomes a key scope: its main
 // action answers an Enter given inside it, not one given beside it.
 void closeOnEscape(QWidget* panel, std::function<void()> close);
+// Makes Escape run `back` while `page` is the page shown (a sub-page going
+// back to the page above it): an Escape that nothing else took, with no route
+// open over the page and no side panel of `closeOnEscape` shown to close.
+void goBackOnEscape(QWidget* page, std::function<void()> back);
 
 // How a route ended: with a value, or with nothing (barrier, Escape, close).
 struct RouteCompletion {

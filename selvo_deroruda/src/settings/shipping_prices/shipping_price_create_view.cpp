@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/settings/shipping_prices/shipping_price_editor_rules.h"
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/back_arrow.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/field_problems.h"
 #include "selvo_deroruda/src/kit/widgets/leave_question.h"
@@ -78,7 +79,11 @@ public:
         auto* bar = new QWidget(this);
         bar->setObjectName(QStringLiteral("shippingPriceAppBar"));
         auto* barRow = new QHBoxLayout(bar);
-        barRow->setContentsMargins(16, 8, 16, 8);
+        barRow->setContentsMargins(8, 8, 16, 8);
+        barRow->setSpacing(8);
+        // Back to the prices it was opened from; Escape too (edits typed are asked about first).
+        barRow->addWidget(addBackArrow(this, bar, QStringLiteral("shippingPriceBack"),
+                                       QStringLiteral("/stores/%1/settings/shipping").arg(m_storeId)));
         m_title = settingsLabel(QString(), 20, 700, bar);
         m_title->setObjectName(QStringLiteral("shippingPriceTitle"));
         barRow->addWidget(m_title, 1);

@@ -25,6 +25,7 @@
 #include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/back_arrow.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
@@ -381,6 +382,15 @@ public:
         setObjectName(QStringLiteral("shippingRatesRoute"));
         new QVBoxLayout(this);
         layout()->setContentsMargins(0, 0, 0, 0);
+        if (m_settingsOnly) {
+            // A settings page: back to the index (or what pushed it), Escape too.
+            auto* bar = new QWidget(this);
+            auto* row = new QHBoxLayout(bar);
+            row->setContentsMargins(8, 8, 8, 0);
+            row->addWidget(addBackArrow(this, bar, QStringLiteral("shippingSettingsBack")));
+            row->addStretch(1);
+            layout()->addWidget(bar);
+        }
     }
 
 protected:

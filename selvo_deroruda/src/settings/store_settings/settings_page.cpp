@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/back_arrow.h"
 #include "selvo_deroruda/src/kit/widgets/fitted_label.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
@@ -19,6 +20,7 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QToolButton>
 
 #include <tuple>
 
@@ -98,7 +100,10 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent)
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("settingsAppBar"));
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 8, 8, 8);
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(8);
+    // Back to the settings index (or what pushed the page); Escape too.
+    row->addWidget(addBackArrow(this, bar, QStringLiteral("settingsBack")), 0, Qt::AlignTop);
     // Two lines in a narrow window, then cut at its end.
     m_title = new FittedLabel(2, QString(), bar);
     m_title->setObjectName(QStringLiteral("settingsTitle"));

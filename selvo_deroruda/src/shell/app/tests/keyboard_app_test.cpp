@@ -74,6 +74,15 @@ protected:
         return found;
     }
 
+    // Whether a dialog, sheet or panel is open (not closing).
+    static bool routeOpen()
+    {
+        for (Route* route : window->findChildren<Route*>())
+            if (!route->isCompleted())
+                return true;
+        return false;
+    }
+
     static void go(const QString& location)
     {
         application->router()->go(location);
@@ -240,12 +249,7 @@ TEST_P(KeyboardAppTest, FocusComesBackToTheOpener)
         QWidget* focus = window->focusWidget();
         return focus ? focus->objectName() : QStringLiteral("none");
     };
-    const auto routeGone = [] {
-        for (Route* route : window->findChildren<Route*>())
-            if (!route->isCompleted())
-                return false;
-        return true;
-    };
+    const auto routeGone = [] { return !routeOpen(); };
     struct Case {
         const char* name;
         std::function<void()> run;
@@ -314,6 +318,81 @@ TEST_P(KeyboardAppTest, FocusComesBackToTheOpener)
         c.run();
         TearDown();
     }
+}
+
+// A settings sub-page and the shipping price editor go back by their arrow and
+// by Escape: to the page that pushed them, else the page above them; rates
+// typed and not saved are asked about first.
+TEST_P(KeyboardAppTest, TheArrowAndEscapeLeaveASubPage)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> open;  // lands on the sub-page
+        const char* arrow;
+        bool byEscape;
+        const char* back;
+    };
+    const Case cases[] = {
+        {"members, pushed from the index: Escape pops it",
+         [] {
+             go(QStringLiteral("/stores/s1/settings"));
+             application->router()->push(QStringLiteral("/stores/s1/settings/members"));
+             ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/settings/members"), 8000));
+         },
+         "settingsBack", true, "/stores/s1/settings"},
+        {"members, opened by its link: the arrow goes up to the index",
+         [] { go(QStringLiteral("/stores/s1/settings/members")); }, "settingsBack", false, "/stores/s1/settings"},
+        {"a price, pushed from the prices: Escape pops it",
+         [] {
+             go(QStringLiteral("/stores/s1/settings/shipping"));
+             auto* edit = waitShown<QToolButton>(QStringLiteral("editPrice"));
+             ASSERT_NE(edit, nullptr);
+             QTest::mouseClick(edit, Qt::LeftButton);
+             ASSERT_TRUE(waitUntil([] {
+                 return application->router()->location().startsWith(QStringLiteral("/stores/s1/shipping-prices/"));
+             }, 8000));
+         },
+         "shippingPriceBack", true, "/stores/s1/settings/shipping"},
+        {"the prices, opened by their link: Escape goes up to the index",
+         [] { go(QStringLiteral("/stores/s1/settings/shipping")); }, "shippingSettingsBack", true, "/stores/s1/settings"},
+        {"a price, opened by its link: the arrow goes to the prices",
+         [] { go(QStringLiteral("/stores/s1/shipping-prices/sp-home")); }, "shippingPriceBack", false,
+         "/stores/s1/settings/shipping"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        skipOnboarding();
+        auto* arrow = waitShown<QToolButton>(QString::fromLatin1(c.arrow));
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_FALSE(arrow->toolTip().isEmpty());
+        if (c.byEscape) {
+            if (auto* field = waitShown<QLineEdit>(QString(), 2000))
+                field->setFocus(Qt::TabFocusReason);  // Escape from a field goes back too
+            press(Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(arrow, Qt::LeftButton);
+        }
+        EXPECT_TRUE(landsOn(QString::fromLatin1(c.back), 8000)) << application->router()->location().toStdString();
+        TearDown();
+    }
+
+    // Rates typed: Escape asks first; Escape on the question stays, the arrow asks again.
+    go(QStringLiteral("/stores/s1/shipping-prices/sp-home"));
+    auto* name = waitShown<QLineEdit>(QStringLiteral("shippingPriceName"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !name->text().isEmpty(); }, 8000));
+    name->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(name, QStringLiteral(" 2"));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil(routeOpen));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !routeOpen(); }));
+    EXPECT_EQ(application->router()->location(), QStringLiteral("/stores/s1/shipping-prices/sp-home"));
+    QTest::mouseClick(shown<QToolButton>(QStringLiteral("shippingPriceBack")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(routeOpen));
+    press(Qt::Key_Return);  // leave them
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/settings/shipping"), 8000));
 }
 
 // Tab walks the store's shell from its start side: from nothing, the first Tab
