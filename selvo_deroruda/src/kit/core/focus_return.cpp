@@ -116,12 +116,18 @@ bool pageLeft(const ControlPlace& place)
     return place.onPage && (!place.page || !place.page->isVisible());
 }
 
-bool takesFocus(const QWidget* w)
+// Shown and taking the focus, enabled or not (a button disabled while its work runs).
+bool standsForFocus(const QWidget* w)
 {
-    if (!w->isVisible() || !w->isEnabled() || !((w->focusPolicy() & Qt::TabFocus) || isArrowRowMember(w)))
+    if (!w->isVisible() || !((w->focusPolicy() & Qt::TabFocus) || isArrowRowMember(w)))
         return false;
     const Route* route = Route::of(w);
     return !route || !route->isCompleted();
+}
+
+bool takesFocus(const QWidget* w)
+{
+    return w->isEnabled() && standsForFocus(w);
 }
 
 // Qt empties a parent's child slots one by one while it deletes its children,
@@ -138,7 +144,8 @@ void collectNamed(const QObject* parent, const QString& name, QList<QWidget*>& f
     }
 }
 
-QWidget* standIn(const ControlPlace& place)
+// With `whileWorking`, also one disabled now (remade busy: it takes the focus once enabled).
+QWidget* standIn(const ControlPlace& place, bool whileWorking = false)
 {
     if (place.name.isEmpty() || !place.window)
         return nullptr;
@@ -153,7 +160,8 @@ QWidget* standIn(const ControlPlace& place)
         collectNamed(parent, place.name, named);
         const QStringList placeKeys = keysOnly(place.keys);
         for (QWidget* w : named) {
-            if (w->metaObject() != place.kind || w->window() != place.window || !takesFocus(w))
+            if (w->metaObject() != place.kind || w->window() != place.window ||
+                !(whileWorking ? standsForFocus(w) : takesFocus(w)))
                 continue;
             const QStringList keys = focusKeysOf(w);
             const int rank = keys == place.keys ? 0 : keysOnly(keys) == placeKeys ? 1 : -1;
@@ -828,6 +836,10 @@ private:
             m_awaitedInRoute = inRoute;
             return;
         }
+        // Remade disabled while its work runs (a Select pressed, its row drawn busy):
+        // it has the focus back once enabled, a neighbour (another row's Delete) never.
+        if (!rowGone && m_active && m_place.name == place.name && standIn(place, true))
+            return;
         if (QWidget* next = neighbourOf(place, route ? route : screenOf(place.window), rowGone))
             next->setFocus(Qt::OtherFocusReason);
     }

@@ -71,6 +71,7 @@ public:
             line->addWidget(new QLabel(key, row));
             auto* revoke = new QPushButton(QStringLiteral("Revoke"), row);
             revoke->setObjectName(QStringLiteral("revoke"));
+            revoke->setEnabled(!busy.contains(key));
             line->addWidget(revoke);
             if (withRoles) {
                 auto* role = new QComboBox(row);
@@ -100,6 +101,7 @@ public:
     QVBoxLayout* list = nullptr;
     QPushButton* save = nullptr;
     bool withRoles = false;  // each row has a drop-down after its button
+    QStringList busy;        // the rows whose button is drawn disabled while its work runs
 };
 
 class FocusHandOverTest : public KitFixture {};
@@ -866,6 +868,37 @@ TEST_F(FocusHandOverTest, TwoCardsRemadeInOneTurnGiveTheFocusBackToTheButtonTheU
             delete page;
             settle();
         }
+    }
+}
+
+// A row's button pressed from the keys starts work that remakes the rows with
+// it disabled (a Select drawn busy), then enabled once the work ends: the focus
+// waits for it, never on another row's control nor on one beside it meanwhile
+// (the next key would act there), and is back on it once it is enabled.
+TEST_F(FocusHandOverTest, AButtonRemadeBusyHasTheFocusBackOnceEnabledAndNoNeighbourMeanwhile)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        window->setLayoutDirection(direction);
+        HandOverPage screen(window.get(), false);
+        screen.withRoles = true;
+        const QStringList keys = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+        screen.render(keys);
+        settle();
+        screen.revokeOf(QStringLiteral("b"))->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Shift);
+        screen.busy = {QStringLiteral("b")};
+        screen.render(keys);
+        settle();
+        for (int remade = 0; remade < 2; ++remade) {  // the holder's states while the work runs
+            EXPECT_EQ(nameOf(QApplication::focusWidget()), "nothing");
+            screen.render(keys);
+            settle();
+        }
+        screen.busy.clear();
+        screen.render(keys);
+        settle();
+        EXPECT_EQ(nameOf(QApplication::focusWidget()), "revoke of b");
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/shell/app/application.h"
 #include "selvo_deroruda/src/shell/app/main_log.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
@@ -104,6 +105,14 @@ public:
             return;
         auth.add(AuthSignin{"demo@selvo.dz", "demo1234"});
         ASSERT_TRUE(selvo::testing::waitUntil([&] { return auth.state()->signedIn(); }));
+    }
+    // Signed in as the demo merchant, the window in the language of `code` and active.
+    static void signInSpeaking(const QString& code)
+    {
+        signInAsDemo();
+        application->scope()->holder<SettingsBloc>()->add(settings_event::SetLocale{code});
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return application->scope()->language() == *i18n::localeFromCode(code); }));
+        window->activateWindow();
     }
     // The merchant's choice of brightness, as the settings store it, once the window shows it.
     static void useBrightness(Brightness brightness)

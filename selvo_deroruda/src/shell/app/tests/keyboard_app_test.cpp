@@ -35,14 +35,7 @@ using selvo::testing::waitUntil;
 
 class KeyboardAppTest : public AppFixture, public ::testing::WithParamInterface<const char*> {
 protected:
-    void SetUp() override
-    {
-        signInAsDemo();
-        const QString code = QString::fromLatin1(GetParam());
-        application->scope()->holder<SettingsBloc>()->add(settings_event::SetLocale{code});
-        ASSERT_TRUE(waitUntil([&] { return application->scope()->language() == *i18n::localeFromCode(code); }));
-        window->activateWindow();
-    }
+    void SetUp() override { signInSpeaking(QString::fromLatin1(GetParam())); }
     void TearDown() override
     {
         for (Route* route : window->findChildren<Route*>())

@@ -1,0 +1,270 @@
+// Where the focus stays when a screen rebuilds under the merchant's keys: a
+// teammate's change arriving from the hub, a save's answer, a sale ended. The
+// merchant put the focus on a control by the keys; after the rebuild it is on
+// a shown, enabled control of the active window (never a hidden, disabled or
+// retired one, nor nowhere), and on the control of the same name where one
+// stands again. In English and in Arabic.
+
+#include "selvo_deroruda/src/counter/pos/pos_catalogue.h"
+#include "selvo_deroruda/src/counter/pos/pos_view.h"
+#include "selvo_deroruda/src/orders/orders_list/orders_view_p.h"
+#include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/app/tests/counter_steps.h"
+#include "selvo_deroruda/src/shell/app/tests/route_audit.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTest>
+#include <QWindow>
+
+#include <nlohmann/json.hpp>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::waitUntil;
+
+class RebuildFocusTest : public AppFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override { signInSpeaking(QString::fromLatin1(GetParam())); }
+
+    static void go(const QString& location)
+    {
+        application->router()->go(location);
+        // The product editor asks before it is left, edits or none: the merchant leaves.
+        if (!landsOn(location, 2000))
+            if (auto* leave = visible<QAbstractButton>(QStringLiteral("confirmAccept")))
+                leave->click();
+        ASSERT_TRUE(landsOn(location, 8000)) << location.toStdString();
+        // The store's onboarding guide, offered over its first screen, is closed.
+        waitUntil([] { return visible<QWidget>(QStringLiteral("storeOnboardingView")) != nullptr; }, 1500);
+        if (auto* skip = visible<QAbstractButton>(QStringLiteral("onboardingSkip")))
+            skip->click();
+        waitUntil([] { return visible<QWidget>(QStringLiteral("storeOnboardingView")) == nullptr; }, 4000);
+        closeRoutes();
+    }
+
+    // What an earlier step or the platform opened over the page (a notice's pop-up) is closed.
+    static void closeRoutes()
+    {
+        for (Route* route : window->findChildren<Route*>())
+            if (!route->isCompleted())
+                route->dismiss();
+        waitUntil([] { return window->findChildren<Route*>().isEmpty(); });
+    }
+
+    // The first shown, enabled control named `name` (its name starting so, with a trailing '*').
+    template <typename T = QWidget>
+    static T* control(const QString& name, int timeoutMs = 8000)
+    {
+        T* found = nullptr;
+        waitUntil([&] {
+            for (T* w : window->findChildren<T*>())
+                if (w->isVisible() && w->isEnabled() && !onPageLeft(w) &&
+                    (name.endsWith(u'*') ? w->objectName().startsWith(name.chopped(1)) : w->objectName() == name))
+                    return (found = w) != nullptr;
+            return false;
+        }, timeoutMs);
+        return found;
+    }
+
+    // The merchant's Tab reached `w`.
+    static void putFocusOn(QWidget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        w->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([w] { return QApplication::focusWidget() == w; }))
+            << auditPlace(w).toStdString() << " not focused, the focus on "
+            << (QApplication::focusWidget() ? auditPlace(QApplication::focusWidget()).toStdString() : "nothing");
+    }
+
+    static void press(Qt::Key key)
+    {
+        QTest::keyClick(window->windowHandle(), key);
+        QCoreApplication::processEvents();
+    }
+
+    // What is wrong with where the rebuild left the focus the merchant had on a control named `name`.
+    static QStringList rebuildFaults(const QString& name)
+    {
+        QStringList faults = focusLeftFaults();
+        // A rebuild's new controls show a turn after they are made: the focus lands by then.
+        waitUntil([] { return QApplication::focusWidget() && QApplication::focusWidget() != window.get(); }, 1000);
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus == window.get())
+            faults << QStringLiteral("the focus is left nowhere (it was on %1)").arg(name);
+        else if (!QApplication::activePopupWidget() && focus->window() != QApplication::activeWindow())
+            faults << QStringLiteral("the focus is in a window not active, on %1").arg(auditPlace(focus));
+        else if (Route::of(focus) == nullptr && focus->objectName() != name && control(name, 0))
+            faults << QStringLiteral("the focus went from %1 to %2").arg(name, auditPlace(focus));
+        return faults;
+    }
+
+    // A teammate's write of `item`, as the platform broadcasts it on `channel`.
+    static void teammateWrites(const std::string& resource, ordered_json item, const std::string& channel)
+    {
+        item["updatedAt"] = "2031-01-01T10:00:00.000Z";  // after any copy the app holds
+        server->put(resource, item);
+        server->broadcast(channel, {{"event", "updated"}, {"data", item}});
+    }
+
+    static OrdersView* ordersView()
+    {
+        for (OrdersView* view : window->findChildren<OrdersView*>())
+            if (view->isVisible() && !onPageLeft(view))
+                return view;
+        return nullptr;
+    }
+    static std::string shownCustomer(const char* orderId)
+    {
+        OrdersView* view = ordersView();
+        if (!view || !view->visibleOrders())
+            return {};
+        for (const OrderRef& order : *view->visibleOrders())
+            if (order->id == orderId)
+                return order->customerName.value_or("");
+        return {};
+    }
+};
+
+TEST_P(RebuildFocusTest, TheFocusStaysWhereTheMerchantWasWhenTheScreenRebuilds)
+{
+    const ordered_json order = server->item("orders", "o1000");
+    const ordered_json store = server->item("stores", "s1");
+    const auto restore = qScopeGuard([&] {
+        server->put("orders", order);
+        server->put("stores", store);
+    });
+    struct Case {
+        const char* name;
+        std::function<QString()> open;  // the screen shown, the focus put; the control's name
+        std::function<void()> change;
+        std::function<bool()> rebuilt;
+    };
+    const Case cases[] = {
+        {"the orders list, a teammate renames an order's customer",
+         [] {
+             go(QStringLiteral("/stores/s1/orders"));
+             putFocusOn(control(QStringLiteral("orderRows")));
+             return QStringLiteral("orderRows");
+         },
+         [&] {
+             ordered_json changed = order;
+             changed["customerName"] = "Karima Benali";
+             teammateWrites("orders", changed, "stores/s1/orders");
+         },
+         [] { return shownCustomer("o1000") == "Karima Benali"; }},
+        {"the orders list's status tabs, a teammate's order changes status",
+         [] {
+             go(QStringLiteral("/stores/s1/orders"));
+             putFocusOn(control(QStringLiteral("statusTab")));
+             return QStringLiteral("statusTab");
+         },
+         [&] {
+             ordered_json changed = order;
+             changed["status"] = "pending";
+             changed["customerName"] = "Karim Pending";
+             teammateWrites("orders", changed, "stores/s1/orders");
+         },
+         [] { return shownCustomer("o1000") == "Karim Pending"; }},
+        {"the order's page opened from the list, a teammate renames its customer",
+         [] {
+             go(QStringLiteral("/stores/s1/orders"));
+             application->router()->push(QStringLiteral("/stores/s1/orders/o1000"));
+             EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/orders/o1000"), 8000));
+             putFocusOn(control(QStringLiteral("addItemButton")));
+             return QStringLiteral("addItemButton");
+         },
+         [&] {
+             ordered_json changed = order;
+             changed["customerName"] = "Karim B.";
+             teammateWrites("orders", changed, "stores/s1/orders");
+         },
+         [] {
+             // Read again on the notice; its answer laid in over the form.
+             if (server->requests("GET", "/orders/o1000").empty())
+                 return false;
+             for (int turn = 0; turn < 5; ++turn)
+                 selvo::testing::spinOnce();
+             return true;
+         }},
+        {"the custom statuses, a teammate renames one",
+         [] {
+             go(QStringLiteral("/stores/s1/settings/custom-statuses"));
+             putFocusOn(control(QStringLiteral("statusEdit")));
+             return QStringLiteral("statusEdit");
+         },
+         [&] {
+             ordered_json changed = store;
+             changed["configs"]["customStatusMappings"][0]["name"] = "Confirmée par téléphone";
+             teammateWrites("stores", changed, "stores/s1");
+         },
+         [] {
+             for (QLabel* label : window->findChildren<QLabel*>())
+                 if (label->isVisible() && label->text() == QStringLiteral("Confirmée par téléphone"))
+                     return true;
+             return false;
+         }},
+        {"the shipping prices, Select pressed from the keys",
+         [] {
+             go(QStringLiteral("/stores/s1/settings/shipping"));
+             QWidget* select = nullptr;
+             waitUntil([&] {
+                 for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+                     if (b->objectName().startsWith(QStringLiteral("selectPrice-")) && b->isVisible() &&
+                         b->property("variant") == QStringLiteral("filled"))
+                         select = b;
+                 return select != nullptr;
+             });
+             putFocusOn(select);
+             return select->objectName();
+         },
+         [] { press(Qt::Key_Space); },
+         [] { return !server->requests("PUT", "/stores/s1").empty(); }},
+        {"the product editor, saved from the keys",
+         [] {
+             go(QStringLiteral("/stores/s1/products/p1"));
+             auto* name = control<QLineEdit>(QStringLiteral("nameField"));
+             putFocusOn(name);
+             QTest::keyClick(name, Qt::Key_End);
+             QTest::keyClicks(name, QStringLiteral(" 2"));
+             putFocusOn(control(QStringLiteral("productEditorSave")));
+             return QStringLiteral("productEditorSave");
+         },
+         [] { press(Qt::Key_Return); },
+         [] { return !server->requests("PUT", "/products/p1").empty() && control(QStringLiteral("productEditorSave"), 0); }},
+        {"the point of sale, a sale checked out from the keys",
+         [] {
+             go(QStringLiteral("/stores/s1/pos"));
+             QWidget* checkout = counterButtonWithCart(QStringLiteral("posCheckout"))();
+             putFocusOn(checkout);
+             return QStringLiteral("posCheckout");
+         },
+         [] { press(Qt::Key_Space); },
+         [] {
+             auto* counter = visible<pos::POSView>();
+             return counter && counter->cart().isEmpty() && !server->requests("POST", "/orders").empty();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = c.open();
+        if (HasFatalFailure())
+            return;
+        server->clearLog();
+        c.change();
+        ASSERT_TRUE(waitUntil(c.rebuilt, 10000)) << "the screen never showed the change";
+        EXPECT_EQ(rebuildFaults(name).join(QLatin1Char('\n')).toStdString(), "");
+        closeRoutes();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RebuildFocusTest, ::testing::Values("en", "ar"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace selvo::ui::testing
