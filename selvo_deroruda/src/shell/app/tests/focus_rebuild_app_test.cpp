@@ -112,6 +112,14 @@ protected:
         server->broadcast(channel, {{"event", "updated"}, {"data", item}});
     }
 
+    static bool shownLabel(const QString& text)
+    {
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == text)
+                return true;
+        return false;
+    }
+
     static OrdersView* ordersView()
     {
         for (OrdersView* view : window->findChildren<OrdersView*>())
@@ -203,12 +211,19 @@ TEST_P(RebuildFocusTest, TheFocusStaysWhereTheMerchantWasWhenTheScreenRebuilds)
              changed["configs"]["customStatusMappings"][0]["name"] = "Confirmée par téléphone";
              teammateWrites("stores", changed, "stores/s1");
          },
+         [] { return shownLabel(QStringLiteral("Confirmée par téléphone")); }},
+        {"the store's settings, a teammate renames the store",
          [] {
-             for (QLabel* label : window->findChildren<QLabel*>())
-                 if (label->isVisible() && label->text() == QStringLiteral("Confirmée par téléphone"))
-                     return true;
-             return false;
-         }},
+             go(QStringLiteral("/stores/s1/settings"));
+             putFocusOn(control(QStringLiteral("settingsEditTitle")));
+             return QStringLiteral("settingsEditTitle");
+         },
+         [&] {
+             ordered_json changed = store;
+             changed["title"] = "Boutique Nour — Oran";
+             teammateWrites("stores", changed, "stores/s1");
+         },
+         [] { return shownLabel(QStringLiteral("Boutique Nour — Oran")); }},
         {"the shipping prices, Select pressed from the keys",
          [] {
              go(QStringLiteral("/stores/s1/settings/shipping"));
