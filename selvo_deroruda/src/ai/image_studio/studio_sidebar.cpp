@@ -28,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QActionEvent>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
@@ -207,6 +208,12 @@ protected:
         // Shown under the window: its texts and theme are found from here on.
         render();
         m_state->generationsController()->startLoad();
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange)
+            render();  // "Create new" and "Load more" in the words shown
     }
 
 private:
@@ -469,6 +476,13 @@ void HistoryItemWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeTrailing();
+}
+
+void HistoryItemWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        placeTrailing();  // placed by hand at the end side: it turns with the row
 }
 
 void HistoryItemWidget::placeTrailing()

@@ -455,7 +455,8 @@ TEST_F(ImageGenViewTest, PickingAVersionOfAnotherGenerationMakesItCurrent)
 TEST_F(ImageGenViewTest, TheVersionsMenuHangsFromItsButtonAndWalksByKeys)
 {
     const std::string origin = server().origin();
-    for (const auto& [language, tip] : {std::pair{Language::en, "History"}, std::pair{Language::ar, "السجل"}}) {
+    for (const auto& [language, tip] : {std::pair{Language::en, "History"}, std::pair{Language::fr, "Historique"},
+                                        std::pair{Language::ar, "السجل"}}) {
         SCOPED_TRACE(int(language));
         testing::StoresTestEnv::reset();
         testing::StoresTestEnv::signInDemo();
@@ -504,6 +505,10 @@ TEST_F(ImageGenViewTest, TheVersionsMenuHangsFromItsButtonAndWalksByKeys)
         ImageStudioState* state = screen->findChild<ImageStudioState*>();
         ASSERT_TRUE(waitFor([&] { return state->history().pointer() == 1; }));
         EXPECT_EQ(state->generatedImageUrl(), QString::fromStdString(origin + "/__ai/generated/ig4600-2.png"));
+        // The version picked, the keys go on from the button the menu hung from.
+        settle();
+        EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() == versionsButton(); }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
 
         button = versionsButton();
         button->setFocus(Qt::TabFocusReason);
@@ -513,6 +518,34 @@ TEST_F(ImageGenViewTest, TheVersionsMenuHangsFromItsButtonAndWalksByKeys)
         EXPECT_FALSE(menu->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), button);
         delete screen.data();
+    }
+}
+
+// A language switch on an open studio: the generations' rows read as a studio
+// opened in that language does ("Create new" in its words, each row's versions
+// button at the row's end side, clear of its thumbnail).
+TEST_F(ImageGenViewTest, TheGenerationRowsFollowALanguageSwitch)
+{
+    seedGenerations();
+    openStudio(1300, 800, Language::fr);
+    ASSERT_TRUE(waitFor([&] { return find<QToolButton>(QStringLiteral("studioVersionsButton_ig4600")) != nullptr; }));
+    struct Case {
+        Language language;
+        const char* createNew;
+    } cases[] = {{Language::ar, "إنشاء جديد"}, {Language::en, "Create new"}, {Language::fr, "Créer nouveau"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        selvo::testing::runTask(scope->setLanguage(c.language));
+        advance(100);
+        EXPECT_EQ(find<HistoryItemWidget>(QStringLiteral("studioCreateNew"))->title(), QString::fromUtf8(c.createNew));
+        auto* row = find<HistoryItemWidget>(QStringLiteral("studioGeneration_ig4600"));
+        auto* button = find<QToolButton>(QStringLiteral("studioVersionsButton_ig4600"));
+        ASSERT_TRUE(row && button);
+        const QRect place = button->geometry();
+        const bool rtl = c.language == Language::ar;
+        EXPECT_EQ(row->layoutDirection() == Qt::RightToLeft, rtl);
+        // At the end side: the left end right to left, the right end left to right.
+        EXPECT_EQ(place.center().x() < row->width() / 2, rtl) << place.x() << " in " << row->width();
     }
 }
 
