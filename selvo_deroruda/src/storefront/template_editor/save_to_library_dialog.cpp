@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -39,7 +40,7 @@ const i18n::TranslationsTemplateEditorAr& saveTexts(const QWidget* widget)
 }
 
 // One notice about the nested children: an icon beside the text and an optional hint.
-QWidget* nestedChildrenChip(const Glyph& icon, bool warning, const QString& message, const QString& hint, QWidget* parent)
+QWidget* nestedChildrenChip(const Glyph& icon, bool warning, Wording message, Wording hint, QWidget* parent)
 {
     const ColorScheme& c = RootScope::themeOf(parent).colors;
     const QColor fill = warning ? c.errorContainer : c.surfaceContainerHighest;
@@ -56,11 +57,13 @@ QWidget* nestedChildrenChip(const Glyph& icon, bool warning, const QString& mess
     row->addWidget(glyph, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
-    auto* label = new StartLabel(message, chip);
+    auto* label = new StartLabel({}, chip);
     label->setWordWrap(true);
+    showWording(label, std::move(message), parent);
     column->addWidget(label);
     if (!hint.isEmpty()) {
-        auto* tip = new StartLabel(hint, chip);
+        auto* tip = new StartLabel({}, chip);
+        showWording(tip, std::move(hint), parent);
         tip->setWordWrap(true);
         QFont font = tip->font();
         font.setItalic(true);
@@ -98,55 +101,57 @@ public:
         , m_onSaved(std::move(onSaved))
     {
         setObjectName(QStringLiteral("saveToLibraryDialog"));
-        const auto& t = saveTexts(parent);
         const Theme& theme = RootScope::themeOf(parent);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(24, 22, 24, 18);
         column->setSpacing(10);
-        auto* title = new StartLabel(t.saveToLibrary(), this);
+        auto* title = new StartLabel({}, this);
         title->setFont(theme.text.titleLarge.withWeight(600).font());
         column->addWidget(title);
-        auto* note = new StartLabel(t.savingConvertsThisPlacementToReference(), this);
+        auto* note = new StartLabel({}, this);
         note->setWordWrap(true);
         note->setForegroundRole(QPalette::PlaceholderText);
         column->addWidget(note);
 
         const template_doc::SlotDescendantCounts counts = m_node.inspectSlotDescendants();
-        if (counts.inlineCustomCount > 0)
-            column->addWidget(nestedChildrenChip(icons::rounded("warning_amber"), true,
-                                                 t.saveToLibraryEmbeddedCustom(counts.inlineCustomCount,
-                                                                               counts.inlineCustomCount),
-                                                 t.tipSaveEachChildToLibrary(), this));
-        if (counts.referenceCount > 0)
-            column->addWidget(nestedChildrenChip(icons::rounded("link"), false,
-                                                 t.saveToLibraryReferenceChildren(counts.referenceCount,
-                                                                                  counts.referenceCount),
-                                                 {}, this));
+        if (const int custom = counts.inlineCustomCount; custom > 0)
+            column->addWidget(nestedChildrenChip(
+                icons::rounded("warning_amber"), true,
+                [custom](const i18n::Translations& t) { return t.templateEditor().saveToLibraryEmbeddedCustom(custom, custom); },
+                [](const i18n::Translations& t) { return t.templateEditor().tipSaveEachChildToLibrary(); }, this));
+        if (const int references = counts.referenceCount; references > 0)
+            column->addWidget(nestedChildrenChip(
+                icons::rounded("link"), false,
+                [references](const i18n::Translations& t) {
+                    return t.templateEditor().saveToLibraryReferenceChildren(references, references);
+                },
+                {}, this));
 
-        const auto field = [&](const char* name, const QString& label) {
-            auto* caption = new StartLabel(label, this);
+        std::vector<StartLabel*> captions;
+        const auto field = [&](const char* name) {
+            auto* caption = new StartLabel({}, this);
             caption->setFont(theme.text.labelMedium.font());
             column->addWidget(caption);
+            captions.push_back(caption);
             auto* edit = new QLineEdit(this);
             edit->setObjectName(QLatin1String(name));
             edit->setMinimumHeight(38);
             column->addWidget(edit);
             return edit;
         };
-        m_title = field("saveTitle", t.componentTitle());
+        m_title = field("saveTitle");
         m_title->setText(QString::fromStdString(m_node.title.value_or("")));
-        m_subtitle = field("saveSubtitle", t.subtitle());
-        m_category = field("saveCategory", t.category());
-        m_tags = field("saveTags", t.tagsCommaSeparated());
-        m_imageUrl = field("saveImageUrl", t.coverImageUrl());
+        m_subtitle = field("saveSubtitle");
+        m_category = field("saveCategory");
+        m_tags = field("saveTags");
+        m_imageUrl = field("saveImageUrl");
         m_imageUrl->setInputMethodHints(Qt::ImhUrlCharactersOnly);
 
         m_policy = new QComboBox(this);
         m_policy->setObjectName(QStringLiteral("savePolicy"));
-        m_policy->addItem(t.privateLabel(), int(TemplateComponentPolicy::private_));
-        m_policy->addItem(t.unlistedLinkOnly(), int(TemplateComponentPolicy::unlisted));
-        m_policy->addItem(t.publicLabel(), int(TemplateComponentPolicy::public_));
-        m_policy->addItem(t.deprecated(), int(TemplateComponentPolicy::deprecated));
+        for (const TemplateComponentPolicy policy : {TemplateComponentPolicy::private_, TemplateComponentPolicy::unlisted,
+                                                     TemplateComponentPolicy::public_, TemplateComponentPolicy::deprecated})
+            m_policy->addItem(QString(), int(policy));
         column->addWidget(m_policy);
 
         m_error = new StartLabel({}, this);
@@ -159,7 +164,7 @@ public:
 
         auto* actions = new QHBoxLayout;
         actions->addStretch(1);
-        m_cancel = new QPushButton(t.cancel(), this);
+        m_cancel = new QPushButton(this);
         m_cancel->setObjectName(QStringLiteral("saveCancel"));
         m_cancel->setProperty("variant", QStringLiteral("text"));
         connect(m_cancel, &QPushButton::clicked, this, [this] {
@@ -167,12 +172,28 @@ public:
                 route->dismiss();
         });
         actions->addWidget(m_cancel);
-        m_save = new BusyButton(t.saveToLibrary(), icons::rounded("bookmark_add"), this);
+        m_save = new BusyButton(QString(), icons::rounded("bookmark_add"), this);
         m_save->setObjectName(QStringLiteral("saveConfirm"));
         m_save->setProperty("variant", QStringLiteral("filled"));
         connect(m_save, &QPushButton::clicked, this, [this] { startSave(); });
         actions->addWidget(m_save);
         column->addLayout(actions);
+        showInLanguage(this, parent, [this, title, note, captions](const i18n::Translations& texts) {
+            const auto& t = texts.templateEditor();
+            title->setText(t.saveToLibrary());
+            note->setText(t.savingConvertsThisPlacementToReference());
+            const QString captionTexts[] = {t.componentTitle(), t.subtitle(), t.category(), t.tagsCommaSeparated(),
+                                            t.coverImageUrl()};
+            for (std::size_t at = 0; at < captions.size(); ++at)
+                captions[at]->setText(captionTexts[at]);
+            const QString policies[] = {t.privateLabel(), t.unlistedLinkOnly(), t.publicLabel(), t.deprecated()};
+            for (int at = 0; at < m_policy->count(); ++at)
+                m_policy->setItemText(at, policies[at]);
+            m_cancel->setText(t.cancel());
+            m_save->setText(t.saveToLibrary());
+            if (m_failure)
+                m_error->setText(failedText(this, *m_failure));
+        });
         QTimer::singleShot(0, m_title, [title = m_title] { title->setFocus(); });
     }
 
@@ -208,6 +229,7 @@ private:
         if (m_saving || m_title->text().trimmed().isEmpty())
             co_return;
         setSaving(true);
+        m_failure.reset();
         m_error->hide();
         const library::SaveFields fields{
             .title = m_title->text(),
@@ -243,6 +265,7 @@ private:
             co_return;
         }
         setSaving(false);
+        m_failure = failure;
         m_error->setText(failedText(this, failure));
         m_error->show();
     }
@@ -257,6 +280,8 @@ private:
     QLineEdit* m_imageUrl;
     QComboBox* m_policy;
     QLabel* m_error;
+    // The last refusal's own words, shown in the language of the moment.
+    std::optional<std::optional<QString>> m_failure;
     QPushButton* m_cancel;
     BusyButton* m_save;
     std::function<void(const selvo::TemplateComponent&)> m_onSaved;

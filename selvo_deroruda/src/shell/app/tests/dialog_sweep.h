@@ -15,8 +15,10 @@
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
+#include "selvo_deroruda/src/storefront/code_editor/monaco_bridge.h"
 #include "selvo/core/http_client.h"
 #include "testing/pointer.h"
+#include "testing/screenshot.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -157,6 +159,14 @@ struct BeforePress {
 
 class DialogSweep : public AppFixture {
 public:
+    // This program starts no web engine (its first page would end the program):
+    // the code editors a place shows are plain text boxes.
+    static void SetUpTestSuite()
+    {
+        AppFixture::SetUpTestSuite();
+        code_editor::NativeMonacoBridge::setPageFactory({});
+    }
+
     static bool useLanguage(const char* code)
     {
         RootScope* scope = application->scope();
@@ -289,6 +299,9 @@ inline void auditShown(LayoutAudit& audit, const QString& name, const Opened& op
         settle(200);
         const QString where = QStringLiteral("%1 in %2 at %3").arg(name, QString::fromLatin1(code)).arg(width);
         audit.check(where);
+        // With SCREENSHOT_DIR set, a picture of the window in each language at each width.
+        selvo::testing::saveScreenshot(AppFixture::window.get(),
+                                       QStringLiteral("dialog_%1_%2_%3").arg(name, QString::fromLatin1(code)).arg(width));
         // What it paints itself (a list's rows, painted cards and chips) reads in the window's language too.
         const AuditJudged judged = [&audit](const QWidget* widget) { return audit.judges(widget); };
         for (const QString& fault : otherLanguageShown(AppFixture::window.get(), judged, forEachPaintedText))

@@ -9,8 +9,6 @@
 
 #include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
 #include "selvo_deroruda/src/kit/core/platform/web_auth_session.h"
-#include "selvo_deroruda/src/shell/app/web_views.h"
-#include "selvo_deroruda/src/storefront/code_editor/monaco_bridge.h"
 #include "selvo_deroruda/src/storefront/template_editor/canvas_items.h"
 #include "selvo_deroruda/src/storefront/template_editor/editor_viewport.h"
 
@@ -74,22 +72,10 @@ private:
     QPointer<WebAuthSession> m_kept;
 };
 
-// The code editors as plain text boxes while a case runs (this program starts
-// no web engine), their web pages back after.
-class PlainCodeEditors final {
-public:
-    PlainCodeEditors() { code_editor::NativeMonacoBridge::setPageFactory({}); }
-    PlainCodeEditors(const PlainCodeEditors&) = delete;
-    PlainCodeEditors& operator=(const PlainCodeEditors&) = delete;
-    ~PlainCodeEditors() { installLazyWebMonacoPages(); }
-};
-
 struct IntegrationCase {
     PanelCase panel;
     // Meta's sign-in agreed, its answer naming two pixels of the ad account.
     bool metaAccount = false;
-    // The code editors as plain text boxes.
-    bool plainCode = false;
 };
 
 void PrintTo(const IntegrationCase& c, std::ostream* out)
@@ -170,8 +156,7 @@ const std::vector<IntegrationCase>& integrationCases()
           {}}},
         {{{kTemplateEditor, QStringLiteral("theme_codeAi"),
            through({QStringLiteral("templateEditorTab-2")}, QStringLiteral("propertyCodeAi")), {}, {}, {}, {}, Qt::Key_Space},
-          {}},
-         false, true},
+          {}}},
     };
     return cases;
 }
@@ -192,9 +177,6 @@ TEST_P(EveryIntegrationDialog, OpensAndAnswersKeys)
                                     {"pixelAccessToken", "t7101"}},
                                    {{"id", "mp7102"}, {"adAccountName", "Nour Ads"}}}}}));
     }
-    std::optional<PlainCodeEditors> plain;
-    if (c.plainCode)
-        plain.emplace();
     auditPanelCase(c.panel);
     if (c.metaAccount)
         server->clearScripts();
