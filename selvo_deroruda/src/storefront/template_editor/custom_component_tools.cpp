@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/kit_style.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -88,21 +89,32 @@ private:
     QString m_last;
 };
 
+Wording cancelText()
+{
+    return [](const i18n::Translations& t) { return t.g().cancel(); };
+}
+
+Wording applyText()
+{
+    return [](const i18n::Translations& t) { return t.g().apply(); };
+}
+
 ComponentCodeEditorFactory& codeEditorFactory()
 {
     static ComponentCodeEditorFactory factory;
     return factory;
 }
 
-QPushButton* dialogButton(const QString& text, const char* variant, const char* name, QWidget* parent)
+}  // namespace
+
+QPushButton* dialogButton(const QString& objectName, const char* variant, Wording text, const QWidget* textsFrom)
 {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setProperty("variant", QLatin1String(variant));
+    auto* button = new QPushButton;
+    showWording(button, std::move(text), textsFrom);
+    button->setObjectName(objectName);
+    button->setProperty("variant", QString::fromLatin1(variant));
     return button;
 }
-
-}  // namespace
 
 ToolbarAction::ToolbarAction(const char* icon, const QString& label, std::function<void()> onTap, QWidget* parent)
     : QPushButton(label, parent), m_icon(QLatin1String(icon))
@@ -276,8 +288,6 @@ QCoro::Task<std::optional<Json>> showPropsSchemaEditorDialog(QWidget* context, J
     OverlayHost* host = OverlayHost::rootOf(context);
     if (!host)
         co_return std::nullopt;
-    const auto& t = builderTranslations(context).templateEditor();
-    const auto& g = builderTranslations(context).g();
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("propsSchemaDialog"));
     content->setAttribute(Qt::WA_StyledBackground);
@@ -287,10 +297,12 @@ QCoro::Task<std::optional<Json>> showPropsSchemaEditorDialog(QWidget* context, J
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(12);
-    auto* title = new StartLabel(t.editPropsSchemaAdvanced(), content);
+    auto* title = new StartLabel(QString(), content);
+    showWording(title, [](const i18n::Translations& t) { return t.templateEditor().editPropsSchemaAdvanced(); }, context);
     title->setFont(RootScope::themeOf(context).text.titleLarge.font());
     column->addWidget(title);
-    auto* note = new StartLabel(t.editRawJsonCarefullyInvalidJson(), content);
+    auto* note = new StartLabel(QString(), content);
+    showWording(note, [](const i18n::Translations& t) { return t.templateEditor().editRawJsonCarefullyInvalidJson(); }, context);
     note->setWordWrap(true);
     column->addWidget(note);
     auto* edit = new QPlainTextEdit(QString::fromStdString(schema.isObject() ? schema.value().dump(2) : std::string("{}")), content);
@@ -313,21 +325,18 @@ QCoro::Task<std::optional<Json>> showPropsSchemaEditorDialog(QWidget* context, J
     column->addWidget(error);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = dialogButton(g.cancel(), "text", "propsSchemaCancel", content);
-    auto* apply = dialogButton(g.apply(), "filled", "propsSchemaApply", content);
+    auto* cancel = dialogButton(QStringLiteral("propsSchemaCancel"), "text", cancelText(), context);
+    auto* apply = dialogButton(QStringLiteral("propsSchemaApply"), "filled", applyText(), context);
     buttons->addWidget(cancel);
     buttons->addWidget(apply);
     column->addLayout(buttons);
 
     auto* route = new DialogRoute(Route::Options{}, content);
-    const QString notObject = t.propsSchemaMustBeJsonObjectAt();
     QObject::connect(cancel, &QPushButton::clicked, content, [route] { route->dismiss(); });
-    QObject::connect(apply, &QPushButton::clicked, content, [route, edit, error, notObject, context = QPointer(context)] {
-        const auto invalid = [context](const QString& message) {
-            return context ? builderTranslations(context).templateEditor().invalidJson(message)
-                           : QStringLiteral("Invalid JSON: ") + message;
-        };
-        std::variant<Json, QString> read = readPropsSchemaText(edit->toPlainText(), notObject, invalid);
+    QObject::connect(apply, &QPushButton::clicked, content, [route, edit, error] {
+        const auto& t = builderTranslations(edit).templateEditor();
+        const auto invalid = [&t](const QString& message) { return t.invalidJson(message); };
+        std::variant<Json, QString> read = readPropsSchemaText(edit->toPlainText(), t.propsSchemaMustBeJsonObjectAt(), invalid);
         if (const Json* object = std::get_if<Json>(&read)) {
             route->close(*object);
             return;
@@ -352,7 +361,6 @@ QCoro::Task<std::optional<QString>> showComponentCodeEditorDialog(QWidget* conte
     std::optional<QString> result;
     std::exception_ptr failure;
     try {
-        const auto& g = builderTranslations(context).g();
         auto* body = new QWidget;
         body->setObjectName(QStringLiteral("componentCodePanel"));
         auto* column = new QVBoxLayout(body);
@@ -368,8 +376,8 @@ QCoro::Task<std::optional<QString>> showComponentCodeEditorDialog(QWidget* conte
         error->hide();
         column->addWidget(error);
         body->setMinimumHeight(420);
-        auto* cancel = dialogButton(g.cancel(), "text", "componentCodeCancel", nullptr);
-        auto* apply = dialogButton(g.apply(), "filled", "componentCodeApply", nullptr);
+        auto* cancel = dialogButton(QStringLiteral("componentCodeCancel"), "text", cancelText(), context);
+        auto* apply = dialogButton(QStringLiteral("componentCodeApply"), "filled", applyText(), context);
         StandardPanelContent::Options options{.showCloseButton = true, .actions = {cancel, apply}};
         if (!compact)
             options.width = 720;

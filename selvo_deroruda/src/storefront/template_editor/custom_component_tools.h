@@ -5,6 +5,7 @@
 // schema dialog and the code editor panel.
 
 #include "selvo/core/json.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QCoroTask>
 #include <QPushButton>
@@ -34,6 +35,9 @@ protected:
 private:
     QString m_icon;
 };
+
+// A dialog's button (its `variant` the kit's) whose text follows the language while it stands.
+[[nodiscard]] QPushButton* dialogButton(const QString& objectName, const char* variant, Wording text, const QWidget* textsFrom);
 
 // The rounded box holding the four actions of a custom component, in equal
 // widths; `glowing` frames the first one.

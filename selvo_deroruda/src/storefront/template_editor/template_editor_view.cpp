@@ -22,6 +22,7 @@
 #include "selvo_deroruda/src/storefront/template_inspector/ai_run_context.h"
 #include "selvo_deroruda/src/storefront/template_editor/ai_custom_component_dialog.h"
 #include "selvo_deroruda/src/storefront/template_editor/component_library_panel.h"
+#include "selvo_deroruda/src/storefront/template_editor/custom_component_tools.h"
 #include "selvo_deroruda/src/storefront/template_editor/editor_panes.h"
 #include "selvo_deroruda/src/storefront/template_editor/editor_tabs.h"
 #include "selvo_deroruda/src/storefront/template_editor/full_json_action.h"
@@ -58,16 +59,6 @@ namespace rules = template_editor;
 struct RouteStoreMissing final : std::runtime_error {
     RouteStoreMissing() : std::runtime_error("the route's store was not found") {}
 };
-
-// A button of a question whose text follows the language while it stands.
-QPushButton* dialogButton(const QString& objectName, const char* variant, Wording text, const QWidget* textsFrom)
-{
-    auto* button = new QPushButton;
-    showWording(button, std::move(text), textsFrom);
-    button->setObjectName(objectName);
-    button->setProperty("variant", QString::fromLatin1(variant));
-    return button;
-}
 
 // The baseline of a store: its linked store template (embedded, else
 // fetched), or the template host's.

@@ -70,6 +70,11 @@ inline const std::map<QString, const char*> kKnownDialogFaults = {
     // Painted texts of the catalogue's panels.
     {QStringLiteral("(selvo::ui::LandingPageTemplateCard) \""),
      "the built-in image templates keep the names they were made with, Arabic or English, in every language"},
+    // A code editor takes Tab as text (indentation), as the web editor it stands for in this program does.
+    {QStringLiteral("Tab types into standardPanelContent/panelFrame/componentCodePanel/componentCodeEditor (QPlainTextEdit)"),
+     "the component's code editor keeps Tab as text"},
+    {QStringLiteral("Tab types into templateFullJsonEditor/templateFullJsonPages/templateFullJsonSchemaEditor/monacoEditorPlain"),
+     "the template's JSON editor keeps Tab as text"},
 };
 
 struct DialogCase {

@@ -76,15 +76,23 @@ TemplateFullJsonEditorPanel::TemplateFullJsonEditorPanel(FullJsonEditorRequest r
     column->setContentsMargins(16, 12, 16, 0);
     column->setSpacing(8);
 
-    auto* header = new QHBoxLayout();
-    header->setSpacing(10);
+    // The title and the actions side by side, the actions under the title where they do not fit beside it.
+    m_header = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_header->setSpacing(8);
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(10);
     auto* icon = new QLabel(surface);
     icon->setObjectName(QStringLiteral("templateFullJsonIcon"));
     m_icon = icon;
-    header->addWidget(icon);
+    heading->addWidget(icon);
     m_title = new QLabel(surface);
     m_title->setObjectName(QStringLiteral("templateFullJsonTitle"));
-    header->addWidget(m_title, 1);
+    m_title->setWordWrap(true);
+    heading->addWidget(m_title, 1);
+    m_header->addLayout(heading, 1);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    header->addStretch(1);
     m_cancel = new QPushButton(surface);
     m_cancel->setObjectName(QStringLiteral("templateFullJsonCancel"));
     m_cancel->setProperty("variant", QStringLiteral("text"));
@@ -98,7 +106,8 @@ TemplateFullJsonEditorPanel::TemplateFullJsonEditorPanel(FullJsonEditorRequest r
         Q_UNUSED(task);
     });
     header->addWidget(m_apply);
-    column->addLayout(header);
+    m_header->addLayout(header);
+    column->addLayout(m_header);
 
     m_tabs = new QTabBar(surface);
     m_tabs->setObjectName(QStringLiteral("templateFullJsonTabs"));
@@ -166,10 +175,28 @@ void TemplateFullJsonEditorPanel::showEvent(QShowEvent* event)
 void TemplateFullJsonEditorPanel::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslate();
-    else if (event->type() == QEvent::PaletteChange)
+        placeHeader();
+    } else if (event->type() == QEvent::PaletteChange) {
         restyle();
+    }
+}
+
+void TemplateFullJsonEditorPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeHeader();
+}
+
+void TemplateFullJsonEditorPanel::placeHeader()
+{
+    // The title on one line beside both buttons, else the buttons on a row of their own.
+    const int beside = m_icon->sizeHint().width() + m_title->fontMetrics().horizontalAdvance(m_title->text()) +
+                       m_cancel->sizeHint().width() + m_apply->sizeHint().width() + 3 * 10 + m_header->spacing() + 32;
+    const QBoxLayout::Direction direction = width() >= beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_header->direction() != direction)
+        m_header->setDirection(direction);
 }
 
 void TemplateFullJsonEditorPanel::restyle()

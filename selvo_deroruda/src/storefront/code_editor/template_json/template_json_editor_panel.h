@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QStackedWidget;
 class QLabel;
 class QTabBar;
@@ -50,10 +51,12 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void retranslate();
+    void placeHeader();
     void restyle();
     void render();
     void close(bool applied);
@@ -65,6 +68,7 @@ private:
     QTabBar* m_tabs;
     QStackedWidget* m_pages;
     QWidget* m_banner = nullptr;
+    QBoxLayout* m_header;
     QLabel* m_icon = nullptr;
     QLabel* m_title;
     QLabel* m_bannerText = nullptr;
