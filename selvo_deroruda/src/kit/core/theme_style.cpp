@@ -95,7 +95,9 @@ QString Theme::styleSheet() const
              "QToolButton:hover { background: %1; }\n"
              // A field's own icon buttons keep their natural size, centred in the field.
              "QLineEdit QToolButton { min-width: 0px; min-height: 0px; max-width: 16777215px;"
-             " max-height: 16777215px; border-radius: 0px; background: transparent; }\n")
+             " max-height: 16777215px; border-radius: 0px; background: transparent; }\n"
+             // A calendar's month and year buttons are as wide as their names.
+             "QCalendarWidget QToolButton { min-width: 0px; max-width: 16777215px; padding: 0px 6px; }\n")
              .arg(css(withOpacity(c.onSurface, 0.08)));
     s += QStringLiteral(
              "QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QComboBox { background: %1; color: %2;"

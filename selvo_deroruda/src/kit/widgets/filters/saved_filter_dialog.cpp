@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_filter_builder.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -33,8 +34,9 @@ FilterBuilderConfig savedFilterBuilderConfig(std::vector<FilterFieldConfig> fiel
 // The sheet form: handle, header, divider, the builder scrolling, a footer.
 class SavedFilterSheet final : public QWidget {
 public:
-    SavedFilterSheet(FilterBuilder* builder, const QString& title, const QString& submit, const QString& cancel)
+    SavedFilterSheet(FilterBuilder* builder, const Wording& title, const Wording& submit, const QWidget* textsFrom)
     {
+        const Wording cancel = [](const i18n::Translations& t) { return t.ordersView().cancel(); };
         setObjectName(QStringLiteral("savedFilterSheet"));
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 8, 0, 8);
@@ -47,15 +49,15 @@ public:
 
         auto* header = new QHBoxLayout;
         header->setContentsMargins(16, 0, 8, 0);
-        auto* heading = new QLabel(title);
+        auto* heading = new QLabel;
+        showWording(heading, title, textsFrom);
         heading->setObjectName(QStringLiteral("savedFilterTitle"));
         heading->setFont(RootScope::themeOf(nullptr).text.titleLarge.font());
         header->addWidget(heading, 1);
         auto* close = new QPushButton(glyphIcon(icons::close(), palette().text().color(), 20), QString());
         close->setObjectName(QStringLiteral("savedFilterClose"));
         close->setProperty("variant", QStringLiteral("text"));
-        close->setToolTip(cancel);  // as the dialog's close
-        close->setAccessibleName(cancel);
+        showTip(close, cancel, textsFrom);  // as the dialog's close
         header->addWidget(close);
         column->addLayout(header);
 
@@ -79,10 +81,12 @@ public:
         auto* footer = new QHBoxLayout;
         footer->setContentsMargins(16, 8, 16, 0);
         footer->addStretch(1);
-        auto* cancelButton = new QPushButton(cancel);
+        auto* cancelButton = new QPushButton;
+        showWording(cancelButton, cancel, textsFrom);
         cancelButton->setObjectName(QStringLiteral("savedFilterCancel"));
         cancelButton->setProperty("variant", QStringLiteral("text"));
-        auto* submitButton = new QPushButton(submit);
+        auto* submitButton = new QPushButton;
+        showWording(submitButton, submit, textsFrom);
         submitButton->setObjectName(QStringLiteral("savedFilterSubmit"));
         submitButton->setProperty("variant", QStringLiteral("filled"));
         footer->addWidget(cancelButton);
@@ -142,11 +146,13 @@ SavedFilterDialog::Saved SavedFilterDialog::save(const FilterBuilder* builder, c
 QCoro::Task<std::optional<SavedFilter>> SavedFilterDialog::show(QWidget* context, std::vector<FilterFieldConfig> fields,
                                                                 std::optional<SavedFilter> filterToEdit)
 {
-    const i18n::Translations& texts = ordersTexts(context);
-    const auto& t = texts.filterBuilder();
     const bool editing = filterToEdit.has_value();
-    const QString title = editing ? t.editFilter() : t.createAdvancedFilter();
-    const QString submitLabel = editing ? t.update() : t.save();
+    const Wording title = [editing](const i18n::Translations& t) {
+        return editing ? t.filterBuilder().editFilter() : t.filterBuilder().createAdvancedFilter();
+    };
+    const Wording submitLabel = [editing](const i18n::Translations& t) {
+        return editing ? t.filterBuilder().update() : t.filterBuilder().save();
+    };
     std::optional<FilterGroup> initialGroup;
     QString initialName;
     if (filterToEdit) {
@@ -183,8 +189,7 @@ QCoro::Task<std::optional<SavedFilter>> SavedFilterDialog::show(QWidget* context
         co_return co_await std::move(showing);
     }
 
-    const QString cancel = texts.ordersView().cancel();
-    auto* sheet = new SavedFilterSheet(builder, title, submitLabel, cancel);
+    auto* sheet = new SavedFilterSheet(builder, title, submitLabel, context);
     QPointer<SavedFilterSheet> sheetGuard(sheet);
     QObject::connect(sheet->findChild<QPushButton*>(QStringLiteral("savedFilterSubmit")), &QPushButton::clicked, sheet,
                      [sheetGuard, builderGuard, filterToEdit] {

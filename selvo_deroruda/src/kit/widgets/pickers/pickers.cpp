@@ -1,10 +1,17 @@
 #include "selvo_deroruda/src/kit/widgets/pickers/pickers.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QCalendarWidget>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableView>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -14,13 +21,42 @@ namespace selvo::ui {
 
 namespace {
 
+// The calendar's day names short where seven of them fit its width, else one
+// letter each (Arabic's short names are its whole names).
+class DayNamesFit final : public QObject {
+public:
+    explicit DayNamesFit(QCalendarWidget* calendar) : QObject(calendar), m_calendar(calendar)
+    {
+        calendar->installEventFilter(this);
+    }
+    void fit() const
+    {
+        const QFontMetrics metrics(m_calendar->font());
+        int widest = 0;
+        for (int day = 1; day <= 7; ++day)
+            widest = std::max(widest, metrics.horizontalAdvance(m_calendar->locale().dayName(day, QLocale::ShortFormat)));
+        const bool fits = 7 * (widest + 12) <= m_calendar->width();
+        m_calendar->setHorizontalHeaderFormat(fits ? QCalendarWidget::ShortDayNames : QCalendarWidget::SingleLetterDayNames);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_calendar && (event->type() == QEvent::Resize || event->type() == QEvent::LocaleChange))
+            fit();
+        return false;
+    }
+
+private:
+    QCalendarWidget* m_calendar;
+};
+
 // A card with `body` and a Cancel / Confirm row; Confirm closes the route
 // with what `value` reads at that moment.
 template <typename T>
 DialogRoute* openPickerRoute(QWidget* context, QWidget* body, std::function<T()> value, const QString& name)
 {
     const Theme& theme = RootScope::themeOf(context);
-    const KitTexts texts = RootScope::textsOf(context);
     auto* card = new SelvoCard(SelvoCard::Options{theme.colors.surfaceContainerHigh, 28, QColor(Qt::transparent)});
     card->setObjectName(name);
     auto* column = card->contentLayout();
@@ -30,10 +66,12 @@ DialogRoute* openPickerRoute(QWidget* context, QWidget* body, std::function<T()>
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(texts.cancel);
+    auto* cancel = new QPushButton;
+    showWording(cancel, kitWording(&KitTexts::cancel), context);
     cancel->setObjectName(QStringLiteral("pickerCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    auto* confirm = new QPushButton(texts.confirm);
+    auto* confirm = new QPushButton;
+    showWording(confirm, kitWording(&KitTexts::confirm), context);
     confirm->setObjectName(QStringLiteral("pickerConfirm"));
     confirm->setProperty("variant", QStringLiteral("text"));
     buttons->addWidget(cancel);
@@ -63,6 +101,16 @@ QCoro::Task<std::optional<QDate>> showDatePicker(QWidget* context, QDate initial
     calendar->setDateRange(first, last);
     calendar->setSelectedDate(initial.isValid() ? initial : QDate::currentDate());
     calendar->setMinimumSize(320, 260);
+    // Its columns no narrower than their texts: the header's own minimum is the
+    // font's widest glyph (the bundled font's is some 100 px), which asked 763 px
+    // of a week and left three days in a narrow window.
+    if (auto* days = calendar->findChild<QTableView*>())
+        days->horizontalHeader()->setMinimumSectionSize(24);
+    new DayNamesFit(calendar);
+    // Month and day names in the interface language, also after a switch while it is open.
+    showInLanguage(calendar, context, [calendar](const i18n::Translations& texts) {
+        calendar->setLocale(i18n::formattingLocale(texts.locale()));
+    });
     DialogRoute* route = openPickerRoute<QDate>(
         context, calendar, [calendar] { return calendar->selectedDate(); }, QStringLiteral("datePicker"));
     // A double click or Enter on a day confirms it, as in the platform's own picker.

@@ -11,8 +11,10 @@
 #include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
 #include "selvo_deroruda/src/catalogue/landing_images/screen/landing_history.h"
 
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 
 namespace selvo::ui::testing {
 namespace {
@@ -109,6 +111,11 @@ const std::vector<PanelCase>& areaCases()
     // A store of the demo merchant without a country: its products ship by methods.
     const QString byMethods = QStringLiteral("/stores/s6/products/p160");
     const QString sheets = QStringLiteral("/stores/s1/integrations/google-sheets");
+    const QString orders = QStringLiteral("/stores/s1/orders");
+    const PaintedCase newSavedFilter{orders, {}, shown(QStringLiteral("filterMenuToggle")), wholeButton,
+                                     QStringLiteral("noSavedFiltersEntry")};
+    const PaintedCase dateRange{orders, {}, shown(QStringLiteral("filterMenuToggle")), wholeButton,
+                                QStringLiteral("filterMenuItem_date")};
     static const std::vector<PanelCase> cases = {
         {{QStringLiteral("/stores/s1/productLandingPages/create/wizard"), QStringLiteral("wizard_imageLabel"), wizardPictures, {},
           {}, {}, {}, Qt::Key_Space},
@@ -168,6 +175,35 @@ const std::vector<PanelCase>& areaCases()
         {{QStringLiteral("/tools/imageLandingPageGen"), QStringLiteral("landing_previewSheet"), landingGenerations,
           finishedGeneration, {}, {}, {}, Qt::Key_Menu, false, {460}},
          {}},
+        {{orders, QStringLiteral("filters_newSaved"), shown(QStringLiteral("filterMenuToggle")), wholeButton,
+          QStringLiteral("noSavedFiltersEntry")},
+         {}},
+        {{orders, QStringLiteral("filters_conditionField"),
+          flowInside(newSavedFilter, QStringLiteral("conditionFieldButton"), {QStringLiteral("addConditionButton")}), {}, {}, {}, {},
+          Qt::Key_Space},
+         {}},
+        {{orders, QStringLiteral("filters_conditionOperation"),
+          flowInside(newSavedFilter, QStringLiteral("conditionOperationButton"), {QStringLiteral("addConditionButton")}), {}, {},
+          {}, {}, Qt::Key_Space},
+         {}},
+        {{orders, QStringLiteral("filters_dateRange"), shown(QStringLiteral("filterMenuToggle")), wholeButton,
+          QStringLiteral("filterMenuItem_date")},
+         {}},
+        {{orders, QStringLiteral("filters_startDate"), flowInside(dateRange, QStringLiteral("startDateButton")), {}, {}, {}, {},
+          Qt::Key_Space},
+         {}},
+        {{orders, QStringLiteral("filters_startTime"), flowInside(dateRange, QStringLiteral("startTimeButton")), {}, {}, {}, {},
+          Qt::Key_Space},
+         {}},
+        {{QStringLiteral("/partner"), QStringLiteral("partner_receive"), shown(QStringLiteral("walletCardReceive")), {}, {}, {}, {},
+          Qt::Key_Space},
+         {}},
+        {{QStringLiteral("/partner"), QStringLiteral("partner_send"), shown(QStringLiteral("sendMoneyCardButton")), {}, {}, {}, {},
+          Qt::Key_Space},
+         {}},
+        {{QStringLiteral("/profile"), QStringLiteral("profile_password"), shown(QStringLiteral("profileEditPassword")), {}, {}, {},
+          {}, Qt::Key_Space},
+         {}},
     };
     return cases;
 }
@@ -201,6 +237,42 @@ Press pressReplacingPanel(QString card, QString control, QString shows)
         waitUntil([&] { return visible<QWidget>(shows) != nullptr; }, 5000);
         return waitOpened(routesBefore, location, panelsBefore);
     };
+}
+
+class AreaPickers : public DialogSweep {};
+
+// The kit's date picker from the orders' date range, in a narrow window: the
+// whole week shows (the calendar asked for 763 px, so the card cut it to three
+// days), and its month button holds its month's name, in the language of the
+// moment once switched while it is open.
+TEST_F(AreaPickers, TheDatePickerShowsItsWholeWeekInItsLanguage)
+{
+    const QString orders = QStringLiteral("/stores/s1/orders");
+    ASSERT_TRUE(onRoute({orders, {}}, 460));
+    const PaintedCase dateRange{orders, {}, shown(QStringLiteral("filterMenuToggle")), wholeButton,
+                                QStringLiteral("filterMenuItem_date")};
+    QWidget* start = flowInside(dateRange, QStringLiteral("startDateButton"))();
+    ASSERT_TRUE(start);
+    window->activateWindow();
+    start->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Space);
+    QCalendarWidget* calendar = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (calendar = visible<QCalendarWidget>(QStringLiteral("datePickerCalendar"))); }, 5000));
+    for (const char* code : {"en", "fr", "ar"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(useLanguage(code));
+        settle(200);
+        const QWidget* card = calendar->parentWidget();
+        const QRect place(calendar->mapTo(card, QPoint(0, 0)), calendar->size());
+        EXPECT_LE(calendar->minimumSizeHint().width(), calendar->width());
+        EXPECT_TRUE(card->rect().contains(place)) << "the calendar stands out of its card";
+        auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        ASSERT_TRUE(month);
+        const QLocale locale = i18n::formattingLocale(*i18n::localeFromCode(QString::fromLatin1(code)));
+        EXPECT_EQ(month->text(), locale.standaloneMonthName(calendar->monthShown()));
+        EXPECT_GE(month->width(), month->fontMetrics().horizontalAdvance(month->text()));
+    }
+    closeWhatOpened(0, orders);
 }
 
 class AreaReplacingPanels : public DialogSweep {};

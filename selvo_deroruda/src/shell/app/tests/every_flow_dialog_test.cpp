@@ -31,22 +31,6 @@ namespace {
 
 const QString kFlowOrders = QStringLiteral("/stores/s1/orders");
 
-// The control `name` inside what `way` opens (a bulk send's rows, a dialog's
-// picker), `way` pressed first unless it shows already.
-std::function<QWidget*()> flowInside(PaintedCase way, QString name)
-{
-    return [way = std::move(way), name = std::move(name)]() -> QWidget* {
-        if (QWidget* shown = visible<QWidget>(name))
-            return shown;
-        QPointer<QWidget> opener;
-        if (!pressPainted(way, opener).route)
-            return nullptr;
-        QWidget* control = nullptr;
-        waitUntil([&] { return (control = visible<QWidget>(name)) != nullptr; }, 5000);
-        return control;
-    };
-}
-
 // Two orders selected, then the entry `entry` of the selection bar's `button` menu.
 PaintedCase flowSelectionEntry(const QString& button, const QString& entry)
 {

@@ -70,6 +70,28 @@ inline std::function<QWidget*()> through(const QStringList& path, const QString&
     };
 }
 
+// The control `name` inside what `way` opens (a bulk send's rows, a dialog's
+// picker), `way` pressed first unless it shows already, then the controls of
+// `path` inside it pressed in turn as `through` presses them.
+inline std::function<QWidget*()> flowInside(PaintedCase way, QString name, QStringList path = {})
+{
+    return [way = std::move(way), name = std::move(name), path = std::move(path)]() -> QWidget* {
+        if (QWidget* shown = visible<QWidget>(name))
+            return shown;
+        const QString first = path.isEmpty() ? name : path.front();
+        if (!visible<QWidget>(first)) {
+            QPointer<QWidget> opener;
+            if (!pressPainted(way, opener).route)
+                return nullptr;
+        }
+        if (!path.isEmpty())
+            return through(path, name)();
+        QWidget* control = nullptr;
+        waitUntil([&] { return (control = visible<QWidget>(name)) != nullptr; }, 5000);
+        return control;
+    };
+}
+
 // The control `find` gives, in the logo studio's wizard walked on from the
 // keyboard until it shows (a logo name typed first when there is none).
 inline std::function<QWidget*()> inLogoWizard(std::function<QWidget*()> find)
