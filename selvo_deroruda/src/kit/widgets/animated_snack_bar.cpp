@@ -45,6 +45,7 @@ void AnimatedSnackBar::build()
     m_bar->setPalette(pal);
     m_bar->setFont(theme.snackBar.content.font());
 
+    m_bar->installEventFilter(this);
     auto* row = new QHBoxLayout(m_bar);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(4);
@@ -124,9 +125,23 @@ void AnimatedSnackBar::changeEvent(QEvent* event)
     // on to its children) and the window lays itself out again for the new
     // direction (the buttons the bar keeps off move): the bar takes its place
     // once both are done.
-    if (event->type() != QEvent::LanguageChange && event->type() != QEvent::LayoutDirectionChange)
-        return;
-    if (!m_started || std::exchange(m_placingAgain, true))
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange)
+        placeAgainLater();
+}
+
+bool AnimatedSnackBar::eventFilter(QObject* watched, QEvent* event)
+{
+    // A text that grew or shrank (read again in another language, after the
+    // switch reached the bar) asks its layouts one level at a time: the bar is
+    // measured again once the request reaches its surface.
+    if (watched == m_bar && event->type() == QEvent::LayoutRequest)
+        placeAgainLater();
+    return OverlayEntry::eventFilter(watched, event);
+}
+
+void AnimatedSnackBar::placeAgainLater()
+{
+    if (!m_started || m_exiting || std::exchange(m_placingAgain, true))
         return;
     QMetaObject::invokeMethod(
         this,

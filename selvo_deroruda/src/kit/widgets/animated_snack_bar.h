@@ -29,6 +29,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -39,6 +40,8 @@ private:
     // How far above the bottom centre the bar sits to cover no button.
     [[nodiscard]] int liftOverButtons() const;
     void applyOpacity(double opacity);
+    // Measures and places the bar again on a later turn (once for requests that come together).
+    void placeAgainLater();
 
     SnackBarItem m_item;
     std::function<void()> m_onDismissed;

@@ -70,8 +70,10 @@ QCoro::Task<> runDelete(QPointer<QWidget> context, QPointer<Route> route, QPoint
         const QString text = shippingErrorText(std::current_exception(), RootScope::translationsOf(context.data()));
         if (button)
             button->setBusy(false);
-        if (confirmation.onFailure)
-            confirmation.onFailure(context, text);
+        if (!context)
+            co_return;
+        // The dialog stays open for another try; the refusal is told over it.
+        showErrorSnackBar(context, [text](const i18n::Translations& t) { return t.app().general().error() + u'\n' + text; });
         co_return;
     }
     if (context && confirmation.onDeleted)
@@ -156,13 +158,6 @@ void showDeleteShippingMethodDialog(QWidget* context, ShippingCallsRef calls, co
                  showInfoSnackBar(where, [](const i18n::Translations& t) {
                      return t.settingsView().shippingMethods().shippingMethodDeleted();
                  });
-             },
-         .onFailure =
-             [](QWidget* where, const QString& text) {
-                 if (where)
-                     showErrorSnackBar(where, [text](const i18n::Translations& t) {
-                         return t.app().general().error() + u'\n' + text;
-                     });
              }});
 }
 

@@ -101,14 +101,13 @@ void showShippingMethodDialog(QWidget* context, ShippingCallsRef calls, const QS
 // The current store's default rates table in a dialog; returns at once.
 void showDefaultShippingMethodDialog(QWidget* context);
 // A confirmation with "Cancel" and a busy "Delete" that runs `remove`; after it
-// `onDeleted` runs and the dialog closes, a failure calls `onFailure` and keeps it.
+// `onDeleted` runs and the dialog closes; a failure keeps it open and is told in a bar.
 struct DeleteConfirmation {
     Wording title;
     Wording message;
     QString objectPrefix;  // names the buttons prefix + "Cancel" / "Confirm"
     std::function<QCoro::Task<>()> remove;
     std::function<void(QWidget* context)> onDeleted;
-    std::function<void(QWidget* context, const QString& reason)> onFailure;
 };
 void showDeleteConfirmation(QWidget* context, DeleteConfirmation confirmation);
 

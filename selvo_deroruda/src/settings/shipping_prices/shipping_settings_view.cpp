@@ -166,11 +166,7 @@ void showDeleteShippingPriceDialog(QWidget* context, ShippingPricesCallsRef call
                           showInfoSnackBar(where, [](const i18n::Translations& t) {
                               return t.shippingPrices().shippingPriceDeleted();
                           });
-                      },
-                  // The dialog stays open; the reason goes to the log only.
-                  .onFailure = [](QWidget*, const QString& text) {
-                      qCWarning(lcShippingSettings).noquote() << "Shipping price delete failed:" << text;
-                  }});
+                      }});
 }
 
 ShippingSettingsView::ShippingSettingsView(ReraviriStoresBloc* stores, ShippingPricesCallsRef calls, QString storeId,

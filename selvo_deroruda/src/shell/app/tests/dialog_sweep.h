@@ -508,6 +508,75 @@ inline QStringList auditOpener(const DialogCase& c, const QString& name, const P
 }
 
 
+// The bar on show now (a snack bar, a floating one), once it shows and is not on its way out.
+inline QPointer<QWidget> barOnShow(int timeoutMs)
+{
+    SnackBarQueue* bars = AppFixture::application->scope()->snackBars();
+    QPointer<QWidget> bar;
+    waitUntil([&] {
+        if (AnimatedSnackBar* current = bars->current(); current && !current->isExiting())
+            bar = current;
+        else
+            bar = visible<QWidget>(QStringLiteral("floatingSnackBar"));
+        return bar != nullptr;
+    }, timeoutMs);
+    return bar;
+}
+
+// The bar `press` ends on where what it asks fails (the stand-in refusing it, a
+// read that finds nothing): audited as a dialog is, alone, at the case's widths
+// in each language switched while it shows (one gone meanwhile is asked for
+// again, in that language), and pictured with SCREENSHOT_DIR.
+inline QStringList auditFailureBar(const DialogCase& c, const QString& name, const Press& press)
+{
+    LayoutAudit audit;
+    const auto leaving = [](const QPointer<QWidget>& bar) {
+        auto* snack = qobject_cast<AnimatedSnackBar*>(bar.data());
+        return !bar || (snack && snack->isExiting());
+    };
+    for (const int width : c.widths) {
+        if (!DialogSweep::onRoute(c, width))
+            return {QStringLiteral("%1: not on %2 at %3").arg(name, c.location).arg(width)};
+        QPointer<QWidget> bar;
+        for (const char* code : {"en", "fr", "ar"}) {
+            const QString where = QStringLiteral("%1 in %2 at %3").arg(name, QString::fromLatin1(code)).arg(width);
+            bool audited = false;
+            for (int attempt = 0; attempt < 3 && !audited; ++attempt) {
+                if (leaving(bar)) {
+                    closeMenuPanels();
+                    closeWhatOpened(0, c.location);
+                    if (!clearSnackBars())
+                        return {name + QStringLiteral(": the bars before it do not go")};
+                    QPointer<QWidget> opener;
+                    (void)press(opener);
+                    if (!(bar = barOnShow(8000)))
+                        break;
+                }
+                EXPECT_TRUE(DialogSweep::useLanguage(code)) << code;
+                settle(200);
+                if (leaving(bar))
+                    continue;  // gone meanwhile: asked for again in this language
+                audit.judgeOnly(bar);
+                audit.check(where);
+                const AuditJudged judged = [&audit](const QWidget* widget) { return audit.judges(widget); };
+                for (const QString& fault : otherLanguageShown(AppFixture::window.get(), judged, forEachPaintedText))
+                    audit.faults << QStringLiteral("%1: painted %2").arg(where, fault);
+                selvo::testing::saveScreenshot(AppFixture::window.get(),
+                                               QStringLiteral("bar_%1_%2_%3").arg(name, QString::fromLatin1(code)).arg(width));
+                audited = true;
+            }
+            if (!audited) {
+                audit.faults << where + QStringLiteral(": shows no bar (the way there or the failure broke)");
+                break;
+            }
+        }
+        closeMenuPanels();
+        closeWhatOpened(0, c.location);
+        clearSnackBars();
+    }
+    return ownFindings(audit.faults);
+}
+
 // A control painted inside a row of a list (a delegate's button, a row's menu
 // and its entries, a submenu's as "submenu/entry"), pressed where the
 // merchant's pointer or key presses it; or a bar's button and its menu's entry

@@ -1,0 +1,135 @@
+// The dialog sweep's table of the bars that show only when something fails:
+// the stand-in refuses what a case asks (a delete, a read, a check) while the
+// case runs, and the bar the screen tells it with is audited as a dialog is,
+// alone, in English, French and Arabic (switched while it shows) at 1280 and
+// 460 px: its texts in the language, none cut, none left over the window.
+
+#include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
+
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+
+namespace selvo::ui::testing {
+namespace {
+
+struct Refusal {
+    std::string method;
+    std::string pathPattern;
+    int status = 500;
+};
+
+// While it stands, the stand-in answers what the refusals name with their
+// status and an empty body (no words of the server's to show).
+class Refused final {
+public:
+    explicit Refused(const std::vector<Refusal>& refusals) : m_on(std::make_shared<std::atomic<bool>>(true))
+    {
+        for (const Refusal& refusal : refusals)
+            AppFixture::server->route(refusal.method, refusal.pathPattern,
+                                      [on = m_on, status = refusal.status](const selvo::testing::LoggedRequest&)
+                                          -> std::optional<selvo::testing::Answer> {
+                                          if (!*on)
+                                              return std::nullopt;
+                                          return selvo::testing::Answer::json(status, nlohmann::ordered_json::object());
+                                      });
+    }
+    Refused(const Refused&) = delete;
+    Refused& operator=(const Refused&) = delete;
+    ~Refused() { *m_on = false; }
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_on;
+};
+
+// The controls of `path` pressed in turn from the keys, then `last`.
+Press pressingThrough(QStringList path, QString last)
+{
+    return [path = std::move(path), last = std::move(last)](QPointer<QWidget>& opener) -> Opened {
+        QWidget* control = through(path, last)();
+        if (!control)
+            return {};
+        opener = control;
+        AppFixture::window->activateWindow();
+        control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
+        return {};
+    };
+}
+
+// The case's page left for another of its store's and opened again: what it
+// reads on its way in is asked again.
+Press reopening(QString location, QString away)
+{
+    return [location = std::move(location), away = std::move(away)](QPointer<QWidget>&) -> Opened {
+        Router* router = AppFixture::application->router();
+        router->go(away);
+        waitUntil([&] { return router->location() == away && !router->isResolving(); }, 10000);
+        router->go(location);
+        waitUntil([&] { return router->location() == location && !router->isResolving(); }, 10000);
+        return {};
+    };
+}
+
+struct FailureBarCase {
+    QString location;
+    QString name;
+    Press press;
+    std::vector<Refusal> refusals;
+    // Records the case needs, staged while it runs.
+    std::vector<StagedRecord> staged;
+};
+
+void PrintTo(const FailureBarCase& c, std::ostream* out)
+{
+    *out << c.location.toStdString() << ' ' << c.name.toStdString();
+}
+
+std::string failureBarCaseName(const ::testing::TestParamInfo<FailureBarCase>& info)
+{
+    return "on" + nameOf(info.param.location) + "_" + info.param.name.toStdString();
+}
+
+// The store with a custom domain not verified yet: its check shows.
+const nlohmann::ordered_json kStoreUnverifiedDomain = {{"domain", {{"name", "boutique-nour.dz"}, {"verified", false}}}};
+
+const std::vector<FailureBarCase>& failureBarCases()
+{
+    const QString analytics = QStringLiteral("/stores/s1/analytics");
+    const QString categories = QStringLiteral("/stores/s1/settings/categories");
+    static const std::vector<FailureBarCase> cases = {
+        {QStringLiteral("/stores/s1/shipping_rates"), QStringLiteral("shipping_priceDelete"),
+         pressingThrough({QStringLiteral("deletePrice")}, QStringLiteral("deletePriceConfirm")),
+         {{"DELETE", "/shipping_prices/.+"}}},
+        {analytics, QStringLiteral("analytics_read"), reopening(analytics, QStringLiteral("/stores/s1/orders")),
+         {{"GET", "/stores/[^/]+/(summary|chart|leaderboard)"}, {"POST", "/actions/analytics/.+"}}},
+        {categories, QStringLiteral("categories_read"), reopening(categories, QStringLiteral("/stores/s1/settings")), {{"GET", "/categories"}}},
+        {QStringLiteral("/stores/s1/settings/domain"), QStringLiteral("domain_verify"),
+         pressingThrough({}, QStringLiteral("domainVerify")), {{"POST", "/stores/[^/]+/domain/verify"}},
+         {{"stores", "s1", {}, kStoreUnverifiedDomain}}},
+        {QStringLiteral("/stores/s1/orders/o1000"), QStringLiteral("order_recalculate"),
+         pressingThrough({}, QStringLiteral("recalculateButton")), {{"POST", "/orders/calculate"}}},
+    };
+    return cases;
+}
+
+class EveryFailureBar : public DialogSweep, public ::testing::WithParamInterface<FailureBarCase> {};
+
+TEST_P(EveryFailureBar, ShowsInItsLanguage)
+{
+    const FailureBarCase& c = GetParam();
+    signInAsDemo();
+    const StoresReadAgain stores(c.staged);
+    const StagedRecords staged(c.location, c.staged);
+    stores.now();
+    const Refused refused(c.refusals);
+    const QStringList faults = auditFailureBar({c.location, {}}, c.name, c.press);
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "the bar " << c.name.toStdString() << " shows on "
+                                                                 << c.location.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(FailureBars, EveryFailureBar, ::testing::ValuesIn(failureBarCases()), failureBarCaseName);
+
+}  // namespace
+}  // namespace selvo::ui::testing
