@@ -4,9 +4,11 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/window_resize_watch.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QColorDialog>
 #include <QEvent>
 #include <QLabel>
@@ -79,6 +81,41 @@ private:
     QColorDialog* m_dialog;
 };
 
+// In a narrow window the picker keeps what fits a column: the swatches above
+// the colour's values (hue, saturation, value, red, green, blue, its hex),
+// without the custom colours, the screen picker and the colour field, which
+// stood side by side some 570 px wide. Qt's dialog lays out a row of two
+// columns: the swatches with those extras, then the field over the values.
+constexpr int kPickerSideBySide = 640;
+
+// Shows or hides the widgets of `layout`, those of its inner layouts too.
+void showLaidOut(QLayout* layout, bool shown)
+{
+    for (int at = 0; at < layout->count(); ++at) {
+        QLayoutItem* item = layout->itemAt(at);
+        if (QWidget* widget = item->widget())
+            widget->setVisible(shown);
+        else if (QLayout* inner = item->layout())
+            showLaidOut(inner, shown);
+    }
+}
+
+void fitPickerToWindow(QColorDialog* dialog, bool narrow)
+{
+    auto* main = qobject_cast<QBoxLayout*>(dialog->layout());
+    auto* row = main && main->count() > 0 ? qobject_cast<QBoxLayout*>(main->itemAt(0)->layout()) : nullptr;
+    if (!row || row->count() < 2)
+        return;
+    row->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    if (QLayout* swatches = row->itemAt(0)->layout())
+        for (int at = 2; at < swatches->count(); ++at)
+            if (QWidget* extra = swatches->itemAt(at)->widget())
+                extra->setVisible(!narrow);
+    if (QLayout* values = row->itemAt(1)->layout(); values && values->count() > 0)
+        if (QLayout* field = values->itemAt(0)->layout())
+            showLaidOut(field, !narrow);
+}
+
 }  // namespace
 
 QCoro::Task<std::optional<QColor>> showColorPicker(QWidget* context, QColor start, QString title)
@@ -107,6 +144,8 @@ QCoro::Task<std::optional<QColor>> showColorPicker(QWidget* context, QColor star
     dialog->setSizeGripEnabled(false);
     new MnemonicsDrop(dialog);
     column->addWidget(dialog);
+    new WindowResizeWatch(frame, [frame, dialog] { fitPickerToWindow(dialog, frame->window()->width() < kPickerSideBySide); });
+    fitPickerToWindow(dialog, context->window()->width() < kPickerSideBySide);
     auto* route = new DialogRoute(Route::Options{}, frame);
     route->setObjectName(QStringLiteral("colorPickerRoute"));
     QObject::connect(dialog, &QDialog::finished, route, [route, dialog](int result) {

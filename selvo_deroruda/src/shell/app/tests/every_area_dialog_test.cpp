@@ -105,6 +105,23 @@ QWidget* onboardingMemberMore()
     return visible<QWidget>(name);
 }
 
+// The versions button of the image studio's first generation, a prompt run to its picture first.
+QWidget* studioVersionsAfterAPicture()
+{
+    const auto versions = [] {
+        for (QWidget* button : AppFixture::window->findChildren<QWidget*>())
+            if (button->objectName().startsWith(QLatin1String("studioVersionsButton_")) && button->isVisible())
+                return button;
+        return static_cast<QWidget*>(nullptr);
+    };
+    if (QWidget* shown = versions())
+        return shown;
+    if (!exportAfterAPicture())
+        return nullptr;
+    waitUntil([&] { return versions() != nullptr; }, 8000);
+    return versions();
+}
+
 const std::vector<PanelCase>& areaCases()
 {
     const QString integrations = QStringLiteral("/stores/s1/integrations");
@@ -200,6 +217,13 @@ const std::vector<PanelCase>& areaCases()
          {}},
         {{QStringLiteral("/partner"), QStringLiteral("partner_send"), shown(QStringLiteral("sendMoneyCardButton")), {}, {}, {}, {},
           Qt::Key_Space},
+         {}},
+        {{QStringLiteral("/stores/s1/settings/custom-statuses"), QStringLiteral("statuses_colorPicker"),
+          through({QStringLiteral("statusEdit")}, QStringLiteral("statusColorChoose")), {}, {}, {}, {}, Qt::Key_Space},
+         {}},
+        // Wide only: a narrow window keeps the generations in a drawer.
+        {{QStringLiteral("/tools/imageGen"), QStringLiteral("studio_versions"), studioVersionsAfterAPicture, {}, {}, {}, {},
+          Qt::Key_Space, false, {1280}},
          {}},
         {{QStringLiteral("/profile"), QStringLiteral("profile_password"), shown(QStringLiteral("profileEditPassword")), {}, {}, {},
           {}, Qt::Key_Space},

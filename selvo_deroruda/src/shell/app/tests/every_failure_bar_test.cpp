@@ -110,6 +110,10 @@ const std::vector<FailureBarCase>& failureBarCases()
          {{"stores", "s1", {}, kStoreUnverifiedDomain}}},
         {QStringLiteral("/stores/s1/orders/o1000"), QStringLiteral("order_recalculate"),
          pressingThrough({}, QStringLiteral("recalculateButton")), {{"POST", "/orders/calculate"}}},
+        {QStringLiteral("/stores/s1/shipping_rates"), QStringLiteral("wallet_transfers"),
+         pressingThrough({}, QStringLiteral("walletBadge")), {{"GET", "/transfers"}}},
+        {QStringLiteral("/stores/s1/template"), QStringLiteral("template_publish"),
+         pressingThrough({}, QStringLiteral("templateEditorPublish")), {{"GET", "/store_templates"}}},
     };
     return cases;
 }
