@@ -677,6 +677,13 @@ void Route::relayout()
         layoutIn(h->window()->rect());
 }
 
+void Route::changeEvent(QEvent* event)
+{
+    OverlayEntry::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange && !isCompleted())
+        relayout();
+}
+
 void Route::paintEvent(QPaintEvent*)
 {
     if (m_options.barrierColor.alpha() == 0)

@@ -154,6 +154,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A language switch's new direction moves a side panel to the other edge.
+    void changeEvent(QEvent* event) override;
 
     // Whether Enter may press the only push button shown (dialogs, sheets).
     bool m_enterPressesOnlyButton = true;

@@ -132,6 +132,28 @@ TEST_F(Panels, sidePanelSitsAtTheLeftEdgeRightToLeftWithTheChipOnItsRight)
     shot(QStringLiteral("side_panel_ar_light"));
 }
 
+// Open while the language switches, a side panel moves to the new end edge with its chip.
+TEST_F(Panels, aSidePanelMovesToTheEndEdgeOfTheLanguageSwitchedTo)
+{
+    open(900, 600, Language::en);
+    openStandard(PanelMode::automatic);
+    auto* content = find<StandardPanelContent>("content");
+    ASSERT_EQ(content->geometry().right(), window->width() - 1);
+    for (const Language language : {Language::ar, Language::fr}) {
+        SCOPED_TRACE(int(language));
+        selvo::testing::runTask(scope->setLanguage(language));
+        advance(100);
+        const QRect g = content->geometry();
+        if (language == Language::ar)
+            EXPECT_EQ(g.left(), 0);
+        else
+            EXPECT_EQ(g.right(), window->width() - 1);
+        auto* chip = find<QToolButton>("panelCloseButton");
+        const int chipX = chip->mapTo(window.get(), QPoint()).x();
+        EXPECT_EQ(language == Language::ar ? chipX > g.left() : chipX < g.right(), true);
+    }
+}
+
 TEST_F(Panels, slidesInFromBeyondTheEndEdgeOrShowsAtOnce)
 {
     open(900, 600);
