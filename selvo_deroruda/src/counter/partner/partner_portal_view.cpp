@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/counter/partner/portal_parts.h"
@@ -292,7 +293,7 @@ void PartnerPortalView::showError(const std::exception_ptr& error)
 {
     showFloatingSnackBar(
         this,
-        [why = errorTextForm(error)](const i18n::Translations& t) { return t.partnersProgram().errorOccurred(why); },
+        [why = failureWording(error)](const i18n::Translations& t) { return t.partnersProgram().errorOccurred(why.in(t)); },
         QColor(), milliseconds(3000));
 }
 

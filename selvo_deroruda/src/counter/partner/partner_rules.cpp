@@ -87,10 +87,10 @@ ScannedCode readScannedCode(const QString& text)
     return {std::nullopt, QStringLiteral("TypeError: \"version\" is out of range")};
 }
 
-QString scanErrorNotice(const QString& error, const i18n::Translations& texts)
+QString scanErrorNotice(const i18n::Translations& texts)
 {
     const auto& dialog = texts.partnersProgram().actions().sendMoney().dialog();
-    return dialog.errorReadingCode(error.contains(QLatin1String("Invalid")) ? dialog.invalidCodeFormat() : error);
+    return dialog.errorReadingCode(dialog.invalidCodeFormat());
 }
 
 namespace {

@@ -34,12 +34,11 @@ namespace selvo::ui::partner {
 // ("Invalid QR code format" when it gives none).
 struct ScannedCode final {
     std::optional<QRCodePayload> payload;
-    QString error;
+    QString error;  // why it was refused, for the log
 };
 [[nodiscard]] ScannedCode readScannedCode(const QString& text);
-// The scanner's notice for a refused code: its own text, or "invalid format"
-// for every failure that says "Invalid".
-[[nodiscard]] QString scanErrorNotice(const QString& error, const i18n::Translations& texts);
+// The scanner's notice for a refused code, whatever the refusal's own text (for the log) says.
+[[nodiscard]] QString scanErrorNotice(const i18n::Translations& texts);
 
 // --- recipient lookup ---
 

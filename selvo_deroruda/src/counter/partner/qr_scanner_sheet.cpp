@@ -167,9 +167,10 @@ void QRScannerWidget::handleDetect(const QStringList& codes)
 void QRScannerWidget::handleError(const QString& text)
 {
     setProcessing(false);
+    qCInfo(lcQrScanner).noquote() << "Code refused:" << text;
     QPointer<QRScannerWidget> self(this);
-    m_lastNotice = scanErrorNotice(text, RootScope::translationsOf(this));
-    showSnackBar(this, [text](const i18n::Translations& t) { return scanErrorNotice(text, t); },
+    m_lastNotice = scanErrorNotice(RootScope::translationsOf(this));
+    showSnackBar(this, [](const i18n::Translations& t) { return scanErrorNotice(t); },
                  {.action = SnackBarAction{[](const i18n::Translations& t) { return t.app().general().retry(); },
                                            [self] {
                                                if (self)

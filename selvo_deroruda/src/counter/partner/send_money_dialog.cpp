@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/page_routes.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -544,7 +545,9 @@ QCoro::Task<> SendMoneyDialog::scanCode()
         co_await processPayload(*payload);
     } catch (...) {
         if (self)
-            showFloatingSnackBar(this, dialogTexts(this).errorReadingCode(errorTextForm(std::current_exception())));
+            showFloatingSnackBar(this, [why = failureWording(std::current_exception())](const i18n::Translations& t) {
+                return dialogIn(t).errorReadingCode(why.in(t));
+            });
     }
 }
 
@@ -592,11 +595,11 @@ QCoro::Task<> SendMoneyDialog::sendMoney()
     const double amount = sentAmount(check.centimes);
 
     QPointer<SendMoneyDialog> self(this);
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         co_await m_options.calls->transferMoney(amount, note, recipientId, recipientEmail, recipientPhone);
     } catch (...) {
-        failure = errorTextForm(std::current_exception());
+        failure = std::current_exception();
     }
     if (!self)
         co_return;  // closed meanwhile: nothing to show
@@ -610,7 +613,7 @@ QCoro::Task<> SendMoneyDialog::sendMoney()
         co_return;
     }
     m_sending = false;
-    const MappedTransferError mapped = mapTransferError(*failure);
+    const MappedTransferError mapped = mapTransferError(errorTextForm(failure));
     switch (mapped.kind) {
     case TransferError::userNotFound:
         m_error = dialogText(&DialogTexts::userNotFound);
@@ -628,7 +631,7 @@ QCoro::Task<> SendMoneyDialog::sendMoney()
         m_error = dialogText(&DialogTexts::youCannotSendMoneyToYourself);
         break;
     case TransferError::other:
-        m_error = Wording(mapped.text);
+        m_error = failureWording(failure);
         break;
     }
     render();

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_app_wallet.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/focus_keeper.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -421,11 +422,11 @@ QCoro::Task<> WalletSheet::loadTransfers(bool loadMore)
     const int page = loadMore ? m_transfers.page + 1 : 1;
     render();
     std::optional<ListResponse<Transfer>> answer;
-    QString failure;
+    std::exception_ptr failure;
     try {
         answer = co_await m_options.calls->listTransfers(page, QString::fromStdString(m_user.id));
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+    } catch (const std::exception&) {
+        failure = std::current_exception();
     }
     if (!guard)
         co_return;
@@ -436,9 +437,9 @@ QCoro::Task<> WalletSheet::loadTransfers(bool loadMore)
         co_return;
     }
     if (!answer) {
-        qCDebug(lcWalletSheet).noquote() << "Error loading transfers: " + failure;
-        showSnackBar(this, [failure](const i18n::Translations& t) {
-            return t.app().wallet().errorLoadingTransfers() + QStringLiteral(": ") + failure;
+        qCDebug(lcWalletSheet).noquote() << "Error loading transfers: " + errorTextForm(failure);
+        showSnackBar(this, [why = failureWording(failure)](const i18n::Translations& t) {
+            return t.app().wallet().errorLoadingTransfers() + QStringLiteral(": ") + why.in(t);
         });
         render();
         co_return;
@@ -472,11 +473,11 @@ QCoro::Task<> WalletSheet::loadDeposits(bool loadMore)
     const int page = loadMore ? m_deposits.page + 1 : 1;
     render();
     std::optional<ListResponse<Deposit>> answer;
-    QString failure;
+    std::exception_ptr failure;
     try {
         answer = co_await m_options.calls->listDeposits(page, m_user.id);
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+    } catch (const std::exception&) {
+        failure = std::current_exception();
     }
     if (!guard)
         co_return;
@@ -487,9 +488,9 @@ QCoro::Task<> WalletSheet::loadDeposits(bool loadMore)
         co_return;
     }
     if (!answer) {
-        qCDebug(lcWalletSheet).noquote() << "Error loading deposits: " + failure;
-        showSnackBar(this, [failure](const i18n::Translations& t) {
-            return t.app().wallet().errorLoadingDeposits() + QStringLiteral(": ") + failure;
+        qCDebug(lcWalletSheet).noquote() << "Error loading deposits: " + errorTextForm(failure);
+        showSnackBar(this, [why = failureWording(failure)](const i18n::Translations& t) {
+            return t.app().wallet().errorLoadingDeposits() + QStringLiteral(": ") + why.in(t);
         });
         render();
         co_return;

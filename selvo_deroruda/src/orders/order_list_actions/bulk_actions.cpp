@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_dispatcher.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/token_text.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -59,14 +60,15 @@ void clearSelectionOf(const OrderListActionsHost& host)
 // request was on its way) the window it stood in: the failure with its prefix
 // text, or the cleared selection and the count.
 // The texts are read in the language shown as each bar shows, and again on a
-// switch while it shows; no `failed`: the failure's text alone.
+// switch while it shows; no `failed`: the failure's words alone (the server's,
+// else the kit's wording).
 using BulkText = QString (*)(const i18n::Translations&);
-void reportBulkOutcome(const OrderListActionsHost& host, const OutcomePlace& place,
-                       const std::optional<QString>& failure, BulkText failed, BulkText done, std::int64_t count)
+void reportBulkOutcome(const OrderListActionsHost& host, const OutcomePlace& place, const std::exception_ptr& failure,
+                       BulkText failed, BulkText done, std::int64_t count)
 {
     if (failure) {
-        place.showError([failed, why = *failure](const i18n::Translations& t) {
-            return failed ? i18n::fillTokens(failed(t), {{u"error", why}}) : why;
+        place.showError([failed, why = failureWording(failure)](const i18n::Translations& t) {
+            return failed ? i18n::fillTokens(failed(t), {{u"error", why.in(t)}}) : why.in(t);
         });
         return;
     }
@@ -157,23 +159,14 @@ void showBulkDeleteDialog(const OrderListActionsHost& host)
 
 }  // namespace
 
-QCoro::Task<std::optional<QString>> changeOrdersStatus(ListActionsCallsRef calls, std::vector<OrderRef> orders,
-                                                       OrderStatus status)
+QCoro::Task<> changeOrdersStatus(ListActionsCallsRef calls, std::vector<OrderRef> orders, OrderStatus status)
 {
     for (const OrderRef& order : orders) {
         OrderUpdate update;
         update.storeId = order->storeId;
         update.status = status;
-        std::optional<QString> failure;
-        try {
-            co_await calls->updateOrder(std::move(update), QString::fromStdString(order->id));
-        } catch (const std::exception& e) {
-            failure = QString::fromUtf8(e.what());
-        }
-        if (failure)
-            co_return failure;
+        co_await calls->updateOrder(std::move(update), QString::fromStdString(order->id));
     }
-    co_return std::nullopt;
 }
 
 void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status)
@@ -194,12 +187,18 @@ void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status
     o.onSubmit = [host, status, done]() -> QCoro::Task<std::any> {
         const OutcomePlace place(host.screen);
         const std::vector<OrderRef> orders = selectionOf(host);
-        const std::optional<QString> failure = co_await changeOrdersStatus(host.calls, orders, status);
+        std::exception_ptr failure;
+        try {
+            auto changing = changeOrdersStatus(host.calls, orders, status);
+            co_await std::move(changing);
+        } catch (const std::exception&) {
+            failure = std::current_exception();
+        }
         if (failure) {
             reportBulkOutcome(host, place, failure, nullptr, done, 0);  // the failure's text alone
             co_return std::any();
         }
-        reportBulkOutcome(host, place, std::nullopt, nullptr, done, std::int64_t(orders.size()));
+        reportBulkOutcome(host, place, nullptr, nullptr, done, std::int64_t(orders.size()));
         co_return std::any();
     };
     openDialog(context, std::move(o), "statusChangeDialog");
@@ -262,14 +261,14 @@ void showAssignDialog(const OrderListActionsHost& host)
         const std::vector<QString> ids = idsOf(selectionOf(host));
         const QString memberId = QString::fromStdString(chosen->userId);
         const QString storeId = QString::fromStdString(now->id);
-        std::optional<QString> failure;
+        std::exception_ptr failure;
         try {
             if (ids.size() == 1)
                 co_await host.calls->assignOrder(memberId, ids.front(), storeId);
             else
                 co_await host.calls->assignOrders(memberId, ids, storeId);
-        } catch (const std::exception& e) {
-            failure = QString::fromUtf8(e.what());
+        } catch (const std::exception&) {
+            failure = std::current_exception();
         }
         reportBulkOutcome(host, place, failure, failed, done, std::int64_t(ids.size()));
         co_return std::any();
@@ -334,13 +333,13 @@ void showDispatchDialog(const OrderListActionsHost& host)
         }
         const OutcomePlace place(host.screen);
         const std::vector<QString> ids = idsOf(selectionOf(host));
-        std::optional<QString> failure;
+        std::exception_ptr failure;
         std::int64_t count = 0;
         try {
             const Json answer = co_await host.calls->dispatchOrders(ids, QString::fromStdString(now->id), *chosen);
             count = dispatchedCountOf(answer);
-        } catch (const std::exception& e) {
-            failure = QString::fromUtf8(e.what());
+        } catch (const std::exception&) {
+            failure = std::current_exception();
         }
         reportBulkOutcome(host, place, failure, failed, done, count);
         co_return std::any();
@@ -389,15 +388,15 @@ void showAssignDialogForSingleOrder(const OrderListActionsHost& host, const Orde
     o.submitIcon = icons::rounded("person_add");
     o.onSubmit = [host, calls = host.calls, chosen, orderId, storeId]() -> QCoro::Task<std::any> {
         const OutcomePlace place(host.screen);
-        std::optional<QString> failure;
+        std::exception_ptr failure;
         try {
             co_await calls->assignOrder(QString::fromStdString(*chosen), orderId, storeId);
-        } catch (const std::exception& e) {
-            failure = QString::fromUtf8(e.what());
+        } catch (const std::exception&) {
+            failure = std::current_exception();
         }
         if (failure)
-            place.showError([why = *failure](const Texts& t) {
-                return i18n::fillTokens(t.ordersView().bulkActions().errorAssigningOrder(), {{u"error", why}});
+            place.showError([why = failureWording(failure)](const Texts& t) {
+                return i18n::fillTokens(t.ordersView().bulkActions().errorAssigningOrder(), {{u"error", why.in(t)}});
             });
         else
             place.showSuccess([](const Texts& t) { return t.ordersView().bulkActions().orderAssignedSuccessfully(); });

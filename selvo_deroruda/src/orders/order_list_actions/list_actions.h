@@ -71,9 +71,8 @@ void fillBulkActionsMenu(QMenu& menu, const OrderListActionsHost& host);
 void handleBulkAction(const OrderListActionsHost& host, const QString& action);
 void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status);
 // Sends the status to each order in turn, each answer awaited before the next;
-// the first failure ends the run and gives its text.
-QCoro::Task<std::optional<QString>> changeOrdersStatus(ListActionsCallsRef calls, std::vector<OrderRef> orders,
-                                                       OrderStatus status);
+// the first failure ends the run and is thrown.
+QCoro::Task<> changeOrdersStatus(ListActionsCallsRef calls, std::vector<OrderRef> orders, OrderStatus status);
 void showAssignDialog(const OrderListActionsHost& host);
 void showDispatchDialog(const OrderListActionsHost& host);
 void showAssignDialogForSingleOrder(const OrderListActionsHost& host, const Order& order);

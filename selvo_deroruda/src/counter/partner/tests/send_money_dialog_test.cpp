@@ -210,8 +210,7 @@ TEST_F(SendMoneyTest, RefusedTransfersShowTheirMessageAndKeepTheRecipient)
         {R"({"errors":[{"message":"Transfer amount exceeds daily cap","rule":"limit","field":"amount"}]})",
          "Amount exceeds the allowed limit. You can send up to — DZD"},
         {R"({"errors":[{"message":"Recipient is blocked"}]})", "User not found"},
-        {R"({"errors":[{"message":"Wallet frozen"}]})",
-         "SelvoValidationException(errors: [SelvoViolation(message: Wallet frozen, rule: null, field: null)])"},
+        {R"({"errors":[{"message":"Wallet frozen"}]})", "Wallet frozen"},  // the server's words, not the program's form
         {"", "You cannot send money to yourself"},
     };
     for (const Case& c : cases) {

@@ -44,8 +44,8 @@ TEST_F(WalletActionsTest, DetectionsAreReadStrictlyWhenBracedAndLenientlyOtherwi
         {{QStringLiteral(R"({"version":2,"type":"coupon","data":"x","more":1})")}, QRCodePayload{2, "coupon", "x"}, {}},
         {{QStringLiteral(R"({"version":1,"type":"uid"})")}, std::nullopt, invalid},
         {{QStringLiteral("hello")}, std::nullopt, invalid},
-        {{QStringLiteral(R"({"version":"1","type":"uid","data":"u1"})")}, std::nullopt,
-         QStringLiteral("Error reading code: TypeError: \"version\" must be a number")},
+        {{QStringLiteral(R"({"version":"1","type":"uid","data":"u1"})")}, std::nullopt, invalid},  // not the program's "TypeError"
+        {{QStringLiteral(R"({"version":1,"type":)")}, std::nullopt, invalid},
         {{}, std::nullopt, {}},
         {{QString(), QStringLiteral("u1")}, std::nullopt, {}},
     };

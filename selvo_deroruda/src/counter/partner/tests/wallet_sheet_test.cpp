@@ -10,6 +10,10 @@
 #include "selvo_deroruda/src/counter/partner/wallet_actions.h"
 #include "selvo_deroruda/src/counter/partner/wallet_card.h"
 #include "selvo_deroruda/src/counter/wallet/tests/wallet_fixture.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_wallet.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "testing/locale_texts.h"
 #include "testing/stand_in/answer_gate.h"
 
 #include <QApplication>
@@ -235,17 +239,33 @@ TEST_F(WalletSheetTest, TheAnswersMetaDecidesWhetherLoadMoreShows)
     }
 }
 
+// The notice tells the server's words, else the system's wording in the
+// merchant's language; never the answer's status line.
 TEST_F(WalletSheetTest, AFailedLoadShowsTheEmptyStateAndTheErrorNotice)
 {
-    server().script("GET", "/deposits", {500, R"({"message":"down"})"}, 1);
-    WalletSheet* sheet = openSheet();
-    ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(waitFor([&] { return !sheet->loadingDeposits(); }));
-    EXPECT_TRUE(sheet->deposits().empty());
-    sheet->tabs()->setCurrentIndex(1);
-    settle();
-    EXPECT_TRUE(find<QWidget>(QStringLiteral("depositsEmpty"))->isVisible());
-    EXPECT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("Error loading deposits: ")); })) << snackText().toStdString();
+    const struct {
+        Language language;
+        const char* answer;
+        const char* said;  // none: the system's wording
+    } cases[] = {{Language::en, R"({"message":"down"})", "down"}, {Language::fr, "{}", nullptr}, {Language::ar, "{}", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        selvo::testing::runTask(scope->setLanguage(c.language));
+        const i18n::Translations& t = selvo::testing::textsIn(c.language);
+        const QString shown = t.app().wallet().errorLoadingDeposits() + QStringLiteral(": ") +
+                              (c.said ? QString::fromUtf8(c.said) : t.g().somethingWentWrongPleaseTryAgain());
+        server().script("GET", "/deposits", {500, c.answer}, 1);
+        WalletSheet* sheet = openSheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(waitFor([&] { return !sheet->loadingDeposits(); }));
+        EXPECT_TRUE(sheet->deposits().empty());
+        sheet->tabs()->setCurrentIndex(1);
+        settle();
+        EXPECT_TRUE(find<QWidget>(QStringLiteral("depositsEmpty"))->isVisible());
+        EXPECT_TRUE(waitFor([&] { return snackText() == shown; })) << snackText().toStdString();
+        topRoute()->dismiss();
+        advance(12000);
+    }
 }
 
 TEST_F(WalletSheetTest, RowsTakeTheirSignFromMeAndShowLocalTime)

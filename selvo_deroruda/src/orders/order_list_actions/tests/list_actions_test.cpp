@@ -9,7 +9,11 @@
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/i18n/token_text.h"
 #include "testing/dialog_checks.h"
+#include "testing/locale_texts.h"
 #include "testing/screenshot.h"
 #include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/stand_in_server.h"
@@ -376,9 +380,37 @@ TEST_F(ListActionsTest, StatusChangeWalksTheSelectionInOrder)
     showStatusChangeDialog(host, OrderStatus::cancelled);
     settle();
     dialog("statusChangeDialog")->submit();
-    EXPECT_TRUE(snackShows(QStringLiteral("HTTP 500")));
+    EXPECT_TRUE(snackShows(QStringLiteral("no")));  // the server's words, not "HTTP 500"
+    EXPECT_FALSE(snackText().contains(QStringLiteral("HTTP")));
     EXPECT_EQ(server().requests("PUT", "/orders/o3503").size(), 0u);
     EXPECT_EQ(selection.size(), 3u);
+}
+
+// A bulk request refused without the server's words says so in the merchant's
+// language, under the action's own words where it has them.
+TEST_F(ListActionsTest, ABulkFailureWithoutTheServersWordsIsWordedInTheLanguageShown)
+{
+    for (const Language language : {Language::en, Language::fr, Language::ar}) {
+        SCOPED_TRACE(int(language));
+        openPage(language);
+        useStore(ordered_json::object());
+        const i18n::Translations& t = selvo::testing::textsIn(language);
+        const QString generic = t.g().somethingWentWrongPleaseTryAgain();
+        select({listOrderJson("o3505", "pending"), listOrderJson("o3506", "pending")});
+        server().script("PUT", "/orders/o3505", Answer::json(500, ordered_json::object()), 1);
+        showStatusChangeDialog(host, OrderStatus::cancelled);
+        settle();
+        dialog("statusChangeDialog")->submit();
+        EXPECT_TRUE(snackShows(generic)) << snackText().toStdString();
+        advance(12000);
+        server().script("POST", "/orders/assignMany", Answer::json(500, ordered_json::object()), 1);
+        handleBulkAction(host, QStringLiteral("assign"));
+        settle();
+        dialog("assignDialog")->submit();
+        EXPECT_TRUE(snackShows(i18n::fillTokens(t.ordersView().bulkActions().errorAssigningOrders(), {{u"error", generic}})))
+            << snackText().toStdString();
+        advance(12000);
+    }
 }
 
 TEST_F(ListActionsTest, BulkDeleteRetryCountsAGoneOrderAsDeleted)
@@ -553,9 +585,9 @@ TEST_F(ListActionsTest, AnAssignmentOnItsWayWhenThePageGoesStillTellsItsOutcome)
         QString shown;
     } cases[] = {
         {"one assigned", true, std::nullopt, QStringLiteral("Order assigned successfully")},
-        {"one refused", true, Answer::json(500, {{"message", "Server Error"}}), QStringLiteral("Error assigning order:")},
+        {"one refused", true, Answer::json(500, {{"message", "Server Error"}}), QStringLiteral("Error assigning order: Server Error")},
         {"assigned", false, Answer::json(200, ordered_json::object()), QStringLiteral("Successfully assigned 2 order(s)")},
-        {"refused", false, Answer::json(500, {{"message", "Server Error"}}), QStringLiteral("Error assigning orders:")},
+        {"refused", false, Answer::json(500, {{"message", "Server Error"}}), QStringLiteral("Error assigning orders: Server Error")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
