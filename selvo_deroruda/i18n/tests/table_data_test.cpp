@@ -229,6 +229,28 @@ TEST(TableDataTest, ArabicTextsOfTheWrittenTablesAreInArabicScript)
 // The instructions that the landing-page wizard hands to the AI generator are
 // read by a model: each translation keeps every technical term in backticks
 // and the paragraphs of the English text.
+// A courier's or a service's description in sentences over lines (a painted card
+// joins them into one paragraph): each line closes its sentence, in every language.
+TEST(TableDataTest, IntegrationTextsCloseASentenceBeforeEachLineBreak)
+{
+    QStringList open;
+    for (const TableRow& row : testing::readTables()) {
+        if (!row.path.startsWith(u"app.integrations") && !row.path.startsWith(u"integrations"))
+            continue;
+        for (const QString& locale : kLocales) {
+            const QStringList lines = row.text(locale).split(u'\n');
+            for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+                const QString line = lines[i].trimmed();
+                if (lines[i + 1].startsWith(u' ') || line.isEmpty())
+                    continue;  // one sentence carried on to the next line
+                if (!QStringLiteral(".!?:\u061F").contains(line.back()))
+                    open << where(row) + QStringLiteral(" (") + locale + QStringLiteral("): ") + line;
+            }
+        }
+    }
+    EXPECT_TRUE(open.isEmpty()) << "lines that run into the next sentence:\n" << open.join(u'\n').toStdString();
+}
+
 TEST(TableDataTest, AiInstructionTextsKeepTheirTechnicalTerms)
 {
     static const QRegularExpression term(QStringLiteral("`[^`]+`"));
