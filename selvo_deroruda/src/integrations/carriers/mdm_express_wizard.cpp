@@ -260,7 +260,7 @@ private:
         }
         if (failure) {
             qCWarning(lcCarrierSetup).noquote() << QStringLiteral("MDM Express save: ") + describeSaveFailure(failure);
-            told.showError(saveFailureText(failure, describeSaveFailure(failure)));
+            told.showError(failureWording(failure));
         } else {
             told.showSuccess([](const i18n::Translations& t) { return t.mdmExpress().dialog().mdmExpressConnected(); });
         }

@@ -15,6 +15,7 @@
 #include "selvo_deroruda/i18n/strings_mdm_express.h"
 #include "selvo_deroruda/i18n/strings_yalidine.h"
 #include "selvo_deroruda/i18n/strings_zrexpress.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -186,8 +187,8 @@ QCoro::Task<std::any> runCopy(QPointer<QWidget> window, Store opener, CopyCarrie
     if (failure) {
         qCWarning(lcRatesCopy).noquote() << "Zimou Express rates copy:" << describeSaveFailure(failure);
         if (window)
-            showErrorSnackBar(window, [why = describeSaveFailure(failure)](const i18n::Translations& t) {
-                return t.app().integrations().zimou().failedToCopyRates(why);
+            showErrorSnackBar(window, [why = failureWording(failure)](const i18n::Translations& t) {
+                return t.app().integrations().zimou().failedToCopyRates(why.in(t));
             });
     }
     co_return std::any();

@@ -133,9 +133,7 @@ QCoro::Task<> testZimouKey(QPointer<QWidget> dialog, QPointer<QWidget> window, S
     if (!dialog || !window)
         co_return;
     if (failure) {
-        showErrorSnackBar(window, [why = describeSaveFailure(failure)](const i18n::Translations& t) {
-            return carrierTexts(t).connectionFailedPrefix() + why;
-        });
+        showErrorSnackBar(window, merchantFailureWording(carrierWording(&CarrierTexts::connectionFailedPrefix), failure));
         co_return;
     }
     if (status == 200)
@@ -160,7 +158,7 @@ QCoro::Task<> writeFromDialog(QPointer<QWidget> dialog, Store store, Integration
     }
     if (failure) {
         qCWarning(lcRatesCopy).noquote() << logPrefix + describeSaveFailure(failure);
-        told.showError(saveFailureWording(failedPrefix, failure));
+        told.showError(merchantFailureWording(failedPrefix, failure));
         co_return;
     }
     if (Route* route = dialog ? Route::of(dialog) : nullptr)

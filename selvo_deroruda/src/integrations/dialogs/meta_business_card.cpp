@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/platform/web_auth_session.h"
@@ -258,8 +259,9 @@ QCoro::Task<> MetaBusinessCard::connectWithFacebook()
         if (!guard)
             co_return;
         setConnecting(false);
-        showErrorSnackBar(this, [text](const i18n::Translations& t) {
-            return t.app().integrations().metaPixel().oauth().couldNotConnectToFacebook() + QStringLiteral(": ") + text;
+        // The failure's own text is for the log.
+        showErrorSnackBar(this, [why = failureWording(std::current_exception())](const i18n::Translations& t) {
+            return t.app().integrations().metaPixel().oauth().couldNotConnectToFacebook() + QStringLiteral(": ") + why.in(t);
         });
     }
 }

@@ -99,17 +99,10 @@ bool refusedUnsent(const std::exception_ptr& error)
     return false;
 }
 
-Wording saveFailureWording(Wording prefix, const std::exception_ptr& error)
-{
-    if (refusedUnsent(error))
-        return Wording([prefix](const i18n::Translations& t) { return prefix.in(t) + t.app().integrations().entryGone(); });
-    return Wording([prefix, why = describeSaveFailure(error)](const i18n::Translations& t) { return prefix.in(t) + why; });
-}
-
 Wording merchantFailureWording(Wording prefix, const std::exception_ptr& error)
 {
     if (refusedUnsent(error))
-        return saveFailureWording(std::move(prefix), error);
+        return Wording([prefix](const i18n::Translations& t) { return prefix.in(t) + t.app().integrations().entryGone(); });
     return Wording([prefix, failure = failureWording(error)](const i18n::Translations& t) {
         return prefix.in(t) + failure.in(t);
     });

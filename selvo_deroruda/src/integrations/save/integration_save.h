@@ -138,10 +138,6 @@ void startDetached(QCoro::Task<> task);
 // it changes was removed meanwhile, model::EntryGone); the failure it rethrows
 // is then a validation failure holding the reason.
 [[nodiscard]] bool refusedUnsent(const std::exception_ptr& error);
-// What a dialog tells of a failed save: `prefix`, then that refusal's reason
-// in the language of the moment it is read, else the status and the server's
-// message (describeSaveFailure).
-[[nodiscard]] Wording saveFailureWording(Wording prefix, const std::exception_ptr& error);
 // What a screen tells the merchant of a failed save: `prefix`, then that refusal's
 // reason, else the server's own words, the transport's text or the generic failure
 // text (serverFailureText), in the language of the moment it is read.

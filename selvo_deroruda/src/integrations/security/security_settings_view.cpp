@@ -544,10 +544,12 @@ private:
         if (!guard)
             co_return;
         if (failure) {
-            showErrorSnackBar(this, [why = integrations::describeSaveFailure(failure)](const i18n::Translations& t) {
-                return t.app().integrations().security().general().couldNotUpdateSecuritySettings() + QStringLiteral("\n")
-                       + why;
-            });
+            showErrorSnackBar(this, integrations::merchantFailureWording(
+                                        [](const i18n::Translations& t) {
+                                            return t.app().integrations().security().general().couldNotUpdateSecuritySettings() +
+                                                   QStringLiteral("\n");
+                                        },
+                                        failure));
         } else {
             // As the answer has it; the holder's record shows once it takes the
             // answer, as a teammate's switch after it does.
@@ -626,8 +628,12 @@ private:
         if (!guard)
             co_return;
         if (failure)
-            showErrorSnackBar(this, texts().orders().couldNotSaveOrdersProtection() + QStringLiteral("\n") +
-                                        integrations::describeSaveFailure(failure));
+            showErrorSnackBar(this, integrations::merchantFailureWording(
+                                        [](const i18n::Translations& t) {
+                                            return t.app().integrations().security().orders().couldNotSaveOrdersProtection() +
+                                                   QStringLiteral("\n");
+                                        },
+                                        failure));
         else {
             // What was sent counts as filled: the answer, once the holder takes
             // it, shows in the rules left as they were since Save was pressed.
@@ -649,13 +655,13 @@ private:
         using integrations::IntegrationsCallsRef;
         integrations::startDetached([](QPointer<SecurityView> self, IntegrationsCallsRef calls) -> QCoro::Task<> {
             std::optional<std::vector<Country>> loaded;
-            QString error;
+            std::exception_ptr error;
             try {
                 auto listing = calls->listCountries();
                 ListResponse<Country> page = co_await std::move(listing);
                 loaded = std::move(page.data);
             } catch (...) {
-                error = integrations::describeSaveFailure(std::current_exception());
+                error = std::current_exception();
             }
             if (!self)
                 co_return;
@@ -678,9 +684,12 @@ private:
             return;
         }
         if (!m_countries) {
-            showErrorSnackBar(this, [why = m_countriesError](const i18n::Translations& t) {
-                return t.app().integrations().security().orders().couldNotLoadCountries() + QStringLiteral(": ") + why;
-            });
+            showErrorSnackBar(this, integrations::merchantFailureWording(
+                                        [](const i18n::Translations& t) {
+                                            return t.app().integrations().security().orders().couldNotLoadCountries() +
+                                                   QStringLiteral(": ");
+                                        },
+                                        m_countriesError));
             return;
         }
         QPointer<SecurityView> self(this);
@@ -726,7 +735,7 @@ private:
     QGraphicsOpacityEffect* m_fade = nullptr;
     BusyButton* m_save = nullptr;
     std::optional<std::vector<Country>> m_countries;
-    QString m_countriesError;
+    std::exception_ptr m_countriesError;
     bool m_countriesDone = false;
     bool m_pickWhenLoaded = false;
     QPointer<Route> m_picker;

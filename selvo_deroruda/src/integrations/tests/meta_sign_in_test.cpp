@@ -206,7 +206,7 @@ TEST_F(MetaSignIn, ResultFailuresAreShownWithoutTheNonce)
     EXPECT_TRUE(results()[0].header("Authorization").empty());
     EXPECT_EQ(results()[0].headerCount("Authorization"), 0u);
     ASSERT_TRUE(waitUntil([] {
-        return snackTexts().contains("Could not connect to Facebook: Exception: mobile-result HTTP 500");
+        return snackTexts().contains("Could not connect to Facebook: Something went wrong, please try again.");
     })) << snackTexts().toStdString();
     clearSnacks();
 

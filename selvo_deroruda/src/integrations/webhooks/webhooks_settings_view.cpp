@@ -420,9 +420,7 @@ private:
         if (!guard)
             co_return false;
         if (failure)
-            m_error = Wording([prefix, why = integrations::describeSaveFailure(failure)](const i18n::Translations& t) {
-                return prefix.in(t) + why;
-            });
+            m_error = integrations::merchantFailureWording(prefix, failure);
         m_busy = false;
         render();
         co_return !failure;

@@ -633,7 +633,7 @@ TEST_F(CarriersApp, MaystroCopyAsksOnceAndAFailedZimouCopyReportsAndCloses)
     pressOnCard(QStringLiteral("zimou"), QStringLiteral("CopyRates"));
     ASSERT_TRUE(dialog(QStringLiteral("copyRatesDialog")));
     dialog(QStringLiteral("copyRatesDialog"))->submit();
-    EXPECT_TRUE(snackShows(QStringLiteral("Failed to copy rates: HTTP 500: Zimou is down")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Failed to copy rates: Zimou is down")));
     EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("copyRatesDialog")); }));
     EXPECT_TRUE(puts().empty());
 }
@@ -655,7 +655,7 @@ TEST_F(CarriersApp, ZimouTestAndTheDialogsOwnDisconnect)
     EXPECT_EQ(tested.front().json(), ordered_json({{"apiKey", "zk-1"}}));
     server->script("POST", "/stores/s1/integrations/zimou/test", Answer::json(401, {{"message", "Bad key"}}), 1);
     click(shown(QStringLiteral("zimouTest")));
-    EXPECT_TRUE(snackShows(QStringLiteral("Connection failed: HTTP 401: Bad key")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Connection failed: Bad key")));
     click(shown(QStringLiteral("zimouDialogDisconnect")));
     EXPECT_TRUE(snackShows(QStringLiteral("Removing...")));
     ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
@@ -682,7 +682,7 @@ TEST_F(CarriersApp, EcomanagerTrimsKeepsItsMetadataAndReportsAFailedSave)
     pressOnCard(QStringLiteral("ecomanager"), QStringLiteral("Settings"));
     ASSERT_TRUE(dialog(QStringLiteral("ecomanagerDialog")));
     dialog(QStringLiteral("ecomanagerDialog"))->submit();
-    EXPECT_TRUE(snackShows(QStringLiteral("Connection failed: HTTP 500: Internal failure")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Connection failed: Internal failure")));
     EXPECT_TRUE(shown(QStringLiteral("ecomanagerDialog")));
 }
 
@@ -731,7 +731,7 @@ TEST_F(CarriersApp, ASaveLeftWithEscapeStillTellsHowItEnded)
         std::function<void()> reach;  // opens the form and walks it to its save; none: the card's Settings
         const char* posted;  // sent once after the save, also with the form gone
     } cases[] = {
-        {"ecomanager", "ecomanagerDialog", nullptr, nullptr, 500, QStringLiteral("Connection failed: HTTP 500: Internal failure")},
+        {"ecomanager", "ecomanagerDialog", nullptr, nullptr, 500, QStringLiteral("Connection failed: Internal failure")},
         {"zimou", "zimouDialog", nullptr, nullptr, 200, QStringLiteral("Zimou Express settings saved")},
         {"mdmExpress", "mdmSettingsPanel", "mdmSettingsSave", nullptr, 500, QStringLiteral("Error")},
         {"mdmExpress", "mdmSettingsPanel", "mdmSettingsSave", nullptr, 200, QStringLiteral("Settings saved")},
@@ -946,14 +946,14 @@ TEST_F(CarriersApp, CredentialsStayOutOfTheLogAndEveryShownText)
     dismissRoutes();
     pressOnCard(QStringLiteral("zimou"), QStringLiteral("Settings"));
     click(waitShown(QStringLiteral("zimouTest")));
-    EXPECT_TRUE(snackShows(QStringLiteral("Connection failed: HTTP 500")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Connection failed: Internal failure")));
     dismissRoutes();
     // Only the save's failure may be seen: the Zimou test's is cleared first.
     clearSnackBars();
     pressOnCard(QStringLiteral("ecomanager"), QStringLiteral("Settings"));
     dialog(QStringLiteral("ecomanagerDialog"))->submit();
     ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
-    EXPECT_TRUE(snackShows(QStringLiteral("Connection failed: HTTP 500: Internal failure")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Connection failed: Internal failure")));
     QStringList seen = logLines();
     seen << snackTexts() << console();
     for (auto* label : win()->findChildren<QLabel*>())

@@ -62,8 +62,8 @@ TEST_F(CarriersApp, EcotrackFinanceAndSyncFromTheOverview)
     tapCard(QStringLiteral("ecotrack"));
     click(waitShown(QStringLiteral("ecotrackTileFinance")));
     ASSERT_TRUE(waitShown(QStringLiteral("ecotrackFinance")));
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("ecotrackCollectedNetAmount"))->text(), "12000 DZD");
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("ecotrackCollectedFeesAmount"))->text(), "1000 DZD");
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("ecotrackCollectedNetAmount"))->text(), "12000 DA");
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("ecotrackCollectedFeesAmount"))->text(), "1000 DA");
     const auto asked = server->requests("GET", "/stores/s1/integrations/ecotrack/finance");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked.front().query.front().first, "api_token");

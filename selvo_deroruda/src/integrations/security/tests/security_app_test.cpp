@@ -95,7 +95,8 @@ TEST_F(SecurityApp, AStoreWithoutRecordOpensWithTheDefaultsAndTheSwitchEnablesIt
     click(shown(QStringLiteral("securityMasterSwitch")));
     EXPECT_EQ(sentSecurity().dump(), R"({"active":true,"options":null,"metadata":{}})");
     ASSERT_TRUE(waitUntil([] { return snackTexts().contains(QStringLiteral("Couldn't update security settings")); }, 8000));
-    EXPECT_TRUE(snackTexts().contains(QStringLiteral("HTTP 500: Store write failed")));
+    EXPECT_TRUE(snackTexts().contains(QStringLiteral("Store write failed")));  // the server's words
+    EXPECT_FALSE(snackTexts().contains(QStringLiteral("HTTP")));
     EXPECT_EQ(pillText(), QStringLiteral("Unprotected"));
     EXPECT_FALSE(waitShown<ToggleSwitch>(QStringLiteral("securityMasterSwitch"))->isChecked());
     clearSnackBars();

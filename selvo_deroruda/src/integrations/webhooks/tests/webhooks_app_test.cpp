@@ -293,7 +293,7 @@ TEST_F(WebhooksApp, AWebhooksOwnSwitchSendsOnlyItsStateAndARefusalShowsItAsStore
     click(waitShown(QStringLiteral("webhookSwitch-a")));
     auto* error = waitShown<QLabel>(QStringLiteral("webhooksErrorText"));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->text(), QString::fromUtf8("Could not update the webhook’s status: ") + QStringLiteral("HTTP 500: Store write failed"));
+    EXPECT_EQ(error->text(), QString::fromUtf8("Could not update the webhook’s status: Store write failed"));
     ASSERT_EQ(puts().size(), 2u);
     EXPECT_EQ(puts()[1].json()["integrations"]["webhooks"]["webhooks"][0]["active"], true);
     auto* after = waitShown<QAbstractButton>(QStringLiteral("webhookSwitch-a"));
@@ -370,7 +370,7 @@ TEST_F(WebhooksApp, AFailedDeleteShowsItsPrefixAndDeleteAllRemovesTheMember)
     click(shown(QStringLiteral("webhookAskConfirm")));
     auto* error = waitShown<QLabel>(QStringLiteral("webhooksErrorText"));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->text(), QStringLiteral("Could not delete the webhook: ") + QStringLiteral("HTTP 500: Store write failed"));
+    EXPECT_EQ(error->text(), QStringLiteral("Could not delete the webhook: Store write failed"));
     EXPECT_TRUE(shown(QStringLiteral("webhookCard-a")));
     click(shown(QStringLiteral("webhooksErrorClose")));
     ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("webhooksErrorText")); }));
