@@ -825,15 +825,48 @@ QCoro::Task<> POSView::createOrder()
         m_entry->setFocus(Qt::OtherFocusReason);
 }
 
+Q_DECLARE_LOGGING_CATEGORY(lcPos)
+
+namespace {
+
+// What the merchant reads after "Printing error:": what the printing met, else the kit's wording.
+Wording printFailureWording(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TicketPrintFailure& e) {
+        return [problem = e.problem(), printer = e.printer()](const i18n::Translations& t) {
+            const auto& ticket = t.app().pos().ticket();
+            switch (problem) {
+            case TicketPrintProblem::noStore:
+                return ticket.noStoreSelected();
+            case TicketPrintProblem::noFont:
+                return ticket.ticketFontNotLoaded();
+            case TicketPrintProblem::noPrinter:
+                return ticket.noPrinterFound();
+            case TicketPrintProblem::printerGone:
+                return ticket.printerNotFound(printer);
+            case TicketPrintProblem::notInstalled:
+                break;
+            }
+            return ticket.printingNotAvailable();
+        };
+    } catch (...) {
+        return failureWording(failure);
+    }
+}
+
+}  // namespace
+
 QCoro::Task<> POSView::printOrderTicket(Order order)
 {
     try {
         const Store* current = store();
         if (!current)
-            throw std::runtime_error("No store selected");
+            throw TicketPrintFailure(TicketPrintProblem::noStore, "No store selected");
         const std::optional<QString> family = registerTicketFont(m_fontData);
         if (!family)
-            throw std::runtime_error("the ticket font is not loaded");
+            throw TicketPrintFailure(TicketPrintProblem::noFont, "the ticket font is not loaded");
         const TicketData data = ticketData(order, *current);
         const QString thankYou = RootScope::translationsOf(this).app().pos().ticket().thankYouForShoppingWithUs();
         const QPageLayout page = ticketPageLayout(data, *family, thankYou);
@@ -841,14 +874,15 @@ QCoro::Task<> POSView::printOrderTicket(Order order)
         if (m_skipPrintDialog) {
             const std::optional<QString> printer = choosePrinter(m_options.printers->printers());
             if (!printer)
-                throw std::runtime_error("no printer found");
+                throw TicketPrintFailure(TicketPrintProblem::noPrinter, "no printer found");
             m_options.printers->print(*printer, page, paint);
         } else {
             m_options.printers->openDialog(this, page, std::move(paint));
         }
     } catch (const std::exception& error) {
-        notify([why = QString::fromUtf8(error.what())](const i18n::Translations& texts) {
-            return texts.app().pos().ticket().printFailed(why);
+        qCWarning(lcPos).noquote() << "Printing failed:" << QString::fromUtf8(error.what());
+        notify([why = printFailureWording(std::current_exception())](const i18n::Translations& texts) {
+            return texts.app().pos().ticket().printFailed(why.in(texts));
         }, int(PosSnack::error));
     }
     co_return;

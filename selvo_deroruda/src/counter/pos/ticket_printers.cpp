@@ -38,7 +38,10 @@ public:
     void openDialog(QWidget*, const QPageLayout&, TicketPainter) override { refuse(); }
 
 private:
-    [[noreturn]] static void refuse() { throw std::runtime_error("printing is not installed (printing.so)"); }
+    [[noreturn]] static void refuse()
+    {
+        throw TicketPrintFailure(TicketPrintProblem::notInstalled, "printing is not installed (printing.so)");
+    }
 };
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -21,7 +23,24 @@ struct PrinterEntry final {
 // The first printer marked as the default, else the first one; none without printers.
 [[nodiscard]] std::optional<QString> choosePrinter(const std::vector<PrinterEntry>& printers);
 
-// What the point of sale needs of the printing system. Failures are thrown.
+// Why a ticket did not print, for the merchant's words (what() is for the log).
+enum class TicketPrintProblem { noStore, noFont, noPrinter, printerGone, notInstalled };
+class TicketPrintFailure final : public std::runtime_error {
+public:
+    TicketPrintFailure(TicketPrintProblem problem, const std::string& line, QString printer = {})
+        : std::runtime_error(line), m_problem(problem), m_printer(std::move(printer))
+    {
+    }
+    [[nodiscard]] TicketPrintProblem problem() const { return m_problem; }
+    [[nodiscard]] const QString& printer() const { return m_printer; }  // printerGone: the one asked
+
+private:
+    TicketPrintProblem m_problem;
+    QString m_printer;
+};
+
+// What the point of sale needs of the printing system. Failures are thrown
+// (TicketPrintFailure for those it can name).
 class TicketPrinters {
 public:
     virtual ~TicketPrinters() = default;

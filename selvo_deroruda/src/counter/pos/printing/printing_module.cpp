@@ -29,7 +29,7 @@ public:
     {
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
         if (info.isNull())
-            throw std::runtime_error("printer not found: " + name.toStdString());
+            throw TicketPrintFailure(TicketPrintProblem::printerGone, "printer not found: " + name.toStdString(), name);
         QPrinter printer(info, QPrinter::HighResolution);
         printer.setPageLayout(page);
         paint(printer);

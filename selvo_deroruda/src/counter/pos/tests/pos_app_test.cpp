@@ -1304,14 +1304,19 @@ TEST_F(PosApp, TheSkipSwitchPrintsOnTheDefaultPrinterElseTheFirstAndReportsPrint
             }
         } else {
             EXPECT_TRUE(printers->jobs.empty());
-            ASSERT_TRUE(waitUntil([] { return snackText().startsWith(QStringLiteral("Printing error: ")); }, 10000))
+            ASSERT_TRUE(waitUntil([] { return snackText() == QStringLiteral("Printing error: No printer found"); }, 10000))
                 << snackText().toStdString();
+            useLanguage("fr");  // read again in the language switched to while it shows
+            EXPECT_TRUE(waitUntil([] {
+                return snackText() == QStringLiteral("Erreur d'impression : Aucune imprimante trouvée");
+            })) << snackText().toStdString();
         }
     }
 }
 
 TEST_F(PosApp, WithoutTheTicketFontPrintingFailsAndTheOrderStays)
 {
+    useLanguage("ar");
     place(1280, 760, folder.filePath(QStringLiteral("missing.ttf")));
     EXPECT_FALSE(m_view->hasTicketFont());
     m_view->setSkipPrintDialog(true);
@@ -1320,7 +1325,8 @@ TEST_F(PosApp, WithoutTheTicketFontPrintingFailsAndTheOrderStays)
     server->clearLog();
     QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return orderPosts().size() == 1; }, 5000));
-    ASSERT_TRUE(waitUntil([] { return snackText().startsWith(QStringLiteral("Printing error: ")); }, 10000));
+    ASSERT_TRUE(waitUntil([] { return snackText() == QStringLiteral("خطأ في الطباعة: تعذّر تحميل خط الفاتورة"); }, 10000))
+        << snackText().toStdString();
     EXPECT_TRUE(printers->jobs.empty());
     EXPECT_TRUE(m_view->cart().isEmpty());
 }

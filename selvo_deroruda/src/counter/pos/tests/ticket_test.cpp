@@ -305,7 +305,9 @@ TEST(PosTicket, ThePrintersComeWithTheirLibraryAtTheFirstTicket)
     try {
         printers->print(QStringLiteral("no such printer"), page, [](QPagedPaintDevice&) {});
         ADD_FAILURE() << "printed on a printer the machine does not have";
-    } catch (const std::runtime_error& error) {
+    } catch (const TicketPrintFailure& error) {
+        EXPECT_EQ(error.problem(), TicketPrintProblem::printerGone);  // caught as what it is across the library
+        EXPECT_EQ(error.printer(), QStringLiteral("no such printer"));
         EXPECT_STREQ(error.what(), "printer not found: no such printer");
     }
 }
