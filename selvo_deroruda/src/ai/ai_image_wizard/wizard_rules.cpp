@@ -256,9 +256,12 @@ QString generationErrorMessage(std::exception_ptr error, const ErrorTexts& texts
             if (!server.isEmpty())
                 return cleanedErrorText(server, texts.generationFailed);
         }
-        return cleanedErrorText(QString::fromUtf8(e.what()), texts.generationFailed);
-    } catch (const std::exception& e) {
-        return cleanedErrorText(QString::fromUtf8(e.what()), texts.generationFailed);
+        // A request that got no answer says why in the connection's words; an answer's status line says nothing.
+        if (e.kind() != HttpException::Kind::BadResponse)
+            return cleanedErrorText(QString::fromUtf8(e.what()), texts.generationFailed);
+        return texts.generationFailed;
+    } catch (const WizardError& e) {
+        return cleanedErrorText(QString::fromUtf8(e.what()), texts.generationFailed);  // worded by the wizard
     } catch (...) {
         return texts.generationFailed;
     }

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/model_selectors.h"
 #include "selvo_deroruda/src/ai/ai_kit/recording_seams.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -733,12 +734,12 @@ QCoro::Task<> AttachmentStrip::toggleAudioPlayPause(QString url)
         m_durationMs.reset();
         audioChanged();
         seedDurationAndPosition(url);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (!guard)
             co_return;
         resetAudio();
-        showErrorSnackBar(this, [why = QString::fromUtf8(error.what())](const i18n::Translations& t) {
-            return t.app().stores().views().aiTools().recordAudioDialog().playbackFailed(why);
+        showErrorSnackBar(this, [why = failureWording(std::current_exception())](const i18n::Translations& t) {
+            return t.app().stores().views().aiTools().recordAudioDialog().playbackFailed(why.in(t));
         });
     }
 }

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/ai/ai_kit/image_fetch.h"
 
+#include "selvo/core/http_types.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 
 #include <QCoroNetworkReply>
@@ -9,7 +10,6 @@
 #include <QPointer>
 
 #include <memory>
-#include <stdexcept>
 
 namespace selvo::ui {
 
@@ -51,7 +51,7 @@ QCoro::Task<std::optional<QByteArray>> fetchGeneratedImage(QString url, ImageFet
         co_return std::nullopt;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 0 && error != QNetworkReply::NoError)
-        throw std::runtime_error(reply->errorString().toStdString());
+        throw HttpException(HttpException::Kind::Transport, reply->errorString().toStdString());  // Qt's words
     if (status != 200)
         co_return std::nullopt;
     QByteArray body = reply->readAll();

@@ -13,7 +13,8 @@ namespace selvo::ui {
 // headers and no Authorization. Only https addresses (and http to this
 // machine) are read, redirects included; it stops after `timeout` or once
 // the body passes `maxBytes`. None for a refused address, a status other than
-// 200, a time-out or an oversized body; transport failures throw.
+// 200, a time-out or an oversized body; transport failures throw HttpException
+// (Transport, Qt's words).
 struct ImageFetchLimits {
     std::chrono::milliseconds timeout{30000};
     qint64 maxBytes = 25LL * 1024 * 1024;

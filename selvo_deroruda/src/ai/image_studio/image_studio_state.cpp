@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/ai_kit.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_fetch.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/channel_follow.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/kit/core/platform/image_editor.h"
@@ -327,15 +328,15 @@ QCoro::Task<> ImageStudioState::loadImageFromUrl(QString url)
 {
     QPointer<ImageStudioState> guard(this);
     const ScopedRequest loading = m_impl->sourceLoad.start();
-    const QString failed = mounted() ? i18n::translationsOf(m_context).app().aiImageStudio().errors().failedToLoadImage()
-                                     : QString();
     std::optional<QByteArray> bytes;
     try {
         auto fetching = fetchGeneratedImage(url);
         bytes = co_await std::move(fetching);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (guard && mounted() && loading)
-            showError(failed + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+            showError([why = failureWording(std::current_exception())](const i18n::Translations& t) {
+                return t.app().aiImageStudio().errors().failedToLoadImage() + QStringLiteral(": ") + why.in(t);
+            });
         co_return;
     }
     if (!guard || !mounted() || !loading || !bytes)
@@ -635,7 +636,7 @@ QCoro::Task<> ImageStudioState::generate()
         emitChanged();
         showSuccess([](const i18n::Translations& t) { return t.app().aiImageStudio().success().requestSent(); });
     } catch (...) {
-        const QString message = generateFailureMessage(std::current_exception());
+        const Wording message = generateFailureWording(std::current_exception());
         if (guard && mounted()) {
             if (const int i = taskIndex(); i >= 0)
                 m_tasks[std::size_t(i)].status = StudioTaskStatus::failed;

@@ -96,8 +96,8 @@ QCoro::Task<> ImageStudioState::setPublished(bool published)
             });
     } catch (const std::exception&) {
         if (guard && mounted())
-            showError([named = generateFailureMessage(std::current_exception())](const i18n::Translations& t) {
-                return t.app().aiImageStudio().errors().failedWith(named);
+            showError([named = generateFailureWording(std::current_exception())](const i18n::Translations& t) {
+                return t.app().aiImageStudio().errors().failedWith(named.in(t));
             });
     }
 }

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/ai/image_studio/studio_tasks.h"
 
 #include "selvo/core/http_types.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,7 +52,7 @@ std::optional<QString> jsonMemberText(const Json& object, const char* key)
     return QString::fromStdString(found->is_string() ? found->get<std::string>() : found->dump());
 }
 
-QString generateFailureMessage(std::exception_ptr error)
+Wording generateFailureWording(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
@@ -62,12 +63,9 @@ QString generateFailureMessage(std::exception_ptr error)
                 if (auto text = jsonMemberText(body, key))
                     return *text;
         }
-        return QString::fromUtf8(http.what());
-    } catch (const std::exception& other) {
-        return QString::fromUtf8(other.what());
     } catch (...) {
-        return QStringLiteral("Unknown error");
     }
+    return failureWording(error);
 }
 
 }  // namespace selvo::ui

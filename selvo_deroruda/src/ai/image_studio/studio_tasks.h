@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/core/json.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QString>
 
@@ -35,8 +36,8 @@ struct StudioTask final {
 // none for a missing or null member.
 [[nodiscard]] std::optional<QString> jsonMemberText(const Json& object, const char* key);
 
-// The message of a failed generate request: the answer's "error", else its
-// "message" when the answer is a JSON object, else the error's own text.
-[[nodiscard]] QString generateFailureMessage(std::exception_ptr error);
+// What a failed generate request tells: the answer's "error", else its
+// "message" when the answer is a JSON object, else the kit's failureWording.
+[[nodiscard]] Wording generateFailureWording(std::exception_ptr error);
 
 }  // namespace selvo::ui

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/ai/logo_studio/logo_brief.h"
 #include "selvo_deroruda/src/ai/logo_studio/logo_texts.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,12 +20,6 @@ namespace {
 Q_LOGGING_CATEGORY(logoLog, "selvo.ui.logoStudio")
 
 
-// The server's own message when the answer carries one.
-QString errorTextOf(const HttpException& error)
-{
-    const QString message = serverMessage(error);
-    return message.isEmpty() ? QString::fromUtf8(error.what()) : message;
-}
 
 bool stopsFollowing(const HttpException& error)
 {
@@ -98,9 +93,10 @@ LogoStudioGenerationController::submitGenerateLogo(LogoRequest request)
     SubmitWait::Awaiter settled{wait};
     co_await settled;
 
+    // Without the server's words the caller tells it in its own.
     const SubmitResult refused{.error = wait->answer && wait->answer->error
                                             ? std::optional<QString>(QString::fromStdString(*wait->answer->error))
-                                            : std::optional<QString>(QStringLiteral("generateLogo rejected")),
+                                            : std::nullopt,
                                .id = std::nullopt,
                                .success = false};
     if (!attempt) {
@@ -184,16 +180,16 @@ QCoro::Task<> LogoStudioGenerationController::pollOnce(ScopedRequest follow, QSt
         auto task = m_calls->findGeneration(id);
         record = co_await std::move(task);
     } catch (const HttpException& error) {
-        failure = errorTextOf(error);
+        failure = failureWording(std::current_exception()).in(RootScope::translationsOf(this));
         stop = stopsFollowing(error);
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+    } catch (const std::exception&) {
+        failure = failureWording(std::current_exception()).in(RootScope::translationsOf(this));
     }
     if (!follow)
         co_return;  // no longer followed, or the controller went
     m_pollInFlight = false;
     if (record && !record->isObject())
-        failure = QStringLiteral("The generation record could not be read.");
+        failure = logoTexts(this).generationFailed();
     if (failure) {
         if (stop) {
             finish(std::nullopt, failure);

@@ -3,9 +3,11 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_voice_gen.h"
+#include "selvo_deroruda/i18n/token_text.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/ai/ai_kit/ai_kit.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -79,6 +81,20 @@ QDateTime VoiceStudioState::now() const
 {
     return m_options.now ? m_options.now() : QDateTime::currentDateTime();
 }
+
+namespace {
+
+using VoiceErrors = i18n::TranslationsVoiceGenErrorsAr;
+
+// A playback failure under `pattern`'s words, both read in the language the bar shows in.
+Wording audioFailure(const QString& (VoiceErrors::*pattern)() const, const std::exception_ptr& failure)
+{
+    return [pattern, why = failureWording(failure)](const i18n::Translations& t) {
+        return i18n::fillTokens((t.voiceGen().errors().*pattern)(), {{u"error", why.in(t)}});
+    };
+}
+
+}  // namespace
 
 void VoiceStudioState::showError(const Wording& text) const
 {
@@ -420,11 +436,10 @@ void VoiceStudioState::playAudio(const QString& url)
         }
         m_player->play();
         seedDurationAndPosition();
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         m_isBuffering = false;
         emit changed();
-        showError(QString(i18n::translationsOf(m_context).voiceGen().errors().errorPlayingAudio())
-                      .replace(QStringLiteral("{error}"), QString::fromUtf8(error.what())));
+        showError(audioFailure(&VoiceErrors::errorPlayingAudio, std::current_exception()));
     }
 }
 
@@ -434,9 +449,8 @@ void VoiceStudioState::pauseAudio()
         return;
     try {
         m_player->pause();
-    } catch (const std::exception& error) {
-        showError(QString(i18n::translationsOf(m_context).voiceGen().errors().errorPausingAudio())
-                      .replace(QStringLiteral("{error}"), QString::fromUtf8(error.what())));
+    } catch (const std::exception&) {
+        showError(audioFailure(&VoiceErrors::errorPausingAudio, std::current_exception()));
     }
 }
 
@@ -448,9 +462,8 @@ void VoiceStudioState::seekAudio(qint64 positionMs)
         m_player->seek(positionMs);
         m_position = positionMs;
         emit changed();
-    } catch (const std::exception& error) {
-        showError(QString(i18n::translationsOf(m_context).voiceGen().errors().errorPlayingAudio())
-                      .replace(QStringLiteral("{error}"), QString::fromUtf8(error.what())));
+    } catch (const std::exception&) {
+        showError(audioFailure(&VoiceErrors::errorPlayingAudio, std::current_exception()));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_media.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/platform/image_editor.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shared/media/media_picker.h"
@@ -43,6 +44,14 @@ MediaPickRequest fieldPickRequest(const ImageFieldOptions& options, std::optiona
     request.allowedFileTypes = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
                                 QStringLiteral("gif"), QStringLiteral("webp")};
     return request;
+}
+
+// A failed pick: "Could not choose the image: " and the failure's wording, both read when shown.
+Wording couldNotChoose(const std::exception_ptr& failure)
+{
+    return [why = failureWording(failure)](const i18n::Translations& t) {
+        return t.app().media().imageField().couldNotChooseImage(why.in(t));
+    };
 }
 
 }  // namespace
@@ -281,19 +290,17 @@ QCoro::Task<> ImagePickerAndUploader::selectFromLibrary()
     const MediaPickRequest request = fieldPickRequest(m_options, std::nullopt);
     const MediaPickFunction picker = m_picker;
     std::optional<std::vector<PickedStoredFile>> chosen;
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         chosen = co_await picker(this, std::move(request));
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        qCWarning(lcImageField) << "Media picker failed:" << e.what();
+        failure = std::current_exception();
     }
     if (!guard)
         co_return;
     if (failure) {
-        qCWarning(lcImageField) << "Media picker failed:" << *failure;
-        showErrorSnackBar(this, [failure = *failure](const i18n::Translations& t) {
-            return t.app().media().imageField().couldNotChooseImage(failure);
-        });
+        showErrorSnackBar(this, couldNotChoose(failure));
         co_return;
     }
     if (!chosen || chosen->empty())
@@ -334,9 +341,7 @@ QCoro::Task<> ImagePickerAndUploader::openEditor(QString url)
         } catch (const std::exception& e) {
             qCWarning(lcImageField).noquote() << "Media picker failed: " + QString::fromUtf8(e.what());
             if (shown)
-                showErrorSnackBar(shown, [failure = QString::fromUtf8(e.what())](const i18n::Translations& t) {
-                    return t.app().media().imageField().couldNotChooseImage(failure);
-                });
+                showErrorSnackBar(shown, couldNotChoose(std::current_exception()));
             co_return std::nullopt;
         }
         if (!chosen || chosen->empty())
@@ -347,17 +352,17 @@ QCoro::Task<> ImagePickerAndUploader::openEditor(QString url)
     };
     const UploaderState before = m_cubit->state();
     std::optional<QByteArray> edited;
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         edited = co_await ImageEditor::of(this)->edit(this, url, options);
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        qCWarning(lcImageField) << "Image editor failed:" << e.what();
+        failure = std::current_exception();
     }
     if (!guard)
         co_return;
     if (failure) {
-        qCWarning(lcImageField) << "Image editor failed:" << *failure;
-        showErrorSnackBar(this, *failure);
+        showErrorSnackBar(this, failureWording(failure));
         co_return;
     }
     if (!edited || m_cubit->isUploading())

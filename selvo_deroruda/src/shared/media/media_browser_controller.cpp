@@ -232,10 +232,9 @@ QCoro::Task<> MediaBrowserController::uploadFiles(QWidget* context)
     try {
         picked = co_await FileChooser::of(context)->choose(context, options);
     } catch (const std::exception& e) {
+        qCInfo(lcMediaBrowser) << "File chooser failed:" << e.what();
         if (guard) {
-            m_error = Wording([why = QString::fromUtf8(e.what())](const i18n::Translations& texts) {
-                return texts.app().media().browser().failedToPickFiles(why);
-            });
+            m_error = media::pickFailedWording(std::current_exception());
             emit changed();
         }
         co_return;

@@ -218,9 +218,7 @@ QCoro::Task<> MediaPickerSession::chooseAndUpload()
     } catch (const std::exception& e) {
         qCWarning(lcMediaPicker) << "File chooser failed:" << e.what();
         if (guard && context)
-            showErrorSnackBar(context, [why = QString::fromUtf8(e.what())](const i18n::Translations& t) {
-                return t.app().media().browser().failedToPickFiles(why);
-            });
+            showErrorSnackBar(context, media::pickFailedWording(std::current_exception()));
         co_return;
     }
     if (!guard || !chosen || chosen->empty())

@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/shared/media/media_rules.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_media.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 
 #include <QFileInfo>
@@ -251,6 +254,14 @@ int pickerSheetBoxHeight(int windowHeight)
 QString failureText(const std::exception_ptr& error, const QString& unexplained)
 {
     return serverFailureText(error, unexplained);
+}
+
+Wording pickFailedWording(const std::exception_ptr& error)
+{
+    return [error](const i18n::Translations& t) {
+        const auto& browser = t.app().media().browser();
+        return browser.failedToPickFiles(failureText(error, browser.noReasonGiven()));
+    };
 }
 
 }  // namespace selvo::ui::media

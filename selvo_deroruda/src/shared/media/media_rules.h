@@ -2,6 +2,7 @@
 
 #include "selvo/files/file_object.h"
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QString>
 #include <QStringList>
@@ -78,5 +79,7 @@ struct UploadLimits {
 // What a caught failure shows: the server's own message when it gave one, a
 // request's transport failure in the user's language, else `unexplained`.
 [[nodiscard]] QString failureText(const std::exception_ptr& error, const QString& unexplained);
+// A failed file choice: "Failed to pick files: " and why (failureText, "no reason given"), read when shown.
+[[nodiscard]] Wording pickFailedWording(const std::exception_ptr& error);
 
 }  // namespace selvo::ui::media

@@ -161,11 +161,13 @@ TEST(WizardGeneration, FailureTexts)
     const auto of = [&](auto error) { return generationErrorMessage(std::make_exception_ptr(error), texts); };
     EXPECT_EQ(of(rejected(R"({"message":"Quota exceeded"})")), "Quota exceeded");
     EXPECT_EQ(of(rejected(R"({"error":"Busy","message":"ignored"})")), "Busy");
-    EXPECT_EQ(of(rejected(R"({"error":""})")), "422 Unprocessable");
+    EXPECT_EQ(of(rejected(R"({"error":""})")), "Image generation failed.");  // never the status line
+    EXPECT_EQ(of(HttpException(HttpException::Kind::Transport, "Connection refused")), "Connection refused");
     EXPECT_EQ(of(WizardError("Image generation is taking too long. Please try again.")),
               "Image generation is taking too long. Please try again.");
     EXPECT_EQ(of(std::runtime_error("  Exception ")), "Image generation failed.");
     EXPECT_EQ(of(std::runtime_error("")), "Image generation failed.");
+    EXPECT_EQ(of(std::runtime_error("unexpected answer shape")), "Image generation failed.");  // a program's own text
     EXPECT_EQ(cleanedErrorText(QStringLiteral("Exception: SocketException: refused"), texts.generationFailed), "refused");
 }
 

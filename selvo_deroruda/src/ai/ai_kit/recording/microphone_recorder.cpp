@@ -29,10 +29,11 @@ public:
     {
         const multimedia::Module* module = multimedia::module();
         if (!module)
-            throw std::runtime_error("recording is not available: the media library is missing");
+            throw MicrophoneFailure(MicrophoneFailure::Problem::unavailable,
+                                    "recording is not available: the media library is missing");
         std::unique_ptr<multimedia::Capture> capture = module->makeCapture();
         if (!capture->findInput())
-            throw std::runtime_error("No microphone found");
+            throw MicrophoneFailure(MicrophoneFailure::Problem::noMicrophone, "No microphone found");
         m_capture = std::move(capture);
     }
     [[nodiscard]] bool isStarted() const override { return m_capture && m_capture->isPrepared(); }
@@ -44,7 +45,7 @@ public:
     void startRecording(const QString& path) override
     {
         if (!isStarted())
-            throw std::runtime_error("Microphone is not started");
+            throw MicrophoneFailure(MicrophoneFailure::Problem::notOpened, "Microphone is not started");
         m_file.close();
         m_file.setFileName(path);
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -54,7 +55,7 @@ public:
         if (!input) {
             m_file.close();
             QFile::remove(path);
-            throw std::runtime_error("Microphone could not be opened");
+            throw MicrophoneFailure(MicrophoneFailure::Problem::notOpened, "Microphone could not be opened");
         }
         connect(input, &QIODevice::readyRead, this, [this, input] { take(input->readAll()); });
     }

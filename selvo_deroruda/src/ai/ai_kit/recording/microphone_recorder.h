@@ -9,8 +9,21 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace selvo::ui {
+
+// What stopped the microphone, for the merchant's words (what() is for the log).
+class MicrophoneFailure final : public std::runtime_error {
+public:
+    enum class Problem { unavailable, noMicrophone, notOpened };
+    MicrophoneFailure(Problem problem, const std::string& line) : std::runtime_error(line), m_problem(problem) {}
+    [[nodiscard]] Problem problem() const { return m_problem; }
+
+private:
+    Problem m_problem;
+};
 
 // The microphone: the default input, 32-bit float samples, 44,100 Hz, one
 // channel, written as bare floats into a file per recording. The root scope
@@ -24,11 +37,11 @@ public:
     // Whether the microphone may be used (granted where the platform asks nobody).
     [[nodiscard]] virtual bool requestPermission() = 0;
     [[nodiscard]] virtual bool isInitialized() const = 0;
-    // Throws std::runtime_error when there is no input device.
+    // Throws MicrophoneFailure when there is no input device.
     virtual void initialize() = 0;
     [[nodiscard]] virtual bool isStarted() const = 0;
     virtual void startDevice() = 0;
-    // Throws std::runtime_error when the file or the device cannot be opened.
+    // Throws MicrophoneFailure when the device cannot be opened, std::runtime_error when the file cannot.
     virtual void startRecording(const QString& path) = 0;
     virtual void stopRecording() = 0;
     // Releases the input device.

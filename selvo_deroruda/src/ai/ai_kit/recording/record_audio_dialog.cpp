@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/file_saver.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -56,10 +57,10 @@ Wording dialogText(const QString& (DialogTexts::*text)() const)
     return sectionText(&dialogIn, text);
 }
 
-// One of its texts saying why, read when shown.
-Wording dialogText(QString (DialogTexts::*text)(const QString&) const, QString why)
+// One of its texts saying why (a failure's wording), both read when shown.
+Wording dialogText(QString (DialogTexts::*text)(const QString&) const, Wording why)
 {
-    return [text, why](const i18n::Translations& texts) { return (dialogIn(texts).*text)(why); };
+    return [text, why](const i18n::Translations& texts) { return (dialogIn(texts).*text)(why.in(texts)); };
 }
 constexpr milliseconds kPulsePeriod{1200};
 
@@ -337,12 +338,12 @@ void RecordAudioDialog::startRecording()
         m_path = recordPathForNative();
         m_recorder->startRecording(*m_path);
         m_micLive = true;
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         m_recorder->stopDevice();  // a started device is not left open
         if (m_path)
             QFile::remove(*m_path);
         m_path.reset();
-        fail(dialogText(&DialogTexts::failedToStart, QString::fromUtf8(e.what())), true);
+        fail(dialogText(&DialogTexts::failedToStart, recordingFailureWording(std::current_exception())), true);
     }
 }
 
@@ -376,7 +377,7 @@ QCoro::Task<> RecordAudioDialog::stopRecording()
     if (error) {
         if (m_path)
             QFile::remove(*std::exchange(m_path, std::nullopt));
-        fail(dialogText(&DialogTexts::failedToStop, failureText(error)), true);
+        fail(dialogText(&DialogTexts::failedToStop, recordingFailureWording(error)), true);
         co_return;
     }
     if (!raw || raw->isEmpty()) {
@@ -447,10 +448,8 @@ void RecordAudioDialog::saveBytesToDevice(const QByteArray& bytes)
             const auto& saved = t.app().stores().views().aiTools().recordAudioPreview();
             return where.isEmpty() ? saved.recordingSaved() : saved.savedTo(QDir::toNativeSeparators(where));
         });
-    } catch (const std::exception& e) {
-        showErrorSnackBar(this, [named = QString::fromUtf8(e.what())](const i18n::Translations& t) {
-            return t.app().stores().views().aiTools().recordAudioDialog().failedToSave(named);
-        });
+    } catch (const std::exception&) {
+        showErrorSnackBar(this, dialogText(&DialogTexts::failedToSave, failureWording(std::current_exception())));
     }
 }
 
@@ -473,12 +472,12 @@ QCoro::Task<> RecordAudioDialog::save()
     m_error = Wording();
     rebuild();
     std::optional<FileObject> stored;
-    QString failure;
+    std::exception_ptr failure;
     try {
         auto upload = m_options.calls->upload(std::move(file), QStringLiteral("/ai/audio"));
         stored = co_await std::move(upload);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+    } catch (const std::exception&) {
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
@@ -488,7 +487,7 @@ QCoro::Task<> RecordAudioDialog::save()
         co_return;
     }
     m_uploading = false;
-    m_error = dialogText(&DialogTexts::uploadFailed, failure);
+    m_error = dialogText(&DialogTexts::uploadFailed, failureWording(failure));
     rebuild();
     showErrorSnackBar(this, m_error);
 }

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/recording/recording_parts.h"
 #include "selvo_deroruda/src/ai/ai_kit/recording/wav_pcm16.h"
 #include "selvo_deroruda/src/kit/core/animation.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -192,9 +193,10 @@ void RecordOverlay::startRecording()
         m_path = recordPathForNative();
         m_recorder->startRecording(*m_path);
         m_micLive = true;
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         m_recorder->stopDevice();  // a started device is not left open
-        completeWithError(recordTexts(this).failedToStart(QString::fromUtf8(e.what())));
+        const QString why = recordingFailureWording(std::current_exception()).in(RootScope::translationsOf(this));
+        completeWithError(recordTexts(this).failedToStart(why));
         return;
     }
     m_phase = Phase::recording;
@@ -222,17 +224,17 @@ QCoro::Task<> RecordOverlay::stopAndUpload()
     m_uploadStarted = m_clock->now();
     update();
     std::optional<SelvoUploadFile> file;
-    QString failure;
+    std::exception_ptr failure;
     try {
         auto preparing = fileForUpload();
         file = co_await std::move(preparing);
     } catch (...) {
-        failure = failureText(std::current_exception());
+        failure = std::current_exception();
     }
     if (!self || m_phase == Phase::closed)
         co_return;
-    if (!failure.isEmpty()) {
-        completeWithError(recordTexts(this).failedToStop(failure));
+    if (failure) {
+        completeWithError(recordTexts(this).failedToStop(recordingFailureWording(failure).in(RootScope::translationsOf(this))));
         co_return;
     }
     if (!file || file->size < kShortest) {
@@ -258,13 +260,13 @@ QCoro::Task<> RecordOverlay::stopAndUpload()
     try {
         auto upload = m_calls->upload(std::move(*file), QStringLiteral("/ai/audio"));
         stored = co_await std::move(upload);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+    } catch (const std::exception&) {
+        failure = std::current_exception();
     }
     if (!self || m_phase == Phase::closed)
         co_return;
     if (!stored) {
-        completeWithError(recordTexts(this).uploadFailed(failure));
+        completeWithError(recordTexts(this).uploadFailed(failureWording(failure).in(RootScope::translationsOf(this))));
         co_return;
     }
     closeWith(std::vector<Attachment>{

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/platform/file_saver.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -296,9 +297,9 @@ void RecordPreviewDialog::saveCopy()
             const auto& saved = t.app().stores().views().aiTools().recordAudioPreview();
             return where.isEmpty() ? saved.recordingSaved() : saved.savedTo(QDir::toNativeSeparators(where));
         });
-    } catch (const std::exception& e) {
-        showErrorSnackBar(this, [named = QString::fromUtf8(e.what())](const i18n::Translations& t) {
-            return t.app().stores().views().aiTools().recordAudioPreview().couldnTSave(named);
+    } catch (const std::exception&) {
+        showErrorSnackBar(this, [named = failureWording(std::current_exception())](const i18n::Translations& t) {
+            return t.app().stores().views().aiTools().recordAudioPreview().couldnTSave(named.in(t));
         });
     }
 }

@@ -1,5 +1,10 @@
 #include "selvo_deroruda/src/ai/ai_kit/recording/recording_parts.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_stores.h"
+#include "selvo_deroruda/src/ai/ai_kit/recording/microphone_recorder.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 
@@ -46,14 +51,25 @@ QString recordingClockText(milliseconds elapsed)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString failureText(const std::exception_ptr& error)
+Wording recordingFailureWording(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+    } catch (const MicrophoneFailure& failure) {
+        return [problem = failure.problem()](const i18n::Translations& t) {
+            const auto& texts = t.app().stores().views().aiTools().recordAudioDialog();
+            switch (problem) {
+            case MicrophoneFailure::Problem::noMicrophone:
+                return texts.noMicrophoneFound();
+            case MicrophoneFailure::Problem::notOpened:
+                return texts.microphoneNotOpened();
+            case MicrophoneFailure::Problem::unavailable:
+                break;
+            }
+            return texts.recordingNotAvailable();
+        };
     } catch (...) {
-        return QStringLiteral("unknown error");
+        return failureWording(error);
     }
 }
 

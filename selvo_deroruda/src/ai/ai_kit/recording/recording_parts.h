@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/kit/core/clock.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QAbstractButton>
 #include <QString>
@@ -25,8 +26,9 @@ private:
 
 // mm:ss, each part at least two digits, minutes not capped.
 [[nodiscard]] QString recordingClockText(milliseconds elapsed);
-// The text of a caught failure.
-[[nodiscard]] QString failureText(const std::exception_ptr& error);
+// What the merchant reads of a recording's failure, in the language it shows in:
+// what stopped the microphone, else the kit's failureWording.
+[[nodiscard]] Wording recordingFailureWording(const std::exception_ptr& error);
 // Milliseconds since the epoch, as text: the stamp of a recording's name.
 [[nodiscard]] QString recordingStamp();
 

@@ -7,6 +7,8 @@
 #include "selvo_deroruda/src/ai/ai_kit/reference_images.h"
 #include "selvo_deroruda/src/ai/ai_kit/tests/menu_checks.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "testing/locale_texts.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/shared_server.h"
 
@@ -335,10 +337,13 @@ TEST_F(StripAudioTest, FailedStartShowsTheError)
     strip->show();
     selvo::testing::runTask(strip->toggleAudioPlayPause(QStringLiteral("ftp://cdn.example/x.wav")));
     EXPECT_TRUE(strip->activeAudioUrl().isEmpty());
-    EXPECT_TRUE(selvo::testing::waitUntil([&] { return snackText().contains(QLatin1String("Playback failed: no device")); }));
+    // The player's own text is for the log.
+    EXPECT_TRUE(selvo::testing::waitUntil(
+        [&] { return snackText() == QLatin1String("Playback failed: Something went wrong, please try again."); }))
+        << snackText().toStdString();
 }
 
-// A chip's play tip and a failed playback read the window's language.
+// A chip's play tip and a failed playback read the window's language (the player's English text left out).
 TEST_F(StripAudioTest, TipsAndPlaybackErrorsSpeakTheWindowsLanguage)
 {
     struct Case {
@@ -347,9 +352,12 @@ TEST_F(StripAudioTest, TipsAndPlaybackErrorsSpeakTheWindowsLanguage)
         QString pause;
         QString failed;
     } cases[] = {
-        {Language::ar, QStringLiteral("تشغيل"), QStringLiteral("إيقاف مؤقت"), QStringLiteral("فشل التشغيل: no device")},
-        {Language::fr, QStringLiteral("Lecture"), QStringLiteral("Pause"), QStringLiteral("Échec de la lecture : no device")},
-        {Language::en, QStringLiteral("Play"), QStringLiteral("Pause"), QStringLiteral("Playback failed: no device")},
+        {Language::ar, QStringLiteral("تشغيل"), QStringLiteral("إيقاف مؤقت"),
+         QStringLiteral("فشل التشغيل: ") + selvo::testing::textsIn(Language::ar).g().somethingWentWrongPleaseTryAgain()},
+        {Language::fr, QStringLiteral("Lecture"), QStringLiteral("Pause"),
+         QStringLiteral("Échec de la lecture : ") + selvo::testing::textsIn(Language::fr).g().somethingWentWrongPleaseTryAgain()},
+        {Language::en, QStringLiteral("Play"), QStringLiteral("Pause"),
+         QStringLiteral("Playback failed: Something went wrong, please try again.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.language));

@@ -11,6 +11,8 @@
 #include "selvo_deroruda/src/ai/image_studio/template_picker.h"
 #include "selvo_deroruda/src/shared/resources/resource_view.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "testing/locale_texts.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
 #include "testing/stand_in/answer_gate.h"
@@ -75,10 +77,15 @@ TEST(StudioTasksTest, StatusesLookupsAndFailureTexts)
         response.body = body;
         return std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HTTP 500", response));
     };
-    EXPECT_EQ(generateFailureMessage(failure(500, R"({"error":"quota"})")), "quota");
-    EXPECT_EQ(generateFailureMessage(failure(422, R"({"message":"bad size"})")), "bad size");
-    EXPECT_EQ(generateFailureMessage(failure(500, "oops")), "HTTP 500");
-    EXPECT_EQ(generateFailureMessage(std::make_exception_ptr(std::runtime_error("offline"))), "offline");
+    for (const Language language : {Language::en, Language::fr, Language::ar}) {
+        const i18n::Translations& t = selvo::testing::textsIn(language);
+        const auto shown = [&](std::exception_ptr error) { return generateFailureWording(std::move(error)).in(t); };
+        EXPECT_EQ(shown(failure(500, R"({"error":"quota"})")), "quota");
+        EXPECT_EQ(shown(failure(422, R"({"message":"bad size"})")), "bad size");
+        // Neither the status line nor a program's own text: the system's wording in the language shown.
+        EXPECT_EQ(shown(failure(500, "oops")), t.g().somethingWentWrongPleaseTryAgain());
+        EXPECT_EQ(shown(std::make_exception_ptr(std::runtime_error("offline"))), t.g().somethingWentWrongPleaseTryAgain());
+    }
 }
 
 TEST(StudioExportTest, FileNames)

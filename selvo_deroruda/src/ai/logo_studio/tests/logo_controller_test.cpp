@@ -1,6 +1,8 @@
 #include "selvo_deroruda/src/ai/logo_studio/logo_brief.h"
 #include "selvo_deroruda/src/ai/logo_studio/logo_generation_controller.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "testing/locale_texts.h"
 #include "testing/stand_in/stand_in_ai_images.h"
 #include "testing/stand_in/stand_in_server.h"
 
@@ -123,18 +125,18 @@ TEST_F(LogoControllerTest, RefusedSubmissions)
 {
     struct Case {
         const char* answer;
-        const char* error;
+        const char* error;  // none: the caller words it
     } cases[] = {
-        {R"({"success":true})", "generateLogo rejected"},
+        {R"({"success":true})", nullptr},
         {R"({"success":false,"error":"No credit"})", "No credit"},
-        {R"({"success":false})", "generateLogo rejected"},
+        {R"({"success":false})", nullptr},
     };
     for (const Case& c : cases) {
         answerSubmissionWith(c.answer);
         submit();
         ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
         EXPECT_FALSE(result->success) << c.answer;
-        EXPECT_EQ(result->error, QString::fromLatin1(c.error));
+        EXPECT_EQ(result->error, c.error ? std::optional<QString>(QString::fromLatin1(c.error)) : std::nullopt);
         EXPECT_FALSE(controller->busy());
         EXPECT_FALSE(controller->errorText()) << "a refusal goes back to the caller only";
     }
@@ -217,7 +219,7 @@ TEST_F(LogoControllerTest, CompletedWithoutPictureEndsAfterThirtyReads)
     EXPECT_EQ(controller->errorText(), QStringLiteral("Generation failed"));
 }
 
-// A failure the server does not explain reads the window's language.
+// A failure the server does not explain reads the window's language (a refused read too, never its status line).
 TEST_F(LogoControllerTest, AnUnexplainedFailureSpeaksTheWindowsLanguage)
 {
     struct Case {
@@ -234,7 +236,12 @@ TEST_F(LogoControllerTest, AnUnexplainedFailureSpeaksTheWindowsLanguage)
         controller = new LogoStudioGenerationController(sdkLogoCalls(), &clock, window.get());
         answerSubmissionWith(R"({"success":true,"id":"lg1"})");
         scriptRecord("lg1", {step(0, {{"status", "failed"}})});
+        server().clearLog();
+        server().script("GET", "/image_generations/lg1", {503, "{}"}, 1);  // a read refused without words first
         submit();
+        ASSERT_TRUE(waitForReads("lg1", 1));
+        EXPECT_EQ(controller->errorText(), selvo::testing::textsIn(c.language).g().somethingWentWrongPleaseTryAgain());
+        elapse(2000);
         ASSERT_TRUE(waitFor([&] { return result && !controller->busy(); }));
         EXPECT_EQ(controller->errorText(), c.error);
     }

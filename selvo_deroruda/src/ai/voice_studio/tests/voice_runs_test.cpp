@@ -292,7 +292,7 @@ TEST_F(VoiceRunsTest, OnePlayerPausesResumesAndSwitches)
     state->playAudio("https://a/3.wav");
     EXPECT_FALSE(state->isBuffering());
     EXPECT_TRUE(state->currentAudioUrl().isEmpty());
-    EXPECT_EQ(snackText().section('|', -1), "Error playing audio: no device");
+    EXPECT_EQ(snackText().section('|', -1), "Error playing audio: Something went wrong, please try again.");  // not the player's line
 }
 
 }  // namespace

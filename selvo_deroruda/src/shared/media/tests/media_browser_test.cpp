@@ -1,7 +1,11 @@
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_media.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shared/media/media_browser_controller.h"
 #include "selvo_deroruda/src/shared/media/tests/media_test_env.h"
+#include "testing/locale_texts.h"
 #include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/logged_parts.h"
 
@@ -115,6 +119,25 @@ TEST(MediaBrowserController, AnUploadEndingDuringAListingListsAgain)
     const auto names = shown(controller);
     EXPECT_NE(std::find(names.begin(), names.end(), "n.txt"), names.end()) << ::testing::PrintToString(names);
     EXPECT_EQ(names.size(), 4u) << ::testing::PrintToString(names);
+}
+
+// A chooser that fails is told in the merchant's language, never in the chooser's own English line.
+TEST(MediaBrowserController, AChooserThatFailsIsToldInTheLanguageShown)
+{
+    resetMediaServer(kFolderFiles);
+    for (const Language language : {Language::en, Language::fr, Language::ar}) {
+        SCOPED_TRACE(int(language));
+        RootScope scope;
+        selvo::testing::runTask(scope.setLanguage(language));
+        QWidget window;
+        scope.install(&window);
+        auto* fake = static_cast<FakeFileChooser*>(scope.addHolder<FileChooser>(new FakeFileChooser));
+        fake->failNext = true;
+        MediaBrowserController controller(sdkMediaCalls(), std::nullopt, nullptr, nullptr);
+        selvo::testing::runTask(controller.uploadFiles(&window));
+        const auto& browser = selvo::testing::textsIn(language).app().media().browser();
+        EXPECT_EQ(controller.error(), browser.failedToPickFiles(browser.noReasonGiven()));
+    }
 }
 
 TEST(MediaBrowserController, SelectionRules)

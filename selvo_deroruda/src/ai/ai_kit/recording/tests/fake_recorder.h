@@ -21,8 +21,8 @@ public:
     void startDevice() override { started = true; }
     void startRecording(const QString& filePath) override
     {
-        if (!startError.empty())
-            throw std::runtime_error(startError);
+        if (!startError.empty())  // as the platform's: its line is for the log
+            throw MicrophoneFailure(MicrophoneFailure::Problem::notOpened, startError);
         path = filePath;
         QFile file(path);
         file.open(QIODevice::WriteOnly);  // the file exists while recording

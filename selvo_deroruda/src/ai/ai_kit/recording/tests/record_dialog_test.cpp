@@ -146,7 +146,7 @@ TEST_F(RecordDialogTest, FailuresEndInIdleOrKeepTheRecording)
         {"permission refused", [](FakeRecorder& f) { f.granted = false; }, {},
          QStringLiteral("Microphone permission is required to record."), true},
         {"device fails", [](FakeRecorder& f) { f.startError = "busy"; }, {},
-         QStringLiteral("Failed to start recording: busy"), true},
+         QStringLiteral("Failed to start recording: The microphone could not be opened"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,7 +185,7 @@ TEST_F(RecordDialogTest, FailuresFollowALanguageSwitch)
         {"under 1024 bytes", [](FakeRecorder&) {}, QByteArray(1000, '\0'),
          QStringLiteral("L'enregistrement n'a produit aucun fichier."), false},
         {"device fails", [](FakeRecorder& f) { f.startError = "busy"; }, {},
-         QStringLiteral("Impossible de démarrer l'enregistrement : busy"), true},
+         QStringLiteral("Impossible de démarrer l'enregistrement : Le microphone n'a pas pu être ouvert"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -206,8 +206,8 @@ TEST_F(RecordOverlayTest, FailuresCloseWithNoneAndUploadNothing)
     const Case cases[] = {
         {"permission refused", [](FakeRecorder& f) { f.granted = false; }, {},
          QStringLiteral("Microphone permission is required to record."), false},
-        {"device fails", [](FakeRecorder& f) { f.startError = "busy"; }, {}, QStringLiteral("Failed to start recording: busy"),
-         false},
+        {"device fails", [](FakeRecorder& f) { f.startError = "busy"; }, {},
+         QStringLiteral("Failed to start recording: The microphone could not be opened"), false},
         {"too short", [](FakeRecorder&) {}, QByteArray(300, '\0'),
          QStringLiteral("Recording too short or failed. Try again."), true},
         {"not converted", [](FakeRecorder&) {}, QByteArray(2046, '\0'),

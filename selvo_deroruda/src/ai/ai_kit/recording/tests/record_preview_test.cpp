@@ -5,6 +5,8 @@
 #include "selvo_deroruda/src/ai/ai_kit/recording/record_preview_dialog.h"
 #include "selvo_deroruda/src/kit/core/platform/file_saver.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "testing/locale_texts.h"
 
 #include <QDir>
 #include <QLabel>
@@ -182,7 +184,7 @@ TEST_F(RecordPreviewTest, SaveCopyKeepsTheNameAndReportsAFailure)
 }
 
 // The save's outcome, showing while the merchant switches language, reads in the new one
-// with the path or the reason it was shown with.
+// with the path it was shown with.
 TEST_F(RecordPreviewTest, TheSaveOutcomeFollowsALanguageSwitch)
 {
     RecordPreviewDialog* dialog = openPreview(wavFile(QStringLiteral("take.wav")));
@@ -200,10 +202,10 @@ TEST_F(RecordPreviewTest, TheSaveOutcomeFollowsALanguageSwitch)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     dialog->saveCopy();
-    const QString failed = snackText();
-    ASSERT_TRUE(failed.startsWith(QLatin1String("Couldn't save: "))) << failed.toStdString();
+    // The file system's English line is for the log: the reason is the system's wording, in each language.
+    ASSERT_EQ(snackText(), QStringLiteral("Couldn't save: Something went wrong, please try again."));
     selvo::testing::runTask(scope->setLanguage(Language::fr));
-    const QString why = failed.mid(int(QStringLiteral("Couldn't save: ").size()));
+    const QString why = selvo::testing::textsIn(Language::fr).g().somethingWentWrongPleaseTryAgain();
     EXPECT_TRUE(testing::waitUntil([&] { return snackText() == QStringLiteral("Enregistrement impossible : ") + why; }))
         << snackText().toStdString();
     click(button("previewNotNow"));
