@@ -4,8 +4,10 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -98,16 +100,25 @@ Route* openCountryPicker(QWidget* context, std::vector<Country> countries, const
     list->setObjectName(QStringLiteral("countryPickerList"));
     list->setUniformItemSizes(true);
     const std::set<QString> ticked(selected.begin(), selected.end());
-    for (const Country& country : sortedCountries(std::move(countries))) {
+    std::vector<Country> shown = sortedCountries(std::move(countries));
+    for (const Country& country : shown) {
         const QString code = QString::fromStdString(country.code).toUpper().trimmed();
-        // Plain text: the item shows the server's name as it is.
-        auto* item = new QListWidgetItem(QString::fromStdString(country.name) + QStringLiteral("\n") + code, list);
+        auto* item = new QListWidgetItem(list);
         item->setData(Qt::UserRole, code);
         item->setData(Qt::UserRole + 1, QString::fromStdString(country.name));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(ticked.contains(code) ? Qt::Checked : Qt::Unchecked);
         item->setSizeHint(QSize(0, 52));
     }
+    // Plain text: each country under the name the server gives it in the language shown.
+    showInLanguage(list, context, [list, shown = std::move(shown)](const i18n::Translations& in) {
+        const QString language = i18n::languageCode(in.locale());
+        for (int row = 0; row < list->count() && row < int(shown.size()); ++row) {
+            const Country& country = shown[std::size_t(row)];
+            list->item(row)->setText(localizedName(country.name, country.locales, language) + QStringLiteral("\n") +
+                                     list->item(row)->data(Qt::UserRole).toString());
+        }
+    });
     column->addWidget(list, 1);
     auto* apply = new QPushButton(sheet);
     showWording(apply, [ordersOf](const i18n::Translations& in) { return ordersOf(in).apply(); }, context);
@@ -123,7 +134,8 @@ Route* openCountryPicker(QWidget* context, std::vector<Country> countries, const
             QListWidgetItem* item = list->item(row);
             const Country probe{.code = item->data(Qt::UserRole).toString().toStdString(),
                                 .name = item->data(Qt::UserRole + 1).toString().toStdString()};
-            item->setHidden(!countryMatches(probe, text));
+            const QString named = item->text().section(QLatin1Char('\n'), 0, 0);  // the name shown
+            item->setHidden(!countryMatches(probe, text) && !named.toLower().contains(text.trimmed().toLower()));
         }
     });
     QObject::connect(close, &QToolButton::clicked, route, [route] { route->dismiss(); });

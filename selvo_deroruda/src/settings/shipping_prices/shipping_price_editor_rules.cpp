@@ -48,17 +48,6 @@ std::optional<QString> logoAddress(const ShippingPrice& price)
     return text;
 }
 
-QString localizedName(const std::string& name, const std::optional<OrderedMap<std::string>>& locales, const QString& language)
-{
-    if (!locales || locales->empty())
-        return QString::fromStdString(name);
-    if (const std::string* found = locales->find(language.toStdString()))
-        return QString::fromStdString(*found);
-    if (const std::string* english = locales->find("en"))
-        return QString::fromStdString(*english);
-    return QString::fromStdString(name);
-}
-
 PriceDraft draftFromPrice(const ShippingPrice& price)
 {
     PriceDraft draft;

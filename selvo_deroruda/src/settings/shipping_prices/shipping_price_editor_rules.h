@@ -25,11 +25,6 @@ namespace selvo::ui::shipping_prices {
 // The logo address of a price to load: only an http or https address with a host.
 [[nodiscard]] std::optional<QString> logoAddress(const ShippingPrice& price);
 
-// A country or state label: the name in `language` ("ar", "fr", "en"), else
-// the English one, else `name`.
-[[nodiscard]] QString localizedName(const std::string& name, const std::optional<OrderedMap<std::string>>& locales,
-                                    const QString& language);
-
 // Whether two state codes name one state: the same text, or the same whole
 // number ("9" and "09": prices and orders write a wilaya's number unpadded,
 // the states list pads it).

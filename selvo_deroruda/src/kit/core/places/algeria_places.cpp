@@ -156,4 +156,15 @@ std::optional<CityRecord> getCityByCode(const QString& cityCode, const QString& 
     return CityRecord{.code = cityCode, .name = *name, .stateCode = stateCode};
 }
 
+QString localizedName(const std::string& name, const std::optional<OrderedMap<std::string>>& locales, const QString& language)
+{
+    if (!locales || locales->empty())
+        return QString::fromStdString(name);
+    if (const std::string* found = locales->find(language.toStdString()))
+        return QString::fromStdString(*found);
+    if (const std::string* english = locales->find("en"))
+        return QString::fromStdString(*english);
+    return QString::fromStdString(name);
+}
+
 }  // namespace selvo::ui

@@ -1,11 +1,19 @@
 #pragma once
 
+#include "selvo/core/model/ordered_map.h"
+
 #include <QList>
 #include <QString>
 
 #include <optional>
+#include <string>
 
 namespace selvo::ui {
+
+// A country's or a state's name as the server gives it: the one of `language`
+// ("ar", "fr", "en") among `locales`, else the English one, else `name`.
+[[nodiscard]] QString localizedName(const std::string& name, const std::optional<OrderedMap<std::string>>& locales,
+                                    const QString& language);
 
 enum class AlgeriaScript { arabic, latin };
 

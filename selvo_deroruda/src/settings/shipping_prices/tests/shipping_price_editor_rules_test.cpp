@@ -51,16 +51,6 @@ TEST(ShippingPriceLogos, OnlyWebAddressesAreLoaded)
     }
 }
 
-TEST(ShippingPriceLabels, LanguageThenEnglishThenName)
-{
-    const OrderedMap<std::string> locales{{"fr", "Alger (fr)"}, {"en", "Algiers"}};
-    EXPECT_EQ(localizedName("الجزائر", locales, QStringLiteral("fr")), QStringLiteral("Alger (fr)"));
-    EXPECT_EQ(localizedName("الجزائر", locales, QStringLiteral("ar")), QStringLiteral("Algiers"));
-    EXPECT_EQ(localizedName("الجزائر", OrderedMap<std::string>{{"fr", "x"}}, QStringLiteral("ar")), QStringLiteral("الجزائر"));
-    EXPECT_EQ(localizedName("Oran", OrderedMap<std::string>{}, QStringLiteral("fr")), QStringLiteral("Oran"));
-    EXPECT_EQ(localizedName("Oran", std::nullopt, QStringLiteral("fr")), QStringLiteral("Oran"));
-}
-
 ShippingPrice storedPrice()
 {
     return parseModel<ShippingPrice>(R"({"id":"sp-express","createdAt":"2026-01-01T00:00:00.000Z",

@@ -2,6 +2,8 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/i18n/app_locale.h"
+#include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/settings/store_settings/locale/locale_page.h"
 #include "selvo_deroruda/src/settings/store_settings/locale/locale_screens.h"
@@ -35,7 +37,8 @@ private:
     [[nodiscard]] LocaleRow rowOf(const Country& country) const override
     {
         const QString code = QString::fromStdString(country.code);
-        return {country.code, countryFlag(code), true, QString::fromStdString(country.name), code, false, {}, std::nullopt};
+        const QString name = localizedName(country.name, country.locales, i18n::languageCode(RootScope::translationsOf(this).locale()));
+        return {country.code, countryFlag(code), true, name, code, false, {}, std::nullopt};
     }
     [[nodiscard]] QString sheetTitle() const override
     {

@@ -1,6 +1,8 @@
 #include "selvo/core/list_response.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/i18n/app_locale.h"
+#include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/settings/store_settings/locale/locale_screens.h"
 #include "selvo_deroruda/src/settings/store_settings/locale/modular_locale_editor.h"
@@ -38,11 +40,13 @@ private:
         if (self)
             self->m_reference = std::move(page.data);
     }
-    [[nodiscard]] static LocaleEntry entry(const Country& country)
+    // Named in the language shown; found by that name and the server's.
+    [[nodiscard]] LocaleEntry entry(const Country& country) const
     {
         const QString code = QString::fromStdString(country.code);
-        return {country.code, countryFlag(code), true, QString::fromStdString(country.name), code.toUpper(), false,
-                code + QStringLiteral(" ") + QString::fromStdString(country.name)};
+        const QString name = localizedName(country.name, country.locales, i18n::languageCode(RootScope::translationsOf(this).locale()));
+        return {country.code, countryFlag(code), true, name, code.toUpper(), false,
+                code + QStringLiteral(" ") + name + QStringLiteral(" ") + QString::fromStdString(country.name)};
     }
     [[nodiscard]] std::optional<LocaleEntry> entryOf(const std::string& code) const override
     {

@@ -62,11 +62,6 @@ inline const std::map<QString, const char*> kKnownDialogFaults = {
     {QStringLiteral("Arabic text the code set: sheetColumns/sheetColumnList/"),
      "a product's spreadsheet starts with the platform's default columns, named in Arabic as the sheet's headers"},
     // Painted texts, judged since the sweep reads what list rows and painted cards draw.
-    {QStringLiteral("painted Arabic text the code set: ecotrackBulkSendRoute/ecotrackBulkSendDialog/bulkOrderList"),
-     "the currency symbol the texts give is \u062F\u062C in every language"},
-    {QStringLiteral("mobileLanguageRow_ar (selvo::ui::MenuRow)"), "the language menu names Arabic in Arabic"},
-    {QStringLiteral("countryPicker/countryPickerList (QWidget)"), "the countries' names as the server gives them"},
-    {QStringLiteral("settingsSearchableRows (QWidget) \"English\""), "a language's name in the store's languages list, not judged yet"},
     // Painted texts of the catalogue's panels.
     {QStringLiteral("(selvo::ui::LandingPageTemplateCard) \""),
      "the built-in image templates keep the names they were made with, Arabic or English, in every language"},
@@ -307,10 +302,7 @@ inline void auditShown(LayoutAudit& audit, const QString& name, const Opened& op
         // With SCREENSHOT_DIR set, a picture of the window in each language at each width.
         selvo::testing::saveScreenshot(AppFixture::window.get(),
                                        QStringLiteral("dialog_%1_%2_%3").arg(name, QString::fromLatin1(code)).arg(width));
-        // What it paints itself (a list's rows, painted cards and chips) reads in the window's language too.
-        const AuditJudged judged = [&audit](const QWidget* widget) { return audit.judges(widget); };
-        for (const QString& fault : otherLanguageShown(AppFixture::window.get(), judged, forEachPaintedText))
-            audit.faults << QStringLiteral("%1: painted %2").arg(where, fault);
+        audit.checkPainted(where);  // what it paints itself reads in the window's language too
         if (opened.route)
             auditTabWalk(audit, QStringLiteral("Tab in ") + where);
     }

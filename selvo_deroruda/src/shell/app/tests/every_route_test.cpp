@@ -8,7 +8,7 @@
 // audits the layout at 1400 x 900 and 1280 x 720 (a text wider than its box, a
 // widget out of the window, an ampersand taken as a shortcut mark, a painted
 // text cut for want of room, a text of the tables left in another language
-// after the switch), and again in the bars, menus and dialogs the
+// after the switch, what lists and painted cards draw among them), and again in the bars, menus and dialogs the
 // screen's own controls open. In each language, and in each dialog opened, Tab
 // walks from the first stop: no stop out of sight, stuck or out of the window,
 // none against the reading direction (the page itself again once what was
@@ -483,6 +483,7 @@ void auditOpeners(LayoutAudit& audit, const QString& location)
         if (!pressOpener(name, location))
             continue;
         audit.check(name);
+        audit.checkPainted(name);
         if (int(host->routes().size()) > routesBefore && !QApplication::activePopupWidget()) {
             auditTabWalk(audit, QStringLiteral("Tab in ") + name);
             auditKeys(audit, name, routesBefore);
@@ -758,6 +759,7 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
             audit.check(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
             auditTabWalk(audit, QStringLiteral("Tab in %1 at %2x%3").arg(language).arg(size.width()).arg(size.height()));
         }
+        audit.checkPainted(QStringLiteral("painted in ") + language);
         auditKeylessClicks(audit, QStringLiteral("clicks in ") + language);
 
         if (code == kLanguages[std::size(kLanguages) - 1]) {
@@ -829,6 +831,7 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
         settle(300, 3000);
         LayoutAudit audit;
         audit.check(QStringLiteral("460x800"));
+        audit.checkPainted(QStringLiteral("460x800"));  // a list built narrow paints other rows
         EXPECT_EQ(audit.faults.join(QLatin1Char('\n')).toStdString(), "") << "the narrow layout of " << shown.toStdString();
     }
 }

@@ -40,6 +40,14 @@ using selvo::testing::waitUntil;
 // Layout findings known, not mended yet or meant so, by the text of the
 // finding: left out of the audit's verdict (and printed), with the reason.
 inline const std::map<QString, const char*> kKnownLayoutFaults = {
+    // Painted texts meant so, in both sweeps.
+    {QStringLiteral("/orderRows (QWidget) \"\u0642\u0628\u0644 "),
+     "the orders list's Date cell tells an order's age in Arabic in every language (orders_list/README.md)"},
+    {QStringLiteral("languageMenuRow_ar (QWidget)"), "the language menu names Arabic in Arabic"},
+    {QStringLiteral("mobileLanguageRow_ar (selvo::ui::MenuRow)"), "the language menu names Arabic in Arabic"},
+    {QStringLiteral("languagesSheet/settingsSearchableList/settingsSearchableRows (QWidget) \""),
+     "the store's languages are named in their own tongue, their English name under it"},
+    {QStringLiteral("settingsSearchableRows (QWidget) \"English\""), "English, named in its own tongue among the store's languages"},
 };
 
 // The kinds of Tab walk findings that fail the audit (tabWalkFindings); the
@@ -289,6 +297,25 @@ struct LayoutAudit {
         }
         found << cuts.take(judged);
         return found;
+    }
+
+    // What the judged widgets paint themselves (a list's rows, painted cards,
+    // chips and entries) in another language than the window's, prefixed by where.
+    void checkPainted(const QString& where)
+    {
+        const AuditJudged judged = [this](const QWidget* widget) { return judges(widget); };
+        QStringList found;
+        for (const QString& fault : otherLanguageShown(AppFixture::window.get(), judged, forEachPaintedText))
+            found << QStringLiteral("painted ") + fault;
+        if (QWidget* popup = QApplication::activePopupWidget())
+            for (const QString& fault : otherLanguageShown(popup, {}, forEachPaintedText))
+                found << QStringLiteral("painted ") + fault;
+        for (const QString& fault : found) {
+            if (const char* known = knownReason(kKnownLayoutFaults, fault))
+                std::printf("known layout fault (%s): %s\n", known, qPrintable(fault));
+            else if (!faults.contains(where + QStringLiteral(": ") + fault))
+                faults << where + QStringLiteral(": ") + fault;
+        }
     }
 
     // What the window and its open pop-up show, prefixed by where: what is

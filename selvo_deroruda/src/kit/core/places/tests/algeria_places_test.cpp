@@ -5,6 +5,18 @@
 namespace selvo::ui {
 namespace {
 
+// A country or a state named in the language shown, else in English, else as the server named it.
+TEST(PlaceNames, LanguageThenEnglishThenName)
+{
+    const OrderedMap<std::string> locales{{"fr", "Alger (fr)"}, {"en", "Algiers"}};
+    EXPECT_EQ(localizedName("الجزائر", locales, QStringLiteral("fr")), QStringLiteral("Alger (fr)"));
+    EXPECT_EQ(localizedName("الجزائر", locales, QStringLiteral("ar")), QStringLiteral("Algiers"));
+    EXPECT_EQ(localizedName("الجزائر", OrderedMap<std::string>{{"fr", "x"}}, QStringLiteral("ar")), QStringLiteral("الجزائر"));
+    EXPECT_EQ(localizedName("Oran", OrderedMap<std::string>{}, QStringLiteral("fr")), QStringLiteral("Oran"));
+    EXPECT_EQ(localizedName("Oran", std::nullopt, QStringLiteral("fr")), QStringLiteral("Oran"));
+}
+
+
 TEST(AlgeriaPlaces, StatesByCode)
 {
     struct Case {
