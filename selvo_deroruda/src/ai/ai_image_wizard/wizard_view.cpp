@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_wallet.h"
 #include "selvo_deroruda/src/ai/ai_image_wizard/wizard_parts.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/animation.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
@@ -392,7 +393,7 @@ void ProductImagePromptWizardView::renderBottomBar()
         if (cost > 0)
             bar.price = cost;
     }
-    bar.currencyLabel = texts().app().wallet().dzd();
+    bar.currencyLabel = dinarSymbol(texts());
     bar.busy = m_isGenerating;
     m_bottomBar->setOptions(std::move(bar));
     resizeEvent(nullptr);

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/composer.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/ai/ai_kit/model_selectors.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -344,7 +345,7 @@ private:
         const std::optional<double> price = m_state->primaryActionPrice();
         const QString text = m_state->primaryActionText();
         m_generate->setText(price ? text + QStringLiteral("  ") + QString::number(std::llround(*price)) + QLatin1Char(' ')
-                                        + i18n::translationsOf(this).app().wallet().dzd()
+                                        + dinarSymbol(i18n::translationsOf(this))
                                   : text);
     }
 

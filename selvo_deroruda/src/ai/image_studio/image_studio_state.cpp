@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/ai_kit.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_fetch.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/channel_follow.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
@@ -534,7 +535,7 @@ QString ImageStudioState::primaryActionTooltip()
     const std::optional<double> price = primaryActionPrice();
     if (!price)
         return text;
-    const QString currency = i18n::translationsOf(m_context).app().wallet().dzd();
+    const QString currency = dinarSymbol(i18n::translationsOf(m_context));
     return text + QStringLiteral(" · ") + QString::number(std::llround(*price)) + QLatin1Char(' ') + currency;
 }
 

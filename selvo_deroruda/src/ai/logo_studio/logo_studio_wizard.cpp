@@ -9,6 +9,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/ai/ai_kit/ai_kit.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/window_resize_watch.h"
@@ -434,7 +435,7 @@ void LogoStudioWizardView::renderBar()
                        .canGoNext = canGoNext(),
                        .onNext = [this] { goNext(); },
                        .price = last ? std::optional<double>(estimatedDzd()) : std::nullopt,
-                       .currencyLabel = last ? t.app().wallet().dzd() : QString(),
+                       .currencyLabel = last ? dinarSymbol(t) : QString(),
                        .busy = false});
 }
 

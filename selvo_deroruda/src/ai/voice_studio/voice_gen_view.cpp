@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/composer.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/ai/ai_kit/model_selectors.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -476,7 +477,7 @@ private:
             AiGenerateLabelWithPrice::Options label;
             label.text = m_state->generateLabelText();
             label.price = price;
-            label.currency = i18n::translationsOf(this).app().wallet().dzd();
+            label.currency = dinarSymbol(i18n::translationsOf(this));
             label.hideWhenNotPositive = false;
             auto* labelWidget = new AiGenerateLabelWithPrice(label);
             labelWidget->setObjectName(QStringLiteral("voiceGenerateLabel"));

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_dashboard.h"
 
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 
 #include <simdjson.h>
@@ -308,7 +309,7 @@ QString formatDinars(double amount, const i18n::Translations& texts)
                                .grouping(UNUM_GROUPING_AUTO);
     const icu::UnicodeString text = formatter.formatDouble(amount, status).toString(status);
     const QString digits = U_FAILURE(status) ? QString::number(std::llround(amount)) : fromIcu(text);
-    return texts.app().dashboard().sections().statistics().analytics().dinars(digits);
+    return dinarsText(digits, texts);
 }
 
 QString formatCompact(double value)

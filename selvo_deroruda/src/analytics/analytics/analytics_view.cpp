@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/analytics/analytics/analytics_dialogs.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_screens.h"
 #include "selvo_deroruda/src/analytics/analytics/orders_map.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -559,7 +560,7 @@ QCoro::Task<> AnalyticsView::showProductFilter()
         rows.push_back({.glyph = QStringLiteral("inventory_2"), .glyphColor = RootScope::themeOf(this).colors.primary,
                         .title = QString::fromStdString(product.name),
                         .subtitle = [price = QString::fromStdString(product.price.toString())](const i18n::Translations& texts) {
-                            return analyticsTexts(texts).priceDzd(price);
+                            return dinarsText(price, texts);
                         }});
     auto dialog = showChoiceDialog(this, sectionText(analyticsOf, &AnalyticsTexts::chooseProduct), 400, std::move(rows));
     const auto chosen = co_await std::move(dialog);

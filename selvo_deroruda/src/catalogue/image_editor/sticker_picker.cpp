@@ -643,9 +643,10 @@ public:
         column->setContentsMargins(0, 10, 0, 0);
         auto* tabs = new QTabBar(this);
         tabs->setObjectName(QStringLiteral("stickerPageTabs"));
-        tabs->addTab(QStringLiteral("Emoji"));
+        tabs->addTab(QString());
         tabs->addTab(QString());
         showInLanguage(tabs, editor, [tabs](const i18n::Translations& t) {
+            tabs->setTabText(0, t.app().media().imageEditor().emoji());
             tabs->setTabText(1, t.app().media().imageEditor().stickers());
         });
         tabs->setDrawBase(false);

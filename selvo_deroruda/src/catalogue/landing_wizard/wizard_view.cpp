@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_product_landing_page_wizard.h"
 #include "selvo_deroruda/src/ai/ai_kit/ai_kit.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/animation.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -445,7 +446,7 @@ void ProductLandingPageWizardView::renderBars()
     bar.canGoNext = primaryEnabled(facts);
     bar.onNext = [this] { onPrimaryAction(); };
     bar.price = nextPrimaryEstimatedPriceDzd();
-    bar.currencyLabel = t.app().wallet().dzd();
+    bar.currencyLabel = dinarSymbol(t);
     bar.busy = m_state.isCreatingPage;
     m_bottomBar->setOptions(std::move(bar));
     resizeEvent(nullptr);

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -289,7 +290,8 @@ PriceLabelButton::PriceLabelButton(QWidget* parent) : QPushButton(parent)
 void PriceLabelButton::setLabel(const QString& label, std::optional<double> priceDzd)
 {
     m_label = label;
-    m_badge = priceDzd && *priceDzd > 0 ? QString::number(std::llround(*priceDzd)) + QStringLiteral(" DZD") : QString();
+    m_badge = priceDzd && *priceDzd > 0 ? dinarsText(QString::number(std::llround(*priceDzd)), RootScope::translationsOf(this))
+                                        : QString();
     setText(m_label);
     updateGeometry();
     update();

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_partners_program.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/page_routes.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
@@ -265,7 +266,7 @@ void SendMoneyDialog::renderTexts()
     m_confirmedCard->setChangeTooltip(t.changeRecipient());
     m_amountLabel->setText(t.amount());
     m_amount->setPlaceholderText(t.amountHint());
-    m_currency->setText(t.dzd());
+    m_currency->setText(dinarSymbol(RootScope::translationsOf(this)));
     m_note->setPlaceholderText(t.noteOptional());
     m_sendButton->setLabel(g.send());
     m_cancelButton->setText(g.cancel());

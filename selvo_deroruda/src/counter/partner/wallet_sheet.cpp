@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_wallet.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/focus_keeper.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
@@ -106,7 +107,7 @@ WalletRow transferRow(const Transfer& transfer, const std::string& myId, const i
     row.subtitle = localTimeText(transfer.createdAt);
     row.amount = signedAmountText(transfer.amount.toDouble(), outgoing);
     row.amountColor = outgoing ? c.error : c.primary;
-    row.currency = texts.app().wallet().dzd();
+    row.currency = dinarSymbol(texts);
     return row;
 }
 

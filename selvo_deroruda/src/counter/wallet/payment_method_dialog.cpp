@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_payment_method_dialog.h"
 #include "selvo_deroruda/i18n/translation_roots.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -141,7 +142,7 @@ const PaymentMethodConfig* PaymentMethodDialog::entry() const
 QString PaymentMethodDialog::currency() const
 {
     const auto& t = wizardTexts(this).currency();
-    return currencyDisplay(entry(), CurrencyTexts{t.dzd(), t.usd()});
+    return currencyDisplay(entry(), CurrencyTexts{dinarSymbol(RootScope::translationsOf(this)), t.usd()});
 }
 
 QString PaymentMethodDialog::methodTitle() const

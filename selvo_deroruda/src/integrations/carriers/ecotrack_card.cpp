@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -144,7 +145,7 @@ QCoro::Task<> showFinanceDialog(QPointer<QWidget> context, Store store, CarrierC
         return t.app().integrations().ecotrack().finance();
     };
     using F = i18n::TranslationsAppIntegrationsEcotrackFinanceAr;
-    const Wording currency = sectionText(financeOf, &F::dzd);
+    const Wording currency = [](const i18n::Translations& t) { return dinarSymbol(t); };
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("ecotrackFinance"));
     body->setMinimumWidth(360);

@@ -1,9 +1,11 @@
 #include "selvo_deroruda/src/integrations/google_sheets/google_sheets_page.h"
 
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/token_text.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/i18n/strings_google_sheets_view.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
@@ -231,7 +233,7 @@ private:
             link->setEnabled(false);
         [](QPointer<GoogleSheetsPage> self, IntegrationsCallsRef calls, QString storeId, QPointer<QPushButton> link,
            QPointer<QPushButton> refresh, QPointer<QProgressBar> progress) -> QCoro::Task<> {
-            std::optional<QString> failure;
+            std::exception_ptr failure;
             bool launched = false;
             try {
                 auto asking = calls->googleSheetsAuthUrl(storeId);
@@ -241,14 +243,16 @@ private:
                 if (self)
                     launched = openLinkOrTell(self, url, {.external = true});
             } catch (...) {
-                failure = describeSaveFailure(std::current_exception());
+                failure = std::current_exception();
             }
             if (!self || !link)
                 co_return;
             link->setEnabled(true);
             if (failure) {
-                QString message = RootScope::translationsOf(self).googleSheetsView().settings().errorGettingAuthorizationUrl();
-                showFloatingSnackBar(self, message.replace(QStringLiteral("{error}"), *failure));
+                showFloatingSnackBar(self, [why = failureWording(failure)](const i18n::Translations& t) {
+                    return i18n::fillTokens(t.googleSheetsView().settings().errorGettingAuthorizationUrl(),
+                                            {{u"error", why.in(t)}});
+                });
                 co_return;
             }
             if (launched) {

@@ -1,4 +1,6 @@
 #include "selvo/orders/order.h"
+#include "selvo/stores/store_configs.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
@@ -59,6 +61,15 @@ QString placeOf(const Order& o, const OrderCardContext& c)
     return city.isEmpty() ? head : head + QStringLiteral(" · ") + city;
 }
 
+// The store's currency symbol, else the dinar's in the card's language.
+QString currencyOf(const OrderCardContext& c)
+{
+    const std::string symbol = c.store ? getCurrencySymbol(c.store->configs) : std::string();
+    if (!symbol.empty())
+        return QString::fromStdString(symbol);
+    return c.texts ? dinarSymbol(*c.texts) : QString();
+}
+
 QString productsOf(const Order& o)
 {
     if (o.items.empty())
@@ -92,7 +103,7 @@ const std::vector<OrderCardColumn>& defaultOrderCardColumns()
         {110, 1,
          [](QPainter& p, const QRectF& r, const Order& o, const OrderCardContext& c) {
              const QDateTime at = o.createdAt.toLocal().toQDateTime();
-             paintTwoLines(p, r, QString::fromStdString(o.total.toString()) + QStringLiteral(" DA"),
+             paintTwoLines(p, r, QString::fromStdString(o.total.toString()) + QLatin1Char(' ') + currencyOf(c),
                            at.toString(QStringLiteral("yyyy/MM/dd HH:mm")), c, endSide(c.direction));
          }},
     };

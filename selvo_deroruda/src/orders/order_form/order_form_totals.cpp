@@ -3,6 +3,7 @@
 
 #include "selvo/core/http_types.h"
 #include "selvo/stores/store_configs.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
@@ -204,7 +205,7 @@ private:
                                     shipping = totalsNumber(pricing.shippingPrice),
                                     total = plainDecimalText(pricing.calculatedTotal)](const i18n::Translations& t) {
                 const QString line = t.createOrUpdateOrderForm().pricing().priceSummary(
-                    subtotal, shipping, total, t.app().general().selectedCurrency().currencyCode());
+                    subtotal, shipping, total, dinarSymbol(t));
                 return t.createOrUpdateOrderForm().pricing().pricesUpdated() + QLatin1Char('\n') + line;
             });
         } catch (const HttpException& error) {

@@ -2,6 +2,7 @@
 
 #include "selvo/users/user_repository.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -464,7 +465,7 @@ void CreateOrUpdateOrderForm::render()
     m_sections[QStringLiteral("items")]->setSummary(
         v.items.empty() ? QString()
                         : t.createOrUpdateOrderForm().items().summary().product(int(totals.count), twoDecimals(totals.amount),
-                                                                                 t.app().general().selectedCurrency().currencyCode()),
+                                                                                 dinarSymbol(t)),
         none);
     if (auto* add = m_sections[QStringLiteral("items")]->findChild<QPushButton*>(QStringLiteral("addItemButton")))
         add->setText(t.app().general().add());

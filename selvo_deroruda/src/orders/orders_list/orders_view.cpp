@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/frame_coalescer.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -339,7 +340,7 @@ void OrdersView::renderStore()
         m_env->members = s.members;
         m_rows->setCardStore(orderCardStoreFor(s, signedInUserId().value_or("")));
     } else {
-        m_env->currencySymbol = ordersTexts(this).app().general().selectedCurrency().currencySymbol();
+        m_env->currencySymbol = dinarSymbol(ordersTexts(this));
         m_env->storeCountry.reset();
         m_env->ownerId.clear();
         m_env->members = {};

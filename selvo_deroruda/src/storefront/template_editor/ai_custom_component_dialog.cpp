@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/composer.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/ai/ai_kit/model_selectors.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
@@ -188,7 +189,7 @@ QString AICustomComponentDialog::primaryTooltip() const
         return componentTexts(this).generating();
     const auto price = static_cast<long long>(std::llround(estimatedUserCostDzd()));
     return primaryLabel() + QStringLiteral(" · ") + QString::number(price) + QLatin1Char(' ')
-           + RootScope::translationsOf(this).app().wallet().dzd();
+           + dinarSymbol(RootScope::translationsOf(this));
 }
 
 void AICustomComponentDialog::selectMode(AICodeGenerationMode mode)
@@ -359,7 +360,7 @@ void AICustomComponentDialog::render()
         const double price = estimatedUserCostDzd();
         auto* label = new AiGenerateLabelWithPrice({.text = primaryLabel(),
                                                     .price = price > 0 ? std::optional(price) : std::nullopt,
-                                                    .currency = RootScope::translationsOf(this).app().wallet().dzd()},
+                                                    .currency = dinarSymbol(RootScope::translationsOf(this))},
                                                    primary);
         label->setObjectName(QStringLiteral("aiComponentGenerateLabel"));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);

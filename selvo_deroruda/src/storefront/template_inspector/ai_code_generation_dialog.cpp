@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/storefront/template_inspector/ai_code_generation_dialog.h"
 
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/storefront/template_inspector/ai_dialog_parts.h"
 
@@ -239,7 +240,7 @@ void AICodeGenerationDialog::setInstruction(const QString& text)
         m_composer->editor()->moveCursor(QTextCursor::End);
 }
 
-QString AICodeGenerationDialog::currencyLabel() const { return RootScope::translationsOf(this).app().wallet().dzd(); }
+QString AICodeGenerationDialog::currencyLabel() const { return dinarSymbol(RootScope::translationsOf(this)); }
 
 double AICodeGenerationDialog::estimatedUserCostDzd() const
 {

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/tools/import/foorweb_view.h"
 
 #include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -46,7 +47,7 @@ FoorwebImportPage::FoorwebImportPage(QString storeId, FoorwebImportProvider* pro
     FoorwebImportProvider* p = provider;
     start(linkWizardFlow(this,
                          linkSourceOf(p, storeId, QStringLiteral("Foorweb"), QStringLiteral("https://example.foorweb.com"),
-                                      [this, p] { return foorwebTiles(*p, importTexts(this).dinar()); }),
+                                      [this, p] { return foorwebTiles(*p, dinarSymbol(RootScope::translationsOf(this))); }),
                          [this] { return RootScope::translationsOf(this).app().general().import().importFromFoorweb(); }));
 }
 

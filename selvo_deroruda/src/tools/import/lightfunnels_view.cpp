@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/tools/import/lightfunnels_view.h"
 
 #include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -167,7 +168,7 @@ void LightfunnelsImportPage::setStep(int step)
         next = new ImportConfirmationStep(
             ReviewSource{.isLoading = [p] { return p->isLoading(); },
                          .error = [] { return std::optional<QString>(); },
-                         .tiles = [this, p] { return lightfunnelsTiles(*p, importTexts(this).dinar()); },
+                         .tiles = [this, p] { return lightfunnelsTiles(*p, dinarSymbol(RootScope::translationsOf(this))); },
                          .isImporting = [p] { return p->isImporting(); },
                          .importError = [] { return std::optional<Wording>(); },
                          .toggle = [p](const QString& id) { p->toggleProductSelection(id); },

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/tools/import/storeino_view.h"
 
 #include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -54,7 +55,7 @@ StoreinoImportPage::StoreinoImportPage(QString storeId, StoreinoImportProvider* 
     StoreinoImportProvider* p = provider;
     start(linkWizardFlow(this,
                          linkSourceOf(p, storeId, QStringLiteral("Storeino"), QStringLiteral("https://example.storeino.com"),
-                                      [this, p] { return storeinoTiles(*p, importTexts(this).dinar()); }),
+                                      [this, p] { return storeinoTiles(*p, dinarSymbol(RootScope::translationsOf(this))); }),
                          [this] { return RootScope::translationsOf(this).app().general().import().importFromStoreino(); }));
 }
 

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/tools/import/youcan_view.h"
 
 #include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -72,7 +73,7 @@ YouCanImportPage::YouCanImportPage(QString storeId, YouCanImportProvider* provid
                 return new ImportConfirmationStep(
                     ReviewSource{.isLoading = [p] { return p->isLoading(); },
                                  .error = [p] { return p->error(); },
-                                 .tiles = [this, p] { return youcanTiles(*p, importTexts(this).dinar(), true); },
+                                 .tiles = [this, p] { return youcanTiles(*p, dinarSymbol(RootScope::translationsOf(this)), true); },
                                  .isImporting = [p] { return p->isImporting(); },
                                  .importError = [p] { return p->importError(); },
                                  .toggle = [p](const QString& id) { p->toggleProductSelection(id); },

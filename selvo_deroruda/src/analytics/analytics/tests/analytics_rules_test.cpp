@@ -177,8 +177,9 @@ TEST(AnalyticsStatus, SharesBadgesAndRates)
 
 TEST(AnalyticsTexts, NumbersAndDates)
 {
-    EXPECT_EQ(formatDinars(1500, texts(i18n::AppLocale::ar)), QStringLiteral("دج 1,500"));
-    EXPECT_EQ(formatDinars(1234567.6, texts(i18n::AppLocale::ar)), QStringLiteral("دج 1,234,568"));
+    // The dinar after the amount in every language, as every amount of the application writes it.
+    EXPECT_EQ(formatDinars(1500, texts(i18n::AppLocale::ar)), QStringLiteral("1,500 دج"));
+    EXPECT_EQ(formatDinars(1234567.6, texts(i18n::AppLocale::ar)), QStringLiteral("1,234,568 دج"));
     EXPECT_EQ(formatDinars(1500, texts(i18n::AppLocale::fr)), QStringLiteral("1,500 DA"));
     EXPECT_EQ(formatDinars(1500, texts(i18n::AppLocale::en)), QStringLiteral("1,500 DZD"));
     EXPECT_EQ(formatCompact(1500), "1.5K");

@@ -7,6 +7,9 @@
 #include "selvo_deroruda/src/catalogue/image_editor/tests/editor_test_env.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_media.h"
+#include "testing/locale_texts.h"
 #include "testing/stand_in/stand_in_base64.h"
 
 #include <QPushButton>
@@ -179,6 +182,14 @@ TEST_F(Stickers, TheStickerPageAddsEmojiAtScaleFiveAndPicturesAtTheirSize)
     advance(400);
     auto* tabs = window->findChild<QTabBar*>(QStringLiteral("stickerPageTabs"));
     ASSERT_NE(tabs, nullptr);
+    // Both tabs read the merchant's language, after a switch too.
+    for (const Language language : {Language::fr, Language::ar, Language::en}) {
+        selvo::testing::runTask(scope->setLanguage(language));
+        settle();
+        const auto& shown = selvo::testing::textsIn(language).app().media().imageEditor();
+        EXPECT_EQ(tabs->tabText(0), shown.emoji()) << int(language);
+        EXPECT_EQ(tabs->tabText(1), shown.stickers()) << int(language);
+    }
     tabs->setCurrentIndex(0);
     settle();
     auto* emoji = window->findChild<QWidget*>(QStringLiteral("emojiGrid"));

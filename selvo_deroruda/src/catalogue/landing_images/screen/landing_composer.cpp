@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/composer_input.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/ai/ai_kit/model_selectors.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -255,7 +256,7 @@ void LandingComposer::renderGenerate()
         text->setStyleSheet(QStringLiteral("color: %1;").arg(c.onPrimary.name()));
         row->addWidget(text);
     } else {
-        const QString currency = RootScope::translationsOf(this).app().wallet().dzd();
+        const QString currency = dinarSymbol(RootScope::translationsOf(this));
         row->addWidget(new AiGenerateLabelWithPrice(
             {.text = b.generate(), .price = price, .currency = currency, .tone = AiPriceBadgeTone::onFilled, .spacing = 8},
             content));

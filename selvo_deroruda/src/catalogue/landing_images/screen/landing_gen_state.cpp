@@ -10,6 +10,7 @@
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/ai/ai_kit/ai_kit.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/catalogue/landing_images/landing_image_options.h"
@@ -333,7 +334,7 @@ QCoro::Task<> LandingGenState::generate()
     }
     const Json quoted = answer.metadata ? (*answer.metadata)["quotedUserCostDzd"] : Json();
     if (quoted.value().is_number()) {
-        const QString currency = RootScope::translationsOf(context).app().wallet().dzd();
+        const QString currency = dinarSymbol(RootScope::translationsOf(context));
         showSuccessSnackBar(context, t2.success().startedWithEstimatedCharge(
                                          QString::number(quoted.value().get<double>(), 'f', 3), currency));
     } else {

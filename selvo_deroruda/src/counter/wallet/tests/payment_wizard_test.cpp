@@ -71,7 +71,7 @@ TEST_F(PaymentWizardTest, PreselectsTheFirstActiveMethodAndChecksTheAmountBefore
     EXPECT_NE(find<QWidget>(QStringLiteral("wizardMethod_chargily")), nullptr);
     EXPECT_NE(find<QWidget>(QStringLiteral("wizardMethod_paypal")), nullptr);
     EXPECT_EQ(find<QWidget>(QStringLiteral("wizardMethod_stripe")), nullptr);
-    EXPECT_EQ(wizard->amountField()->placeholderText(), QStringLiteral("المبلغ بين 200 و 10000 دينار"));
+    EXPECT_EQ(wizard->amountField()->placeholderText(), QStringLiteral("المبلغ بين 200 و 10000 دج"));
 
     const auto messageAfter = [&](const QString& amount) {
         wizard->amountField()->setText(amount);

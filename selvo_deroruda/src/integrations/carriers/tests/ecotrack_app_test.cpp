@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <cstring>
 #include <tuple>
 
 #include "selvo_deroruda/i18n/strings.h"
@@ -111,7 +112,7 @@ TEST_F(CarriersApp, EcotrackFinanceAndSyncSpeakTheMerchantsLanguage)
         click(waitShown(QStringLiteral("ecotrackTileFinance")));
         EXPECT_TRUE(snackShows(f.loadingFinancialData()));
         ASSERT_TRUE(waitShown(QStringLiteral("ecotrackFinance")));
-        EXPECT_EQ(shown<QLabel>(QStringLiteral("ecotrackCollectedNetAmount"))->text(), QStringLiteral("12000 ") + f.dzd());
+        EXPECT_EQ(shown<QLabel>(QStringLiteral("ecotrackCollectedNetAmount"))->text(), QString::fromUtf8(std::strcmp(language, "fr") == 0 ? "12000 DA" : "12000 دج"));
         EXPECT_EQ(shown<QPushButton>(QStringLiteral("ecotrackFinanceOk"))->text(), f.ok());
         if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR")) {
             spinEventLoop(600);

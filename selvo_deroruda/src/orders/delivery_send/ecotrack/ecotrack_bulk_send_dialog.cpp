@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_bulk_send_state.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_edit_dialog.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QPointer>
@@ -60,7 +61,7 @@ public:
         out.close = all.g().close();
         out.retry = t.retry();
         out.copyTracking = t.copyTrackingNumber();
-        out.currency = all.app().general().selectedCurrency().currencySymbol();
+        out.currency = dinarSymbol(all);
         out.noName = t.withoutName();
         out.trackingCopied = [](const i18n::Translations& in) { return ecotrackDialogTexts(in).trackingNumberCopied(); };
         if (state) {

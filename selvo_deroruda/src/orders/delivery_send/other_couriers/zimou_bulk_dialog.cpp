@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
@@ -95,7 +96,7 @@ public:
                             : row.failed() ? icons::rounded("warning")
                                            : icons::rounded("schedule");
         paintGlyph(*painter, badge.adjusted(8, 8, -8, -8), glyph, tint, 24);
-        const QString amount = tr.ordersView().dialogs().amountDzd(QString::number(row.order.total.toInt64()));
+        const QString amount = dinarsText(QString::number(row.order.total.toInt64()), tr);
         QFont bold = theme.text.titleSmall.font();
         const QRectF amountBox = mirrored(QRectF(card.right() - 150, card.top() + 12, 110, 40), card, dir);
         painter->setFont(bold);

@@ -177,7 +177,7 @@ TEST_F(AiCodeDialogTest, PriceFollowsTheConfiguredModelAndOnlyTheCurrencyFollows
     openScreen(1280, 800, Language::fr);
     auto* d = open();
     EXPECT_EQ(d->estimatedUserCostDzd(), 0.0);
-    EXPECT_EQ(d->primaryTooltip(), QStringLiteral("Générer · 0 DZD"));
+    EXPECT_EQ(d->primaryTooltip(), QStringLiteral("Générer · 0 DA"));
     auto* label = d->findChild<AiGenerateLabelWithPrice*>(QStringLiteral("aiCodeGenerateLabel"));
     ASSERT_NE(label, nullptr);
     EXPECT_FALSE(label->showsPrice());

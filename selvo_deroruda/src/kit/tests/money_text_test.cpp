@@ -1,0 +1,26 @@
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
+#include "testing/locale_texts.h"
+
+#include <gtest/gtest.h>
+
+namespace selvo::ui {
+namespace {
+
+// Every amount names the dinar with one word per language, after the amount: a
+// price, a balance and a generation's cost read alike ("DZD" beside "DA" was seen).
+TEST(MoneyText, OneDinarPerLanguageAfterTheAmount)
+{
+    const struct {
+        Language language;
+        const char* symbol;
+    } cases[] = {{Language::en, "DZD"}, {Language::fr, "DA"}, {Language::ar, "دج"}};
+    for (const auto& c : cases) {
+        const i18n::Translations& texts = selvo::testing::textsIn(c.language);
+        EXPECT_EQ(dinarSymbol(texts), QString::fromUtf8(c.symbol));
+        EXPECT_EQ(dinarsText(QStringLiteral("1,500"), texts), QStringLiteral("1,500 ") + QString::fromUtf8(c.symbol));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui
