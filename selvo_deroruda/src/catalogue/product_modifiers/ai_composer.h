@@ -94,7 +94,7 @@ private:
     bool m_setting = false;
 };
 
-// "Generate" with the estimate's badge ("3 DZD", read as set), hidden when not above 0.
+// "Generate" with the estimate's badge ("3 DA", read as set), hidden when not above 0.
 class PriceLabelButton final : public QPushButton {
     Q_OBJECT
 public:

@@ -132,7 +132,7 @@ WalletRow depositRow(const Deposit& deposit, const i18n::Translations& texts, co
     row.chipColor = row.badgeForeground;
     row.subtitle = deposit.paymentMethod ? QString::fromStdString(*deposit.paymentMethod) : QString();
     row.amount = signedAmountText(deposit.amount.toDouble(), false);
-    row.currency = QString::fromStdString(deposit.currency);
+    row.currency = currencyShown(deposit.currency, texts);
     return row;
 }
 

@@ -16,4 +16,9 @@ QString dinarsText(const QString& amount, const i18n::Translations& texts)
     return texts.app().general().selectedCurrency().amount(amount);
 }
 
+QString currencyShown(const std::string& code, const i18n::Translations& texts)
+{
+    return code.empty() || code == "DZD" ? dinarSymbol(texts) : QString::fromStdString(code);
+}
+
 }  // namespace selvo::ui

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace selvo::i18n {
 class Translations;
 }
@@ -9,10 +11,13 @@ class Translations;
 namespace selvo::ui {
 
 // The dinar as every amount of the application names it, in the language of
-// `texts` ("DZD", "DA", "دج"). A store's own amounts take its currency's symbol
-// (`getCurrencySymbol`), with this one standing in for a store that has none.
+// `texts` ("DA" in English and French, "دج" in Arabic). A store's own amounts
+// take its currency's symbol (`getCurrencySymbol`), this one standing in for a
+// store that has none.
 [[nodiscard]] const QString& dinarSymbol(const i18n::Translations& texts);
-// An amount of dinars, its digits already written: "1,500 DZD", "1 500 DA", "1500 دج".
+// An amount of dinars, its digits already written: "1,500 DA", "1500 دج".
 [[nodiscard]] QString dinarsText(const QString& amount, const i18n::Translations& texts);
+// A currency an answer names by its code ("DZD", "USD"): the dinar as above, another by its code.
+[[nodiscard]] QString currencyShown(const std::string& code, const i18n::Translations& texts);
 
 }  // namespace selvo::ui

@@ -14,11 +14,15 @@ TEST(MoneyText, OneDinarPerLanguageAfterTheAmount)
     const struct {
         Language language;
         const char* symbol;
-    } cases[] = {{Language::en, "DZD"}, {Language::fr, "DA"}, {Language::ar, "دج"}};
+    } cases[] = {{Language::en, "DA"}, {Language::fr, "DA"}, {Language::ar, "دج"}};
     for (const auto& c : cases) {
         const i18n::Translations& texts = selvo::testing::textsIn(c.language);
         EXPECT_EQ(dinarSymbol(texts), QString::fromUtf8(c.symbol));
         EXPECT_EQ(dinarsText(QStringLiteral("1,500"), texts), QStringLiteral("1,500 ") + QString::fromUtf8(c.symbol));
+        // A balance or a deposit names its currency by code: the dinar's reads the same.
+        EXPECT_EQ(currencyShown("DZD", texts), QString::fromUtf8(c.symbol));
+        EXPECT_EQ(currencyShown("", texts), QString::fromUtf8(c.symbol));
+        EXPECT_EQ(currencyShown("USD", texts), QStringLiteral("USD"));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/shell/auth/passkey_service.h"
 #include "selvo_deroruda/src/shell/auth/social_buttons.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
@@ -73,7 +74,7 @@ QWidget* ProfileView::buildWallet(QWidget* parent)
     auto* card = new SelvoCard(parent);
     card->setObjectName(QStringLiteral("profileWallet"));
     const qint64 balance = shown ? truncateToInt64(shown->wallet.balance) : 0;  // the text takes a 64-bit number
-    const QString currency = shown ? QString::fromStdString(shown->wallet.currency) : QString();
+    const QString currency = currencyShown(shown ? shown->wallet.currency : std::string(), profileTexts(this));
     auto* title = new QLabel(w.wallet());
     title->setFont(theme.text.bodyLarge.withWeight(600).font());
     auto* topUp = new QPushButton(w.topUpMyBalance());

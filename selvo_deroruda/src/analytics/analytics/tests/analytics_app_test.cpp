@@ -668,7 +668,7 @@ TEST_F(AnalyticsApp, AnalyticsTextsAndPaintedTextsFollowALanguageSwitch)
         QString revenue;
     } cases[] = {
         {"fr", "Analyses de la boutique", "Le mois dernier", "Tout", "Revenus: 1,500 DA\n2025-03-04", "1,500 DA"},
-        {"en", "Store analytics", "Last month", "All", "Revenue: 1,500 DZD\n2025-03-04", "1,500 DZD"},
+        {"en", "Store analytics", "Last month", "All", "Revenue: 1,500 DA\n2025-03-04", "1,500 DA"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -1021,7 +1021,7 @@ TEST_F(AnalyticsApp, FinancialCardLabelsAmountsAndEmptyRevenues)
     const auto body = posts("getFinancialTimeline").back().json();
     EXPECT_EQ(body["from"], "2025-03-08T10:30:00.000");
     EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("totalTile0"))->findChild<QLabel*>(QStringLiteral("totalValue"))->text(),
-              QStringLiteral("1,500 DZD"));
+              QStringLiteral("1,500 DA"));
     EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("totalTile3"))->findChild<QLabel*>(QStringLiteral("totalValue"))->text(), "1.5K");
     EXPECT_TRUE(card->totalsInRow());
     std::vector<QString> labels;
@@ -1033,7 +1033,7 @@ TEST_F(AnalyticsApp, FinancialCardLabelsAmountsAndEmptyRevenues)
     card->chart()->touchAt(QPointF(card->chart()->width() / 2.0, card->chart()->height() / 2.0));
     EXPECT_EQ(card->chart()->tooltipLines().size(), 3u);
     const auto tip = card->chart()->data().tooltip(0, 0);
-    EXPECT_EQ(tip.text, QStringLiteral("Revenue: 1,500 DZD\n2025-03-04"));
+    EXPECT_EQ(tip.text, QStringLiteral("Revenue: 1,500 DA\n2025-03-04"));
     card->resize(499, 600);
     pause(50);
     EXPECT_FALSE(card->totalsInRow());

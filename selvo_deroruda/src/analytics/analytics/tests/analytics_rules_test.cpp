@@ -181,7 +181,7 @@ TEST(AnalyticsTexts, NumbersAndDates)
     EXPECT_EQ(formatDinars(1500, texts(i18n::AppLocale::ar)), QStringLiteral("1,500 دج"));
     EXPECT_EQ(formatDinars(1234567.6, texts(i18n::AppLocale::ar)), QStringLiteral("1,234,568 دج"));
     EXPECT_EQ(formatDinars(1500, texts(i18n::AppLocale::fr)), QStringLiteral("1,500 DA"));
-    EXPECT_EQ(formatDinars(1500, texts(i18n::AppLocale::en)), QStringLiteral("1,500 DZD"));
+    EXPECT_EQ(formatDinars(1500, texts(i18n::AppLocale::en)), QStringLiteral("1,500 DA"));
     EXPECT_EQ(formatCompact(1500), "1.5K");
     EXPECT_EQ(formatCompact(999), "999");
     EXPECT_EQ(formatCompact(2000000), "2M");

@@ -498,7 +498,7 @@ TEST_F(ProductModifiers, AssistantRequestWithTheCatalogueAndItsPriceBadge)
     SnackTexts::skip();  // the result's bar would queue behind it
     EXPECT_TRUE(server->requests("POST", kAiPath).empty());
 
-    EXPECT_EQ(visible<PriceLabelButton>(QStringLiteral("aiAssistantGenerate"))->badgeText(), QStringLiteral("3 DZD"));
+    EXPECT_EQ(visible<PriceLabelButton>(QStringLiteral("aiAssistantGenerate"))->badgeText(), QStringLiteral("3 DA"));
     EXPECT_NEAR(session().estimate(), 2.6, 1e-9);
     EXPECT_EQ(session().modelId, QStringLiteral("gemini-3-flash-preview"));
     shoot(QStringLiteral("ai_assistant_box_en"));

@@ -162,11 +162,11 @@ TEST_F(SendMoneyTest, AmountsAreCheckedInCentimesBeforeAnythingIsSent)
         const char* body;
     } cases[] = {
         {2600, "2100", "", R"({"amount":2100.0,"recipientId":"u7"})"},
-        {2600, "2100.5", "Amount exceeds the allowed limit. You can send up to 2100 DZD", ""},
+        {2600, "2100.5", "Amount exceeds the allowed limit. You can send up to 2100 DA", ""},
         {601.40, "101.40", "", R"({"amount":101.4,"recipientId":"u7"})"},
-        {1300.60, "801", "Amount exceeds the allowed limit. You can send up to 800 DZD", ""},
-        {450, "10", "You must keep at least 500 DZD in your account to send money", ""},
-        {500, "0.01", "You must keep at least 500 DZD in your account to send money", ""},
+        {1300.60, "801", "Amount exceeds the allowed limit. You can send up to 800 DA", ""},
+        {450, "10", "You must keep at least 500 DA in your account to send money", ""},
+        {500, "0.01", "You must keep at least 500 DA in your account to send money", ""},
         {2600, "0.00", "Enter a valid amount", ""},
     };
     for (const Case& c : cases) {
@@ -208,7 +208,7 @@ TEST_F(SendMoneyTest, RefusedTransfersShowTheirMessageAndKeepTheRecipient)
         const char* shown;
     } cases[] = {
         {R"({"errors":[{"message":"Transfer amount exceeds daily cap","rule":"limit","field":"amount"}]})",
-         "Amount exceeds the allowed limit. You can send up to — DZD"},
+         "Amount exceeds the allowed limit. You can send up to — DA"},
         {R"({"errors":[{"message":"Recipient is blocked"}]})", "User not found"},
         {R"({"errors":[{"message":"Wallet frozen"}]})", "Wallet frozen"},  // the server's words, not the program's form
         {"", "You cannot send money to yourself"},
@@ -328,7 +328,7 @@ TEST_F(SendMoneyTest, ASuccessClosesTheDialogOnlyAfterTheAnswerThenRefreshesTheC
     ASSERT_TRUE(waitFor([&] { return dialogTask->isReady(); }));
     EXPECT_EQ(server().requests("POST", "/users/auth/transfer").size(), 1u);
     EXPECT_EQ(server().requests("GET", "/users/auth").size(), 1u);
-    EXPECT_EQ(floatingText(), QStringLiteral("Successfully sent 2100 DZD"));
+    EXPECT_EQ(floatingText(), QStringLiteral("Successfully sent 2100 DA"));
     EXPECT_EQ(card->balanceText(), QStringLiteral("500"));
 }
 
@@ -356,7 +356,7 @@ TEST_F(SendMoneyTest, LeavingThePageWhileATransferRunsWaitsForItsAnswer)
     EXPECT_TRUE(route && !route->isCompleted()) << "the transfer's answer is waited for";
     ASSERT_TRUE(waitFor([&] { return dialogTask->isReady(); }));
     EXPECT_EQ(server().requests("POST", "/users/auth/transfer").size(), 1u);
-    EXPECT_EQ(floatingText(), QStringLiteral("Successfully sent 2100 DZD"));
+    EXPECT_EQ(floatingText(), QStringLiteral("Successfully sent 2100 DA"));
     EXPECT_EQ(server().requests("GET", "/users/auth").size(), 1u);
 }
 

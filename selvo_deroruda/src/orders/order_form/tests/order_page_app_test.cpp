@@ -534,7 +534,7 @@ TEST_F(AppFixture, OrderPageWarnsAboutAnotherReviewerAndShowsTheItems)
                 && openingLoaded(form);
         }, 5000));
         if (QLatin1String(code) == QLatin1String("en")) {
-            EXPECT_EQ(labelText(QStringLiteral("itemsSummary")), QStringLiteral("4 product(s) • 4050.00 DZD"));
+            EXPECT_EQ(labelText(QStringLiteral("itemsSummary")), QStringLiteral("4 product(s) • 4050.00 DA"));
             EXPECT_EQ(visible<QLabel>(QStringLiteral("itemsTotal"))->text(), QStringLiteral("Subtotal: 4050.00"));
         }
         selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("edit_form_") + QLatin1String(code));

@@ -76,7 +76,7 @@ TEST_F(ProfileViewTest, ShowsWalletPasskeysAndLinkedAccounts)
     signIn(QStringLiteral("new@selvo.dz"));
     reopen(900, 1400, Language::en);
     showProfile();
-    EXPECT_EQ(labelText(QStringLiteral("profileBalance")), QStringLiteral("Balance: 2500 DZD"));
+    EXPECT_EQ(labelText(QStringLiteral("profileBalance")), QStringLiteral("Balance: 2500 DA"));
     EXPECT_EQ(labelText(QStringLiteral("profileName")), QStringLiteral("Nadia Nouveau"));
     EXPECT_NE(find<QWidget>(QStringLiteral("profileVerified")), nullptr);
     auto* google = find<SocialAccountIconButton>(QStringLiteral("profileSocial_google"));
@@ -110,7 +110,7 @@ TEST_F(ProfileViewTest, AHugeBalanceShowsTheLargestWholeNumber)
     signIn(QStringLiteral("new@selvo.dz"));
     reopen(900, 1400, Language::en);
     showProfile();
-    EXPECT_EQ(labelText(QStringLiteral("profileBalance")), QStringLiteral("Balance: 9223372036854775807 DZD"));
+    EXPECT_EQ(labelText(QStringLiteral("profileBalance")), QStringLiteral("Balance: 9223372036854775807 DA"));
 }
 
 // The passkeys and social accounts cards' titles and a missing name read the window's language.

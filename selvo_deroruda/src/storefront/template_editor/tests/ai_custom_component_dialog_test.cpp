@@ -211,7 +211,7 @@ TEST_F(AiCustomComponentDialogTest, ThePriceAndThePickerFollowTheConfiguredCodeg
     advance(400);
     ASSERT_NE(dialog(), nullptr);
     EXPECT_NEAR(dialog()->estimatedUserCostDzd(), 1.4, 0.01);
-    EXPECT_EQ(dialog()->primaryTooltip(), "Add draft · 1 DZD");
+    EXPECT_EQ(dialog()->primaryTooltip(), "Add draft · 1 DA");
     auto* label = dialog()->findChild<AiGenerateLabelWithPrice*>(QStringLiteral("aiComponentGenerateLabel"));
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->showsPrice());

@@ -167,7 +167,7 @@ TEST_F(AiCodeDialogTest, PriceFollowsTheConfiguredModelAndOnlyTheCurrencyFollows
         provider->publish(pricedConfig(2.0, 2.0));
         auto* d = open();
         EXPECT_NEAR(d->estimatedUserCostDzd(), 3.9, 1e-9);
-        EXPECT_EQ(d->primaryTooltip(), language == Language::ar ? arText("إنشاء · 4 دج") : QStringLiteral("Generate · 4 DZD"));
+        EXPECT_EQ(d->primaryTooltip(), language == Language::ar ? arText("إنشاء · 4 دج") : QStringLiteral("Generate · 4 DA"));
         EXPECT_EQ(button(d, "aiCodeGenerate")->toolTip(), d->primaryTooltip());
         auto* label = d->findChild<AiGenerateLabelWithPrice*>(QStringLiteral("aiCodeGenerateLabel"));
         ASSERT_NE(label, nullptr);

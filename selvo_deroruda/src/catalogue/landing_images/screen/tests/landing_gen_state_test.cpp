@@ -87,7 +87,7 @@ TEST_F(LandingGenStateTest, StartAnswers)
     state->brief()->setPlainText(QStringLiteral("Candles"));
     const std::size_t pagesBefore = historyPages().size();
     generateAndWait();
-    EXPECT_EQ(lastSnack(), QStringLiteral("✅ Started. Estimated charge: 7.000 DZD (debited when the image is ready)."));
+    EXPECT_EQ(lastSnack(), QStringLiteral("✅ Started. Estimated charge: 7.000 DA (debited when the image is ready)."));
     EXPECT_TRUE(state->brief()->isEmpty());
     EXPECT_TRUE(state->tasks().empty());
     EXPECT_FALSE(state->isGenerating());
