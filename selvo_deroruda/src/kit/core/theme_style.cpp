@@ -13,6 +13,15 @@ QString css(const QColor& c)
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
+// A file in the sheet, quoted: the user's cache folder holds the user's name,
+// and Qt refuses the whole sheet over an "é", "ج" or "(" in an unquoted url.
+QString cssUrl(const QString& path)
+{
+    QString escaped = path;
+    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    return QStringLiteral("url(\"%1\")").arg(escaped);
+}
+
 }  // namespace
 
 QPalette Theme::palette() const
@@ -117,9 +126,9 @@ QString Theme::styleSheet() const
     s += QStringLiteral(
              "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 28px;"
              " border: none; background: transparent; }\n"
-             "QComboBox::down-arrow { image: url(%1); width: 16px; height: 16px; }\n"
-             "QComboBox::down-arrow:disabled { image: url(%2); }\n")
-             .arg(dropDownArrowImage(c.onSurfaceVariant), dropDownArrowImage(withOpacity(c.onSurface, 0.38)));
+             "QComboBox::down-arrow { image: %1; width: 16px; height: 16px; }\n"
+             "QComboBox::down-arrow:disabled { image: %2; }\n")
+             .arg(cssUrl(dropDownArrowImage(c.onSurfaceVariant)), cssUrl(dropDownArrowImage(withOpacity(c.onSurface, 0.38))));
     // Tabs: flat labels in the muted colour, the selected one in the primary
     // colour over a thick primary indicator along the bar's bottom.
     s += QStringLiteral(
@@ -146,9 +155,9 @@ QString Theme::styleSheet() const
              " QComboBox[editorField=\"true\"]:focus { border-color: %2; }\n"
              "QComboBox[editorField=\"true\"]::drop-down { subcontrol-origin: padding; subcontrol-position: center right;"
              " border: none; background: transparent; width: 20px; }\n"
-             "QComboBox[editorField=\"true\"]::down-arrow { image: url(%3); width: 14px; height: 14px; }\n")
+             "QComboBox[editorField=\"true\"]::down-arrow { image: %3; width: 14px; height: 14px; }\n")
              .arg(cssRgba(withOpacity(c.surfaceContainerHighest, 0.5)), cssRgba(withOpacity(c.primary, 0.5)),
-                  dropDownArrowImage(c.onSurfaceVariant));
+                  cssUrl(dropDownArrowImage(c.onSurfaceVariant)));
     s += QStringLiteral(
              "QToolTip { background: %1; color: %2; border: none; padding: 4px 8px; border-radius: 4px; }\n"
              "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }\n")

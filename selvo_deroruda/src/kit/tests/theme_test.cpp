@@ -3,9 +3,14 @@
 #include "selvo_deroruda/src/kit/core/kit_style.h"
 #include "selvo_deroruda/src/kit/core/material_color.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "testing/dialog_checks.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -153,6 +158,41 @@ TEST(Theme, kitImagesDecodeToWhatWasPainted)
     EXPECT_GT(point.alpha(), 100);
     EXPECT_EQ(arrow.pixelColor(2, 2).alpha(), 0);
     EXPECT_EQ(dropDownArrowImage(colour), path);
+}
+
+// The sheet names the arrow's file in the user's cache folder, which holds the
+// user's name (C:\Users\Hélène\, C:\Users\أحمد\): a drop-down looks the same
+// whatever the name, and the sheet is taken whole.
+TEST(Theme, theSheetHoldsWhateverTheUsersFolderIsNamed)
+{
+    const QString organisation = QCoreApplication::organizationName();
+    const auto restore = qScopeGuard([&] { QCoreApplication::setOrganizationName(organisation); });
+    const Theme theme = getTheme(Brightness::light);
+    const auto drawnUnder = [&](const QString& folderName) {
+        QCoreApplication::setOrganizationName(folderName);
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        const auto removed = qScopeGuard([&] {
+            QDir(cache).removeRecursively();
+            QDir().rmpath(QFileInfo(cache).absolutePath());
+        });
+        QComboBox box;
+        box.addItems({QStringLiteral("Alger"), QStringLiteral("Oran")});
+        box.setStyleSheet(theme.styleSheet());
+        box.resize(160, 40);
+        QComboBox disabled;
+        disabled.addItem(QStringLiteral("Alger"));
+        disabled.setEnabled(false);
+        disabled.setStyleSheet(theme.styleSheet());
+        disabled.resize(160, 40);
+        return std::pair{box.grab().toImage(), disabled.grab().toImage()};
+    };
+    const auto plain = drawnUnder(QStringLiteral("selvo-sheet-plain"));
+    for (const QString& name : {QStringLiteral("Hélène"), QStringLiteral("أحمد"), QStringLiteral("O'Brien (bureau)")}) {
+        const selvo::testing::WarningLines warnings;
+        EXPECT_TRUE(drawnUnder(name) == plain) << name.toStdString();
+        EXPECT_TRUE(warnings.lines().filter(QStringLiteral("stylesheet"), Qt::CaseInsensitive).isEmpty())
+            << name.toStdString() << ": " << warnings.lines().join(u'\n').toStdString();
+    }
 }
 
 }  // namespace
