@@ -38,6 +38,14 @@ void EngineWindow::open(const QString& title, QPoint origin, QSize size)
     takeWebViewSurface();
 }
 
+void EngineWindow::bringToFront()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+}
+
 #ifdef Q_OS_WIN
 void EngineWindow::showEvent(QShowEvent* event)
 {

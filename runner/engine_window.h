@@ -19,6 +19,9 @@ public:
     // Places the window's frame (title bar included) at `origin` and gives its
     // client area `size`, in logical pixels.
     void open(const QString& title, QPoint origin, QSize size);
+    // A later start of the program: the window comes back from the taskbar as
+    // it was (maximized stays so), above the others, with the keyboard.
+    void bringToFront();
 
 #ifdef Q_OS_WIN
 protected:

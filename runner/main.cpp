@@ -142,12 +142,13 @@ int runHost(int argc, char** argv)
                          nullptr, nullptr};
     if (entry(&host) != 0)
         return 1;
-    QObject::connect(&instance, &selvo::runner::SingleInstance::linkReceived, &window, [&host, &window](const QString& link) {
+    QObject::connect(&instance, &selvo::runner::SingleInstance::linkReceived, &window, [&host](const QString& link) {
         if (host.deliverLink)
             host.deliverLink(host.appContext, link.toUtf8().constData());
-        window.raise();
-        window.activateWindow();
     });
+    // Started again from the Start menu or by a link: the merchant looks for this window.
+    QObject::connect(&instance, &selvo::runner::SingleInstance::startedAgain, &window,
+                     &selvo::runner::EngineWindow::bringToFront);
     return application.exec();
 }
 

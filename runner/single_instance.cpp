@@ -8,7 +8,9 @@
 #include <QThread>
 
 #ifdef _WIN32
-#include <QLockFile>
+#include <windows.h>
+
+#include <string>
 #else
 #include <cerrno>
 #include <fcntl.h>
@@ -22,17 +24,34 @@ namespace {
 constexpr qint64 kMaxMessage = 64 * 1024;
 
 #ifdef _WIN32
-// Claims of one name, one at a time.
+// Claims of one name, one at a time: a file opened for this process alone,
+// which the system lets go with the handle, so a program that ended abruptly
+// leaves none held. (QLockFile writes its file through to the disk at every
+// start.) Given up after `waitMs`, like a claim not had.
 class NameClaim {
 public:
-    NameClaim(const QString& path, int waitMs) : m_lock(path)
+    NameClaim(const QString& path, int waitMs)
     {
-        m_lock.setStaleLockTime(5000);
-        (void)m_lock.tryLock(waitMs);
+        const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+        const QDeadlineTimer deadline(waitMs);
+        for (;;) {
+            m_handle = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                     FILE_ATTRIBUTE_TEMPORARY, nullptr);
+            if (m_handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_SHARING_VIOLATION || deadline.hasExpired())
+                break;
+            QThread::msleep(5);
+        }
+    }
+    NameClaim(const NameClaim&) = delete;
+    NameClaim& operator=(const NameClaim&) = delete;
+    ~NameClaim()
+    {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            ::CloseHandle(m_handle);
     }
 
 private:
-    QLockFile m_lock;
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
 };
 #else
 // Claims of one name, one at a time: a lock on a file that the system lets go
@@ -87,6 +106,8 @@ SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent),
                     const QString link = QString::fromUtf8(socket->readLine()).trimmed();
                     if (!link.isEmpty())
                         emit linkReceived(link);
+                    else
+                        emit startedAgain();
                 }
             });
         }
@@ -111,11 +132,20 @@ bool SingleInstance::handOver(const QStringList& links, int timeoutMs)
     socket.connectToServer(m_name);
     if (!socket.waitForConnected(timeoutMs))
         return false;
+#ifdef _WIN32
+    // Windows lets only the program the merchant just started (this one) bring
+    // a window to the front: it lends that right to the running one, whose
+    // window would otherwise only flash in the taskbar.
+    ULONG running = 0;
+    if (::GetNamedPipeServerProcessId(reinterpret_cast<HANDLE>(socket.socketDescriptor()), &running))
+        ::AllowSetForegroundWindow(running);
+#endif
     for (const QString& link : links) {
-        QString line = link;
-        line.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
-        socket.write(line.toUtf8() + '\n');
+        const QByteArray line = QString(link).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')).trimmed().toUtf8();
+        if (!line.isEmpty())
+            socket.write(line + '\n');
     }
+    socket.write("\n");  // this start's end
     socket.flush();
     // On a pipe without a buffer a write completes only once the running
     // program has read it: the links are handed over only then.

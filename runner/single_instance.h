@@ -9,7 +9,9 @@
 namespace selvo::runner {
 
 // One running program per user: the first start listens on a local socket;
-// a later start hands its links (its entry arguments) to it and ends.
+// a later start hands its links (its entry arguments) to it and ends. Each
+// hand-over ends with an empty line, links or none: the running one then hears
+// that the program was started again (a probe that only connects says nothing).
 class SingleInstance final : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +35,8 @@ public:
 
 signals:
     void linkReceived(const QString& link);
+    // A later start handed over (after its links, if it had any).
+    void startedAgain();
 
 private:
     QString m_name;

@@ -50,21 +50,43 @@ auto laterStart(Start start)
     return std::async(std::launch::async, std::move(start));
 }
 
+// What the running instance hears, in order: the links, and "again" for each
+// later start (the window then comes to the front).
+void hearInto(SingleInstance& running, QStringList& heard)
+{
+    QObject::connect(&running, &SingleInstance::linkReceived, [&heard](const QString& link) { heard << link; });
+    QObject::connect(&running, &SingleInstance::startedAgain, [&heard] { heard << QStringLiteral("again"); });
+}
+
+// A later start is the program started again, with links (a sign-in coming
+// back from the browser) or without (the Start menu's entry while it runs):
+// the running one hears each start once, after its links.
 TEST(SingleInstanceTest, ALaterStartHandsItsLinksOver)
 {
     const QString name = QStringLiteral("selvo-test-%1").arg(QCoreApplication::applicationPid());
     SingleInstance running(name);
     ASSERT_TRUE(running.listen());
-    QStringList received;
-    QObject::connect(&running, &SingleInstance::linkReceived, [&](const QString& link) { received << link; });
+    QStringList heard;
+    hearInto(running, heard);
     auto handed = laterStart([&] {
         SingleInstance later(name);
-        return later.handOver({"selvo://auth?code=c7&state=s", "https://app.selvo.local/x\ninjected"});
+        return later.handOver({"selvo://auth?code=c7&state=s", "https://app.selvo.local/x\ninjected", " "});
     });
-    ASSERT_TRUE(selvo::testing::waitUntil([&] { return received.size() == 2; }));
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return heard.size() == 3; }));
     EXPECT_TRUE(handed.get());
-    EXPECT_EQ(received[0], "selvo://auth?code=c7&state=s");
-    EXPECT_EQ(received[1], "https://app.selvo.local/xinjected");  // one link stays one line
+    // One link stays one line; a blank one is none.
+    EXPECT_EQ(heard,
+              (QStringList{"selvo://auth?code=c7&state=s", "https://app.selvo.local/xinjected", "again"}));
+    auto plain = laterStart([&] { return SingleInstance(name).handOver({}); });
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return heard.size() == 4; }));
+    EXPECT_TRUE(plain.get());
+    EXPECT_EQ(heard.last(), "again");
+    // A start that only probes whether one runs is no start.
+    auto probing = laterStart([&] { return SingleInstance(name).listen(); });
+    EXPECT_FALSE(probing.get());
+    auto next = laterStart([&] { return SingleInstance(name).handOver({"x:y"}); });
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return heard.size() == 6; }));
+    EXPECT_EQ(heard.mid(4), (QStringList{"x:y", "again"}));
     SingleInstance nobody(name + "-none");
     EXPECT_FALSE(nobody.handOver({"x:y"}, 200));
 }
@@ -128,6 +150,8 @@ QProcessEnvironment hostEnvironment(const QString& profile)
         environment.insert(QString::fromLatin1(name), profile);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("SELVO_STARTUP_TRACE"), QStringLiteral("1"));
+    // A Windows program's warnings go to the debugger unless told otherwise.
+    environment.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
     environment.insert(QStringLiteral("SELVO_API_BASE_URL"), QStringLiteral("http://127.0.0.1:9/api/v1"));
     environment.remove(QStringLiteral("SELVO_MULTI_INSTANCE"));
     return environment;
@@ -151,38 +175,44 @@ QByteArray readFile(const QString& path)
 
 // The host program itself, in a profile and temporary folder of its own (its
 // socket name lives there) with no server answering: it shows its first frame,
-// and a later start hands its link over and ends while the first runs on.
+// and a later start hands its link over and ends while the first runs on. Also
+// in a profile named as merchants are (C:\Users\Hélène أحمد\), where the
+// theme's sheet names a file in the cache (on Windows the account's own folders
+// stay where they are: the temporary folder and the home move).
 TEST(HostProgramTest, StartsToItsFirstFrameAndALaterStartHandsItsLinkOver)
 {
-    QTemporaryDir profile;
-    ASSERT_TRUE(profile.isValid());
-    const QProcessEnvironment environment = hostEnvironment(profile.path());
-    const auto start = [&](QProcess& host, const QStringList& arguments) {
-        host.setProcessEnvironment(environment);
-        host.setProcessChannelMode(QProcess::MergedChannels);
-        host.start(QStringLiteral(SELVO_HOST_PROGRAM), arguments);
-    };
-    QProcess first;
-    start(first, {});
-    QByteArray said;
-    const bool shown = selvo::testing::waitUntil(
-        [&] {
-            said += first.readAll();
-            return said.contains("[runner] first frame") || first.state() == QProcess::NotRunning;
-        },
-        60000);
-    ASSERT_TRUE(shown && said.contains("[runner] first frame")) << said.toStdString();
+    for (const QString& user : {QStringLiteral("nour"), QStringLiteral("Hélène أحمد")}) {
+        SCOPED_TRACE(user.toStdString());
+        QTemporaryDir profile(QDir::tempPath() + QLatin1Char('/') + user + QStringLiteral("-XXXXXX"));
+        ASSERT_TRUE(profile.isValid());
+        const QProcessEnvironment environment = hostEnvironment(profile.path());
+        const auto start = [&](QProcess& host, const QStringList& arguments) {
+            host.setProcessEnvironment(environment);
+            host.setProcessChannelMode(QProcess::MergedChannels);
+            host.start(QStringLiteral(SELVO_HOST_PROGRAM), arguments);
+        };
+        QProcess first;
+        start(first, {});
+        QByteArray said;
+        const bool shown = selvo::testing::waitUntil(
+            [&] {
+                said += first.readAll();
+                return said.contains("[runner] first frame") || first.state() == QProcess::NotRunning;
+            },
+            60000);
+        ASSERT_TRUE(shown && said.contains("[runner] first frame")) << said.toStdString();
+        EXPECT_FALSE(said.contains("Could not parse stylesheet")) << said.toStdString();
 
-    QProcess later;
-    start(later, {QStringLiteral("selvo://stores/s1/orders")});
-    EXPECT_TRUE(selvo::testing::waitUntil([&] { return later.state() == QProcess::NotRunning; }, 60000));
-    EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(later.exitCode(), 0) << later.readAll().toStdString();
-    EXPECT_EQ(first.state(), QProcess::Running);
-    first.kill();  // a window's close request is not one an offscreen window hears on Windows
-    first.waitForFinished(30000);
+        QProcess later;
+        start(later, {QStringLiteral("selvo://stores/s1/orders")});
+        EXPECT_TRUE(selvo::testing::waitUntil([&] { return later.state() == QProcess::NotRunning; }, 60000));
+        EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(later.exitCode(), 0) << later.readAll().toStdString();
+        EXPECT_EQ(first.state(), QProcess::Running);
+        first.kill();  // a window's close request is not one an offscreen window hears on Windows
+        first.waitForFinished(30000);
+    }
 }
-
 
 // The files an update replaced go back over the ones it installed, nested ones
 // too; files it added stay, and the folder of previous files is gone after.
@@ -262,6 +292,24 @@ TEST(EngineWindowTest, OpensWithItsFrameAtTheOrigin)
     EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(10, 10));
     EXPECT_EQ(window.geometry().topLeft(), QPoint(10 + frame.left(), 10 + frame.top()));
     EXPECT_EQ(window.size(), QSize(640, 360));
+}
+
+// Started again while minimized or behind other windows, the program shows
+// its window again as the merchant left it.
+TEST(EngineWindowTest, ComesBackFromTheTaskbarAsItWas)
+{
+    for (const Qt::WindowState left : {Qt::WindowNoState, Qt::WindowMaximized}) {
+        EngineWindow window;
+        window.open(QStringLiteral("selvo"), QPoint(10, 10), QSize(640, 360));
+        window.setWindowState(left);
+        window.show();
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+        window.setWindowState(window.windowState() | Qt::WindowMinimized);
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return window.isMinimized(); }));
+        window.bringToFront();
+        EXPECT_TRUE(selvo::testing::waitUntil([&] { return !window.isMinimized() && window.isVisible(); }));
+        EXPECT_EQ(window.isMaximized(), left == Qt::WindowMaximized);
+    }
 }
 
 // The GL surface is taken for web views only: where their module lies
