@@ -9,10 +9,13 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
 
 #ifdef _WIN32
 #include <windows.h>
 #include <wincred.h>
+
+#include <cstdlib>
 #endif
 
 namespace selvo::testing {
@@ -42,6 +45,21 @@ struct OwnPlaces {
     }
 };
 
+// Sets `variable` for this program and those it starts. On Windows in UTF-16:
+// qputenv goes through the ANSI code page, in which a folder holding the
+// user's name (C:\Users\Hélène) is no longer the folder.
+inline void setPlaceVariable(const char* variable, const QString& value)
+{
+#ifdef _WIN32
+    const std::wstring name = QString::fromLatin1(variable).toStdWString();
+    const std::wstring text = value.toStdWString();
+    ::SetEnvironmentVariableW(name.c_str(), text.c_str());
+    _wputenv((name + L'=' + text).c_str());
+#else
+    qputenv(variable, value.toUtf8());
+#endif
+}
+
 // Gives the test program a temporary folder, a home and user folders of its
 // own (TMPDIR, HOME, XDG config, data and cache): what the running app,
 // another test program or an earlier crashed run leaves in the shared ones
@@ -69,7 +87,7 @@ inline std::unique_ptr<OwnPlaces> ownPlaces()
                                                            {"XDG_CACHE_HOME", "home/.cache"}};
     for (const auto& [variable, folder] : folders) {
         root.mkpath(QString::fromLatin1(folder));
-        qputenv(variable, root.filePath(QString::fromLatin1(folder)).toUtf8());
+        setPlaceVariable(variable, root.filePath(QString::fromLatin1(folder)));
     }
 #ifdef _WIN32
     // Windows takes the temporary folder from TMP and TEMP, and the user
@@ -77,8 +95,8 @@ inline std::unique_ptr<OwnPlaces> ownPlaces()
     // of the program's own puts its data, configuration and cache in folders
     // no other program (nor another run) shares.
     const QString temporary = QDir::toNativeSeparators(root.filePath(QStringLiteral("tmp")));
-    qputenv("TMP", temporary.toUtf8());
-    qputenv("TEMP", temporary.toUtf8());
+    setPlaceVariable("TMP", temporary);
+    setPlaceVariable("TEMP", temporary);
     const QString organisation = QFileInfo(places->dir.path()).fileName();
     QCoreApplication::setOrganizationName(organisation);
     places->organisation = organisation;
