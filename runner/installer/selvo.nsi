@@ -5,7 +5,11 @@
 ;   makensis -DSTAGE=<staged folder> -DOUTFILE=<selvo-setup.exe> -DVERSION=<x.y.z> selvo.nsi
 ; A 64-bit installer for the 64-bit program (Wine without its 32-bit half runs it too).
 Target amd64-unicode
+; Drawn at the screen's own scale: at 125 % and 150 % Windows would otherwise
+; stretch the 96 DPI pages into blurred ones.
+ManifestDPIAware true
 !include "MUI2.nsh"
+!include "FileFunc.nsh"
 
 !ifndef VERSION
   !define VERSION "0.0.0"
@@ -49,12 +53,17 @@ Section "selvo"
   WriteRegStr HKCU "Software\Classes\selvo" "URL Protocol" ""
   WriteRegStr HKCU "Software\Classes\selvo\shell\open\command" "" '"$INSTDIR\selvo.exe" "%1"'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "selvo"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "selvo"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\selvo.exe"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ; The size the list of installed programs shows, in KB.
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  IntFmt $0 "0x%08X" $0
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" "$0"
 SectionEnd
 
 ; The user's data (its folder, the program's own settings) stays.
