@@ -294,7 +294,7 @@ TEST_F(WalletSheetTest, RowsTakeTheirSignFromMeAndShowLocalTime)
         const partner::WalletRow row = partner::transferRow(c.transfer, "u1", texts, theme);
         EXPECT_EQ(row.title, QString::fromUtf8(c.title));
         EXPECT_EQ(row.amount, QString::fromUtf8(c.amount));
-        EXPECT_EQ(row.currency, QStringLiteral("DZD"));
+        EXPECT_EQ(row.currency, QStringLiteral("DA"));
     }
 
     const QByteArray before = qgetenv("TZ");
