@@ -256,7 +256,10 @@ TEST_F(ImageField, TheEditorsImageChoiceGoesThroughTheFieldsPicker)
         if (closed) {
             EXPECT_FALSE(scope->snackBars()->current()) << snackText().toStdString();
         } else {
-            EXPECT_TRUE(waitUntil([&] { return snackText().contains(QStringLiteral("library offline")); }))
+            // Told in the merchant's words; the program's own line stays in the log.
+            EXPECT_TRUE(waitUntil([&] {
+                return snackText() == QStringLiteral("Could not choose the image: Something went wrong, please try again.");
+            }))
                 << snackText().toStdString();
             delete pickingPage;
         }
