@@ -740,6 +740,12 @@ public:
     ~ListedOrdersKept()
     {
         closeWhatOpened(0, QStringLiteral("/stores/s1/orders"));
+        // The case's main action may still be on its way: a courier's send
+        // writes the order once the courier answered. Landing after the
+        // comparison below, it left the next case the order sent, whose menu
+        // holds no sends.
+        EXPECT_TRUE(waitUntil([] { return HttpClient::inFlight() == 0; }, 15000))
+            << "requests of the case still on their way";
         for (const nlohmann::ordered_json& before : m_kept) {
             const std::optional<nlohmann::ordered_json> now = AppFixture::server->find("orders", before.value("id", std::string()));
             if (!now || *now != before)
