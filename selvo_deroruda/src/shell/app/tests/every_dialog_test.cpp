@@ -539,8 +539,7 @@ const std::vector<PaintedCase>& paintedCases()
         {editor, QStringLiteral("editor_shipping"), sideCard(QStringLiteral("shippingCard")), {}, {}, {}, {}, Qt::Key_Space},
         {editor, QStringLiteral("editor_shippingPriceDelete"), sideCard(QStringLiteral("shippingCard")), {},
          QStringLiteral("priceDelete"), {}, {}, Qt::Key_Space},
-        {editor, QStringLiteral("editor_shippingPriceEdit"), sideCard(QStringLiteral("shippingCard")), {},
-         QStringLiteral("priceEdit"), {}, {}, Qt::Key_Space},
+        // A price's edit pushes the price's page over the editor (no dialog): the route sweep audits that page.
         {editor, QStringLiteral("editor_ai"), sideCard(QStringLiteral("aiAssistantCard")), {}, {}, {}, {}, Qt::Key_Space},
         {orderForm, QStringLiteral("form_itemDelete"), orderItems, orderItemPart(OrderItemCardPart::decrease, quantityOne)},
         {orderForm, QStringLiteral("form_itemEdit"), orderItems, orderItemPart(OrderItemCardPart::chips)},

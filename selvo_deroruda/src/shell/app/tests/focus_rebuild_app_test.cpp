@@ -35,7 +35,7 @@ protected:
     static void go(const QString& location)
     {
         application->router()->go(location);
-        // The product editor asks before it is left, edits or none: the merchant leaves.
+        // An editor left with edits asks first: the merchant leaves.
         if (!landsOn(location, 2000))
             if (auto* leave = visible<QAbstractButton>(QStringLiteral("confirmAccept")))
                 leave->click();
