@@ -45,13 +45,13 @@ constexpr FailureText kFinancialFailure = &AnalyticsTexts::financialLoadFailed;
 // `failureText`, else the answer replaces the last one.
 template <typename T>
 void settleFetch(QWidget* card, LoadingBox* box, Fetched<T>& fetched, std::optional<T>& answer,
-                 std::optional<QString>& error, FailureText failureText)
+                 std::optional<Wording>& error, FailureText failureText)
 {
     box->setLoading(false);
     error = fetched.error;
     if (error)
         showErrorSnackBar(card, [failureText, why = *error](const i18n::Translations& texts) {
-            return (analyticsTexts(texts).*failureText)(why);
+            return (analyticsTexts(texts).*failureText)(why.in(texts));
         });
     else
         answer = std::move(fetched.answer);
@@ -59,7 +59,7 @@ void settleFetch(QWidget* card, LoadingBox* box, Fetched<T>& fetched, std::optio
 
 // The start of a card's fetch, its own or its screen's: a fetch of its own still
 // running is dropped; the spinner and `render`.
-ScopedRequest beginFetch(RequestScope& scope, LoadingBox* box, std::optional<QString>& error,
+ScopedRequest beginFetch(RequestScope& scope, LoadingBox* box, std::optional<Wording>& error,
                          const std::function<void()>& render)
 {
     ScopedRequest request = scope.start();
@@ -75,7 +75,7 @@ ScopedRequest beginFetch(RequestScope& scope, LoadingBox* box, std::optional<QSt
 template <typename T>
 // outlives the call: the card and its members, until its end cancels the request
 QCoro::Task<> fetchCardAnswer(QWidget* card, RequestScope& scope, LoadingBox* box, std::optional<T>& answer,
-                              std::optional<QString>& error, std::function<QCoro::Task<T>()> call,
+                              std::optional<Wording>& error, std::function<QCoro::Task<T>()> call,
                               FailureText failureText, std::function<void()> render)
 {
     const ScopedRequest request = beginFetch(scope, box, error, render);
@@ -99,7 +99,7 @@ std::function<QCoro::Task<T>()> readOver(const AnalyticsRead<T>& read, const Car
 // The page of a card's stack while it has no answer to draw: the error view
 // after a failure, the placeholder before the first answer.
 template <typename T>
-std::optional<int> pageWithoutAnswer(const std::optional<QString>& error, const std::optional<T>& answer)
+std::optional<int> pageWithoutAnswer(const std::optional<Wording>& error, const std::optional<T>& answer)
 {
     if (error)
         return 2;

@@ -60,7 +60,7 @@ private:
     CardSource m_source;
     RequestScope m_fetching;
     std::optional<OrdersTimelineData> m_answer;
-    std::optional<QString> m_error;
+    std::optional<Wording> m_error;
     LoadingBox* m_box;
     QStackedWidget* m_stack;
     StatusPieView* m_pie;
@@ -95,7 +95,7 @@ private:
     CardSource m_source;
     RequestScope m_fetching;
     std::optional<FinancialTimelineData> m_answer;
-    std::optional<QString> m_error;
+    std::optional<Wording> m_error;
     LoadingBox* m_box;
     QStackedWidget* m_stack;
     QBoxLayout* m_totals;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
@@ -62,14 +63,11 @@ private:
 // sender of the signal being handled).
 void discard(QWidget* widget);
 
-// The message of a failure, for the cards' error texts.
-[[nodiscard]] QString failureText(const std::exception_ptr& error);
-
-// What a request of a card gave: its answer, or the text of its failure.
+// What a request of a card gave: its answer, or its failure as the merchant reads it.
 template <typename T>
 struct Fetched {
     std::optional<T> answer;
-    std::optional<QString> error;
+    std::optional<Wording> error;
 };
 
 // Awaits `task` for `request`; none when a newer request took over or the
@@ -88,7 +86,7 @@ QCoro::Task<std::optional<Fetched<T>>> fetchCurrent(ScopedRequest request, QCoro
     if (!request)
         co_return std::nullopt;
     if (failure)
-        fetched.error = failureText(failure);
+        fetched.error = failureWording(failure);
     co_return fetched;
 }
 

@@ -346,7 +346,7 @@ void AnalyticsView::render()
     m_busy->setVisible(m_loading);
     m_errorCard->setVisible(m_error.has_value());
     if (m_error)
-        m_errorText->setText(analyticsTexts(this).dataLoadFailed(*m_error));
+        m_errorText->setText(analyticsTexts(this).dataLoadFailed(m_error->in(RootScope::translationsOf(this))));
     m_cards->setVisible(!m_error);
     if (!m_financial)
         return;
@@ -544,8 +544,8 @@ QCoro::Task<> AnalyticsView::showProductFilter()
         products = std::move(page.data);
     } catch (...) {
         if (request)
-            showSnackBar(this, [why = failureText(std::current_exception())](const i18n::Translations& texts) {
-                return analyticsTexts(texts).productsLoadFailed(why);
+            showSnackBar(this, [why = failureWording(std::current_exception())](const i18n::Translations& texts) {
+                return analyticsTexts(texts).productsLoadFailed(why.in(texts));
             });
         co_return;
     }
@@ -612,7 +612,7 @@ QCoro::Task<> AnalyticsView::loadData()
     m_waitingForStore = !store;
     if (!store) {
         m_loading = false;
-        m_error = QStringLiteral("Store ID not found");
+        m_error = sectionText(analyticsOf, &AnalyticsTexts::storeNotFound);
         render();
         co_return;
     }

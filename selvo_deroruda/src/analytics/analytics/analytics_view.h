@@ -38,7 +38,7 @@ public:
     [[nodiscard]] const std::vector<AppliedFilter>& chips() const { return m_chips; }
     [[nodiscard]] const OrderAnalyticsFilter& currentFilter() const { return m_filter; }
     [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
+    [[nodiscard]] const std::optional<Wording>& error() const { return m_error; }
 
     void applyDateFilter(AnalyticsDateFilter preset);
     void applyCustomRange(QDate first, QDate last);
@@ -74,7 +74,7 @@ private:
     std::unique_ptr<Held> m_held;
     bool m_loading = false;
     bool m_waitingForStore = false;
-    std::optional<QString> m_error;
+    std::optional<Wording> m_error;
     RequestScope m_fetching;
     RequestScope m_productList;  // the product filter's choices: the latest pick wins
     QPointer<ReraviriStoresBloc> m_stores;

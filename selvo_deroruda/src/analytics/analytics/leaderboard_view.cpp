@@ -416,7 +416,7 @@ void LeaderboardView::render()
         box->setObjectName(QStringLiteral("leaderboardError"));
         auto* layout = new QVBoxLayout(box);
         layout->addWidget(new GlyphView(icons::rounded("error"), QColor(0xF4, 0x43, 0x36), 56, box), 0, Qt::AlignHCenter);
-        auto* text = makeLabel(QString(t.leaderboard().error()).replace(QStringLiteral("{error}"), *m_error), 14, 500, {}, box);
+        auto* text = makeLabel(QString(t.leaderboard().error()).replace(QStringLiteral("{error}"), m_error->in(RootScope::translationsOf(this))), 14, 500, {}, box);
         text->setObjectName(QStringLiteral("leaderboardErrorText"));
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignCenter);

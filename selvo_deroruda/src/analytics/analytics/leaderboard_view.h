@@ -25,7 +25,7 @@ public:
 
     [[nodiscard]] LeaderboardPeriod period() const { return m_period; }
     [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
+    [[nodiscard]] const std::optional<Wording>& error() const { return m_error; }
     [[nodiscard]] const std::vector<LeaderboardItem>& items() const { return m_items; }
     void choosePeriod(LeaderboardPeriod period);
     QCoro::Task<> load();
@@ -42,7 +42,7 @@ private:
     AnalyticsCallsRef m_calls;
     bool m_built = false;
     bool m_loading = true;
-    std::optional<QString> m_error;
+    std::optional<Wording> m_error;
     std::vector<LeaderboardItem> m_items;
     LeaderboardPeriod m_period = LeaderboardPeriod::all;
     RequestScope m_fetching;

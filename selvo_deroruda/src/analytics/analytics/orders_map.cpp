@@ -109,17 +109,6 @@ std::pair<double, double> countBounds(const std::vector<WilayaCount>& entries)
 
 }  // namespace
 
-QString failureText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
-
 StateStatsSection::StateStatsSection(std::vector<WilayaCount> entries, double minimum, double maximum, Form form,
                                      std::function<void(const QString&)> onTap, QWidget* parent)
     : QWidget(parent), m_entries(std::move(entries))
@@ -212,7 +201,7 @@ QCoro::Task<> OrdersDistributionMap::fetch()
         co_return;
     if (fetched->error) {
         showErrorSnackBar(this, [why = *fetched->error](const i18n::Translations& t) {
-            return t.ordersDistributionMap().error().failedToLoadStatesData(why);
+            return t.ordersDistributionMap().error().failedToLoadStatesData(why.in(t));
         });
     } else {
         m_counts.clear();

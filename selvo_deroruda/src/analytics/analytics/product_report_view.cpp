@@ -397,7 +397,7 @@ QCoro::Task<> ProductReportView::fetchReport()
         co_return;
     if (fetched->error) {
         m_failure = *fetched->error;
-        m_error = RootScope::translationsOf(this).app().products().productReport().failedToLoad(m_failure);
+        m_error = RootScope::translationsOf(this).app().products().productReport().failedToLoad(m_failure.in(RootScope::translationsOf(this)));
     } else {
         m_held->report = std::move(*fetched->answer);
         m_held->tapped.clear();
@@ -452,7 +452,7 @@ void ProductReportView::render()
     const bool showReport = !m_loading && !m_error && m_held->report;
     const auto& t = RootScope::translationsOf(this).app();
     if (m_error)
-        m_error = t.products().productReport().failedToLoad(m_failure);
+        m_error = t.products().productReport().failedToLoad(m_failure.in(RootScope::translationsOf(this)));
     m_title->setText(showReport ? t.products().productReport().reportOf(m_productId) : t.products().productReport().title());
     m_refresh->setVisible(showReport);
     if (m_loading) {

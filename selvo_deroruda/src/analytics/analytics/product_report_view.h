@@ -50,7 +50,7 @@ private:
     bool m_built = false;
     bool m_loading = true;
     std::optional<QString> m_error;  // the failure as shown
-    QString m_failure;               // its own words (the server's or the SDK's)
+    Wording m_failure;               // as the merchant reads it
     struct Held;
     std::unique_ptr<Held> m_held;
     QString m_range = QStringLiteral("today");

@@ -4,6 +4,8 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 
+#include "selvo/stores/store_configs.h"
+
 namespace selvo::ui {
 
 const QString& dinarSymbol(const i18n::Translations& texts)
@@ -19,6 +21,19 @@ QString dinarsText(const QString& amount, const i18n::Translations& texts)
 QString currencyShown(const std::string& code, const i18n::Translations& texts)
 {
     return code.empty() || code == "DZD" ? dinarSymbol(texts) : QString::fromStdString(code);
+}
+
+QString currencySymbolShown(const std::string& code, const std::string& symbol, const i18n::Translations& texts)
+{
+    if (code == "DZD")
+        return dinarSymbol(texts);
+    return QString::fromStdString(symbol.empty() ? code : symbol);
+}
+
+QString storeCurrencySymbol(const std::optional<StoreConfigs>& configs, const i18n::Translations& texts)
+{
+    const std::optional<StoreCurrencyConfig> currency = getCurrency(configs);
+    return currency ? currencySymbolShown(currency->code, currency->symbol, texts) : QString();
 }
 
 }  // namespace selvo::ui

@@ -2,7 +2,12 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
+
+namespace selvo {
+struct StoreConfigs;
+}
 
 namespace selvo::i18n {
 class Translations;
@@ -19,5 +24,11 @@ namespace selvo::ui {
 [[nodiscard]] QString dinarsText(const QString& amount, const i18n::Translations& texts);
 // A currency an answer names by its code ("DZD", "USD"): the dinar as above, another by its code.
 [[nodiscard]] QString currencyShown(const std::string& code, const i18n::Translations& texts);
+// The symbol of a currency a record gives with its code (a store's, the platform's list):
+// the dinar's as above whatever symbol the record holds, another's as given, else its code.
+[[nodiscard]] QString currencySymbolShown(const std::string& code, const std::string& symbol,
+                                          const i18n::Translations& texts);
+// The symbol of a store's selected currency so; empty for a store without one.
+[[nodiscard]] QString storeCurrencySymbol(const std::optional<StoreConfigs>& configs, const i18n::Translations& texts);
 
 }  // namespace selvo::ui

@@ -23,6 +23,10 @@ TEST(MoneyText, OneDinarPerLanguageAfterTheAmount)
         EXPECT_EQ(currencyShown("DZD", texts), QString::fromUtf8(c.symbol));
         EXPECT_EQ(currencyShown("", texts), QString::fromUtf8(c.symbol));
         EXPECT_EQ(currencyShown("USD", texts), QStringLiteral("USD"));
+        // A record's own symbol: the dinar's "DA" reads as the language names it.
+        EXPECT_EQ(currencySymbolShown("DZD", "DA", texts), QString::fromUtf8(c.symbol));
+        EXPECT_EQ(currencySymbolShown("EUR", "€", texts), QStringLiteral("€"));
+        EXPECT_EQ(currencySymbolShown("EUR", "", texts), QStringLiteral("EUR"));
     }
 }
 

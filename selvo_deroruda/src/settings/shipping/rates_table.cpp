@@ -229,16 +229,13 @@ QString shippingErrorText(const std::exception_ptr& error, const i18n::Translati
             return t.requestTimedOut();
         if (!e.statusCode())
             return t.noConnectionToServer();
-        QString text = QStringLiteral("HTTP ") + QString::number(*e.statusCode());
+        // The server's own words; its status line says nothing to the merchant.
         const Json body = e.body();
         if (body.isObject() && body["message"].isString())
-            text += QStringLiteral(": ") + QString::fromStdString(body["message"]->get<std::string>());
-        return text;
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+            return QString::fromStdString(body["message"]->get<std::string>());
     } catch (...) {
-        return t.unknownError();
     }
+    return t.unknownError();
 }
 
 }  // namespace selvo::ui

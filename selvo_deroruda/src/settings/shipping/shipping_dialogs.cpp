@@ -67,13 +67,15 @@ QCoro::Task<> runDelete(QPointer<QWidget> context, QPointer<Route> route, QPoint
         auto task = confirmation.remove();
         co_await std::move(task);
     } catch (...) {
-        const QString text = shippingErrorText(std::current_exception(), RootScope::translationsOf(context.data()));
+        const std::exception_ptr failure = std::current_exception();
         if (button)
             button->setBusy(false);
         if (!context)
             co_return;
         // The dialog stays open for another try; the refusal is told over it.
-        showErrorSnackBar(context, [text](const i18n::Translations& t) { return t.app().general().error() + u'\n' + text; });
+        showErrorSnackBar(context, [failure](const i18n::Translations& t) {
+            return t.app().general().error() + u'\n' + shippingErrorText(failure, t);
+        });
         co_return;
     }
     if (context && confirmation.onDeleted)

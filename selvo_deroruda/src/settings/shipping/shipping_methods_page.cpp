@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -231,7 +232,7 @@ QString ShippingMethodsListView::currencySymbol() const
     const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);
     const std::optional<Store>& store = stores ? stores->state().store : std::nullopt;
     return store && QString::fromStdString(store->id) == m_storeId
-               ? QString::fromStdString(getCurrencySymbol(store->configs))
+               ? storeCurrencySymbol(store->configs, RootScope::translationsOf(this))
                : QString();
 }
 

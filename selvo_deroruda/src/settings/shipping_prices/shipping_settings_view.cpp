@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/i18n/strings_shipping_prices.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -312,7 +313,7 @@ QWidget* ShippingSettingsView::legacySection(QWidget* parent)
                                                                                 : std::vector<ShippingMethod>{};
     if (methods.empty())
         column->addWidget(row(section, "local_shipping", p.noShippingMethodsAddedYet(), p.useAddButtonInAppBar()));
-    const QString symbol = state && state->store ? QString::fromStdString(getCurrencySymbol(state->store->configs)) : QString();
+    const QString symbol = state && state->store ? storeCurrencySymbol(state->store->configs, t) : QString();
     for (const ShippingMethod& method : methods) {
         auto* edit = toolButton(section, "edit", theme.colors.primary, QStringLiteral("editLegacyMethod"), p.edit());
         connect(edit, &QToolButton::clicked, this,
@@ -347,10 +348,9 @@ QCoro::Task<> ShippingSettingsView::select(ShippingPrice price)
             });
         }
     } catch (...) {
-        const QString text = shippingErrorText(std::current_exception(), RootScope::translationsOf(guard.data()));
         if (guard)
-            showInfoSnackBar(this, [named = text](const i18n::Translations& t) {
-                return t.shippingPrices().errorDuringUpdate(named);
+            showInfoSnackBar(this, [failure = std::current_exception()](const i18n::Translations& t) {
+                return t.shippingPrices().errorDuringUpdate(shippingErrorText(failure, t));
             });
     }
     if (!guard)

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/kit/core/change_follow.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
@@ -162,22 +163,22 @@ private:
             m_loading = true;
             render();
         }
-        std::optional<QString> failure;
+        std::exception_ptr failure;
         try {
             auto task = m_calls->listCategories(m_storeId);
             auto answer = co_await std::move(task);
             if (!request)
                 co_return;
             m_categories = std::vector<Category>(answer.data.begin(), answer.data.end());
-        } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
+        } catch (...) {
+            failure = std::current_exception();
         }
         if (!request)
             co_return;
         m_loading = false;
         if (failure && !quiet)
-            showErrorSnackBar(this, [why = *failure](const i18n::Translations& t) {
-                return t.settingsView().categories().failedToLoadCategories(why);
+            showErrorSnackBar(this, [why = failureWording(failure)](const i18n::Translations& t) {
+                return t.settingsView().categories().failedToLoadCategories(why.in(t));
             });
         render();
     }
@@ -190,19 +191,19 @@ private:
             this, [](const i18n::Translations& t) { return t.settingsView().categories().confirmDeleteThisCategory(); },
             [guard, calls = m_calls, id] {
                 [](QPointer<CategoriesView> view, StoreSettingsCallsRef calls, QString id) -> QCoro::Task<> {
-                    std::optional<QString> failure;
+                    std::exception_ptr failure;
                     try {
                         auto task = calls->removeCategory(id);
                         co_await std::move(task);
-                    } catch (const std::exception& error) {
-                        failure = QString::fromUtf8(error.what());
+                    } catch (...) {
+                        failure = std::current_exception();
                     }
                     if (!view)
                         co_return;
                     if (failure) {
                         showErrorSnackBar(
-                            view, [why = *failure](const i18n::Translations& t) {
-                                return t.settingsView().categories().failedToDeleteCategory(why);
+                            view, [why = failureWording(failure)](const i18n::Translations& t) {
+                                return t.settingsView().categories().failedToDeleteCategory(why.in(t));
                             });
                         co_return;
                     }

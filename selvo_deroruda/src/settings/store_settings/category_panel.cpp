@@ -32,11 +32,6 @@ namespace selvo::ui::store_settings {
 
 namespace {
 
-QString errorText(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
-}
-
 class CategoryEditor final : public QWidget {
 public:
     CategoryEditor(QWidget* context, StoreSettingsCallsRef calls, QString storeId, std::optional<Category> category,
@@ -223,12 +218,11 @@ private:
         QPointer<CategoryEditor> guard(this);
         // Closed meanwhile (Escape), the panel's refusal is told over the window.
         const OutcomePlace told(this);
-        const auto& texts = RootScope::translationsOf(this).settingsView().categories();
         setSaving(true);
         showError(std::nullopt);
         const CategoryInputs inputs{m_name->text(), m_description->text(), m_photo, m_metadata};
         const auto reload = m_reload;
-        std::optional<QString> failure;
+        std::exception_ptr failure;
         std::optional<SelvoValidationException> refusal;
         try {
             if (m_category) {
@@ -240,8 +234,8 @@ private:
             }
         } catch (const SelvoValidationException& error) {
             refusal = error;
-        } catch (const std::exception& error) {
-            failure = errorText(error);
+        } catch (...) {
+            failure = std::current_exception();
         }
         const bool refused = refusal.has_value();
         // Saved: the list shows it, also when the panel was closed meanwhile.
@@ -249,17 +243,21 @@ private:
             auto task = reload();
             co_await std::move(task);
         }
+        // Told in the language of the moment it is read, the panel gone or not.
+        const auto failedToSave = [](std::exception_ptr error) {
+            return [why = failureWording(error)](const i18n::Translations& t) {
+                return t.settingsView().categories().failedToSaveCategory(why.in(t));
+            };
+        };
         if (!guard || !told.stands()) {
             if (refusal)
-                failure = messagesOf(*refusal).join(QLatin1Char('\n'));
-            if (failure && told.get())  // the window and its texts still stand
-                told.showError(texts.failedToSaveCategory(*failure));
+                failure = std::make_exception_ptr(*refusal);
+            if (failure && told.get())  // the window still stands
+                told.showError(failedToSave(failure));
             co_return;
         }
         if (failure)
-            showErrorSnackBar(this, [failure = *failure](const i18n::Translations& t) {
-                return t.settingsView().categories().failedToSaveCategory(failure);
-            });
+            showErrorSnackBar(this, failedToSave(failure));
         if (refusal)
             showError(*refusal);
         if (!failure && !refused) {

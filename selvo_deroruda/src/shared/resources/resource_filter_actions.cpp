@@ -228,7 +228,6 @@ QCoro::Task<> ResourceFilterBar::showCustomDatePicker(FilterFieldConfig field)
 
 QCoro::Task<> ResourceFilterBar::showAdvancedFilter()
 {
-    const auto& t = resourceTexts(this);
     QPointer<ResourceFilterBar> guard(this);
     FilterBuilderConfig config{.fields = m_host.fields, .maxDepth = 2};
     auto built = FilterBuilderDialog::show<FilterBuilderResult>(this, std::move(config),
@@ -243,9 +242,10 @@ QCoro::Task<> ResourceFilterBar::showAdvancedFilter()
     if (m_host.onFilterChanged)
         m_host.onFilterChanged(result->query);
 
-    const QString title = t.saveFilter();
-    const QString question = t.saveFilterQuestion();
-    auto asked = askResourceConfirm(this, title, question, t.no(), t.yes(), false);
+    // Read again on a language switch while it is asked.
+    using Texts = i18n::TranslationsProductLandingPageResourceListAr;
+    auto asked = askResourceConfirm(this, resourceText(&Texts::saveFilter), resourceText(&Texts::saveFilterQuestion),
+                                    resourceText(&Texts::no), resourceText(&Texts::yes), false);
     const std::optional<bool> save = co_await asked;
     if (!guard || !save || !*save)
         co_return;

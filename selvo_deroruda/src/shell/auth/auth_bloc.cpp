@@ -20,6 +20,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcAuth, "selvo.ui.auth")
 
+AuthStatePtr failedWith(const AuthFailureText& text) { return AuthState::error(text.logged, text.shown); }
+
 using Operation = std::function<QCoro::Task<>()>;
 
 QCoro::Task<> deleteTokenQuietly(QPointer<PushMessaging> push)
@@ -96,10 +98,10 @@ struct AuthBloc::Handlers {
         const auto table = flavour == Flavour::signup  ? AuthMessageTable::signup
                          : flavour == Flavour::token ? AuthMessageTable::token
                                                      : AuthMessageTable::auth;
-        const QString message = authFailureMessage(failure, table);
+        const AuthFailureText text = authFailureText(failure, table);
         if (flavour == Flavour::token)
-            qCInfo(lcAuth).noquote() << "Token sign-in failed:" << message;
-        auto state = AuthState::error(message);
+            qCInfo(lcAuth).noquote() << "Token sign-in failed:" << text.logged;
+        auto state = failedWith(text);
         self->emitState(state);
         co_return state;
     }
@@ -123,7 +125,7 @@ struct AuthBloc::Handlers {
         } catch (const HttpException& error) {
             if (error.statusCode() == 401)
                 co_return self->unauthorized();
-            self->emitState(AuthState::error(QStringLiteral("Session verification failed")));
+            self->emitState(failedWith(sessionFailureText(SessionFailure::checkRefused)));
             self->emitState(AuthState::unauthenticated());
             co_return AuthState::unauthenticated();
         } catch (const NetworkException& error) {
@@ -136,12 +138,12 @@ struct AuthBloc::Handlers {
                                          << QString::fromStdString(error.message());
                 co_return state;
             }
-            auto state = AuthState::error(QStringLiteral("Network error. Please check your connection and try again."));
+            auto state = failedWith(sessionFailureText(SessionFailure::offlineWithoutSession));
             self->emitState(state);
             co_return state;
         } catch (...) {
         }
-        self->emitState(AuthState::error(QStringLiteral("An unexpected error occurred. Please try again.")));
+        self->emitState(failedWith(sessionFailureText(SessionFailure::checkFailed)));
         self->emitState(AuthState::unauthenticated());
         co_return AuthState::unauthenticated();
     }
@@ -176,7 +178,7 @@ struct AuthBloc::Handlers {
             co_return AuthStatePtr();
         if (failed) {
             self->emitState(AuthState::loading(false));
-            auto state = AuthState::error(QStringLiteral("An unexpected error occurred while signing out. Please try again."));
+            auto state = failedWith(sessionFailureText(SessionFailure::signOutFailed));
             self->emitState(state);
             co_return state;
         }

@@ -42,16 +42,20 @@ public:
     void setTitle(const QString& title);
     [[nodiscard]] QString body() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     AlertCard* m_card;
     QLabel* m_body;
+    std::shared_ptr<const AuthState> m_shown;  // read again on a language switch
 };
 
 // The blue information card.
 QWidget* makeInfoCard(const Wording& title, const Wording& body = {});
 
-// The validation messages of a state joined by line breaks, or its message.
-[[nodiscard]] QString errorTextOf(const AuthState& state);
+// The validation messages of a state joined by line breaks, or its message in `texts`' language.
+[[nodiscard]] QString errorTextOf(const AuthState& state, const i18n::Translations& texts);
 
 class SigninForm final : public QWidget {
     Q_OBJECT

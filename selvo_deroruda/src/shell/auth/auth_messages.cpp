@@ -1,5 +1,9 @@
 #include "selvo_deroruda/src/shell/auth/auth_messages.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_auth.h"
+
 #include "selvo/core/http_types.h"
 
 #include <nlohmann/json.hpp>
@@ -7,6 +11,17 @@
 namespace selvo::ui {
 
 namespace {
+
+using AuthText = const QString& (i18n::TranslationsAppAuthAr::*)() const;
+
+// A failure told by one of the tables' texts, its English form kept for the log.
+AuthFailureText told(const char* logged, AuthText text)
+{
+    return {QString::fromUtf8(logged), Wording([text](const i18n::Translations& t) { return (t.app().auth().*text)(); })};
+}
+
+// The server's own words, told as they came.
+AuthFailureText ownWords(const QString& words) { return {words, Wording(words)}; }
 
 // A TLS failure of the transport (the platform names them in its message).
 bool isCertificateFailure(const HttpException& error)
@@ -26,73 +41,101 @@ QString answerMessage(const HttpException& error)
     return {};
 }
 
-QString authMessage(const HttpException& error)
+using T = i18n::TranslationsAppAuthAr;
+
+AuthFailureText authFailure(const HttpException& error)
 {
     switch (error.kind()) {
     case HttpException::Kind::Timeout:
-        return QStringLiteral("Connection timeout. Please check your internet connection.");
+        return told("Connection timeout. Please check your internet connection.", &T::failureTimeout);
     case HttpException::Kind::BadResponse: {
         const int status = error.statusCode().value_or(0);
         if (status == 403)
-            return QStringLiteral("Access denied. Please try again.");
+            return told("Access denied. Please try again.", &T::failureAccessDenied);
         if (status == 429)
-            return QStringLiteral("Too many attempts. Please try again later.");
+            return told("Too many attempts. Please try again later.", &T::failureTooManyAttempts);
         if (status >= 500)
-            return QStringLiteral("Server error. Please try again later.");
-        const QString own = answerMessage(error);
-        return own.isEmpty() ? QStringLiteral("An error occurred during authentication") : own;
+            return told("Server error. Please try again later.", &T::failureServer);
+        if (const QString own = answerMessage(error); !own.isEmpty())
+            return ownWords(own);
+        return told("An error occurred during authentication", &T::failureDuringAuthentication);
     }
     case HttpException::Kind::Transport:
         if (isCertificateFailure(error))
-            return QStringLiteral("Authentication failed. Please try again.");
-        return QStringLiteral("Network error. Please check your connection.");
+            return told("Authentication failed. Please try again.", &T::failureAuthentication);
+        return told("Network error. Please check your connection.", &T::failureNetwork);
     }
-    return QStringLiteral("An unexpected error occurred");
+    return told("An unexpected error occurred", &T::failureUnexpected);
 }
 
-QString signupMessage(const HttpException& error)
+AuthFailureText signupFailure(const HttpException& error)
 {
     switch (error.kind()) {
     case HttpException::Kind::Timeout:
-        return QStringLiteral("Connection timeout. Please check your internet connection.");
+        return told("Connection timeout. Please check your internet connection.", &T::failureTimeout);
     case HttpException::Kind::BadResponse:
         if (error.statusCode().value_or(0) >= 500)
-            return QStringLiteral("Server error. Please try again later.");
-        return QStringLiteral("Registration failed");
+            return told("Server error. Please try again later.", &T::failureServer);
+        return told("Registration failed", &T::failureRegistration);
     case HttpException::Kind::Transport:
         if (isCertificateFailure(error))
-            return QStringLiteral("Registration failed");
-        return QStringLiteral("Network error. Please check your connection.");
+            return told("Registration failed", &T::failureRegistration);
+        return told("Network error. Please check your connection.", &T::failureNetwork);
     }
-    return QStringLiteral("Registration failed");
+    return told("Registration failed", &T::failureRegistration);
+}
+
+AuthFailureText unexpectedFailure(AuthMessageTable table)
+{
+    if (table == AuthMessageTable::signup)
+        return told("An unexpected error occurred. Please try again.", &T::failureUnexpectedTryAgain);
+    if (table == AuthMessageTable::token)
+        return told("An unexpected error occurred while signing in with the token. Please try again.", &T::failureTokenSignIn);
+    return told("An unexpected error occurred", &T::failureUnexpected);
 }
 
 }  // namespace
 
-QString authFailureMessage(const std::exception_ptr& failure, AuthMessageTable table)
+AuthFailureText authFailureText(const std::exception_ptr& failure, AuthMessageTable table)
 {
     try {
         std::rethrow_exception(failure);
     } catch (const HttpException& error) {
-        return table == AuthMessageTable::signup ? signupMessage(error) : authMessage(error);
+        return table == AuthMessageTable::signup ? signupFailure(error) : authFailure(error);
     } catch (const RequestCancelled&) {
-        return table == AuthMessageTable::signup ? QStringLiteral("Registration failed")
-                                                 : QStringLiteral("Authentication request was cancelled");
+        return table == AuthMessageTable::signup ? told("Registration failed", &T::failureRegistration)
+                                                 : told("Authentication request was cancelled", &T::failureCancelled);
     } catch (const std::exception& error) {
-        if (table == AuthMessageTable::signup)
-            return QStringLiteral("An unexpected error occurred. Please try again.");
-        if (table == AuthMessageTable::token)
-            return QStringLiteral("حدث خطأ غير متوقع أثناء تسجيل الدخول بالرمز. الرجاء المحاولة مرة أخرى.");
-        if (dynamic_cast<const AuthFlowError*>(&error))
-            return QStringLiteral("Exception: ") + QString::fromUtf8(error.what());
-        return QString::fromUtf8(error.what());
+        if (table != AuthMessageTable::auth)
+            return unexpectedFailure(table);
+        // The program's own text goes to the log only.
+        const bool own = dynamic_cast<const AuthFlowError*>(&error) != nullptr;
+        AuthFailureText text = own ? told("", &T::failureDuringAuthentication) : unexpectedFailure(table);
+        text.logged = (own ? QStringLiteral("Exception: ") : QString()) + QString::fromUtf8(error.what());
+        return text;
     } catch (...) {
     }
-    if (table == AuthMessageTable::signup)
-        return QStringLiteral("An unexpected error occurred. Please try again.");
-    if (table == AuthMessageTable::token)
-        return QStringLiteral("حدث خطأ غير متوقع أثناء تسجيل الدخول بالرمز. الرجاء المحاولة مرة أخرى.");
-    return QStringLiteral("An unexpected error occurred");
+    return unexpectedFailure(table);
+}
+
+QString authFailureMessage(const std::exception_ptr& failure, AuthMessageTable table)
+{
+    return authFailureText(failure, table).logged;
+}
+
+AuthFailureText sessionFailureText(SessionFailure failure)
+{
+    switch (failure) {
+    case SessionFailure::checkRefused:
+        return told("Session verification failed", &T::failureSessionCheck);
+    case SessionFailure::offlineWithoutSession:
+        return told("Network error. Please check your connection and try again.", &T::failureNetworkTryAgain);
+    case SessionFailure::checkFailed:
+        return told("An unexpected error occurred. Please try again.", &T::failureUnexpectedTryAgain);
+    case SessionFailure::signOutFailed:
+        return told("An unexpected error occurred while signing out. Please try again.", &T::failureSignOut);
+    }
+    return told("An unexpected error occurred", &T::failureUnexpected);
 }
 
 }  // namespace selvo::ui

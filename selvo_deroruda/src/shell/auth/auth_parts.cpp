@@ -25,7 +25,7 @@ namespace {
 constexpr QRgb kInfoBlue = 0xFF2196F3;
 }  // namespace
 
-QString errorTextOf(const AuthState& state)
+QString errorTextOf(const AuthState& state, const i18n::Translations& texts)
 {
     if (state.kind() == AuthState::Kind::validationError && state.exception()) {
         QStringList messages;
@@ -34,7 +34,7 @@ QString errorTextOf(const AuthState& state)
         return messages.join(QLatin1Char('\n'));
     }
     if (state.kind() == AuthState::Kind::error)
-        return state.message();
+        return state.shown().in(texts);
     return {};
 }
 
@@ -59,8 +59,16 @@ void AuthErrorCard::setTitle(const QString& title) { m_card->setTitle(title); }
 void AuthErrorCard::render(const AuthState& state)
 {
     const bool shown = state.kind() == AuthState::Kind::validationError || state.kind() == AuthState::Kind::error;
-    m_body->setText(shown ? errorTextOf(state) : QString());
+    m_shown = shown ? std::make_shared<const AuthState>(state) : nullptr;
+    m_body->setText(shown ? errorTextOf(state, RootScope::translationsOf(this)) : QString());
     setVisible(shown);
+}
+
+void AuthErrorCard::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_shown)
+        m_body->setText(errorTextOf(*m_shown, RootScope::translationsOf(this)));
 }
 
 QString AuthErrorCard::body() const { return isHidden() ? QString() : m_body->text(); }

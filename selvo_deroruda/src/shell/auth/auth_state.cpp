@@ -25,9 +25,10 @@ const AuthStatePtr& AuthState::loading(bool loading)
     return loading ? started : finished;
 }
 
-AuthStatePtr AuthState::error(QString message)
+AuthStatePtr AuthState::error(QString message, Wording shown)
 {
     auto* state = new AuthState(Kind::error);
+    state->m_shown = shown.isEmpty() ? Wording(message) : std::move(shown);
     state->m_message = std::move(message);
     return AuthStatePtr(state);
 }

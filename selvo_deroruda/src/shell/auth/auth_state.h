@@ -2,6 +2,7 @@
 
 #include "selvo/auth/auth_response.h"
 #include "selvo/core/validation_exception.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QMetaType>
 #include <QString>
@@ -34,7 +35,9 @@ public:
     [[nodiscard]] static AuthStatePtr initial();
     // One of two shared constants.
     [[nodiscard]] static const AuthStatePtr& loading(bool loading);
-    [[nodiscard]] static AuthStatePtr error(QString message);
+    // `message` for the log and the tests, `shown` what the merchant reads (the
+    // message itself when none is given).
+    [[nodiscard]] static AuthStatePtr error(QString message, Wording shown = {});
     [[nodiscard]] static AuthStatePtr validationError(SelvoValidationException exception);
     // A shared constant.
     [[nodiscard]] static const AuthStatePtr& unauthenticated();
@@ -50,6 +53,7 @@ public:
     [[nodiscard]] bool loadingFlag() const { return m_loading; }
     // AuthError's message; empty otherwise.
     [[nodiscard]] const QString& message() const { return m_message; }
+    [[nodiscard]] const Wording& shown() const { return m_shown; }
     // AuthValidationError's exception; none otherwise.
     [[nodiscard]] const std::optional<SelvoValidationException>& exception() const { return m_exception; }
 
@@ -65,6 +69,7 @@ private:
     bool m_offline = false;
     bool m_loading = false;
     QString m_message;
+    Wording m_shown;
     std::optional<SelvoValidationException> m_exception;
 };
 

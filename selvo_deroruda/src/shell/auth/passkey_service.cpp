@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_auth.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -144,6 +145,13 @@ std::optional<QString> answerText(const HttpException& error, const char* key)
     return QString::fromStdString(value.isString() ? value->get<std::string>() : value.dump());
 }
 
+// A refused step: the server's words when it gave some, else `unexplained` for the log.
+[[noreturn]] void refused(std::optional<QString> words, const char* unexplained)
+{
+    const std::string logged = words ? words->toStdString() : std::string(unexplained);
+    throw PasskeyServiceError(logged, std::move(words));
+}
+
 bool isClientError(const HttpException& error)
 {
     const int status = error.statusCode().value_or(0);
@@ -154,12 +162,6 @@ AuthResponse readSession(const HttpResponse& response)
 {
     const Json answer = response.json();
     return {modelFromJson<User>(answer["user"]), modelFromJson<AuthToken>(answer["token"])};
-}
-
-QString withoutAll(QString text, const QString& part)
-{
-    text.remove(part);
-    return text;
 }
 
 void logChallengeCheck(const QString& challenge, const QString& clientDataJson)
@@ -263,7 +265,7 @@ QCoro::Task<Json> PasskeyService::startRegistration(std::optional<QString> devic
     } catch (const HttpException& error) {
         if (!isClientError(error))
             throw;
-        throw PasskeyServiceError(answerText(error, "error").value_or(QStringLiteral("Failed to start passkey registration")).toStdString());
+        refused(answerText(error, "error"), "Failed to start passkey registration");
     }
 }
 
@@ -275,6 +277,8 @@ QCoro::Task<AuthResponse> PasskeyService::registerPasskey(std::optional<QString>
     try {
         credential = co_await m_authenticator.create(request);
     } catch (const PasskeyAuthenticatorError& error) {
+        if (error.kind() == PasskeyAuthenticatorError::Kind::cancelled)
+            throw;  // the dialogs tell a closed prompt in their own words
         throw PasskeyServiceError(std::string("Passkey registration failed: ") + error.what());
     }
     logChallengeCheck(request.challenge, credential.clientDataJSON);
@@ -296,9 +300,8 @@ QCoro::Task<AuthResponse> PasskeyService::registerPasskey(std::optional<QString>
     } catch (const HttpException& error) {
         if (!isClientError(error))
             throw;
-        throw PasskeyServiceError(answerText(error, "error")
-                                      .value_or(answerText(error, "message").value_or(QStringLiteral("Failed to complete passkey registration")))
-                                      .toStdString());
+        const std::optional<QString> words = answerText(error, "error");
+        refused(words ? words : answerText(error, "message"), "Failed to complete passkey registration");
     }
 }
 
@@ -313,7 +316,7 @@ QCoro::Task<Json> PasskeyService::startAuthentication()
     } catch (const HttpException& error) {
         if (!isClientError(error))
             throw;
-        throw PasskeyServiceError(answerText(error, "error").value_or(QStringLiteral("Failed to start passkey authentication")).toStdString());
+        refused(answerText(error, "error"), "Failed to start passkey authentication");
     }
 }
 
@@ -329,6 +332,8 @@ QCoro::Task<AuthResponse> PasskeyService::authenticate()
         if (error.kind() == PasskeyAuthenticatorError::Kind::noCredentials || message.contains(QLatin1String("No credential"))
             || message.contains(QLatin1String("NoCredentialException")))
             throw PasskeyServiceError("No credentials available");
+        if (error.kind() == PasskeyAuthenticatorError::Kind::cancelled)
+            throw;
         throw PasskeyServiceError(std::string("Passkey authentication failed: ") + error.what());
     }
 
@@ -349,27 +354,57 @@ QCoro::Task<AuthResponse> PasskeyService::authenticate()
     } catch (const HttpException& error) {
         if (!isClientError(error))
             throw;
-        throw PasskeyServiceError(answerText(error, "error").value_or(QStringLiteral("Failed to complete passkey authentication")).toStdString());
+        refused(answerText(error, "error"), "Failed to complete passkey authentication");
     }
 }
 
-Wording passkeyRegistrationFailureText(const std::exception& failure)
+namespace {
+
+// The reason a failed ceremony gives, in the language of the moment it is read.
+Wording passkeyReason(const std::exception_ptr& failure)
 {
-    const QString shown = withoutAll(QString::fromUtf8(failure.what()), QStringLiteral("Exception: "));
-    return [shown](const i18n::Translations& t) { return t.app().auth().passkeyRegisterFailed(shown); };
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PasskeyServiceError& error) {
+        if (error.serverWords())
+            return *error.serverWords();
+    } catch (const PasskeyAuthenticatorError& error) {
+        if (error.kind() == PasskeyAuthenticatorError::Kind::cancelled)
+            return [](const i18n::Translations& t) { return t.app().auth().passkeyPromptClosed(); };
+    } catch (...) {
+    }
+    return failureWording(failure);
 }
 
-Wording passkeyAuthenticationFailureText(const std::exception& failure)
+// The device holds no passkey for the site (the authenticator says so by kind or in its text).
+bool noPasskeyHere(const std::exception_ptr& failure)
 {
-    const QString message = QString::fromUtf8(failure.what());
-    const auto* authenticatorError = dynamic_cast<const PasskeyAuthenticatorError*>(&failure);
-    if (message.contains(QLatin1String("No credential")) || message.contains(QLatin1String("NoCredentialException"))
-        || (authenticatorError && authenticatorError->kind() == PasskeyAuthenticatorError::Kind::noCredentials))
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PasskeyAuthenticatorError& error) {
+        if (error.kind() == PasskeyAuthenticatorError::Kind::noCredentials)
+            return true;
+        const QString message = QString::fromUtf8(error.what());
+        return message.contains(QLatin1String("No credential")) || message.contains(QLatin1String("NoCredentialException"));
+    } catch (const PasskeyServiceError& error) {
+        return !error.serverWords() && QString::fromUtf8(error.what()).contains(QLatin1String("No credential"));
+    } catch (...) {
+    }
+    return false;
+}
+
+}  // namespace
+
+Wording passkeyRegistrationFailureText(const std::exception_ptr& failure)
+{
+    return [why = passkeyReason(failure)](const i18n::Translations& t) { return t.app().auth().passkeyRegisterFailed(why.in(t)); };
+}
+
+Wording passkeyAuthenticationFailureText(const std::exception_ptr& failure)
+{
+    if (noPasskeyHere(failure))
         return [](const i18n::Translations& t) { return t.app().auth().noPasskeysRegistered(); };
-    QString shown = withoutAll(message, QStringLiteral("Exception: "));
-    shown = withoutAll(shown, QStringLiteral("Passkey authentication failed: "));
-    shown = withoutAll(shown, QStringLiteral("Passkey registration failed: "));
-    return [shown](const i18n::Translations& t) { return t.app().auth().passkeySignInFailed(shown); };
+    return [why = passkeyReason(failure)](const i18n::Translations& t) { return t.app().auth().passkeySignInFailed(why.in(t)); };
 }
 
 QCoro::Task<std::optional<AuthResponse>> showPasskeyRegistrationDialog(QWidget* context)
@@ -393,7 +428,7 @@ QCoro::Task<std::optional<AuthResponse>> showPasskeyRegistrationDialog(QWidget* 
     } catch (const std::exception& error) {
         closeProgress(progress);
         if (view)
-            showErrorSnackBar(view, passkeyRegistrationFailureText(error));
+            showErrorSnackBar(view, passkeyRegistrationFailureText(std::current_exception()));
     }
     co_return std::nullopt;
 }
@@ -423,7 +458,7 @@ QCoro::Task<std::optional<AuthResponse>> showPasskeyAuthenticationDialog(QWidget
                                            : dynamic_cast<const JsonReadError*>(&error)             ? "JsonReadError"
                                                                                                      : "std::exception");
         if (view)
-            showErrorSnackBar(view, passkeyAuthenticationFailureText(error));
+            showErrorSnackBar(view, passkeyAuthenticationFailureText(std::current_exception()));
     }
     co_return std::nullopt;
 }

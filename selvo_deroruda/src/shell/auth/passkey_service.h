@@ -21,10 +21,18 @@ namespace selvo::ui {
 
 class PasskeyAuthenticator;
 
-// A failure of a ceremony, with the text the dialogs show.
+// A failure of a ceremony: its text for the log, and the server's words when
+// its answer gave some (what the dialogs show then).
 class PasskeyServiceError final : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit PasskeyServiceError(const std::string& what, std::optional<QString> serverWords = std::nullopt)
+        : std::runtime_error(what), m_serverWords(std::move(serverWords))
+    {
+    }
+    [[nodiscard]] const std::optional<QString>& serverWords() const { return m_serverWords; }
+
+private:
+    std::optional<QString> m_serverWords;
 };
 
 // The two passkey ceremonies between the merchant API's /passkeys calls and
@@ -46,9 +54,10 @@ private:
     PasskeyAuthenticator& m_authenticator;
 };
 
-// The texts the dialogs show for a failure.
-[[nodiscard]] Wording passkeyRegistrationFailureText(const std::exception& failure);
-[[nodiscard]] Wording passkeyAuthenticationFailureText(const std::exception& failure);
+// The texts the dialogs show for a failure: the server's words, the tables' own
+// for a prompt closed or a device without passkeys, else the kit's failureWording.
+[[nodiscard]] Wording passkeyRegistrationFailureText(const std::exception_ptr& failure);
+[[nodiscard]] Wording passkeyAuthenticationFailureText(const std::exception_ptr& failure);
 
 // Registers this device for the signed-in merchant (the profile screen's
 // action): support check, a blocking progress dialog, then a snack bar. The

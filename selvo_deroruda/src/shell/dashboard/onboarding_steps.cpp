@@ -2,6 +2,7 @@
 
 #include "selvo/selvo.h"
 #include "selvo/stores/store_repository.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -294,21 +295,20 @@ QCoro::Task<> BrandingStepContent::saveImages()
     update.logoUrl = logo;
     if (!logo)
         update.setToNull = {"logoUrl"};
-    const QString error = dashboardText(this, DashboardText::error);
-    bool failed = false;
+    std::exception_ptr failure;
     try {
         auto saving = StoreWriteQueue::of(this).send(m_store.id, std::move(update));
         co_await std::move(saving);
         qCInfo(lcOnboardingSteps) << "images saved";
     } catch (const std::exception& e) {
         qCWarning(lcOnboardingSteps) << "Failed to save images:" << e.what();
-        failed = true;
+        failure = std::current_exception();
     }
     if (!guard)
         co_return;
-    if (failed) {
+    if (failure) {
         m_storedLogo.reset();  // unknown: the next choice is sent whatever it is
-        showErrorSnackBar(guard, error);
+        showErrorSnackBar(guard, failureWording(failure));
     }
     guard->setSaving(false);
 }

@@ -2,6 +2,7 @@
 
 #include "selvo/selvo.h"
 #include "selvo/stores/store_repository.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/animation.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -201,18 +202,18 @@ void StoreOnboardingView::next()
         const QString id = QString::fromStdString(m_store.id);
         // The panel may be gone when the answer comes: a failure is told over the window.
         [](QPointer<StoreWriteQueue> queue, QString storeId, QPointer<QWidget> window) -> QCoro::Task<> {
-            QString failure;
+            std::exception_ptr failure;
             try {
                 std::vector<const char*> keys{kOnboardingPassed};
                 auto writing = writeOnboardingMarks(*queue, storeId, std::move(keys), true);
                 co_await std::move(writing);
                 qCInfo(lcOnboarding) << "onboarding passed";
             } catch (const std::exception& e) {
-                failure = QString::fromUtf8(e.what());
-                qCWarning(lcOnboarding).noquote() << "Failed to save onboarding passed status: " + failure;
+                failure = std::current_exception();
+                qCWarning(lcOnboarding).noquote() << "Failed to save onboarding passed status: " + QString::fromUtf8(e.what());
             }
-            if (!failure.isEmpty() && window)
-                showErrorSnackBar(window, failure);
+            if (failure && window)
+                showErrorSnackBar(window, failureWording(failure));
         }(&StoreWriteQueue::of(this), id, window());
     }
     goToStep(target, true);
@@ -229,21 +230,21 @@ QCoro::Task<> StoreOnboardingView::skip()
     QPointer<StoreOnboardingView> guard(this);
     const QString id = QString::fromStdString(m_store.id);
     m_skip->setEnabled(false);
-    QString failure;
+    std::exception_ptr failure;
     try {
         std::vector<const char*> keys{kOnboardingSkipped};
         auto writing = writeOnboardingMarks(StoreWriteQueue::of(this), id, std::move(keys), true);
         co_await std::move(writing);
         qCInfo(lcOnboarding) << "onboarding skipped";
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-        qCWarning(lcOnboarding).noquote() << "Failed to save onboarding skip status: " + failure;
+        failure = std::current_exception();
+        qCWarning(lcOnboarding).noquote() << "Failed to save onboarding skip status: " + QString::fromUtf8(e.what());
     }
     if (!guard)
         co_return;
     // Closed either way; unsaved, the guide opens again on the next visit.
-    if (!failure.isEmpty())
-        showErrorSnackBar(guard->window(), failure);
+    if (failure)
+        showErrorSnackBar(guard->window(), failureWording(failure));
     guard->closePanel();
 }
 

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/feedback_entry.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
@@ -130,7 +131,7 @@ double WalletBadge::balance() const
 
 QString WalletBadge::amountText() const
 {
-    return walletAmountText(balance());
+    return dinarsText(walletAmountText(balance()), storesTexts(this));
 }
 
 QSize WalletBadge::sizeHint() const

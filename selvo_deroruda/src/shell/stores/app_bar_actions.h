@@ -22,8 +22,8 @@ class ProfileMenuPanel;
 // A remote switch as the screens see it: the scope's configuration, else the SDK's cache.
 [[nodiscard]] bool remoteFeatureActive(const QObject* context, std::string_view name);
 
-// The wallet pill of the app bars: the signed-in user's balance under
-// "Wallet"; takes no space without the remote feature "wallet". A tap opens
+// The wallet pill of the app bars: the signed-in user's balance in dinars
+// under "Wallet"; takes no space without the remote feature "wallet". A tap opens
 // the wallet sheet.
 class WalletBadge final : public QWidget {
     Q_OBJECT

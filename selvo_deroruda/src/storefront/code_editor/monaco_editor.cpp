@@ -344,8 +344,8 @@ void MonacoEditor::showError(const QString& error)
 
 void MonacoEditor::showErrorLine()
 {
-    // The reason stays as the bridge or the page gave it.
-    m_errorLine->setText(ui::RootScope::translationsOf(this).templateEditor().editorCouldNotStart(*m_error));
+    // The bridge's or the page's reason goes to the log only: it is the program's, in English.
+    m_errorLine->setText(ui::RootScope::translationsOf(this).templateEditor().editorPlainInstead());
 }
 
 void MonacoEditor::changeEvent(QEvent* event)

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -40,6 +41,12 @@ const Store* currentStore(const QWidget* widget)
     return stores && stores->state().store ? &*stores->state().store : nullptr;
 }
 
+// What a publish that failed tells, in the language of the moment it is read.
+Wording couldNotPublish(const std::exception_ptr& failure)
+{
+    return [why = failureWording(failure)](const i18n::Translations& t) { return t.templateEditor().couldNotPublish(why.in(t)); };
+}
+
 // Links the store to the listing unless it already is; the store is the one
 // taken when publishing started.
 QCoro::Task<> ensureStoreTemplateId(QPointer<TemplateEditorView> view, Store store, std::string listingId)
@@ -72,7 +79,7 @@ QCoro::Task<> publishStoreTemplateToMarketplace(QPointer<TemplateEditorView> vie
     auto lookup = resolveExistingStoreTemplate(store, calls);
     const ExistingListing existing = co_await std::move(lookup);
     if (existing.failure)
-        throw std::runtime_error(existing.failure->toStdString());
+        std::rethrow_exception(existing.failure);
     const bool created = !existing.listing;
     std::string listingId;
     if (created) {
@@ -123,9 +130,7 @@ QCoro::Task<> openPublishToMarketplace(QPointer<TemplateEditorView> view)
         co_return;
     // Unknown whether a listing exists: a new one could be a second listing.
     if (existing.failure) {
-        showErrorSnackBar(view, [named = *existing.failure](const i18n::Translations& t) {
-            return t.templateEditor().couldNotPublish(named);
-        });
+        showErrorSnackBar(view, couldNotPublish(existing.failure));
         co_return;
     }
     auto panel = showPublishStoreTemplatePanel(view, existing.listing, QString::fromStdString(store.name),
@@ -134,18 +139,18 @@ QCoro::Task<> openPublishToMarketplace(QPointer<TemplateEditorView> view)
     if (!result || !view)
         co_return;
     view->setPublishing(true);
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         auto task = publishStoreTemplateToMarketplace(view, *result, existing.listing, store, calls);
         co_await std::move(task);
     } catch (const std::exception& e) {
         qCWarning(lcPublish) << "Publish store template failed" << e.what();
-        failure = QString::fromUtf8(e.what());
+        failure = std::current_exception();
     }
     if (!view)
         co_return;
     if (failure)
-        showErrorSnackBar(view, [why = *failure](const i18n::Translations& t) { return t.templateEditor().couldNotPublish(why); });
+        showErrorSnackBar(view, couldNotPublish(failure));
     view->setPublishing(false);
 }
 
@@ -229,20 +234,20 @@ QCoro::Task<ExistingListing> resolveExistingStoreTemplate(Store store, template_
             auto task = calls->findStoreTemplate(linkedId);
             StoreTemplate linked = co_await std::move(task);
             if (linked.storeId == store.id)
-                co_return ExistingListing{std::move(linked), std::nullopt};
+                co_return ExistingListing{std::move(linked), {}};
         } catch (const std::exception& e) {
             qCInfo(lcPublish) << "linked template lookup failed:" << e.what();
         }
     }
     if (const StoreTemplate* embedded = store.template_.get(); embedded && embedded->storeId == store.id)
-        co_return ExistingListing{*embedded, std::nullopt};
+        co_return ExistingListing{*embedded, {}};
     try {
         auto task = calls->listStoreTemplates(QString::fromStdString(store.id), 40);
         const ListResponse<StoreTemplate> own = co_await std::move(task);
-        co_return ExistingListing{newestListing(own.data), std::nullopt};
+        co_return ExistingListing{newestListing(own.data), {}};
     } catch (const std::exception& e) {
         qCWarning(lcPublish) << "resolveExistingStoreTemplate failed" << e.what();
-        co_return ExistingListing{std::nullopt, QString::fromUtf8(e.what())};
+        co_return ExistingListing{std::nullopt, std::current_exception()};
     }
 }
 

@@ -43,7 +43,7 @@ namespace template_publish {
 // the store's listings) failed: then nobody knows whether a listing exists.
 struct ExistingListing final {
     std::optional<StoreTemplate> listing;
-    std::optional<QString> failure;
+    std::exception_ptr failure;
 };
 [[nodiscard]] QCoro::Task<ExistingListing> resolveExistingStoreTemplate(Store store,
                                                                        template_doc::TemplateEditorCallsRef calls);

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -58,7 +59,7 @@ template <class P>
         const std::vector<Json> items = co_await std::move(request);
         out = readCatalogue<P>(items);
     } catch (...) {
-        throw SelvoError("Failed to fetch products: " + failureText(std::current_exception()).toStdString());
+        std::throw_with_nested(SelvoError("Failed to fetch products: " + failureText(std::current_exception()).toStdString()));
     }
     co_return out;
 }

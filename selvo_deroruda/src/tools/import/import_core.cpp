@@ -3,8 +3,10 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo/core/http_types.h"
 #include "selvo/core/validation_exception.h"
 #include "selvo/products/product_create.h"
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
@@ -187,6 +189,33 @@ QString failureText(const std::exception_ptr& error)
 }
 
 QString exceptionText(const QString& message) { return QStringLiteral("Exception: ") + message; }
+
+Wording fetchFailureWording(const std::exception_ptr& failure)
+{
+    // The request's own failure, under the fetch's wrapping.
+    std::exception_ptr inner = failure;
+    for (bool nested = true; nested;) {
+        nested = false;
+        try {
+            std::rethrow_exception(inner);
+        } catch (const std::nested_exception& wrapped) {
+            if (wrapped.nested_ptr()) {
+                inner = wrapped.nested_ptr();
+                nested = true;
+            }
+        } catch (...) {
+        }
+    }
+    try {
+        std::rethrow_exception(inner);
+    } catch (const HttpException&) {
+        return failureWording(inner);
+    } catch (const SelvoValidationException&) {
+        return failureWording(inner);
+    } catch (...) {
+    }
+    return [](const i18n::Translations& t) { return t.app().general().import().checkLinkAndRetry(); };
+}
 
 QString unreadProductName(const Json& item, std::size_t index)
 {

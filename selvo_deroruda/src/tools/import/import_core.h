@@ -99,6 +99,10 @@ void setListedPrice(ProductVariantOption& option, ListedPrice listed);
 [[nodiscard]] QString failureText(const std::exception_ptr& error);
 // The stored form of a general failure: "Exception: " + its message.
 [[nodiscard]] QString exceptionText(const QString& message);
+// What the merchant reads of a failed fetch of a shop's products: the server's
+// words or the kit's failureWording for a refused or lost request (the one a
+// fetch's failure holds nested), else a link to check.
+[[nodiscard]] Wording fetchFailureWording(const std::exception_ptr& failure);
 
 // A product of an answer left out, by the name it goes by, and why.
 struct SkippedProduct {
@@ -111,6 +115,13 @@ struct SkippedProduct {
 // A read failure as the merchant sees it: the keys from the product down and
 // what was wrong ("meta.description: missing"); other texts stay as they are.
 [[nodiscard]] QString readFailureReason(const QString& message);
+
+// What a source shows of its failed fetch while it holds one (its `error()`).
+template <class P>
+[[nodiscard]] std::optional<Wording> shownFetchError(const P& provider)
+{
+    return provider.error() ? provider.fetchFailure() : std::nullopt;
+}
 
 // What every import state shares: the selection, the run flags and counters,
 // and the one run of the shared import rules. Ids are texts (integer ids of a
@@ -131,6 +142,8 @@ public:
     [[nodiscard]] bool isImported(const QString& id) const { return m_imported.contains(id); }
     // The products of the last fetch that could not be read and were left out.
     [[nodiscard]] const std::vector<SkippedProduct>& skippedProducts() const { return m_skipped; }
+    // The last failed fetch as the merchant reads it (its stored form is the source's `error()`).
+    [[nodiscard]] const std::optional<Wording>& fetchFailure() const { return m_fetchFailure; }
     [[nodiscard]] QStringList skippedNames() const;
     void toggleProductSelection(const QString& id);
     void deselectAllProducts();
@@ -179,14 +192,17 @@ protected:
         QPointer<ImportProvider> guard(this);
         std::optional<Catalogue<P>> fetched;
         std::optional<QString> failure;
+        std::optional<Wording> shown;
         try {
             auto task = fetch();
             fetched = co_await std::move(task);
         } catch (...) {
             failure = exceptionText(failureText(std::current_exception()));
+            shown = fetchFailureWording(std::current_exception());
         }
         if (!guard)
             co_return FetchEnd::gone;
+        m_fetchFailure = shown;
         if (!fetched) {
             *error = failure;
             co_return FetchEnd::failed;
@@ -239,6 +255,7 @@ private:
     int m_runTotal = 0;
     QStringList m_selected;
     QStringList m_imported;
+    std::optional<Wording> m_fetchFailure;
     std::vector<SkippedProduct> m_skipped;
 };
 

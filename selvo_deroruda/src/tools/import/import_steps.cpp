@@ -171,16 +171,17 @@ void ImportConfirmationStep::refresh()
         showStackPage(m_stack, m_loading);
         return;
     }
-    if (const std::optional<QString> error = m_source.error()) {
+    if (const std::optional<Wording> failure = m_source.error()) {
         m_shown = QStringLiteral("error");
-        if (!m_error || m_errorShown != *error) {
+        const QString error = failure->in(RootScope::translationsOf(this));
+        if (!m_error || m_errorShown != error) {
             if (m_error) {
                 m_stack->removeWidget(m_error);
                 m_error->deleteLater();
             }
             m_error = messageCard(icons::error(), theme.colors.error, importText(&i18n::TranslationsAppGeneralImportAr::errorOccurred),
-                                  *error, this);
-            m_errorShown = *error;
+                                  error, this);
+            m_errorShown = error;
             m_stack->addWidget(m_error);
         }
         showStackPage(m_stack, m_error);

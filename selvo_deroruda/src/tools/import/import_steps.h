@@ -48,7 +48,7 @@ private:
 // Lightfunnels states fill it.
 struct ReviewSource {
     std::function<bool()> isLoading;
-    std::function<std::optional<QString>()> error;
+    std::function<std::optional<Wording>()> error;  // as the merchant reads it
     std::function<std::vector<ProductTile>()> tiles;  // every fetched product, prices in dinars
     std::function<bool()> isImporting;
     std::function<std::optional<Wording>()> importError;

@@ -167,7 +167,7 @@ void LightfunnelsImportPage::setStep(int step)
     else if (step == 1)
         next = new ImportConfirmationStep(
             ReviewSource{.isLoading = [p] { return p->isLoading(); },
-                         .error = [] { return std::optional<QString>(); },
+                         .error = [] { return std::optional<Wording>(); },
                          .tiles = [this, p] { return lightfunnelsTiles(*p, dinarSymbol(RootScope::translationsOf(this))); },
                          .isImporting = [p] { return p->isImporting(); },
                          .importError = [] { return std::optional<Wording>(); },

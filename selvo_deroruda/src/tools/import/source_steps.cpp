@@ -85,9 +85,9 @@ public:
         m_search->setText(loading ? importTexts(this).searchingProducts() : importTexts(this).searchProducts());
         m_search->setEnabled(!loading && url && !url->isEmpty());
         m_field->setEnabled(!loading);
-        const std::optional<QString> error = m_source.error();
+        const std::optional<Wording> error = m_source.error();
         m_error->setVisible(error.has_value());
-        m_error->setText(error.value_or(QString()));
+        m_error->setText(error ? error->in(RootScope::translationsOf(this)) : QString());
     }
 
 private:

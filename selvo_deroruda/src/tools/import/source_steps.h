@@ -18,7 +18,7 @@ struct LinkSource {
     QString sourceName;  // "Storeino", "Foorweb"
     QString sample;      // the address field's hint
     std::function<std::optional<QString>()> url;
-    std::function<std::optional<QString>()> error;
+    std::function<std::optional<Wording>()> error;  // as the merchant reads it
     std::function<std::optional<Wording>()> importError;
     std::function<void(const QString&)> updateUrl;
     std::function<QCoro::Task<>(QString url, std::function<void()> onNext)> fetch;
@@ -39,7 +39,7 @@ template <class Provider>
                       .sourceName = std::move(sourceName),
                       .sample = std::move(sample),
                       .url = [p] { return p->url(); },
-                      .error = [p] { return p->error(); },
+                      .error = [p] { return shownFetchError(*p); },
                       .importError = [p] { return p->importError(); },
                       .updateUrl = [p](const QString& url) { p->updateUrl(url); },
                       .fetch = [p](QString url, std::function<void()> onNext) {

@@ -162,9 +162,9 @@ void StoreUrlStep::refresh()
         m_exampleLine->setText(importTexts(this).exampleOf(QChar(0x2066) + m_source.sample +
                                                            (exact ? QStringLiteral("/store") : QString()) + QChar(0x2069)));
     }
-    const std::optional<QString> error = m_source.error();
+    const std::optional<Wording> error = m_source.error();
     m_errorBox->setVisible(error.has_value());
-    m_errorText->setText(error.value_or(QString()));
+    m_errorText->setText(error ? error->in(RootScope::translationsOf(this)) : QString());
 }
 
 void StoreUrlStep::focusField()

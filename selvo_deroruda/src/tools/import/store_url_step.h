@@ -24,7 +24,7 @@ class ImportProvider;
 // What the shop-address step reads of and writes to its import state.
 struct StoreUrlSource {
     ImportProvider* provider = nullptr;  // loading flag
-    std::function<std::optional<QString>()> error;
+    std::function<std::optional<Wording>()> error;  // as the merchant reads it
     std::function<void(const QString&)> updateUrl;
     Wording title;   // the header card's title
     QString sample;  // the field's hint and the examples

@@ -171,7 +171,7 @@ WooCommerceImportPage::WooCommerceImportPage(QString storeId, WooCommerceImportP
             if (step == 0)
                 return new StoreUrlStep(
                     StoreUrlSource{.provider = p,
-                                   .error = [p] { return p->error(); },
+                                   .error = [p] { return shownFetchError(*p); },
                                    .updateUrl = [p](const QString& url) { p->updateUrl(url); },
                                    .title = importText(&i18n::TranslationsAppGeneralImportAr::importFromWooCommerceStore),
                                    .sample = QStringLiteral("https://shop.example.com"),

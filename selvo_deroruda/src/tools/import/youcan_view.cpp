@@ -61,7 +61,7 @@ YouCanImportPage::YouCanImportPage(QString storeId, YouCanImportProvider* provid
         .makeStep = [this, p](int step) -> QWidget* {
             if (step == 0)
                 return new StoreUrlStep(StoreUrlSource{.provider = p,
-                                                       .error = [p] { return p->error(); },
+                                                       .error = [p] { return shownFetchError(*p); },
                                                        .updateUrl = [p](const QString& url) { p->updateUrl(url); },
                                                        .title = importText(&i18n::TranslationsAppGeneralImportAr::importFromYouCanStore),
                                                        .sample = QStringLiteral("https://my-shop.youcan.shop"),
@@ -72,7 +72,7 @@ YouCanImportPage::YouCanImportPage(QString storeId, YouCanImportProvider* provid
             if (step == 2)
                 return new ImportConfirmationStep(
                     ReviewSource{.isLoading = [p] { return p->isLoading(); },
-                                 .error = [p] { return p->error(); },
+                                 .error = [p] { return shownFetchError(*p); },
                                  .tiles = [this, p] { return youcanTiles(*p, dinarSymbol(RootScope::translationsOf(this)), true); },
                                  .isImporting = [p] { return p->isImporting(); },
                                  .importError = [p] { return p->importError(); },

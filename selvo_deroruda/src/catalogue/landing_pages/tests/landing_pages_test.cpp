@@ -19,6 +19,8 @@
 #include <nlohmann/json.hpp>
 
 #include <QLabel>
+
+#include <tuple>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -645,6 +647,20 @@ TEST_F(LandingPagesTest, BuiltFilterSavedOnYesIsStoredAndListed)
     advance(400);
     EXPECT_EQ(dialogTitle(), QStringLiteral("Save Filter"));
     shot(QStringLiteral("landing_pages_save_filter_en"));
+    // The question follows a language switch while it is asked.
+    const auto question = [&] {
+        const auto* message = find<QLabel>(QStringLiteral("resourceDialogMessage"));
+        return message ? message->text() : QString();
+    };
+    for (const auto& [language, title, text] :
+         {std::tuple{Language::fr, "Enregistrer le filtre", "Voulez-vous enregistrer ce filtre pour plus tard ?"},
+          std::tuple{Language::ar, "حفظ الفلتر", "هل تريد حفظ هذا الفلتر لاستخدامه لاحقاً؟"},
+          std::tuple{Language::en, "Save Filter", "Do you want to save this filter for later use?"}}) {
+        selvo::testing::runTask(scope->setLanguage(language));
+        settle();
+        EXPECT_EQ(dialogTitle(), QString::fromUtf8(title));
+        EXPECT_EQ(question(), QString::fromUtf8(text));
+    }
     confirmDialog();
     const auto stored = loadResourceSavedFilters(*prefs);
     ASSERT_EQ(stored.size(), 1u);

@@ -242,7 +242,7 @@ TEST(RatesTable, CellErrorsFollowTheViolatedField)
     EXPECT_EQ(cellError(std::nullopt, QStringLiteral("rates."), 15, 0), std::nullopt);
 }
 
-TEST(RatesTable, ErrorTextsGiveStatusAndMessageButNeverAnAddress)
+TEST(RatesTable, ErrorTextsGiveTheServersMessageButNeverAStatusOrAnAddress)
 {
     HttpResponse response;
     response.statusCode = 500;
@@ -250,7 +250,7 @@ TEST(RatesTable, ErrorTextsGiveStatusAndMessageButNeverAnAddress)
     const auto http = std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HTTP 500", response));
     i18n::TranslationRoots roots;
     const i18n::Translations& ar = roots.arabic();
-    EXPECT_EQ(shippingErrorText(http, ar), "HTTP 500: down");
+    EXPECT_EQ(shippingErrorText(http, ar), "down");
     const auto transport = std::make_exception_ptr(
         HttpException(HttpException::Kind::Transport, "Error transferring http://x/fees?token=SECRET"));
     EXPECT_FALSE(shippingErrorText(transport, ar).contains(QStringLiteral("SECRET")));
@@ -259,6 +259,9 @@ TEST(RatesTable, ErrorTextsGiveStatusAndMessageButNeverAnAddress)
 
     // The fixed texts in each language.
     const auto timeout = std::make_exception_ptr(HttpException(HttpException::Kind::Timeout, "timed out"));
+    HttpResponse bare;
+    bare.statusCode = 502;
+    const auto unexplained = std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HTTP 502", bare));
     struct Case {
         i18n::AppLocale locale;
         QString transport;
@@ -277,6 +280,8 @@ TEST(RatesTable, ErrorTextsGiveStatusAndMessageButNeverAnAddress)
         EXPECT_EQ(shippingErrorText(transport, texts), c.transport);
         EXPECT_EQ(shippingErrorText(timeout, texts), c.timeout);
         EXPECT_EQ(shippingErrorText(std::make_exception_ptr(42), texts), c.unknown);
+        EXPECT_EQ(shippingErrorText(unexplained, texts), c.unknown);
+        EXPECT_EQ(shippingErrorText(std::make_exception_ptr(std::runtime_error("bad_alloc")), texts), c.unknown);
     }
 }
 

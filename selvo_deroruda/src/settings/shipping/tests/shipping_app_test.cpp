@@ -490,7 +490,7 @@ TEST_F(AppFixture, MethodFormCopiesCarrierFeesAndKeepsCredentialsOutOfTexts)
     console().clear();
     server->script("GET", "/stores/s1/integrations/ecotrack/fees", Answer::json(500, {{"message", "down"}}), 1);
     triggerEntry(form, QStringLiteral("copyFrom-ecotrack"));
-    EXPECT_TRUE(snacks.waitFor(QStringLiteral("HTTP 500: down")));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("down")));
     SnackTexts::skip();
     EXPECT_FALSE(form->isCopying());
     for (const auto& row : form->editor()->model()->texts())
@@ -668,7 +668,7 @@ TEST_F(AppFixture, MethodsPageShowsCardsRowsSheetAndDeletes)
     server->script("DELETE", "/shipping_methods/sm1", Answer::json(500, {{"message", "nope"}}), 1);
     click(QStringLiteral("methodCardDelete"));
     click(QStringLiteral("deleteMethodConfirm"));
-    EXPECT_TRUE(snacks.waitFor(QStringLiteral("HTTP 500: nope")));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("nope")));
     EXPECT_NE(visible(QStringLiteral("deleteMethodConfirm")), nullptr);
     SnackTexts::skip();
     const auto* stores = ReraviriStoresBloc::of(window.get());

@@ -162,7 +162,7 @@ TEST_F(ShippingPricesListCubitTest, LoadsOnePageKeepsItThroughAFailedRefreshAndF
     runTask(cubit.load());
     const auto* error = std::get_if<ShippingPricesListErrorState>(&cubit.state());
     ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->error, "HTTP 500: down");
+    EXPECT_EQ(error->error, "down");
     EXPECT_EQ(allPrices(cubit.state()).size(), held);
 
     // A delete anywhere drops the price and brings the state back to loaded.

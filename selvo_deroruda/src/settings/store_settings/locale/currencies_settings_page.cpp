@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/settings/store_settings/locale/locale_page.h"
 #include "selvo_deroruda/src/settings/store_settings/locale/locale_screens.h"
@@ -53,9 +54,10 @@ private:
     [[nodiscard]] LocaleRow rowOf(const Currency& currency) const override
     {
         const QString code = QString::fromStdString(currency.code);
-        const QString symbol = currency.symbol ? QString::fromStdString(*currency.symbol) : QString();
+        const QString symbol =
+            currencySymbolShown(currency.code, currency.symbol.value_or(std::string()), RootScope::translationsOf(this));
         return {currency.code,
-                currency.symbol ? symbol : code,
+                symbol,
                 false,
                 QString::fromStdString(currency.name),
                 code + QStringLiteral(" • ") + symbol,

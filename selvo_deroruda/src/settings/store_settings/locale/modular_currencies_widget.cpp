@@ -1,6 +1,7 @@
 #include "selvo/core/list_response.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/settings/store_settings/locale/locale_screens.h"
 #include "selvo_deroruda/src/settings/store_settings/locale/modular_locale_editor.h"
@@ -38,12 +39,13 @@ private:
         if (self)
             self->m_reference = std::move(page.data);
     }
-    [[nodiscard]] static LocaleEntry entry(const Currency& currency)
+    [[nodiscard]] LocaleEntry entry(const Currency& currency) const
     {
         const QString code = QString::fromStdString(currency.code);
-        const QString symbol = currency.symbol ? QString::fromStdString(*currency.symbol) : QString();
+        const QString symbol =
+            currencySymbolShown(currency.code, currency.symbol.value_or(std::string()), RootScope::translationsOf(this));
         return {currency.code,
-                currency.symbol ? symbol : code,
+                symbol,
                 false,
                 QString::fromStdString(currency.name),
                 code + QStringLiteral(" • ") + symbol,

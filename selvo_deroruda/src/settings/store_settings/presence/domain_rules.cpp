@@ -1,7 +1,6 @@
 #include "selvo_deroruda/src/settings/store_settings/presence/domain_rules.h"
 
 #include "selvo/core/endpoints.h"
-#include "selvo/core/http_types.h"
 #include "selvo/core/parsed_json.h"
 #include "selvo/core/validation_exception.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
@@ -158,25 +157,6 @@ DnsCheckOutcome dnsCheckOutcome(const Json& answer)
     if (answerFlag(answer, "allResolved"))
         return DnsCheckOutcome::allFound;
     return DnsCheckOutcome::missing;
-}
-
-QString extractMessage(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const HttpException& e) {
-        if (e.response()) {
-            const Json body = e.body();
-            const QString message = textOf(*body, "message");
-            if (body.isObject() && body["message"].isString())
-                return message;
-        }
-        return QString::fromUtf8(e.what());
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
 }
 
 std::optional<QUrl> domainAddress(const QString& name)

@@ -81,11 +81,6 @@ struct DomainSetupState {
 enum class DnsCheckOutcome { verified, allFound, missing };
 [[nodiscard]] DnsCheckOutcome dnsCheckOutcome(const Json& answer);
 
-// The `message` text of an HTTP error's JSON body, else the error's text (a
-// refused add included: the domain calls give every failed answer, 422 too, as
-// a plain HTTP error).
-[[nodiscard]] QString extractMessage(const std::exception_ptr& error);
-
 // "https://<name>" built with setHost, only for a name domainValidator
 // accepts (an empty one included never gives an address).
 [[nodiscard]] std::optional<QUrl> domainAddress(const QString& name);

@@ -2,6 +2,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
@@ -149,7 +150,7 @@ private:
         } catch (...) {
             if (!guard)
                 co_return;
-            showErrorSnackBar(self, extractMessage(std::current_exception()));
+            showErrorSnackBar(self, failureWording(std::current_exception()));
         }
         self->m_isVerifying = false;
         self->redraw();
@@ -177,7 +178,7 @@ private:
             if (!guard)
                 co_return;
             endLoadingSnackBar(self, loading);
-            showErrorSnackBar(self, extractMessage(std::current_exception()));
+            showErrorSnackBar(self, failureWording(std::current_exception()));
         }
     }
 

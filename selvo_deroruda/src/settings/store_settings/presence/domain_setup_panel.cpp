@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
@@ -513,7 +514,7 @@ private:
         } catch (...) {
             if (!open(guard))
                 co_return;
-            showErrorSnackBar(self, extractMessage(std::current_exception()));
+            showErrorSnackBar(self, failureWording(std::current_exception()));
         }
         self->m_submitting = false;
         self->render();
@@ -562,7 +563,7 @@ private:
         } catch (...) {
             if (!open(guard))
                 co_return;
-            showErrorSnackBar(self, extractMessage(std::current_exception()));
+            showErrorSnackBar(self, failureWording(std::current_exception()));
         }
         self->m_checking = false;
         self->render();

@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/shell/app/tests/route_audit.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
@@ -500,19 +501,38 @@ inline QStringList auditOpener(const DialogCase& c, const QString& name, const P
 }
 
 
-// The bar on show now (a snack bar, a floating one), once it shows and is not on its way out.
+// The bar on show now (a snack bar, a floating one), once it shows and is not on its way out;
+// a bar of work under way (its spinning logo) is passed over for the one that follows it.
 inline QPointer<QWidget> barOnShow(int timeoutMs)
 {
     SnackBarQueue* bars = AppFixture::application->scope()->snackBars();
     QPointer<QWidget> bar;
     waitUntil([&] {
-        if (AnimatedSnackBar* current = bars->current(); current && !current->isExiting())
+        if (AnimatedSnackBar* current = bars->current();
+            current && !current->isExiting() && !current->findChild<SelvoAnimatedLogo*>())
             bar = current;
         else
             bar = visible<QWidget>(QStringLiteral("floatingSnackBar"));
         return bar != nullptr;
     }, timeoutMs);
     return bar;
+}
+
+// The lines of `bar` that show the program's side of a failure: an answer's
+// status line ("HTTP 500"), an exception's name. The merchant reads the
+// server's words or the system's wording instead.
+inline QStringList programWordsShown(QWidget* bar)
+{
+    static const QRegularExpression programWords(QStringLiteral("\\bHTTP\\s*\\d{3}\\b|Exception"));
+    QStringList found;
+    const auto see = [&](const QWidget* widget, const QString& text) {
+        if (text.contains(programWords))
+            found << QStringLiteral("the program's words: %1 \"%2\"").arg(auditPlace(widget), auditShown(text));
+    };
+    const AuditJudged inBar = [bar](const QWidget* widget) { return widget == bar || bar->isAncestorOf(widget); };
+    forEachShownText(bar->window(), see, inBar);
+    forEachPaintedText(bar->window(), see, inBar);
+    return found;
 }
 
 // The bar `press` ends on where what it asks fails (the stand-in refusing it, a
@@ -553,6 +573,8 @@ inline QStringList auditFailureBar(const DialogCase& c, const QString& name, con
                 const AuditJudged judged = [&audit](const QWidget* widget) { return audit.judges(widget); };
                 for (const QString& fault : otherLanguageShown(AppFixture::window.get(), judged, forEachPaintedText))
                     audit.faults << QStringLiteral("%1: painted %2").arg(where, fault);
+                for (const QString& fault : programWordsShown(bar))
+                    audit.faults << QStringLiteral("%1: %2").arg(where, fault);
                 selvo::testing::saveScreenshot(AppFixture::window.get(),
                                                QStringLiteral("bar_%1_%2_%3").arg(name, QString::fromLatin1(code)).arg(width));
                 audited = true;

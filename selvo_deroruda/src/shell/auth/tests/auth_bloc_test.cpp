@@ -7,6 +7,7 @@
 #include "selvo/core/http_client.h"
 #include "selvo/selvo.h"
 #include "selvo/users/user_repository.h"
+#include "testing/locale_texts.h"
 #include "testing/run_task.h"
 
 #include <gtest/gtest.h>
@@ -349,7 +350,7 @@ TEST(AuthMessagesTest, FailureTexts)
     const auto tls = std::make_exception_ptr(HttpException(HttpException::Kind::Transport, "SSL handshake failed"));
     const auto cancelled = std::make_exception_ptr(RequestCancelled());
     const auto other = std::make_exception_ptr(std::runtime_error("boom"));
-    const QString tokenCatchAll = QStringLiteral("حدث خطأ غير متوقع أثناء تسجيل الدخول بالرمز. الرجاء المحاولة مرة أخرى.");
+    const QString tokenCatchAll = QStringLiteral("An unexpected error occurred while signing in with the token. Please try again.");
     struct Case {
         std::exception_ptr failure;
         AuthMessageTable table;
@@ -374,6 +375,29 @@ TEST(AuthMessagesTest, FailureTexts)
     };
     for (const auto& c : cases)
         EXPECT_EQ(authFailureMessage(c.failure, c.table), c.message);
+
+    // What the merchant reads: the tables' text in the language shown, never the
+    // program's own line, which the log keeps.
+    const auto own = std::make_exception_ptr(AuthFlowError("Missing token in auth code response"));
+    const struct {
+        std::exception_ptr failure;
+        AuthMessageTable table;
+        const char* english;
+        const char* french;
+    } shown[] = {
+        {other, AuthMessageTable::auth, "An unexpected error occurred", "Une erreur inattendue s'est produite"},
+        {own, AuthMessageTable::auth, "An error occurred during authentication",
+         "Une erreur s'est produite lors de l'authentification"},
+        {http(500), AuthMessageTable::auth, "Server error. Please try again later.", "Erreur du serveur. Veuillez réessayer plus tard."},
+        {other, AuthMessageTable::token, "An unexpected error occurred while signing in with the token. Please try again.",
+         "Une erreur inattendue s'est produite lors de la connexion avec le jeton. Veuillez réessayer."},
+    };
+    for (const auto& c : shown) {
+        const AuthFailureText text = authFailureText(c.failure, c.table);
+        EXPECT_EQ(text.shown.in(selvo::testing::textsIn(i18n::AppLocale::en)), QString::fromUtf8(c.english));
+        EXPECT_EQ(text.shown.in(selvo::testing::textsIn(i18n::AppLocale::fr)), QString::fromUtf8(c.french));
+    }
+    EXPECT_EQ(authFailureMessage(own, AuthMessageTable::auth), "Exception: Missing token in auth code response");
 }
 
 }  // namespace

@@ -150,6 +150,24 @@ TEST_F(SigninView, ServerMessagesShowUnderTheFieldAndInTheCard)
     EXPECT_TRUE(showsText(QStringLiteral("Error")));
 }
 
+// A failure the server gives no words for is told in the language shown, and
+// again in the next one after a switch; the log keeps its English form.
+TEST_F(SigninView, AFailureIsToldInTheLanguageShown)
+{
+    openScope(Language::fr);
+    showAuth(AuthForm::signin);
+    authServer().script("POST", "/users/auth/signin", Answer::json(503, ordered_json::object()));
+    signIn(QStringLiteral("demo@selvo.dz"), QStringLiteral("demo1234"));
+    ASSERT_TRUE(waitFor([&] { return bloc->state()->kind() == AuthState::Kind::error; }));
+    settle();
+    EXPECT_EQ(bloc->state()->message(), QStringLiteral("Server error. Please try again later."));
+    const auto card = [&] { return find<QLabel>(QStringLiteral("authErrorText"))->text(); };
+    EXPECT_EQ(card(), QStringLiteral("Erreur du serveur. Veuillez réessayer plus tard."));
+    selvo::testing::runTask(scope->setLanguage(Language::ar));
+    settle();
+    EXPECT_EQ(card(), QStringLiteral("خطأ في الخادم. يرجى المحاولة لاحقاً."));
+}
+
 TEST_F(SigninView, TheFormChecksItsFieldsBeforeAnyRequest)
 {
     openScope();
@@ -291,7 +309,7 @@ TEST_F(SigninView, ARefusedTokenShowsOnTheFormAndInTheDialog)
     ASSERT_TRUE(waitFor([&] { return bloc->state()->kind() == AuthState::Kind::error; }));
     settle();
     EXPECT_EQ(find<QLabel>(QStringLiteral("authErrorText"))->text(),
-              QStringLiteral("حدث خطأ غير متوقع أثناء تسجيل الدخول بالرمز. الرجاء المحاولة مرة أخرى."));
+              QStringLiteral("An unexpected error occurred while signing in with the token. Please try again."));
     longPressSignIn();
     auto* card = find<QWidget>(QStringLiteral("tokenStateErrorCard"));
     ASSERT_NE(card, nullptr);

@@ -235,11 +235,13 @@ TEST_F(Passkeys, FailuresShowTheirTexts)
         {"start 422", [] { authServer().script("POST", "/passkeys/authenticate/start", Answer::json(422, {{"error", "Expired challenge"}}), 1); },
          QStringLiteral("Sign-in failed: Expired challenge")},
         {"start 4xx without error", [] { authServer().script("POST", "/passkeys/authenticate/start", Answer::json(400, ordered_json::object()), 1); },
-         QStringLiteral("Sign-in failed: Failed to start passkey authentication")},
+         QStringLiteral("Sign-in failed: Something went wrong, please try again.")},
         {"finish with a message only", [] { authServer().script("POST", "/passkeys/authenticate/finish", Answer::json(400, {{"message", "Nope"}}), 1); },
-         QStringLiteral("Sign-in failed: Failed to complete passkey authentication")},
+         QStringLiteral("Sign-in failed: Something went wrong, please try again.")},
         {"cancelled prompt", [this] { authenticator->failure = PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::cancelled, "The user cancelled"); },
-         QStringLiteral("Sign-in failed: The user cancelled")},
+         QStringLiteral("Sign-in failed: the passkey prompt was closed")},
+        {"server down", [] { authServer().script("POST", "/passkeys/authenticate/start", Answer::json(500, ordered_json::object()), 1); },
+         QStringLiteral("Sign-in failed: Something went wrong, please try again.")},
         {"no credential by kind", [this] { authenticator->failure = PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::noCredentials, "Nothing here"); },
          QStringLiteral("No passkeys registered. Please register a passkey first from the account settings.")},
         {"no credential by text", [this] { authenticator->failure = PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::other, "NoCredentialException: none"); },
@@ -282,12 +284,12 @@ TEST_F(Passkeys, RegistrationKeepsTheSessionToken)
     EXPECT_EQ(authenticator->registrations[0].pubKeyCredParams->at(0).alg, -7);
 }
 
-TEST_F(Passkeys, RegistrationFailuresKeepTheServicePrefix)
+TEST_F(Passkeys, RegistrationFailuresTellTheServersWordsOrTheTables)
 {
     signInDemo();
     authenticator->failure = PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::cancelled, "The user cancelled");
     EXPECT_FALSE(registerPasskey());
-    EXPECT_TRUE(showsText(QStringLiteral("Could not register the passkey: Passkey registration failed: The user cancelled")));
+    EXPECT_TRUE(showsText(QStringLiteral("Could not register the passkey: the passkey prompt was closed")));
     advance(11000);
     authenticator->failure.reset();
     authServer().script("POST", "/passkeys/register/finish", Answer::json(400, {{"message", "Already registered"}}), 1);

@@ -62,8 +62,10 @@ TEST_F(AppFixture, OnboardingSkipThatCannotBeSavedIsTold)
         server->script("PUT", "/stores/s1", c.answer, 1);
         skipOnce();
         ASSERT_TRUE(waitUntil([&] { return !bars.isEmpty(); }, 8000));
-        if (!c.shown.isEmpty()) {
-            EXPECT_TRUE(bars.join('|').contains(c.shown)) << bars.join('|').toStdString();
+        // The server's words, never its status line.
+        if (c.answer.status == 500) {
+            EXPECT_TRUE(bars.join('|').contains(QStringLiteral("Server Error"))) << bars.join('|').toStdString();
+            EXPECT_FALSE(bars.join('|').contains(QStringLiteral("HTTP 500"))) << bars.join('|').toStdString();
         }
         EXPECT_FALSE(skipped());
         SnackTexts::skip();

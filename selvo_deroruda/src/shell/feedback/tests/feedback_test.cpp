@@ -18,6 +18,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_bar_actions.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/translation_table.h"
 
 #include <QToolButton>
@@ -41,6 +44,8 @@ TEST(FeedbackRules, DescriptionRulesAndTitles)
     };
     for (const auto& [text, error] : rules)
         EXPECT_EQ(feedback::descriptionError(text, *french), error) << text.size();
+    // The profile menu's entry names feedback, not the word of the back arrows.
+    EXPECT_NE(french->appBarActions().feedback(), french->app().general().back());
 
     const QString seventyFive(75, QLatin1Char('x'));
     EXPECT_EQ(feedback::generateFeedbackTitle(seventyFive).size(), 53);

@@ -83,13 +83,18 @@ TEST_F(AppBarTest, TheBadgeShowsTheSignedInBalanceAndZeroWithoutAUser)
 {
     auto* badge = show(new WalletBadge);
     EXPECT_TRUE(badge->isVisible());  // the seed's configuration has the wallet
-    EXPECT_EQ(badge->amountText(), QStringLiteral("12500"));
+    EXPECT_EQ(badge->amountText(), QStringLiteral("12500 DA"));
+    // The dinar is named in the language shown, also after a switch.
+    runTask(scope->setLanguage(Language::ar));
+    EXPECT_EQ(badge->amountText(), QStringLiteral("12500 دج"));
+    runTask(scope->setLanguage(Language::fr));
+    EXPECT_EQ(badge->amountText(), QStringLiteral("12500 DA"));
 
     StoresTestEnv::signOut();
     settle();
-    EXPECT_EQ(badge->amountText(), QStringLiteral("0"));
+    EXPECT_EQ(badge->amountText(), QStringLiteral("0 DA"));
     runTask(sv.users->signin(QStringLiteral("owner@selvo.dz"), QStringLiteral("owner1234")));
-    EXPECT_TRUE(waitFor([&] { return badge->amountText() == QStringLiteral("3.5M"); }));
+    EXPECT_TRUE(waitFor([&] { return badge->amountText() == QStringLiteral("3.5M DA"); }));
 }
 
 // The wallet switch as the scope's configuration comes and changes: a badge

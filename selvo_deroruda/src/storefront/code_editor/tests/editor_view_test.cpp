@@ -120,8 +120,8 @@ TEST_F(EditorViewTest, APageThatStaysSilentShowsAnErrorLineAfterFifteenSeconds)
     EXPECT_EQ(shownText(editor), QStringLiteral("Loading editor…"));
     advance(1000);
     ASSERT_TRUE(waitUntil([&] { return editor->errorText().has_value(); }));
-    EXPECT_TRUE(shownText(editor).startsWith("The editor could not start: "));
-    EXPECT_TRUE(shownText(editor).contains("did not become ready within 15 s"));
+    EXPECT_EQ(shownText(editor), QStringLiteral("The editor could not start: the code can be edited below as plain text."));
+    EXPECT_TRUE(editor->errorText()->contains("did not become ready within 15 s"));
     EXPECT_FALSE(controller.isAttached());
 }
 
@@ -171,7 +171,8 @@ TEST_F(EditorViewTest, AWebEngineThatFailsLeavesTheErrorLineOverAPlainBoxWithThe
     });
     MonacoEditor* refused = addEditor(&controller);
     ASSERT_TRUE(waitUntil([&] { return refused->errorText().has_value(); }));
-    EXPECT_TRUE(shownText(refused).startsWith("The editor could not start: the web view could not be created: no sandbox"));
+    EXPECT_TRUE(refused->errorText()->contains("the web view could not be created: no sandbox"));
+    EXPECT_FALSE(shownText(refused).contains(QStringLiteral("no sandbox")));
     ASSERT_NE(plainOf(refused), nullptr);
     EXPECT_TRUE(plainOf(refused)->isVisible());
     EXPECT_EQ(plainOf(refused)->toPlainText(), "{\"a\":1}");
@@ -196,15 +197,14 @@ TEST_F(EditorViewTest, AWebEngineThatFailsLeavesTheErrorLineOverAPlainBoxWithThe
 }
 
 // The error line reads in the window's language, also when it changes after
-// the line showed; the reason stays as the page gave it, and the loading line
-// is the same in every language.
+// the line showed; the page's reason (the program's, in English) goes to the
+// log only, and the loading line is the same in every language.
 TEST_F(EditorViewTest, TheErrorLineReadsInTheWindowsLanguage)
 {
-    const QString reason = QStringLiteral("the web view could not be created: no sandbox");
     const std::map<Language, QString> lines{
-        {Language::ar, QStringLiteral("تعذّر تشغيل المحرر: ") + reason},
-        {Language::fr, QStringLiteral("L'éditeur n'a pas pu démarrer : ") + reason},
-        {Language::en, QStringLiteral("The editor could not start: ") + reason},
+        {Language::ar, QStringLiteral("تعذّر تشغيل المحرر: يمكن تعديل الشيفرة أدناه كنص عادي.")},
+        {Language::fr, QStringLiteral("L'éditeur n'a pas pu démarrer : le code peut être modifié ci-dessous en texte brut.")},
+        {Language::en, QStringLiteral("The editor could not start: the code can be edited below as plain text.")},
     };
     const std::pair<Language, Language> cases[] = {
         {Language::ar, Language::fr}, {Language::fr, Language::en}, {Language::en, Language::ar}};

@@ -436,7 +436,8 @@ TEST_F(PublishTest, ARefusedCreateOrUpdateShowsTheErrorAndLinksNothing)
         auto* view = openEditor("s1", calls);
         openPanel();
         finish();
-        ASSERT_TRUE(waitFor([&] { return snackText().contains("Could not publish: Listing refused"); }, 8000));
+        // The program's own line goes to the log; the merchant reads the system's wording.
+        ASSERT_TRUE(waitFor([&] { return snackText().contains("Could not publish: Something went wrong, please try again."); }, 8000));
         EXPECT_FALSE(view->frame()->busy().publishing);
         EXPECT_TRUE(publishButton()->isEnabled());
         settle();

@@ -914,7 +914,7 @@ TEST_F(ImportApp, StoreinoWizardSearchesSelectsAndFollowsTheRun)
             QTest::mouseClick(search, Qt::LeftButton);
             QLabel* error = page->findChild<QLabel*>(QStringLiteral("storeUrlErrorText"));
             ASSERT_TRUE(waitUntil([&] { return error && error->isVisible(); }));
-            EXPECT_TRUE(error->text().startsWith(QStringLiteral("Exception: Failed to fetch products: ")));
+            EXPECT_EQ(error->text(), QStringLiteral("Shop not found"));  // the server's words, not the program's line
             EXPECT_EQ(page->step(), 0);
             field->setText(field->text() + QLatin1Char('x'));
             EXPECT_FALSE(error->isVisible());
@@ -1161,6 +1161,10 @@ TEST_F(ImportApp, FoorwebWizardFetchesBySubdomainAndImportsTheSelection)
             ASSERT_TRUE(waitUntil([&] { return page->provider()->error().has_value(); }));
             EXPECT_EQ(*page->provider()->error(),
                       QStringLiteral("Exception: Failed to fetch products: FormatException: Invalid Foorweb store URL"));
+            // The merchant reads the system's words, never the program's line the log keeps.
+            QLabel* error = page->findChild<QLabel*>(QStringLiteral("storeUrlErrorText"));
+            ASSERT_TRUE(waitUntil([&] { return error && error->isVisible(); }));
+            EXPECT_EQ(error->text(), QStringLiteral("Please check the link and try again"));
             EXPECT_TRUE(gets("fetchFoorwebProductsBySubdomain").empty());
         }
         field->setText(QStringLiteral("https://boutique.foorweb.com"));

@@ -341,6 +341,39 @@ TEST_F(LocalePagesTest, CurrenciesAllAddedAndTheSheetAddsWithoutSaving)
     EXPECT_TRUE(waitForSnack(snacks, QStringLiteral("All the currencies are already added")));
 }
 
+// The dinar's badge and line read as each language names the dinar, whatever
+// symbol the store's record holds ("DA"), also after a switch; another currency
+// keeps its own symbol.
+TEST_F(LocalePagesTest, CurrencySymbolsNameTheDinarInTheLanguageShown)
+{
+    const auto texts = [&](const char* code) {
+        QStringList shown;
+        if (QWidget* entry = row(code))
+            for (const QLabel* label : entry->findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    shown << label->text();
+        return shown.join(QLatin1Char('|'));
+    };
+    openScreen(900, 700, Language::ar);
+    open(&currenciesPage, QStringLiteral("currencies"),
+         {{"currencies", R"([{"code":"USD","symbol":"$","precision":2,"rate":1},{"code":"DZD","symbol":"DA","precision":2,"rate":1}])"},
+          {"selectedCurrency", R"("DZD")"}});
+    const struct {
+        Language language;
+        QString dinar;
+    } cases[] = {{Language::ar, QStringLiteral("دج")}, {Language::fr, QStringLiteral("DA")}, {Language::ar, QStringLiteral("دج")}};
+    for (const auto& c : cases) {
+        selvo::testing::runTask(scope->setLanguage(c.language));
+        settle();
+        const QString dinar = texts("DZD");
+        EXPECT_TRUE(dinar.contains(c.dinar)) << dinar.toStdString();
+        if (c.language == Language::ar) {
+            EXPECT_FALSE(dinar.contains(QStringLiteral("DA"))) << dinar.toStdString();
+        }
+        EXPECT_TRUE(texts("USD").contains(QStringLiteral("$"))) << texts("USD").toStdString();
+    }
+}
+
 // The sheet's handle resizes it; a tap on it keeps the sheet, a drag far below
 // its smaller height closes it. Without a search field the list has the focus.
 TEST_F(LocalePagesTest, TheSheetHandleClosesOnlyOnADragAndTheListHasTheFocus)

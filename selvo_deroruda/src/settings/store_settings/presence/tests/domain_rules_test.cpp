@@ -1,4 +1,3 @@
-#include "selvo/core/http_types.h"
 #include "selvo/core/validation_exception.h"
 #include "selvo_deroruda/i18n/translation_table.h"
 #include "selvo_deroruda/i18n/strings.h"
@@ -108,27 +107,6 @@ TEST(DomainAnswers, ChecksStepsAndOutcomes)
     EXPECT_EQ(statusDomainName(parsed(R"({"domain": {"name": " shop.dz"}})")), QStringLiteral(" shop.dz"));
     EXPECT_EQ(statusDomainName(parsed(R"({"domain": {"name": "  "}})")), std::nullopt);
     EXPECT_EQ(statusDomainName(parsed(R"({"domain": "shop.dz"})")), std::nullopt);
-}
-
-std::exception_ptr httpError(int status, const std::string& body)
-{
-    HttpResponse response;
-    response.statusCode = status;
-    response.body = QByteArray::fromStdString(body);
-    return std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HTTP " + std::to_string(status), response));
-}
-
-TEST(DomainAnswers, FailureTexts)
-{
-    EXPECT_EQ(extractMessage(httpError(500, R"({"message": "DNS provider down"})")), QStringLiteral("DNS provider down"));
-    EXPECT_EQ(extractMessage(httpError(500, R"({"message": 3})")), QStringLiteral("HTTP 500"));
-    EXPECT_EQ(extractMessage(httpError(502, "<html>")), QStringLiteral("HTTP 502"));
-    EXPECT_EQ(extractMessage(std::make_exception_ptr(std::runtime_error("offline"))), QStringLiteral("offline"));
-    // A refused add is a plain HTTP error too: its `message`, never the violations.
-    EXPECT_EQ(extractMessage(httpError(422, R"({"message": "Domain taken", "errors": [{"message": "Taken"}]})")),
-              QStringLiteral("Domain taken"));
-    EXPECT_EQ(extractMessage(httpError(422, R"({"errors": [{"message": "Taken"}, {"message": "Bad"}]})")),
-              QStringLiteral("HTTP 422"));
 }
 
 TEST(DomainAddresses, OnlyNamesTheValidatorsAcceptGiveAnAddress)
