@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -69,9 +70,15 @@ WalletCard::WalletCard(PartnerCallsRef calls, std::function<void()> onTap, QWidg
     m_balance = new QLabel(this);
     m_balance->setObjectName(QStringLiteral("walletCardBalance"));
     m_balance->setFont(theme.text.headlineLarge.withWeight(800).font());
+    // The balance's currency after its digits, as every amount of dinars names it.
+    m_currency = new QLabel(this);
+    m_currency->setObjectName(QStringLiteral("walletCardCurrency"));
+    m_currency->setFont(theme.text.titleMedium.withWeight(700).font());
     m_deposit = new GlyphButton(QStringLiteral("walletCardDeposit"), "text", icons::rounded("add_circle"), on, this);
     connect(m_deposit, &QPushButton::clicked, this, [this] { runUnawaited(showPaymentMethodDialog(this, {.calls = m_calls->wallet})); });
-    balanceRow->addWidget(m_balance, 1);
+    balanceRow->setSpacing(6);
+    balanceRow->addWidget(m_balance, 0, Qt::AlignBaseline);
+    balanceRow->addWidget(m_currency, 1, Qt::AlignBaseline);
     balanceRow->addWidget(m_deposit);
     column->addLayout(balanceRow);
 
@@ -142,6 +149,7 @@ void WalletCard::renderTexts()
 {
     const auto& t = RootScope::translationsOf(this).app().wallet();
     m_caption->setText(t.yourBalance());
+    m_currency->setText(dinarSymbol(RootScope::translationsOf(this)));
     m_deposit->setLabel(t.deposit());
     m_receive->setToolTip(t.showReceiveQrCode());
     m_scan->setToolTip(RootScope::translationsOf(this).partnersProgram().actions().sendMoney().dialog().scanSendCode());

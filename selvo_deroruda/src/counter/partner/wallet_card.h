@@ -23,7 +23,7 @@ class WalletCard final : public QFrame {
 public:
     explicit WalletCard(PartnerCallsRef calls, std::function<void()> onTap = {}, QWidget* parent = nullptr);
 
-    [[nodiscard]] QString balanceText() const;
+    [[nodiscard]] QString balanceText() const;  // its digits; the currency shows beside them
     [[nodiscard]] QString nameText() const;
     // Shows the signed-in user's wallet, or hides the card.
     void refresh();
@@ -44,6 +44,7 @@ private:
     bool m_photoShown = false;
     QLabel* m_caption;
     QLabel* m_balance;
+    QLabel* m_currency;
     GlyphButton* m_deposit;
     QLabel* m_avatar;
     ElidedLabel* m_name;

@@ -349,7 +349,7 @@ QCoro::Task<> ShippingSettingsView::select(ShippingPrice price)
         }
     } catch (...) {
         if (guard)
-            showInfoSnackBar(this, [failure = std::current_exception()](const i18n::Translations& t) {
+            showErrorSnackBar(this, [failure = std::current_exception()](const i18n::Translations& t) {
                 return t.shippingPrices().errorDuringUpdate(shippingErrorText(failure, t));
             });
     }

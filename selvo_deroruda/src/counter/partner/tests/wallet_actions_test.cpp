@@ -108,6 +108,13 @@ TEST_F(WalletActionsTest, TheCardFollowsTheSignedInUserAndTheWalletFeature)
     settle();
     ASSERT_TRUE(card->isVisible());
     EXPECT_EQ(card->balanceText(), QStringLiteral("2499"));
+    // The balance names its currency as every amount of dinars does, in the language shown.
+    const auto* currency = card->findChild<QLabel*>(QStringLiteral("walletCardCurrency"));
+    ASSERT_NE(currency, nullptr);
+    EXPECT_EQ(currency->text(), QStringLiteral("DA"));
+    selvo::testing::runTask(scope->setLanguage(Language::ar));
+    EXPECT_EQ(currency->text(), QStringLiteral("دج"));
+    selvo::testing::runTask(scope->setLanguage(Language::en));
     EXPECT_EQ(card->nameText(), QStringLiteral("Amina Demo"));
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(taps, 1);
