@@ -213,7 +213,9 @@ TEST_F(FullJsonEditorTest, AnEditorFactoryThatFailsShowsTheErrorLineAndThePlainB
     MonacoEditor* schemaEditor = editor("templateFullJsonSchemaEditor");
     ASSERT_TRUE(waitFor([&] { return schemaEditor->errorText().has_value(); }, 3000));
     EXPECT_TRUE(schemaEditor->findChild<QLabel*>(QStringLiteral("monacoEditorError"))->isVisible());
-    EXPECT_TRUE(schemaEditor->findChild<QLabel*>(QStringLiteral("monacoEditorError"))->text().contains("the web engine did not start"));
+    // The line is the system's; the engine's own reason is kept for the log.
+    EXPECT_TRUE(schemaEditor->errorText()->contains("the web engine did not start"));
+    EXPECT_FALSE(schemaEditor->findChild<QLabel*>(QStringLiteral("monacoEditorError"))->text().contains("the web engine did not start"));
     auto* schemaText = schemaEditor->findChild<QPlainTextEdit*>(QStringLiteral("monacoEditorPlain"));
     ASSERT_NE(schemaText, nullptr);
     EXPECT_EQ(Json::parse(schemaText->toPlainText().toStdString()), before->rawSchema());
