@@ -76,6 +76,34 @@ std::optional<std::string> deliveryPayloadText(const std::optional<Json>& data, 
     return value->get<std::string>();
 }
 
+std::optional<Json> sentMark(const Order& order, std::string_view key)
+{
+    const Json mark = order.metadata[key];
+    const Json status = mark.isObject() ? mark["status"] : Json();
+    if (!status.isString() || status->get_ref<const std::string&>() != "sent")
+        return std::nullopt;
+    return mark;
+}
+
+namespace {
+
+// A courier that marks its hand-over outside metadata.delivery. OrderDZ's mark is
+// a confirmation, no parcel: it holds nothing another courier could send twice.
+std::optional<DeliveryHolder> markedHolder(const Order& order)
+{
+    if (const auto mark = sentMark(order, courier::zimou)) {
+        const Json tracking = (*mark)["tracking_id"];
+        const bool shown = tracking.isString() && !tracking->get_ref<const std::string&>().empty();
+        return DeliveryHolder{std::string(courier::zimou), "Zimou Express",
+                              shown ? std::optional(tracking->get<std::string>()) : std::nullopt};
+    }
+    if (sentMark(order, courier::ecomanager))
+        return DeliveryHolder{std::string(courier::ecomanager), "Ecomanager", std::nullopt};
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<DeliveryHolder> deliveryHolder(const Order& order)
 {
     struct Known {
@@ -96,7 +124,7 @@ std::optional<DeliveryHolder> deliveryHolder(const Order& order)
     const Json delivery = order.metadata["delivery"];
     const Json service = delivery.isObject() ? delivery["service"] : Json();
     if (!service.isString() || service->get_ref<const std::string&>().empty())
-        return std::nullopt;
+        return markedHolder(order);
     DeliveryHolder holder{service->get<std::string>(), service->get<std::string>(), std::nullopt};
     for (const Known& k : known) {
         if (k.key != holder.key)

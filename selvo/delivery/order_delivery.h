@@ -22,6 +22,7 @@ inline constexpr std::string_view maystroDelivery = "maystroDelivery";
 inline constexpr std::string_view noest = "noest";
 inline constexpr std::string_view procolis = "procolis";
 inline constexpr std::string_view zimou = "zimou";
+inline constexpr std::string_view ecomanager = "ecomanager";
 }  // namespace courier
 
 // metadata.delivery when it is an object whose "service" is `service`; nothing when
@@ -34,14 +35,19 @@ inline constexpr std::string_view zimou = "zimou";
 // metadata.delivery of any courier.
 [[nodiscard]] std::optional<Json> deliveryData(const Order& order);
 
-// The courier an order's delivery link names: its key, its name as it is shown
-// (the key for a courier not known here) and its parcel id when it shows one.
+// A hand-over marked beside the delivery link: metadata.<key> (Zimou's, which the app
+// writes; Ecomanager's and OrderDZ's, which the platform writes) with status "sent".
+[[nodiscard]] std::optional<Json> sentMark(const Order& order, std::string_view key);
+
+// The courier that holds an order: the one its delivery link names, else Zimou or
+// Ecomanager by their marks; its key, its name as it is shown (the key for a courier
+// not known here) and its parcel id when it shows one.
 struct DeliveryHolder final {
     std::string key;
     std::string name;
     std::optional<std::string> parcelId;
 };
-// None without a link, or with one that is not an object naming its service.
+// None without a link or a mark, or with a link that is not an object naming its service.
 [[nodiscard]] std::optional<DeliveryHolder> deliveryHolder(const Order& order);
 
 [[nodiscard]] std::optional<Json> ecotrackData(const Order& order);

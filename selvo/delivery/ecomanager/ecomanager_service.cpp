@@ -3,6 +3,7 @@
 #include "selvo/core/errors.h"
 #include "selvo/delivery/courier_http.h"
 #include "selvo/delivery/delivery_service.h"
+#include "selvo/delivery/order_delivery.h"
 #include "selvo/selvo.h"
 
 #include <QRegularExpression>
@@ -99,10 +100,7 @@ namespace {
 
 std::optional<std::string> ecomanagerHeldBy(const Order& order)
 {
-    const Json mark = order.metadata["ecomanager"];
-    if (mark.isObject() && mark["status"].isString() && mark["status"]->get<std::string>() == "sent")
-        return std::string("sent");
-    return std::nullopt;
+    return sentMark(order, courier::ecomanager) ? std::optional<std::string>("sent") : std::nullopt;
 }
 
 DeliveryAlreadySent ecomanagerAlreadySent(const Order& order, const std::string&)

@@ -2,6 +2,7 @@
 
 #include "selvo/delivery/courier_http.h"
 #include "selvo/delivery/delivery_service.h"
+#include "selvo/delivery/order_delivery.h"
 #include "selvo/delivery/handover_guard.h"
 #include "selvo/selvo.h"
 
@@ -11,8 +12,7 @@ namespace selvo {
 
 bool orderdzSent(const Order& order)
 {
-    const Json mark = order.metadata["orderdz"];
-    return mark.isObject() && mark["status"].isString() && mark["status"]->get<std::string>() == "sent";
+    return sentMark(order, "orderdz").has_value();
 }
 
 QCoro::Task<> sendOrderdzOrder(Order order, std::string storeId)

@@ -444,6 +444,8 @@ TEST(HandoverGuardTest, AnOrderChangedOrHandedToAnotherCourierMeanwhileIsNotSent
         const char* what;
         std::function<void(ordered_json&)> meanwhile;
         Outcome outcome;
+        std::string holder;                   // elsewhere: the courier named
+        std::optional<std::string> tracking;  // and its parcel, when it shows one
     } cases[] = {
         {"nothing", [](ordered_json&) {}, Outcome::sent},
         {"a tag and a note", [](ordered_json& o) {
@@ -457,7 +459,18 @@ TEST(HandoverGuardTest, AnOrderChangedOrHandedToAnotherCourierMeanwhileIsNotSent
         {"cancelled", [](ordered_json& o) { o["status"] = "cancelled"; }, Outcome::changed},
         {"sent to Yalidine", [](ordered_json& o) {
              o["metadata"]["delivery"] = {{"status", "pending"}, {"service", "yalidine"}, {"payload", {{"tracking", "Y9"}}}};
-         }, Outcome::elsewhere},
+         }, Outcome::elsewhere, "Yalidine", "Y9"},
+        // Couriers that mark their hand-over beside metadata.delivery.
+        {"sent to Zimou", [](ordered_json& o) {
+             o["metadata"]["zimou"] = {{"status", "sent"}, {"tracking_id", "Z7"}, {"tracking_code", "Z7"}};
+         }, Outcome::elsewhere, "Zimou Express", "Z7"},
+        {"handed to Ecomanager", [](ordered_json& o) {
+             o["metadata"]["ecomanager"] = {{"status", "sent"}, {"sentAt", "2026-05-01T10:00:00Z"}};
+         }, Outcome::elsewhere, "Ecomanager", std::nullopt},
+        {"an Ecomanager hand-over cancelled", [](ordered_json& o) {
+             o["metadata"]["ecomanager"] = {{"status", "cancelled"}};
+         }, Outcome::sent},
+        {"confirmed by OrderDZ", [](ordered_json& o) { o["metadata"]["orderdz"] = {{"status", "sent"}}; }, Outcome::sent},
     };
     for (const bool bulk : {false, true}) {
         for (const auto& c : cases) {
@@ -477,8 +490,10 @@ TEST(HandoverGuardTest, AnOrderChangedOrHandedToAnotherCourierMeanwhileIsNotSent
                 }
                 ASSERT_EQ(r.skipped.size(), c.outcome == Outcome::elsewhere ? 1u : 0u);
                 if (c.outcome == Outcome::elsewhere) {
-                    EXPECT_EQ(r.skipped[0].dump(),
-                              R"({"reference":"o1","reason":"already_sent","courier":"Yalidine","tracking":"Y9"})");
+                    ordered_json row = {{"reference", "o1"}, {"reason", "already_sent"}, {"courier", c.holder}};
+                    if (c.tracking)
+                        row["tracking"] = *c.tracking;
+                    EXPECT_EQ(r.skipped[0].dump(), row.dump());
                 }
             } else if (c.outcome == Outcome::sent) {
                 EXPECT_FALSE(runTask(service.send(copy, parcelFor(copy))).parcelId.empty());
@@ -489,8 +504,8 @@ TEST(HandoverGuardTest, AnOrderChangedOrHandedToAnotherCourierMeanwhileIsNotSent
                     runTask(service.send(copy, parcelFor(copy)));
                     ADD_FAILURE() << "sent an order another courier holds";
                 } catch (const DeliveryAlreadySent& e) {
-                    EXPECT_EQ(e.courier(), "Yalidine");
-                    EXPECT_EQ(e.tracking(), std::optional<std::string>("Y9"));
+                    EXPECT_EQ(e.courier(), c.holder);
+                    EXPECT_EQ(e.tracking(), c.tracking);
                 }
             }
             EXPECT_EQ(courierBook().parcelsFor("zrexpress", "o1"), c.outcome == Outcome::sent ? 1 : 0);

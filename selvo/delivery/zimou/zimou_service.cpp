@@ -4,6 +4,7 @@
 #include "selvo/core/http_client.h"
 #include "selvo/delivery/courier_http.h"
 #include "selvo/delivery/delivery_service.h"
+#include "selvo/delivery/order_delivery.h"
 #include "selvo/selvo.h"
 
 #include <QStringList>
@@ -182,10 +183,10 @@ Json zimouDirectBody(const Order& order, int wilaya, const QString& noName)
 
 std::optional<std::string> zimouHeldBy(const Order& order)
 {
-    const Json mark = order.metadata["zimou"];
-    if (!mark.isObject() || !mark["status"].isString() || mark["status"]->get<std::string>() != "sent")
+    const auto mark = sentMark(order, courier::zimou);
+    if (!mark)
         return std::nullopt;
-    return zimouText(mark, "tracking_id").value_or("sent");
+    return zimouText(*mark, "tracking_id").value_or("sent");
 }
 
 std::optional<std::string> zimouText(const Json& entry, std::string_view key)
