@@ -2,8 +2,11 @@
 // /stores/<id>/integrations/<courier>/... below the API, and Noest's own public
 // API outside it (/api/public/...). Parcels go into the courier book, which
 // answers in each courier's shape and takes the behaviours scripted by tests.
+// Ecotrack's deleteMany unlinks the orders of the parcels it deleted, as the
+// platform does.
 #include "testing/courier_book.h"
 #include "testing/stand_in/stand_in_demo_fees.h"
+#include "testing/stand_in/stand_in_instant.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <nlohmann/json.hpp>
@@ -114,7 +117,25 @@ Answer courierSendMany(const CourierShape& shape, const std::string& storeId, co
     });
 }
 
-Answer courierOther(const CourierShape& shape, const std::string& tail, const LoggedRequest& request)
+// Removes the Ecotrack link of the store's orders whose parcel is `tracking`, as the
+// platform does when it deletes parcels for many orders (broadcast as updates).
+void unlinkEcotrackOrders(StandInServer& server, const std::string& storeId, const std::string& tracking)
+{
+    for (ordered_json order : server.items("orders")) {
+        if (memberText(order, "storeId") != storeId || !order["metadata"].is_object())
+            continue;
+        const ordered_json& link = order["metadata"]["delivery"];
+        if (!link.is_object() || memberText(link, "service") != "ecotrack" || !link.contains("payload") ||
+            !link["payload"].is_object() || memberText(link["payload"], "tracking") != tracking)
+            continue;
+        order["metadata"]["delivery"] = nullptr;
+        order["updatedAt"] = standInNowIso();
+        server.put("orders", order);
+    }
+}
+
+Answer courierOther(StandInServer& server, const CourierShape& shape, const std::string& storeId,
+                    const std::string& tail, const LoggedRequest& request)
 {
     const ordered_json body = request.json();
     if (request.method == "DELETE") {
@@ -161,8 +182,10 @@ Answer courierOther(const CourierShape& shape, const std::string& tail, const Lo
             int succeeded = 0;
             for (const auto& t : body.value("trackings", ordered_json::array())) {
                 const bool ok = t.is_string();
-                if (ok)
+                if (ok) {
                     courierBook().cancel(shape.name, t.get<std::string>());
+                    unlinkEcotrackOrders(server, storeId, t.get<std::string>());
+                }
                 succeeded += ok ? 1 : 0;
                 results.push_back({{"tracking", t}, {"success", ok}});
             }
@@ -249,7 +272,7 @@ void installCouriersRoutes(StandInServer& server)
     for (const auto& shape : courierShapes()) {
         const std::string pattern = "/stores/([^/]+)/integrations/" + shape.name + "/(.+)";
         for (const char* method : {"GET", "POST", "DELETE"}) {
-            server.builtinRoute(method, pattern, [shape](const LoggedRequest& request) -> std::optional<Answer> {
+            server.builtinRoute(method, pattern, [shape, host = &server](const LoggedRequest& request) -> std::optional<Answer> {
                 std::smatch match;
                 const std::string path = request.path.substr(std::string("/api/v1").size());
                 static const std::regex pathPattern("/stores/([^/]+)/integrations/[^/]+/(.+)");
@@ -261,7 +284,7 @@ void installCouriersRoutes(StandInServer& server)
                     return courierSend(shape, storeId, request);
                 if (request.method == "POST" && tail == "sendMany" && shape.createdRow)
                     return courierSendMany(shape, storeId, request);
-                return courierOther(shape, tail, request);
+                return courierOther(*host, shape, storeId, tail, request);
             });
         }
     }

@@ -308,6 +308,11 @@ TEST_F(DeliveryMenusTest, EcotrackBulkUnlinkAsksOnlyForTheLinksAsTheyStand)
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].json(), (ordered_json{{"trackings", {"E5"}}}));
     EXPECT_TRUE(shownSnacks().contains("Link cancelled for 1 order(s), failed 1"));
+    // The platform unlinks the order whose parcel it deleted, and that one only; the
+    // app writes nothing of its own.
+    EXPECT_TRUE(StoresTestEnv::server().item("orders", "o3605")["metadata"]["delivery"].is_null());
+    EXPECT_EQ(StoresTestEnv::server().item("orders", "o3606")["metadata"]["delivery"]["payload"]["tracking"], "E7");
+    EXPECT_TRUE(requests("PUT", "/orders/o3605").empty());
 }
 
 TEST_F(DeliveryMenusTest, BulkMenusScreenshots)
