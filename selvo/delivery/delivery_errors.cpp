@@ -32,6 +32,11 @@ DeliveryLinkChanged::DeliveryLinkChanged(const std::string& orderId)
 {
 }
 
+DeliveryNotLinked::DeliveryNotLinked(std::string courier, const std::string& line)
+    : DeliveryStateError(line), m_courier(std::move(courier))
+{
+}
+
 DeliveryOrderChanged::DeliveryOrderChanged(std::string orderId)
     : DeliveryStateError("Order " + orderId + " changed meanwhile: nothing was sent"), m_orderId(std::move(orderId))
 {

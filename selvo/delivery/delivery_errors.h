@@ -7,7 +7,8 @@
 namespace selvo {
 
 // A courier call made in a state that does not allow it: an order already with
-// the courier, a missing tracking id, a missing store id.
+// the courier, a missing tracking id (DeliveryNotLinked), a missing store id. The
+// app words the kinds below from its tables; a plain one is the program's own fault.
 class DeliveryStateError : public std::logic_error {
 public:
     using std::logic_error::logic_error;
@@ -19,6 +20,19 @@ public:
 class DeliveryLinkChanged final : public DeliveryStateError {
 public:
     explicit DeliveryLinkChanged(const std::string& orderId);
+};
+
+// An order that holds no parcel of the courier to act on (no tracking or parcel
+// id). Its text is for the log; the app words it from its tables.
+class DeliveryNotLinked final : public DeliveryStateError {
+public:
+    // `courier` as it is shown (its own name).
+    DeliveryNotLinked(std::string courier, const std::string& line);
+
+    [[nodiscard]] const std::string& courier() const { return m_courier; }
+
+private:
+    std::string m_courier;
 };
 
 // An order changed meanwhile in what its parcel carries (its customer, address,

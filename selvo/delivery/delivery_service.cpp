@@ -139,16 +139,16 @@ QCoro::Task<> DeliveryServiceBase::cancelThenDetach(Order order, CourierCancel c
 }
 
 QCoro::Task<> DeliveryServiceBase::cancelParcelThenDetach(
-    Order order, std::function<std::optional<std::string>(const Order&)> parcelIdOf, const char* missing, QString path,
-    const char* failure)  // outlives the call: literals
+    Order order, std::function<std::optional<std::string>(const Order&)> parcelIdOf, const char* courier,
+    const char* missing, QString path, const char* failure)  // outlives the call: literals
 {
     const std::optional<std::string> seen = parcelIdOf(order);
     if (!seen || seen->empty())
-        throw DeliveryStateError(missing);
-    CourierCancel cancel = [this, parcelIdOf, missing, path, failure](const Order& fresh) -> QCoro::Task<> {
+        throw DeliveryNotLinked(courier, missing);
+    CourierCancel cancel = [this, parcelIdOf, courier, missing, path, failure](const Order& fresh) -> QCoro::Task<> {
         std::optional<std::string> parcelId = parcelIdOf(fresh);
         if (!parcelId || parcelId->empty())
-            throw DeliveryStateError(missing);
+            throw DeliveryNotLinked(courier, missing);
         const Json body = Json::object({{"parcelIds", Json::array({std::move(*parcelId)})}});
         try {
             co_await client().del(path, body);

@@ -81,10 +81,10 @@ protected:
     // a refusal is logged as `failure` and its status, then rethrown), then
     // removes the link from the order. The parcel id is `parcelIdOf` the order
     // as it stands now; without one on the caller's copy (none, or empty) it asks
-    // nothing and throws DeliveryStateError(`missing`).
+    // nothing and throws DeliveryNotLinked(`courier`, `missing`).
     QCoro::Task<> cancelParcelThenDetach(Order order,
                                          std::function<std::optional<std::string>(const Order&)> parcelIdOf,
-                                         const char* missing, QString path, const char* failure);
+                                         const char* courier, const char* missing, QString path, const char* failure);
 
 private:
     HttpClient& m_client;

@@ -170,11 +170,11 @@ QCoro::Task<Json> EcotrackDeliveryService::deleteManyOrders(std::vector<std::str
 QCoro::Task<> EcotrackDeliveryService::detach(Order order)
 {
     if (!hasText(ecotrackTrackingId(order)))
-        throw DeliveryStateError("Order " + order.id + " has no Ecotrack tracking id");
+        throw DeliveryNotLinked("Ecotrack", "Order " + order.id + " has no Ecotrack tracking id");
     auto cancelling = cancelThenDetach(std::move(order), [this](const Order& fresh) -> QCoro::Task<> {
         const auto tracking = ecotrackTrackingId(fresh);
         if (!hasText(tracking))
-            throw DeliveryStateError("Order " + fresh.id + " has no Ecotrack tracking id");
+            throw DeliveryNotLinked("Ecotrack", "Order " + fresh.id + " has no Ecotrack tracking id");
         const QString path =
             courierPath(m_storeId, "ecotrack", "orders/" + pathSegment(QString::fromStdString(*tracking)).toStdString());
         co_await client().del(path);
@@ -186,7 +186,7 @@ QCoro::Task<QUrl> EcotrackDeliveryService::downloadLabelUri(Order order)
 {
     const auto tracking = ecotrackTrackingId(order);
     if (!hasText(tracking))
-        throw DeliveryStateError("Order " + order.id + " has no Ecotrack tracking id");
+        throw DeliveryNotLinked("Ecotrack", "Order " + order.id + " has no Ecotrack tracking id");
     const QString path = courierPath(
         m_storeId, "ecotrack", "orders/" + pathSegment(QString::fromStdString(*tracking)).toStdString() + "/label");
     const HttpResponse response = co_await client().get(path);

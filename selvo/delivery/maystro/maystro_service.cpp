@@ -166,7 +166,7 @@ QCoro::Task<DeliveryBulkSendApiResult> MaystroDeliveryService::sendMany(std::vec
 
 QCoro::Task<> MaystroDeliveryService::detach(Order order)
 {
-    return cancelParcelThenDetach(std::move(order), maystroDeliveryOrderId, "Order has no Maystro order ID",
+    return cancelParcelThenDetach(std::move(order), maystroDeliveryOrderId, "Maystro", "Order has no Maystro order ID",
                                   courierPath(m_storeId, "maystroDelivery", "orders"),
                                   "Error cancelling the Maystro parcel: status");
 }

@@ -82,7 +82,7 @@ QCoro::Task<> NoestDeliveryService::remove(Order order)
 {
     const auto tracking = noestTrackingId(order);
     if (!hasText(tracking))
-        throw DeliveryStateError("Order has no Noest tracking ID");
+        throw DeliveryNotLinked("Noest", "Order " + order.id + " has no Noest tracking ID");
     requireSecureBase();
     const Json body = Json::object(
         {{"api_token", integration().token}, {"user_guid", integration().guid}, {"tracking", *tracking}});
@@ -94,7 +94,7 @@ QCoro::Task<> NoestDeliveryService::remove(Order order)
 QCoro::Task<> NoestDeliveryService::detach(Order order)
 {
     if (!hasText(noestTrackingId(order)))
-        throw DeliveryStateError("Order has no Noest tracking ID");
+        throw DeliveryNotLinked("Noest", "Order " + order.id + " has no Noest tracking ID");
     auto cancelling = cancelThenDetach(std::move(order), [this](const Order& fresh) { return remove(fresh); });
     co_await std::move(cancelling);
 }
@@ -103,7 +103,7 @@ QUrl NoestDeliveryService::getLabelUri(const Order& order) const
 {
     const auto tracking = noestTrackingId(order);
     if (!hasText(tracking))
-        throw DeliveryStateError("Order has no Noest tracking ID");
+        throw DeliveryNotLinked("Noest", "Order " + order.id + " has no Noest tracking ID");
     requireSecureBase();
     return QUrl(client().baseUrl() + QStringLiteral("/api/public/get/order/label?api_token=")
                 + QString::fromStdString(integration().token) + QStringLiteral("&tracking=")

@@ -220,7 +220,7 @@ QCoro::Task<DeliveryBulkSendApiResult> ZrexpressDeliveryService::sendMany(std::v
 
 QCoro::Task<> ZrexpressDeliveryService::detach(Order order)
 {
-    return cancelParcelThenDetach(std::move(order), zrexpressParcelId, "Order has no ZR Express parcel ID",
+    return cancelParcelThenDetach(std::move(order), zrexpressParcelId, "ZR Express", "Order has no ZR Express parcel ID",
                                   courierPath(m_storeId, "zrexpress", "orders"),
                                   "Error detaching order from ZR Express: status");
 }

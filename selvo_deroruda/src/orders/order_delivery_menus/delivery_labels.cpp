@@ -62,10 +62,13 @@ void tellMissing(const QPointer<QWidget>& context, const CourierLabel& label)
         showErrorSnackBar(context, label.missing);
 }
 
-void reportLabelFailure(const QPointer<QWidget>& context, const std::exception_ptr& failure, const QString& pattern)
+// The failure under `pattern`'s words, both read in the language the bar shows in.
+using LabelsText = const QString& (*)(const i18n::Translations&);
+void reportLabelFailure(const QPointer<QWidget>& context, const std::exception_ptr& failure, LabelsText pattern)
 {
     if (failure && context)
-        showErrorSnackBar(context, errorTokenText(pattern, deliveryFailureText(failure, QStringLiteral("\n"))));
+        showErrorSnackBar(context, [pattern, why = deliveryFailureWording(failure, QStringLiteral("\n"))](
+                                       const i18n::Translations& t) { return errorTokenText(pattern(t), why.in(t)); });
 }
 
 }  // namespace
@@ -128,7 +131,9 @@ QCoro::Task<> printBulkLabels(QPointer<QWidget> context, OrderRefs selected, std
     const std::vector<Order> orders = plainOrders(selectedOrdersWith(courier->menus.linkId, selected, visible));
     const auto& t = menuTexts(context).ordersView();
     const QString failedToOpen = t.labels().failedToOpenLabelsPleaseTry();
-    const QString errorPattern = t.labels().errorLoadingLabels();
+    const LabelsText errorPattern = [](const i18n::Translations& in) -> const QString& {
+        return in.ordersView().labels().errorLoadingLabels();
+    };
     std::exception_ptr failure;
     try {
         auto fetching = fetchMany(context, orders, std::move(store));
@@ -174,7 +179,9 @@ QCoro::Task<> printRowLabel(QPointer<QWidget> context, std::string key, Order or
     const CourierLabels labels = courier->labels;
     const auto& t = menuTexts(context).ordersView();
     const QString failedToOpen = labels.quiet ? QString() : t.labels().failedToOpenLabelPleaseTry();
-    const QString errorPattern = t.labels().errorLoadingLabel();
+    const LabelsText errorPattern = [](const i18n::Translations& in) -> const QString& {
+        return in.ordersView().labels().errorLoadingLabel();
+    };
     QPointer<Route> panel;
     if (labels.wait == CourierLabels::Wait::panel)
         panel = openLabelLoadingPanel(context);

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/token_text.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/already_sent_text.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/orders/order_delivery_menus/delivery_menus_parts.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
@@ -43,8 +44,7 @@ std::optional<Wording> linkChangedNotice(const std::exception_ptr& failure)
     try {
         std::rethrow_exception(failure);
     } catch (const DeliveryLinkChanged&) {
-        return Wording(
-            [](const i18n::Translations& in) { return in.ordersView().deliveryServices().linkChangedMeanwhile(); });
+        return deliveryStateWording(failure);
     } catch (...) {
         return std::nullopt;
     }
@@ -115,8 +115,7 @@ QCoro::Task<std::any> runBulkUnlink(BulkUnlinkJob job)
             failure = std::current_exception();
         }
         if (failure && job.context)
-            showErrorSnackBar(job.context, linkChangedNotice(failure).value_or(
-                                               Wording(deliveryFailureText(failure, QStringLiteral("\n")))));
+            showErrorSnackBar(job.context, deliveryFailureWording(failure, QStringLiteral("\n")));
         co_return std::any(true);
     }
     std::int64_t succeeded = 0;
@@ -198,11 +197,11 @@ QCoro::Task<std::any> runRowUnlink(QPointer<QWidget> context, std::string key, U
             showErrorSnackBar(context, std::move(*changed));
         co_return std::any(true);
     }
-    const std::optional<QString> notice = look.failed ? look.failed(failure) : plainUnlinkFailure(failure);
+    std::optional<Wording> notice = look.failed ? look.failed(failure) : plainUnlinkFailure(failure);
     if (!notice)
         std::rethrow_exception(failure);
     if (context)
-        showErrorSnackBar(context, *notice);
+        showErrorSnackBar(context, std::move(*notice));
     co_return std::any(true);
 }
 

@@ -79,6 +79,8 @@ QString bulkErrorText(const BulkError& error, const std::optional<std::string>& 
         return b.serverConnectionError();
     case BulkNote::changedMeanwhile:
         return texts.ordersView().deliveryServices().orderChangedMeanwhile(QString::fromStdString(error.said));
+    case BulkNote::beingSent:
+        return texts.app().orders().dialogs().parcelSend().beingSentNow();
     }
     return error.said.empty() ? b.sendFailed() : QString::fromStdString(error.said);
 }
@@ -209,8 +211,12 @@ bool BulkSendCore::canEdit(std::size_t index) const
 {
     if (index >= m_rows.size() || isBusy(index))
         return false;
-    const auto status = m_rows[index].status;
-    return status == BulkRowStatus::pending || status == BulkRowStatus::failed;
+    return m_rows[index].status == BulkRowStatus::pending || m_rows[index].retryable();
+}
+
+bool BulkSendCore::hasRetryableOrders() const
+{
+    return std::any_of(m_rows.begin(), m_rows.end(), [](const BulkSendRow& r) { return r.retryable(); });
 }
 
 std::string BulkSendCore::fieldErrorLine(const std::string&, const std::string& message) const
@@ -425,17 +431,10 @@ void BulkSendCore::failBatch(const std::vector<std::size_t>& batch, const std::e
     } catch (const HttpException&) {
         log(QStringLiteral("Network error"), error);
         global = rowMessage = httpError(error);
-    } catch (const DeliveryStateError& e) {
-        log(QStringLiteral("State error"), error);
-        global = rowMessage = BulkError{BulkNote::none, e.what()};
-    } catch (const std::exception& e) {
-        log(QStringLiteral("Unexpected error"), error);
-        global = BulkError{BulkNote::unexpected, e.what()};
-        rowMessage = BulkError{BulkNote::unexpected};
     } catch (...) {
+        // The program's own failure: its text goes to the log only.
         log(QStringLiteral("Unexpected error"), error);
-        global = BulkError{BulkNote::unexpected, "?"};
-        rowMessage = BulkError{BulkNote::unexpected};
+        global = rowMessage = BulkError{BulkNote::unexpected};
     }
     m_globalError = global;
     for (const auto i : batch) {
@@ -451,7 +450,7 @@ QCoro::Task<> BulkSendCore::sendSingle(std::size_t index)
 {
     if (index >= m_rows.size() || isBusy(index))
         co_return;
-    if (m_rows[index].status != BulkRowStatus::pending && m_rows[index].status != BulkRowStatus::failed)
+    if (m_rows[index].status != BulkRowStatus::pending && !m_rows[index].retryable())
         co_return;
     const QString id = QString::fromStdString(m_rows[index].order.id);
     log(QStringLiteral("Sending single order %1").arg(id));
@@ -504,7 +503,7 @@ void BulkSendCore::settleSingleFailure(std::size_t index, const std::exception_p
             r.trackingCode = e.tracking();
             break;
         default:
-            r.markFailed(e.what());
+            r.markFailed(BulkError{BulkNote::beingSent});
             break;
         }
     } catch (const SelvoValidationException& e) {
@@ -524,10 +523,8 @@ void BulkSendCore::settleSingleFailure(std::size_t index, const std::exception_p
         log(QStringLiteral("State error for %1").arg(id));
         r.status = BulkRowStatus::skipped;
         r.errorMessage = e.what();
-    } catch (const std::exception& e) {
-        log(QStringLiteral("Unexpected error for %1").arg(id), error);
-        r.markFailed(BulkError{BulkNote::unexpected, e.what()});
     } catch (...) {
+        log(QStringLiteral("Unexpected error for %1").arg(id), error);
         r.markFailed(BulkError{BulkNote::unexpected});
     }
 }
@@ -536,7 +533,7 @@ void BulkSendCore::retryAllFailed()
 {
     log(QStringLiteral("Retrying all failed orders"));
     for (std::size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].status == BulkRowStatus::failed && !isBusy(i)) {
+        if (m_rows[i].retryable() && !isBusy(i)) {
             m_rows[i].reset();
             emit rowChanged(int(i));
         }
@@ -611,8 +608,8 @@ BulkError BulkSendCore::httpError(const std::exception_ptr& error) const
         case HttpException::Kind::BadResponse:
             break;
         }
-        const std::string message = e.what();
-        return message.empty() ? BulkError{BulkNote::serverUnreachable} : BulkError{BulkNote::none, message};
+        // A bare status line ("HTTP 500") says nothing to the merchant.
+        return BulkError{BulkNote::sendFailed};
     } catch (...) {
         return {BulkNote::unexpected};
     }

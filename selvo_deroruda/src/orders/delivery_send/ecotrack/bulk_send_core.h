@@ -36,12 +36,13 @@ using BulkFieldErrors = LaravelValidationError::FieldErrors;
 // A failure in the app's own words, worded when shown (bulkErrorText) so it
 // follows the language; `none`: the text the courier or the server gave.
 // `changedMeanwhile`: the order changed since the dialog took it (`said` holds its id).
+// `beingSent`: another send of the order runs in this program right now.
 enum class BulkNote { none, sendFailed, unexpected, createdNotRecorded, timedOut, noConnection, serverUnreachable,
-                      changedMeanwhile };
+                      changedMeanwhile, beingSent };
 
 struct BulkError final {
     BulkNote note = BulkNote::none;
-    std::string said;  // the courier's or server's text; with `unexpected`, the failure's own words
+    std::string said;  // the courier's or server's text
     bool operator==(const BulkError&) const = default;
 };
 
@@ -52,6 +53,10 @@ struct BulkSendRow final {
     std::optional<std::string> errorMessage;  // as the courier, the server or the local checks gave it
     BulkNote note = BulkNote::none;           // a failure in the app's own words
     std::optional<BulkFieldErrors> fieldErrors;
+
+    // Failed in a way another try from this row may mend. An order changed meanwhile
+    // is refused again from the dialog's copy: it is sent again from the list.
+    [[nodiscard]] bool retryable() const { return status == BulkRowStatus::failed && note != BulkNote::changedMeanwhile; }
 
     void markSuccess(std::optional<std::string> tracking);
     void markFailed(std::string message, std::optional<BulkFieldErrors> errors = std::nullopt);
@@ -89,7 +94,7 @@ public:
     // What failed the whole batch, in `texts`.
     [[nodiscard]] std::optional<std::string> globalError(const i18n::Translations& texts) const;
     [[nodiscard]] bool canSend() const { return !m_processing && pendingCount() > 0; }
-    [[nodiscard]] bool hasRetryableOrders() const { return failedCount() > 0; }
+    [[nodiscard]] bool hasRetryableOrders() const;
     // Rows of the running batch and rows whose single send runs: not editable.
     [[nodiscard]] bool isBusy(std::size_t index) const;
     [[nodiscard]] bool canEdit(std::size_t index) const;

@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/bulk_send_core.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_order_cards.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
@@ -186,12 +187,12 @@ private:
     {
         QPointer<BulkSendDialog> guard(this);
         std::unique_ptr<BulkSendCore> state;
-        QString failure;
+        std::exception_ptr failure;
         try {
             state = co_await m_courier->createState();
         } catch (const std::exception& e) {
             qCWarning(bulkDialogLog) << "Bulk send: failed to build the requests" << e.what();
-            failure = QString::fromUtf8(e.what());
+            failure = std::current_exception();
         }
         if (!guard)
             co_return;
@@ -208,7 +209,7 @@ private:
             route->relayout();
     }
 
-    void buildLoadError(const QString& failure)
+    void buildLoadError(const std::exception_ptr& failure)
     {
         auto* box = new QWidget;
         box->setObjectName(QStringLiteral("bulkLoadError"));
@@ -221,7 +222,10 @@ private:
         font.setPixelSize(18);
         title->setFont(font);
         column->addWidget(title);
-        auto* text = new QLabel(failure);
+        auto* text = new QLabel;
+        text->setObjectName(QStringLiteral("bulkLoadErrorText"));
+        if (failure)
+            showWording(text, deliveryFailureWording(failure, QStringLiteral("\n")), this);
         text->setWordWrap(true);
         column->addWidget(text);
         auto* close = new QPushButton;

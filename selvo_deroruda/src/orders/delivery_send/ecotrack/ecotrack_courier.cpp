@@ -123,7 +123,7 @@ CourierDescriptor ecotrackCourier(DeliveryCallsRef calls)
                         .success = ds.linkCancelledSuccessfully(),
                         .named = QStringLiteral("Ecotrack"),
                         // Every failed cancel stays in the confirmation.
-                        .failed = [](const std::exception_ptr&) { return std::optional<QString>(); }};
+                        .failed = [](const std::exception_ptr&) { return std::optional<Wording>(); }};
             },
             .fees = courierFees(
                 3, [](const StoreIntegrations& i) { return i.ecotrack.has_value(); }, [calls](const Store& s) {

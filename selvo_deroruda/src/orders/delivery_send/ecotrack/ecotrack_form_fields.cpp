@@ -9,6 +9,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/already_sent_text.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -357,7 +358,7 @@ void settleCourierSendFailure(QWidget* form, const std::exception_ptr& failure, 
     } catch (const HandoverException& e) {
         // The parcel may exist: keep the form and refuse a second submit.
         qCWarning(log) << "Hand-over ended" << handoverOutcomeName(e.outcome());
-        Wording text = QString::fromUtf8(e.what());
+        Wording text = deliveryStateWording(failure);
         if (e.outcome() == HandoverOutcome::sentNotRecorded || e.outcome() == HandoverOutcome::unknown) {
             if (e.outcome() == HandoverOutcome::sentNotRecorded && e.tracking() && texts.createdNotRecorded)
                 text = [made = texts.createdNotRecorded, tracking = QString::fromStdString(*e.tracking())](
@@ -387,7 +388,8 @@ void settleCourierSendFailure(QWidget* form, const std::exception_ptr& failure, 
             }
             throw laravel->toSelvoValidationException();
         }
-        const QString message = QString::fromUtf8(e.what());
+        // The server's or the transport's words; a bare status line says nothing.
+        const QString message = serverFailureText(failure, QString());
         if (guard)
             showErrorSnackBar(guard, message.isEmpty() ? texts.unknownError : Wording(message));
         throw;

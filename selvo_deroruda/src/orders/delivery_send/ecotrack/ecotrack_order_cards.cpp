@@ -162,7 +162,7 @@ CardParts cardParts(const QRect& item, const BulkSendRow& row, Qt::LayoutDirecti
 
 bool hasTrailingButton(const BulkSendRow& row)
 {
-    return (row.status == BulkRowStatus::success && row.trackingCode) || row.status == BulkRowStatus::failed;
+    return (row.status == BulkRowStatus::success && row.trackingCode) || row.retryable();
 }
 
 }  // namespace
@@ -299,7 +299,7 @@ void OrderCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     if (row.status == BulkRowStatus::success && row.trackingCode) {
         const QRectF button(rtl ? trailing.left() : trailing.right() - 32, trailing.top(), 32, 32);
         paintGlyph(*p, button, icons::copy(), color, 20);
-    } else if (row.status == BulkRowStatus::failed) {
+    } else if (row.retryable()) {
         const QPainterPath pill = roundedRect(trailing, 16);
         p->fillPath(pill, withOpacity(theme.colors.secondaryContainer, 0.9));
         const QRectF icon(trailing.left() + 8, trailing.top() + 8, 16, 16);
@@ -342,7 +342,7 @@ bool OrderCardDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QS
     const auto* model = static_cast<const BulkRowsModel*>(index.model());
     const BulkSendRow& row = model->state()->row(std::size_t(index.row()));
     const int part = partAt(option.rect, index, mouse->position().toPoint(), option.direction);
-    if (part == 2 && row.status == BulkRowStatus::failed && onRetry)
+    if (part == 2 && row.retryable() && onRetry)
         onRetry(index.row());
     else if (part == 2 && onCopyTracking)
         onCopyTracking(index.row());

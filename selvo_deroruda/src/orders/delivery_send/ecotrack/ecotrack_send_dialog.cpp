@@ -24,6 +24,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_form_fields.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_parcel_builder.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/already_sent_text.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
@@ -276,8 +277,9 @@ private:
             m_blocked = true;
             const QString text = e.outcome() == HandoverOutcome::sentNotRecorded && e.tracking()
                                      ? t.createdNotRecorded(QString::fromStdString(*e.tracking()))
-                                 : e.outcome() == HandoverOutcome::inProgress ? QString::fromStdString(e.what())
-                                                                              : t.outcomeUnknown();
+                                 : e.outcome() == HandoverOutcome::inProgress
+                                     ? deliveryStateWording(failure).in(storesTexts(this))
+                                     : t.outcomeUnknown();
             if (e.outcome() == HandoverOutcome::inProgress)
                 m_blocked = false;
             showError(LaravelValidationError(text.toStdString(), {}));
@@ -293,7 +295,8 @@ private:
                 showErrorSnackBar(this, lines.join(QLatin1Char('\n')));
                 return;
             }
-            const QString message = QString::fromUtf8(e.what());
+            // The server's or the transport's words; a bare status line says nothing.
+            const QString message = serverFailureText(failure, QString());
             if (message.isEmpty())
                 showErrorSnackBar(this, [](const i18n::Translations& t) {
                     return t.app().orders().dialogs().ecotrack().unknownError();

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/already_sent_text.h"
 
 Q_LOGGING_CATEGORY(courierSendLog, "selvo.ui.courierSend")
@@ -21,26 +22,6 @@ std::string joinTexts(const std::vector<std::string>& texts, const char* separat
     }
     return out;
 }
-
-namespace {
-
-// A hand-over outcome of the guard, worded from the tables.
-Wording handoverOutcomeText(HandoverOutcome outcome, const std::optional<std::string>& tracking)
-{
-    return [outcome, tracking = QString::fromStdString(tracking.value_or(""))](const i18n::Translations& t) {
-        const auto& p = t.app().orders().dialogs().parcelSend();
-        switch (outcome) {
-        case HandoverOutcome::sentNotRecorded:
-            return p.createdNotRecorded(tracking);
-        case HandoverOutcome::inProgress:
-            return p.beingSentNow();
-        default:
-            return p.outcomeUnknown();
-        }
-    };
-}
-
-}  // namespace
 
 SendFailure sortSendFailure(const std::exception_ptr& failure)
 {
@@ -60,23 +41,26 @@ SendFailure sortSendFailure(const std::exception_ptr& failure)
             sorted.fields = std::move(read);
         } else {
             sorted.kind = SendFailureKind::http;
-            if (*e.what())
-                sorted.message = e.what();
+            // The server's words or the transport's (set in the user's language); a
+            // bare status line ("HTTP 500") says nothing to the merchant.
+            if (const QString said = serverFailureText(failure, QString()); !said.isEmpty())
+                sorted.message = said.toStdString();
         }
     } catch (const HandoverException& e) {
         sorted.kind = SendFailureKind::handover;
         sorted.outcome = e.outcome();
         sorted.message = e.what();
         sorted.tracking = e.tracking();
-        sorted.handoverText = handoverOutcomeText(e.outcome(), e.tracking());
+        sorted.handoverText = deliveryStateWording(std::current_exception());
     } catch (const DeliveryStateError& e) {
         sorted.kind = SendFailureKind::handover;
         sorted.message = e.what();
+        sorted.changed = dynamic_cast<const DeliveryOrderChanged*>(&e) != nullptr;
         sorted.handoverText = deliveryStateWording(std::current_exception());
-    } catch (const std::exception& e) {
-        sorted.message = e.what();
+    } catch (const DeliveryRefusal& e) {
+        sorted.message = e.what();  // the courier's own words
     } catch (...) {
-        sorted.message = "unknown failure";
+        // The program's own failure: its text is for the log, the dialog words it.
     }
     return sorted;
 }

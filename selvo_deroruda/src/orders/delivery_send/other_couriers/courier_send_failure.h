@@ -33,10 +33,13 @@ struct SendFailure final {
     SendFailureKind kind = SendFailureKind::other;
     std::vector<std::string> messages;           // validation: the violations' messages
     std::optional<LaravelValidationError> fields;  // fields
-    std::optional<std::string> message;          // http: the client's message; handover, other: the text
+    // http: the server's or the transport's words; handover: the text for the log; other:
+    // the courier's words of a refusal. None when it said nothing the merchant can read.
+    std::optional<std::string> message;
     std::optional<HandoverOutcome> outcome;      // handover; none for "already sent"
     std::optional<std::string> tracking;         // handover: the parcel the courier gave
     Wording handoverText;                        // handover: what to tell, in the language it shows in
+    bool changed = false;                        // handover: the order changed meanwhile, nothing was sent
     // Created at the courier (the order may lack its record): report it as sent.
     [[nodiscard]] bool created() const { return outcome == HandoverOutcome::sentNotRecorded; }
 };

@@ -70,8 +70,8 @@ QCoro::Task<EcomanagerBulkSend::BatchOutcome> EcomanagerBulkSend::sendOrders()
     std::vector<Order> orders;
     std::vector<Json> payloads;
     for (auto& row : m_rows) {
-        // A row already accepted, or whose outcome is unknown, is not shipped again.
-        if (row.isSuccess || row.unknown)
+        // A row already accepted, whose outcome is unknown or whose order changed meanwhile, is not shipped again.
+        if (row.isSuccess || row.unknown || row.changed)
             continue;
         row.isProcessing = true;
         row.error.reset();
@@ -134,8 +134,9 @@ QCoro::Task<EcomanagerBulkSend::BatchOutcome> EcomanagerBulkSend::sendOrders()
             }
         for (const auto& entry : result.failed)
             if (auto* row = rowFor(entry)) {
+                row->changed = isChangedRow(entry);
                 const LaravelValidationError error =
-                    isChangedRow(entry) && m_texts.changedMeanwhile
+                    row->changed && m_texts.changedMeanwhile
                         ? LaravelValidationError(m_texts.changedMeanwhile(QString::fromStdString(row->order.id)).toStdString(), {})
                         : ecomanagerFailureError(entry, m_texts.failedToSend.toStdString());
                 row->isSuccess = false;
@@ -177,6 +178,11 @@ void EcomanagerBulkSend::applyEdit(std::size_t index, Json payload)
 QCoro::Task<std::optional<QString>> EcomanagerBulkSend::resend(std::size_t index, Json payload)
 {
     EcomanagerBulkRow& start = m_rows.at(index);
+    if (start.changed) {
+        // Sent again from the list, as the order stands. A copy: co_return moves from what it is given.
+        std::optional<QString> told = start.message;
+        co_return told;
+    }
     start.payload = payload;
     start.isProcessing = true;
     start.error.reset();
@@ -193,13 +199,18 @@ QCoro::Task<std::optional<QString>> EcomanagerBulkSend::resend(std::size_t index
     std::optional<QString> text;
     std::optional<LaravelValidationError> error;
     std::optional<bool> unknown;  // set by a failure other than the fields'
+    bool orderChanged = false;
     if (failure) {
         const SendFailure sorted = sortSendFailure(failure);
         if (sorted.kind == SendFailureKind::fields) {
             error = cleanedEcomanagerError(*sorted.fields);
             text = courierText(error->message());
         } else {
-            text = courierText(sorted.message.value_or(""));
+            orderChanged = sorted.changed;
+            text = orderChanged && m_texts.changedMeanwhile ? m_texts.changedMeanwhile(courierText(order.id))
+                   : sorted.outcome == HandoverOutcome::unknown ? m_texts.outcomeUnknown
+                   : sorted.kind == SendFailureKind::handover   ? m_texts.resendRefused  // the log has its line
+                                                                : courierText(sorted.message.value_or(""));
             error = LaravelValidationError(text->toStdString(), {});
             unknown = sorted.outcome == HandoverOutcome::unknown;
         }
@@ -214,6 +225,7 @@ QCoro::Task<std::optional<QString>> EcomanagerBulkSend::resend(std::size_t index
     row.message = failure ? text : std::optional(m_texts.resent);
     if (unknown)
         row.unknown = *unknown;
+    row.changed = orderChanged;
     replaceLines(row, text);
     recount();
     emit changed();

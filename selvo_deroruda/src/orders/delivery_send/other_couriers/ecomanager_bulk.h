@@ -24,6 +24,7 @@ struct EcomanagerBulkRow final {
     bool isSuccess = false;
     bool isProcessing = false;
     bool unknown = false;  // no known outcome: never sent again from this dialog
+    bool changed = false;  // changed meanwhile: sent again from the list, never from this copy
 };
 
 struct EcomanagerBulkTexts final {

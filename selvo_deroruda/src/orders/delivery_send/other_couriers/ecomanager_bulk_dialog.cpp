@@ -224,7 +224,7 @@ public:
     void tapRow(std::size_t row, bool onResend)
     {
         const auto& r = m_bulk->rows().at(row);
-        if (r.isProcessing)
+        if (r.isProcessing || r.changed)  // a changed order is sent again from the list
             return;
         if (onResend && r.error)
             resendRow(row);

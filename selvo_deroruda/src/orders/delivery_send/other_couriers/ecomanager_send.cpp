@@ -99,7 +99,8 @@ QCoro::Task<> showSendToEcomanagerDialog(QWidget* context, Order order, Store st
             qCWarning(courierSendLog).noquote() << "Ecomanager send of order" << courierText(target.id) << "failed:"
                                                 << courierText(describeDeliveryError(failure));
             snack = [message = courierText(sorted.message.value_or(""))](const i18n::Translations& t) {
-                return ecomanagerSendTexts(t).failedToSendOrder2(QString()) + message;
+                return message.isEmpty() ? ecomanagerSendTexts(t).failedToSendOrder()
+                                         : ecomanagerSendTexts(t).failedToSendOrder2(QString()) + message;
             };
             break;
         }

@@ -29,23 +29,24 @@ namespace {
 
 // Noest tells a refusal and an HTTP failure as notices; a store without Noest
 // and anything else stay in the confirmation.
-std::function<std::optional<QString>(const std::exception_ptr&)> noestUnlinkFailure(const i18n::Translations& t)
+std::optional<Wording> noestUnlinkFailure(const std::exception_ptr& failure)
 {
-    const auto& noest = t.app().orders().dialogs().noest();
-    return [error = noest.error(), unknown = noest.unknownError()](const std::exception_ptr& failure) {
-        const QString text = deliveryFailureText(failure, QStringLiteral(", "));
-        try {
-            std::rethrow_exception(failure);
-        } catch (const CourierNotConnected&) {
-            return std::optional<QString>();
-        } catch (const SelvoValidationException&) {
-            return std::optional<QString>(error + QStringLiteral(": ") + text);
-        } catch (const HttpException&) {
-            return std::optional<QString>(text.isEmpty() ? unknown : text);
-        } catch (...) {
-            return std::optional<QString>();
-        }
-    };
+    const Wording why = deliveryFailureWording(failure, QStringLiteral(", "));
+    try {
+        std::rethrow_exception(failure);
+    } catch (const CourierNotConnected&) {
+        return std::nullopt;
+    } catch (const SelvoValidationException&) {
+        return Wording([why](const i18n::Translations& t) {
+            return t.app().orders().dialogs().noest().error() + QStringLiteral(": ") + why.in(t);
+        });
+    } catch (const HttpException& e) {
+        if (e.kind() != HttpException::Kind::BadResponse && !*e.what())
+            return Wording([](const i18n::Translations& t) { return t.app().orders().dialogs().noest().unknownError(); });
+        return why;
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 // Removes the order's Ecomanager link as the signed-in user, on the order as it
@@ -132,7 +133,7 @@ CourierDescriptor noestCourier()
                 return {.title = t.ordersView().cancelLinkWithNoest2(),
                         .warning = ds.cancellingLinkWillPermanentlyDeleteOrder3(),
                         .success = ds.noestLinkCancelledSuccessfully(),
-                        .failed = noestUnlinkFailure(t)};
+                        .failed = noestUnlinkFailure};
             },
             .orderMark = {.place = 4, .linked = [](const Order& o) { return noestData(o).has_value(); }, .named = true},
             .menus = noestMenus()};
@@ -192,9 +193,12 @@ CourierDescriptor ecomanagerCourier(DeliveryCallsRef calls)
                         .submit = ds.cancelLink(),
                         .success = ds.ecomanagerLinkCancelledSuccessfully(),
                         // Every failure is a notice, even a store without Ecomanager.
-                        .failed = [pattern = ds.errorCancellingLink()](const std::exception_ptr& failure) {
-                            return std::optional<QString>(i18n::fillTokens(
-                                pattern, {{u"error", deliveryFailureText(failure, QStringLiteral(", "))}}));
+                        .failed = [](const std::exception_ptr& failure) {
+                            return std::optional<Wording>([why = deliveryFailureWording(failure, QStringLiteral(", "))](
+                                                              const i18n::Translations& in) {
+                                return i18n::fillTokens(in.ordersView().deliveryServices().errorCancellingLink(),
+                                                        {{u"error", why.in(in)}});
+                            });
                         }};
             },
             .orderMark = {.place = 6, .linked = [](const Order& o) { return ecomanagerData(o).has_value(); }},

@@ -119,8 +119,8 @@ QCoro::Task<> sendToZimou(MenuHost host, Order order, Store store)
     }
     host->end(work);
     if (failure)
-        told.showError([why = deliveryFailureText(failure, QStringLiteral("\n"))](const i18n::Translations& t) {
-            return i18n::fillTokens(t.ordersView().deliveryServices().error(), {{u"error", why}});
+        told.showError([why = deliveryFailureWording(failure, QStringLiteral("\n"))](const i18n::Translations& t) {
+            return i18n::fillTokens(t.ordersView().deliveryServices().error(), {{u"error", why.in(t)}});
         });
     else
         told.showSuccess([](const i18n::Translations& t) { return t.ordersView().deliveryServices().orderSentSuccessfully(); });

@@ -60,7 +60,8 @@ ZimouBulkCounts applyZimouResult(std::vector<ZimouBulkRow>& rows, const BulkHand
         const auto message = zimouText(entry, "message");
         const auto error = zimouText(entry, "error");
         row->errorMessage = message ? *message : error ? *error : texts.sendFailed.toStdString();
-        if (isChangedRow(entry) && texts.changedMeanwhile)
+        row->changed = isChangedRow(entry);
+        if (row->changed && texts.changedMeanwhile)
             row->errorMessage = texts.changedMeanwhile(QString::fromStdString(row->order.id)).toStdString();
         if (!entry["errors"].isNull()) {
             try {
@@ -153,7 +154,7 @@ QCoro::Task<ZimouBulkSend::Outcome> ZimouBulkSend::sendOrders()
     // The rows as they go: the outcome is read from them when the dialog closed meanwhile.
     std::vector<ZimouBulkRow> going;
     for (const auto i : pendingRows())
-        if (m_rows[i].payload && !m_rows[i].unknown) {
+        if (m_rows[i].payload && !m_rows[i].unknown && !m_rows[i].changed) {
             orders.push_back(m_rows[i].order);
             packages.push_back(*m_rows[i].payload);
             going.push_back(m_rows[i]);

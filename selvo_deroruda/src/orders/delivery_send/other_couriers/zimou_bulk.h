@@ -26,6 +26,7 @@ struct ZimouBulkRow final {
     std::optional<std::string> errorMessage;
     bool isSent = false;
     bool unknown = false;  // no known outcome: never sent again from this dialog
+    bool changed = false;  // changed meanwhile: sent again from the list, never from this copy
     [[nodiscard]] bool failed() const { return !isSent && (errorMessage || validationError); }
 };
 

@@ -275,7 +275,8 @@ private:
 
     void edit(std::size_t row)
     {
-        if (!m_bulk->rows().at(row).isSent)
+        const ZimouBulkRow& r = m_bulk->rows().at(row);
+        if (!r.isSent && !r.changed)  // a changed order is sent again from the list
             editRow(row);
     }
 

@@ -121,7 +121,8 @@ QCoro::Task<> openZimouSendPanel(QWidget* context, Order order, Store store, std
         default:
             qCWarning(courierSendLog).noquote() << "Error sending to Zimou:" << courierText(describeDeliveryError(failure));
             told.showError([why = courierText(sorted.message.value_or(""))](const i18n::Translations& t) {
-                return t.ordersView().dialogs().bulk().error(QString()) + why;
+                const auto& bulk = t.ordersView().dialogs().bulk();
+                return why.isEmpty() ? bulk.unexpectedError() : bulk.error(QString()) + why;
             });
         }
         // Told above; a panel closing meanwhile has nothing more to say.

@@ -1,7 +1,10 @@
 #include "selvo_deroruda/src/orders/delivery_send/registry/already_sent_text.h"
 
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 
 #include <exception>
 
@@ -30,7 +33,9 @@ QString deliveryStateText(const DeliveryStateError& error, const i18n::Translati
         return d.orderChangedMeanwhile(QString::fromStdString(changed->orderId()));
     if (dynamic_cast<const DeliveryLinkChanged*>(&error))
         return d.linkChangedMeanwhile();
-    return QString::fromUtf8(error.what());
+    if (const auto* unlinked = dynamic_cast<const DeliveryNotLinked*>(&error))
+        return d.orderHasNoParcelAt(QString::fromStdString(unlinked->courier()));
+    return kitTexts(texts).somethingWentWrong;  // the program's own check: its line is for the log
 }
 
 Wording deliveryStateWording(std::exception_ptr failure)
@@ -40,6 +45,16 @@ Wording deliveryStateWording(std::exception_ptr failure)
             std::rethrow_exception(failure);
         } catch (const DeliveryStateError& error) {
             return deliveryStateText(error, texts);
+        } catch (const HandoverException& e) {
+            const auto& p = texts.app().orders().dialogs().parcelSend();
+            switch (e.outcome()) {
+            case HandoverOutcome::sentNotRecorded:
+                return p.createdNotRecorded(QString::fromStdString(e.tracking().value_or("")));
+            case HandoverOutcome::inProgress:
+                return p.beingSentNow();
+            default:
+                return p.outcomeUnknown();
+            }
         } catch (...) {
             return QString();
         }

@@ -20,9 +20,12 @@ namespace selvo::ui {
 [[nodiscard]] Wording alreadySentWording(const DeliveryAlreadySent& held);
 
 // A courier call refused for the order's state in the language of `texts`: already
-// sent, changed meanwhile, its link changed meanwhile; any other by its own line.
+// sent, changed meanwhile, its link changed meanwhile, no parcel at the courier; any
+// other (the program's own check) "Something went wrong", its line kept for the log.
 [[nodiscard]] QString deliveryStateText(const DeliveryStateError& error, const i18n::Translations& texts);
-// The same for a failure that is a DeliveryStateError, read again in the language it shows in.
+// The same for a failure that is a DeliveryStateError, or a hand-over the guard left
+// open (HandoverException: outcome unknown, created but not recorded, being sent),
+// read again in the language it shows in.
 [[nodiscard]] Wording deliveryStateWording(std::exception_ptr failure);
 
 }  // namespace selvo::ui

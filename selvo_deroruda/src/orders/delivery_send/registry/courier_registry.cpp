@@ -1,11 +1,14 @@
 #include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
 
 #include "selvo/core/validation_exception.h"
+#include "selvo/delivery/delivery_errors.h"
 #include "selvo/delivery/delivery_log.h"
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/already_sent_text.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QStringList>
@@ -54,7 +57,7 @@ std::vector<std::string> labelNumbers(const std::vector<Order>& orders, std::opt
     return out;
 }
 
-QString deliveryFailureText(const std::exception_ptr& failure, const QString& separator)
+Wording deliveryFailureWording(const std::exception_ptr& failure, const QString& separator)
 {
     try {
         std::rethrow_exception(failure);
@@ -63,21 +66,30 @@ QString deliveryFailureText(const std::exception_ptr& failure, const QString& se
         for (const std::string& m : e.messages())
             lines << QString::fromStdString(m);
         return lines.join(separator);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+    } catch (const DeliveryStateError&) {
+        return deliveryStateWording(failure);
+    } catch (const HandoverException&) {
+        return deliveryStateWording(failure);
+    } catch (const CourierNotConnected&) {
+        return [](const i18n::Translations& t) { return t.ordersView().deliveryServices().storeNotConnectedToCourier(); };
+    } catch (const YalidineApiException& e) {
+        if (!e.said().empty())
+            return QString::fromStdString(e.said());
+    } catch (const DeliveryRefusal& e) {
+        return QString::fromUtf8(e.what());  // the courier's own words
     } catch (...) {
-        return {};
     }
+    return failureWording(failure);
 }
 
-std::optional<QString> plainUnlinkFailure(const std::exception_ptr& failure)
+std::optional<Wording> plainUnlinkFailure(const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
     } catch (const CourierNotConnected&) {
         return std::nullopt;
     } catch (...) {
-        return deliveryFailureText(failure, QStringLiteral("\n"));
+        return deliveryFailureWording(failure, QStringLiteral("\n"));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/courier_menu.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -100,10 +101,9 @@ struct CourierUnlinkTexts final {
     QString submit;   // a row's; empty: the dialog's own
     QString success;  // a row's
     QString named;    // the courier in "none linked to …"
-    // How a row's failed cancel is told: the text of its error notice, or none
-    // when the confirmation shows the failure and stays open. Empty:
-    // plainUnlinkFailure.
-    std::function<std::optional<QString>(const std::exception_ptr& failure)> failed;
+    // How a row's failed cancel is told: its error notice, or none when the
+    // confirmation shows the failure and stays open. Empty: plainUnlinkFailure.
+    std::function<std::optional<Wording>(const std::exception_ptr& failure)> failed;
 };
 
 // What a cancel of several links at once came to.
@@ -196,13 +196,15 @@ struct CourierDescriptor final {
 [[nodiscard]] std::vector<std::string> labelNumbers(const std::vector<Order>& orders,
                                                     std::optional<std::string> (*read)(const Order&));
 
-// The text of a failure: a validation failure's messages joined by
-// `separator`, otherwise its own text.
-[[nodiscard]] QString deliveryFailureText(const std::exception_ptr& failure, const QString& separator);
+// What a merchant reads of a courier call's failure, in the language it shows in:
+// a validation failure's messages joined by `separator`, the courier's own words
+// of a refusal, a state the call met (deliveryStateWording), a store not connected,
+// else the kit's failureWording. The exceptions' own texts are for the log.
+[[nodiscard]] Wording deliveryFailureWording(const std::exception_ptr& failure, const QString& separator);
 
 // How a row's failed cancel is told by most couriers: a store not connected in
-// the confirmation, anything else as a notice of its text, one line each.
-[[nodiscard]] std::optional<QString> plainUnlinkFailure(const std::exception_ptr& failure);
+// the confirmation, anything else as a notice, one line each.
+[[nodiscard]] std::optional<Wording> plainUnlinkFailure(const std::exception_ptr& failure);
 
 // The plain cancel texts: `title`, the confirmation, "Cancel sending" and the plain success.
 [[nodiscard]] CourierUnlinkTexts confirmCancelTexts(const i18n::Translations& texts, QString title);

@@ -17,6 +17,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_send.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_edit_dialog.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_places.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_send_errors.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
@@ -346,16 +347,17 @@ QCoro::Task<> showBulkSendToYalidineDialog(QWidget* context, std::vector<Order> 
     const YalidineBulkTexts texts = yalidineBulkTexts(tr);
     auto service = std::make_shared<YalidineDeliveryService>(*store.integrations.yalidine, calls->client);
     std::vector<YalidineBulkRow> rows;
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         rows = co_await initializeOrderStatesWithCityMatching(orders, store, texts, calls);
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        qCWarning(yalidineSendLog) << "Yalidine bulk rows not prepared:" << error.what();
+        failure = std::current_exception();
     }
     if (!guard)
         co_return;
     if (failure) {
-        showErrorSnackBar(context, *failure);
+        showErrorSnackBar(context, yalidineRequestWording(failure));
         co_return;
     }
     auto* bulk = new YalidineBulkSend(store, std::move(rows), texts, service);

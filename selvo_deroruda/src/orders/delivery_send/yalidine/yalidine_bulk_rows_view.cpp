@@ -48,7 +48,7 @@ RowLayoutInfo rowLayoutOf(const YalidineBulkRow& row)
                 break;
             ++info.bullets;
         }
-        info.resend = !row.isSent();
+        info.resend = row.isOpen();
     }
     return info;
 }
@@ -306,7 +306,7 @@ YalidineRowAction YalidineBulkRowsView::actionAt(const QPoint& point, int* row) 
     if (row)
         *row = index.row();
     const YalidineBulkRow& r = m_model->bulk()->rows()[std::size_t(index.row())];
-    if (r.isSending())
+    if (r.isSending() || r.status == YalidineRowStatus::changed)
         return YalidineRowAction::none;
     if (resendRect(index.row()).contains(point))
         return YalidineRowAction::resend;
@@ -330,7 +330,8 @@ void YalidineBulkRowsView::keyPressEvent(QKeyEvent* event)
     const QModelIndex index = currentIndex();
     if (isRunKey(event) && index.isValid()) {
         event->accept();
-        if (!m_model->bulk()->rows()[std::size_t(index.row())].isSending())
+        const YalidineBulkRow& r = m_model->bulk()->rows()[std::size_t(index.row())];
+        if (!r.isSending() && r.status != YalidineRowStatus::changed)
             emit rowAction(index.row(), YalidineRowAction::edit);
         return;
     }

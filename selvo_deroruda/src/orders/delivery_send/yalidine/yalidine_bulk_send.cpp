@@ -9,6 +9,8 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/strings_yalidine.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/already_sent_text.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_places.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_send_errors.h"
 
@@ -43,25 +45,26 @@ QCoro::Task<> prepareYalidineRows(std::shared_ptr<std::vector<YalidineBulkRow>> 
         options.silent = true;
         options.noCentersMessage = texts.noCentersMessage;
         options.token = token;
-        std::optional<QString> failure;
-        std::optional<Wording> shown;
+        std::exception_ptr failure;
+        bool noCenters = false;
         try {
             YalidineOrderCreateRequest built = co_await buildDefaultYalidineRequest(row.order, store, calls, options);
             (*rows)[i].request = std::move(built);
         } catch (const RequestCancelled&) {
             throw;
         } catch (const YalidineRequestError& error) {
-            failure = QString::fromUtf8(error.what());
-            if (error.kind() == YalidineRequestError::Kind::noCenters)
-                shown = yalidineBulkWording([](const YalidineBulkTexts& t) { return t.noCentersMessage; });
-        } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
+            failure = std::current_exception();
+            noCenters = error.kind() == YalidineRequestError::Kind::noCenters;
+        } catch (...) {
+            failure = std::current_exception();
         }
         if (failure) {
             YalidineBulkRow& failedRow = (*rows)[i];
             failedRow.status = YalidineRowStatus::unprepared;
-            failedRow.message = shown ? *shown : Wording(*failure);
-            failedRow.error = LaravelValidationError(failure->toStdString(), {});
+            failedRow.message = noCenters ? yalidineBulkWording([](const YalidineBulkTexts& t) { return t.noCentersMessage; })
+                                          : yalidineRequestWording(failure);
+            failedRow.error =
+                LaravelValidationError((noCenters ? texts.noCentersMessage : texts.sendFailed).toStdString(), {});
         }
     }
 }
@@ -248,7 +251,7 @@ void YalidineBulkSend::failRow(YalidineBulkRow& row, LaravelValidationError erro
     m_errorLines.push_back({row.order.id, *message});
 }
 
-LaravelValidationError YalidineBulkSend::errorOf(const std::exception_ptr& failure)
+LaravelValidationError YalidineBulkSend::errorOf(const std::exception_ptr& failure) const
 {
     try {
         std::rethrow_exception(failure);
@@ -257,11 +260,14 @@ LaravelValidationError YalidineBulkSend::errorOf(const std::exception_ptr& failu
     } catch (const HttpException& e) {
         if (auto read = LaravelValidationError::fromHttpException(e))
             return *read;
-        return LaravelValidationError(e.what(), {});  // none: failRow tells the network error
+        // The server's words; none (a bare status line): failRow tells the network error.
+        return LaravelValidationError(serverMessage(e).toStdString(), {});
     } catch (const YalidineApiException& e) {
-        return LaravelValidationError(e.toString(), {});
-    } catch (const std::exception& e) {
-        return LaravelValidationError(e.what(), {});
+        return LaravelValidationError(e.message(), {});
+    } catch (const DeliveryOrderChanged& e) {
+        return LaravelValidationError(m_texts.changedMeanwhile(QString::fromStdString(e.orderId())).toStdString(), {});
+    } catch (...) {
+        return LaravelValidationError(m_texts.sendFailed.toStdString(), {});  // the program's own: for the log
     }
 }
 
@@ -375,6 +381,7 @@ QCoro::Task<> YalidineBulkSend::sendOrders()
                     return t.changedMeanwhile(id);
                 };
                 failRow(row, LaravelValidationError(line(m_texts).toStdString(), {}), yalidineBulkWording(line));
+                row.status = YalidineRowStatus::changed;
             } else if (auto f = failed.find(id); f != failed.end()) {
                 if (f->second)
                     failRow(row, LaravelValidationError(*f->second, {}));
@@ -414,7 +421,7 @@ QCoro::Task<> YalidineBulkSend::sendOrders()
 
 void YalidineBulkSend::editOrder(std::size_t index, YalidineOrderCreateRequest request)
 {
-    if (index >= m_rows.size() || m_rows[index].isSending())
+    if (index >= m_rows.size() || m_rows[index].isSending() || m_rows[index].status == YalidineRowStatus::changed)
         return;
     YalidineBulkRow& row = m_rows[index];
     row.request = std::move(request);
@@ -434,7 +441,7 @@ void YalidineBulkSend::editOrder(std::size_t index, YalidineOrderCreateRequest r
 
 QCoro::Task<> YalidineBulkSend::resendSingleOrder(std::size_t index, YalidineOrderCreateRequest edited)
 {
-    if (index >= m_rows.size() || m_rows[index].isSending() || m_rows[index].isSent())
+    if (index >= m_rows.size() || !m_rows[index].isOpen())
         co_return;
     YalidineBulkRow& row = m_rows[index];
     const YalidineRowStatus before = row.status;
@@ -498,6 +505,13 @@ QCoro::Task<> YalidineBulkSend::resendSingleOrder(std::size_t index, YalidineOrd
                             return inProgress ? t.inProgress : t.outcomeUnknown;
                         }));
             }
+        } catch (const DeliveryOrderChanged&) {
+            failRow(done, errorOf(failure), deliveryStateWording(failure));
+            done.status = YalidineRowStatus::changed;
+        } catch (const DeliveryStateError&) {
+            // A state the program met: worded from the tables.
+            done.status = before == YalidineRowStatus::unknown ? YalidineRowStatus::unknown : YalidineRowStatus::failed;
+            failRow(done, errorOf(failure), deliveryStateWording(failure));
         } catch (...) {
             done.status = before == YalidineRowStatus::unknown ? YalidineRowStatus::unknown : YalidineRowStatus::failed;
             failRow(done, errorOf(failure), yalidineRefusalWording(failure));

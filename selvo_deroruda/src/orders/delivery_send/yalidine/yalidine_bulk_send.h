@@ -36,6 +36,7 @@ enum class YalidineRowStatus {
     failed,       // refused; may be edited and resent
     edited,       // changed by the merchant, not sent yet
     unprepared,   // its request could not be prepared; edit it first
+    changed,      // changed meanwhile: sent again from the list, as it stands, never from this copy
 };
 
 // One order of the bulk dialog.
@@ -52,6 +53,8 @@ struct YalidineBulkRow final {
         return status == YalidineRowStatus::sent || status == YalidineRowStatus::notRecorded;
     }
     [[nodiscard]] bool isSending() const { return status == YalidineRowStatus::sending; }
+    // Its copy may be edited and sent again from here.
+    [[nodiscard]] bool isOpen() const { return !isSent() && !isSending() && status != YalidineRowStatus::changed; }
     // Posted by "Start sending".
     [[nodiscard]] bool isPending() const
     {
@@ -133,7 +136,9 @@ private:
     // `message` in the app's own words, else the error's (an error without one: the network error).
     void failRow(YalidineBulkRow& row, LaravelValidationError error, std::optional<Wording> message = std::nullopt);
     void notify(Notice notice, const Wording& text) const;
-    [[nodiscard]] static LaravelValidationError errorOf(const std::exception_ptr& failure);
+    // What a failed send tells on its rows: the server's or Yalidine's words, none for
+    // a network failure (failRow says so), "Send failed" for the program's own.
+    [[nodiscard]] LaravelValidationError errorOf(const std::exception_ptr& failure) const;
 
     Store m_store;
     std::vector<YalidineBulkRow> m_rows;

@@ -154,7 +154,7 @@ QCoro::Task<YalidineOrderCreateRequest> buildDefaultYalidineRequest(Order order,
                                                                     YalidineRequestOptions options)
 {
     if (!store.integrations.yalidine)
-        throw YalidineRequestError("Yalidine is not connected to the store");
+        throw YalidineRequestError("Yalidine is not connected to the store", YalidineRequestError::Kind::notConnected);
     const YalidineDeliveryIntegration integration = *store.integrations.yalidine;
     const bool silent = options.silent || integration.autoSend;
     const QString country = yalidineCountryOf(order, store);

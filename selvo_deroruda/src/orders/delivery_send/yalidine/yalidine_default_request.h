@@ -16,10 +16,11 @@
 namespace selvo::ui {
 
 // A parcel request that cannot be prepared for an order; `noCenters`: the
-// commune has no pickup centre (what() is the options' noCentersMessage).
+// commune has no pickup centre (what() is the options' noCentersMessage);
+// `notConnected`: the store has no Yalidine; `other`: the program's own (for the log).
 class YalidineRequestError final : public std::runtime_error {
 public:
-    enum class Kind { other, noCenters };
+    enum class Kind { other, noCenters, notConnected };
     explicit YalidineRequestError(const std::string& what, Kind kind = Kind::other)
         : std::runtime_error(what), m_kind(kind)
     {

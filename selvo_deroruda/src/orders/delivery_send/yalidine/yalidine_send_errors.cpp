@@ -5,7 +5,10 @@
 #include "selvo/delivery/delivery_errors.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_yalidine.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/already_sent_text.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_default_request.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_places.h"
 
 #include <algorithm>
@@ -55,6 +58,20 @@ std::optional<Wording> yalidineRefusalWording(const std::exception_ptr& failure)
     return std::nullopt;
 }
 
+Wording yalidineRequestWording(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const YalidineRequestError& e) {
+        if (e.kind() == YalidineRequestError::Kind::noCenters)
+            return QString::fromUtf8(e.what());  // the options' text, in the language asked
+        if (e.kind() == YalidineRequestError::Kind::notConnected)
+            return [](const i18n::Translations& t) { return t.yalidine().bulkSend().yalidineIsNotConnectedToStore(); };
+    } catch (...) {
+    }
+    return deliveryFailureWording(failure, QStringLiteral("\n"));
+}
+
 YalidineSendOutcome yalidineSendOutcome(const std::exception_ptr& failure, const i18n::Translations& texts)
 {
     if (!failure)
@@ -68,8 +85,8 @@ YalidineSendOutcome yalidineSendOutcome(const std::exception_ptr& failure, const
     } catch (const HttpException& e) {
         if (auto read = LaravelValidationError::fromHttpException(e))
             return {*read, std::nullopt};
-        const QString own = QString::fromUtf8(e.what());
-        return {std::nullopt, own.isEmpty() ? unexpected : own};
+        // The server's or the transport's words; a bare status line says nothing.
+        return {std::nullopt, serverFailureText(failure, unexpected)};
     } catch (const YalidineApiException& e) {
         // Yalidine's own refusal stays readable in the open panel.
         return {LaravelValidationError(yalidineRefusalText(e, texts).toStdString(), {}), std::nullopt};

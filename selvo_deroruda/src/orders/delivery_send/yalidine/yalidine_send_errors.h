@@ -39,6 +39,10 @@ struct YalidineSendOutcome final {
 // in; nothing for any other failure.
 [[nodiscard]] std::optional<Wording> yalidineRefusalWording(const std::exception_ptr& failure);
 
+// Why an order's parcel request could not be prepared, read in the language it shows
+// in: no pickup centre, a store without Yalidine, else deliveryFailureWording.
+[[nodiscard]] Wording yalidineRequestWording(const std::exception_ptr& failure);
+
 // The form frame's card for an inline error: its message, then one "• " line per field.
 [[nodiscard]] SelvoValidationException inlineErrorForForm(const LaravelValidationError& error);
 

@@ -318,17 +318,18 @@ QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store stor
     YalidineRequestOptions options;
     options.noCentersMessage = noCenters;
     YalidineOrderCreateRequest request;
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         request = co_await buildDefaultYalidineRequest(order, store, calls, options);
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        qCWarning(yalidineSendLog) << "Yalidine request of order" << QString::fromStdString(order.id)
+                                   << "not prepared:" << error.what();
+        failure = std::current_exception();
     }
     if (!guard)
         co_return;
     if (failure) {
-        qCWarning(yalidineSendLog) << "Yalidine request of order" << QString::fromStdString(order.id) << "not prepared";
-        showErrorSnackBar(context, *failure);
+        showErrorSnackBar(context, yalidineRequestWording(failure));
         co_return;
     }
 

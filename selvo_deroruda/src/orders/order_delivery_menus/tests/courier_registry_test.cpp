@@ -2,6 +2,12 @@
 #include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
 #include "selvo/core/http_types.h"
 #include "selvo/core/validation_exception.h"
+#include "selvo/delivery/delivery_errors.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "testing/locale_texts.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 
 #include <algorithm>
@@ -58,7 +64,8 @@ TEST(CourierRegistryTest, EachKnownCourierFillsWhatItsReadersRead)
 }
 
 // How each known courier tells a row's failed cancel: none stays in the
-// confirmation, a text is the error notice.
+// confirmation, a text is the error notice: the server's or the courier's words,
+// never a status line or the program's own English text.
 TEST_F(DeliveryMenusTest, EachCourierTellsARowsFailedCancelItsOwnWay)
 {
     using Told = std::optional<QString>;
@@ -66,27 +73,39 @@ TEST_F(DeliveryMenusTest, EachCourierTellsARowsFailedCancelItsOwnWay)
         const char* key;
         Told notConnected;
         Told refused;  // two validation messages
-        Told down;     // an HTTP failure with a message
-        Told silent;   // one without
-        Told other;
+        Told down;     // an HTTP failure whose body says why
+        Told status;   // one that says only its status
+        Told silent;   // a transport failure without a text
+        Told other;    // the program's own failure
     };
     const Told dialog;
+    const QString generic = QStringLiteral("Something went wrong, please try again.");
     const auto plain = [&](const char* key) {
-        return Case{key, dialog, Told("Bad phone\nBad wilaya"), Told("Service down"), Told(""), Told("Odd answer")};
+        return Case{key, dialog, Told("Bad phone\nBad wilaya"), Told("Service down"), Told(generic), Told(""),
+                    Told(generic)};
     };
     const QString ecomanager = QStringLiteral("Error cancelling link: ");
     const Case cases[] = {
-        {"ecotrack", dialog, dialog, dialog, dialog, dialog},
-        {"noest", dialog, Told("Error: Bad phone, Bad wilaya"), Told("Service down"), Told("Unknown error"), dialog},
-        {"ecomanager", Told(ecomanager + "The store is not connected to ecomanager"),
-         Told(ecomanager + "Bad phone, Bad wilaya"), Told(ecomanager + "Service down"), Told(ecomanager),
-         Told(ecomanager + "Odd answer")},
+        {"ecotrack", dialog, dialog, dialog, dialog, dialog, dialog},
+        {"noest", dialog, Told("Error: Bad phone, Bad wilaya"), Told("Service down"), Told(generic),
+         Told("Unknown error"), dialog},
+        {"ecomanager", Told(ecomanager + "The store is not connected to this delivery company"),
+         Told(ecomanager + "Bad phone, Bad wilaya"), Told(ecomanager + "Service down"), Told(ecomanager + generic),
+         Told(ecomanager), Told(ecomanager + generic)},
         plain("yalidine"), plain("zrexpress"), plain("mdmExpress"), plain("maystroDelivery"), plain("procolis"),
     };
     const std::exception_ptr refused =
         std::make_exception_ptr(SelvoValidationException({{.message = "Bad phone"}, {.message = "Bad wilaya"}}));
+    HttpResponse said;
+    said.statusCode = 503;
+    said.body = R"({"message":"Service down"})";
     const std::exception_ptr down =
-        std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "Service down"));
+        std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HTTP 503", said));
+    HttpResponse bare;
+    bare.statusCode = 500;
+    bare.body = "<html>";
+    const std::exception_ptr status =
+        std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HTTP 500", bare));
     const std::exception_ptr silent = std::make_exception_ptr(HttpException(HttpException::Kind::Transport, ""));
     const std::exception_ptr other = std::make_exception_ptr(std::runtime_error("Odd answer"));
     const i18n::Translations& texts = RootScope::translationsOf(host);
@@ -96,14 +115,53 @@ TEST_F(DeliveryMenusTest, EachCourierTellsARowsFailedCancelItsOwnWay)
         const auto courier = std::find_if(known.begin(), known.end(), [&](const auto& d) { return d.key == c.key; });
         ASSERT_NE(courier, known.end());
         const CourierUnlinkTexts look = courier->unlinkTexts(texts);
-        const auto told = [&](const std::exception_ptr& failure) {
-            return look.failed ? look.failed(failure) : plainUnlinkFailure(failure);
+        const auto told = [&](const std::exception_ptr& failure) -> Told {
+            const std::optional<Wording> notice = look.failed ? look.failed(failure) : plainUnlinkFailure(failure);
+            return notice ? Told(notice->in(texts)) : Told();
         };
         EXPECT_EQ(told(std::make_exception_ptr(CourierNotConnected(c.key))), c.notConnected);
         EXPECT_EQ(told(refused), c.refused);
         EXPECT_EQ(told(down), c.down);
+        EXPECT_EQ(told(status), c.status);
         EXPECT_EQ(told(silent), c.silent);
         EXPECT_EQ(told(other), c.other);
+    }
+}
+
+// A courier call that met a state (no parcel at the courier, the link changed
+// meanwhile, an order sent already, a hand-over still open, the program's own
+// check) is told in the language the notice shows in; the SDK's line is for the log.
+TEST(DeliveryFailureWordingTest, StatesReadInTheLanguageShown)
+{
+    using selvo::testing::textsIn;
+    const auto worded = [](auto error) { return deliveryFailureWording(std::make_exception_ptr(error), "\n"); };
+    const Wording notLinked = plainUnlinkFailure(std::make_exception_ptr(
+                                                     DeliveryNotLinked("ZR Express", "Order has no ZR Express parcel ID")))
+                                  .value();
+    const Wording changed = worded(DeliveryLinkChanged("o1"));
+    const Wording sent = worded(DeliveryAlreadySent("Zimou Express", "o2", "Z-7"));
+    const Wording open = worded(HandoverException(HandoverOutcome::inProgress, "o3", "Order o3 is already being handed over"));
+    const Wording checked = worded(DeliveryStateError("Noest is reached only over https"));
+    const Wording notConnected = worded(CourierNotConnected("maystroDelivery"));
+    const struct {
+        Language language;
+        const char* notLinked;
+        const char* sent;
+    } cases[] = {
+        {Language::en, "This order has no parcel at ZR Express", "Order o2 is already sent to Zimou Express (tracking: Z-7)"},
+        {Language::fr, "Cette commande n'a pas de colis chez ZR Express",
+         "La commande o2 est déjà envoyée à Zimou Express (suivi : Z-7)"},
+        {Language::ar, "لا يوجد لهذا الطلب طرد لدى ZR Express", "الطلب o2 مرسل بالفعل إلى Zimou Express (رقم التتبع: Z-7)"},
+    };
+    for (const auto& c : cases) {
+        const i18n::Translations& t = textsIn(c.language);
+        SCOPED_TRACE(int(c.language));
+        EXPECT_EQ(notLinked.in(t), QString::fromUtf8(c.notLinked));
+        EXPECT_EQ(changed.in(t), t.ordersView().deliveryServices().linkChangedMeanwhile());
+        EXPECT_EQ(sent.in(t), QString::fromUtf8(c.sent));
+        EXPECT_EQ(open.in(t), t.app().orders().dialogs().parcelSend().beingSentNow());
+        EXPECT_EQ(checked.in(t), t.g().somethingWentWrongPleaseTryAgain());
+        EXPECT_EQ(notConnected.in(t), t.ordersView().deliveryServices().storeNotConnectedToCourier());
     }
 }
 

@@ -322,7 +322,7 @@ TEST_F(DeliveryMenusTest, AnEcotrackRowLabelWaitsInAPanelThatMayCloseFirst)
         if (c.status != 200) {
             EXPECT_TRUE(waitFor([&] {
                 advance(100);
-                return snacks.contains(QStringLiteral("Error loading label: HTTP 500"));
+                return snacks.contains(QStringLiteral("Error loading label: down"));  // the server's words, not its status
             })) << snacks.join(QStringLiteral(" | ")).toStdString();
             EXPECT_EQ(urls()->launched.size() + urls()->launchedExternally.size(), opened);
         } else if (!c.pageGoes) {

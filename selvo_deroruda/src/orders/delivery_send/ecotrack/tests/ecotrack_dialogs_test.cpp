@@ -494,11 +494,13 @@ TEST_F(EcotrackDialogsTest, TheBulkDialogsPreparingAndFailedScreensFollowALangua
     std::exchange(waiting, {}).resume();
     advance(300);
     ASSERT_TRUE(find(QStringLiteral("bulkLoadError")));
-    const QString failure = QStringLiteral("the communes did not load");
+    // The program's own failure is worded too; its English line is for the log.
     for (const Language language : {Language::ar, Language::en}) {
         t = switchTo(language);
-        EXPECT_EQ(shownIn("bulkLoadError"),
-                  QStringList({t->g().dataError(), failure, t->app().general().close()}).join(QLatin1Char('|')).toStdString());
+        EXPECT_EQ(shownIn("bulkLoadError"), QStringList({t->g().dataError(), t->g().somethingWentWrongPleaseTryAgain(),
+                                                         t->app().general().close()})
+                                                .join(QLatin1Char('|'))
+                                                .toStdString());
     }
     click(QStringLiteral("bulkLoadErrorClose"));
     advance(400);

@@ -337,6 +337,19 @@ TEST(SendFailure, SortedByKindInOrder)
     EXPECT_EQ(created.tracking, "T1");
     EXPECT_FALSE(sort(HandoverException(HandoverOutcome::unknown, "o1", "unknown")).created());
     EXPECT_EQ(sort(DeliveryRefusal("Error!: no")).kind, SendFailureKind::other);
+
+    // What a dialog may show: the server's, the transport's or the courier's words,
+    // never a status line or the program's own English.
+    answer.statusCode = 500;
+    answer.body = "<html>";
+    EXPECT_EQ(sort(HttpException(HttpException::Kind::BadResponse, "HTTP 500", answer)).message, std::nullopt);
+    answer.body = R"({"message":"Service indisponible"})";
+    const SendFailure said = sort(HttpException(HttpException::Kind::BadResponse, "HTTP 500", answer));
+    ASSERT_TRUE(said.fields);
+    EXPECT_EQ(joinTexts(said.fields->allMessages(), "\n"), "Service indisponible");
+    EXPECT_EQ(sort(HttpException(HttpException::Kind::Transport, "Connexion refusée")).message, "Connexion refusée");
+    EXPECT_EQ(sort(std::runtime_error("Ecomanager answer does not name the order")).message, std::nullopt);
+    EXPECT_EQ(sort(DeliveryRefusal("Error!: no")).message, "Error!: no");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The Ecomanager form, its send and the bulk dialog against the stand-in server.
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/tests/couriers_dialog_fixture.h"
 
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_bulk.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_bulk_dialog.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_payload.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_send.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_bulk.h"
 
 #include "testing/courier_book.h"
 #include "testing/stand_in/answer_gate.h"
@@ -148,6 +150,47 @@ TEST_F(EcomanagerDialogsTest, BulkMatchesResultsToRows)
     EXPECT_TRUE(snacks().contains(QStringLiteral("2 of 3 order(s) sent")));
     topRoute()->dismiss();
     advance(400);
+}
+
+// A batch row whose order a teammate changed meanwhile is not sent again from the
+// dialog's copy (it would be refused again the same way): neither the next batch nor
+// its resend reads it again; the merchant sends it from the list as it stands.
+TEST_F(EcomanagerDialogsTest, ABatchRowChangedMeanwhileIsNotTriedAgainFromTheDialog)
+{
+    const auto changedMeanwhile = [](const QString& id) { return QStringLiteral("changed: ") + id; };
+    const auto teammateChanges = [](const char* id) {
+        ordered_json order = sharedServer().item("orders", id);
+        order["customerPhone"] = "0661000000";
+        sharedServer().put("orders", order);
+    };
+    {
+        SCOPED_TRACE("Ecomanager");
+        const std::vector<Order> orders{CouriersTestEnv::seedOrder("o3260"), CouriersTestEnv::seedOrder("o3261")};
+        EcomanagerBulkSend bulk(orders, EcomanagerBulkTexts{.changedMeanwhile = changedMeanwhile});
+        teammateChanges("o3261");
+        runTask(bulk.sendOrders());
+        ASSERT_TRUE(bulk.rows()[1].error);
+        EXPECT_EQ(bulk.rows()[1].message, changedMeanwhile("o3261"));
+        sharedServer().clearLog();
+        runTask(bulk.sendOrders());
+        runTask(bulk.resend(1, bulk.rows()[1].payload));
+        EXPECT_TRUE(sharedServer().requests("GET", "/orders/o3261").empty());
+        EXPECT_EQ(bulk.rows()[1].message, changedMeanwhile("o3261"));
+    }
+    {
+        SCOPED_TRACE("Zimou Express");
+        const std::vector<Order> orders{CouriersTestEnv::seedOrder("o3262", {{"shippingState", "16"}}),
+                                        CouriersTestEnv::seedOrder("o3263", {{"shippingState", "16"}})};
+        ZimouBulkSend bulk("s1", orders, {ZimouState{.id = 16, .name = "Alger"}}, {},
+                           ZimouBulkTexts{.changedMeanwhile = changedMeanwhile});
+        teammateChanges("o3263");
+        runTask(bulk.sendOrders());
+        EXPECT_EQ(bulk.rows()[1].errorMessage, changedMeanwhile("o3263").toStdString());
+        sharedServer().clearLog();
+        runTask(bulk.sendOrders());
+        EXPECT_TRUE(sharedServer().requests("GET", "/orders/o3263").empty());
+        EXPECT_EQ(bulk.rows()[1].errorMessage, changedMeanwhile("o3263").toStdString());
+    }
 }
 
 // While the batch is on its way the progress line reads in the dialog's language.

@@ -199,7 +199,7 @@ TEST_F(YalidineBulkSendTest, RefusedBatchFailsEveryRow)
     runTask(bulk->sendOrders());
     for (const auto& row : bulk->rows()) {
         EXPECT_EQ(row.status, YalidineRowStatus::failed);
-        EXPECT_EQ(shown(row), QStringLiteral("YalidineApiException: Wilaya de départ invalide"));
+        EXPECT_EQ(shown(row), QStringLiteral("Wilaya de départ invalide"));  // Yalidine's words alone
     }
     EXPECT_EQ(bulk->errorLines(selvo::testing::textsIn(i18n::AppLocale::en)).size(), 2);
     EXPECT_EQ(courierBook().parcelsFor("yalidine", "b1"), 0);
@@ -234,7 +234,7 @@ TEST_F(YalidineBulkSendTest, EditAndResend)
     runTask(bulk->resendSingleOrder(1, bulk->rows()[1].request));
     runTask(bulk->resendSingleOrder(1, bulk->rows()[1].request));
     EXPECT_EQ(bulk->errorLines(selvo::testing::textsIn(i18n::AppLocale::en)).filter(QStringLiteral("b2:")).size(), 1);
-    EXPECT_EQ(notices.back(), QStringLiteral("Resend failed: YalidineApiException: Commune inconnue (order: b2)"));
+    EXPECT_EQ(notices.back(), QStringLiteral("Resend failed: Commune inconnue"));
 
     runTask(bulk->resendSingleOrder(0, edited));
     EXPECT_EQ(bulk->rows()[0].status, YalidineRowStatus::sent);
@@ -357,7 +357,7 @@ TEST_F(YalidineBulkSendTest, OrdersChangedOrSentElsewhereMeanwhileAreLeftOut)
     runTask(bulk->sendOrders());
     EXPECT_EQ(postedIds(), std::vector<std::string>{"b1"});
     const auto& rows = bulk->rows();
-    EXPECT_EQ(rows[1].status, YalidineRowStatus::failed);
+    EXPECT_EQ(rows[1].status, YalidineRowStatus::changed);
     ASSERT_TRUE(rows[1].message);
     for (const auto locale : {i18n::AppLocale::ar, i18n::AppLocale::en})
         EXPECT_EQ(rows[1].message->in(selvo::testing::textsIn(locale)),
@@ -366,6 +366,15 @@ TEST_F(YalidineBulkSendTest, OrdersChangedOrSentElsewhereMeanwhileAreLeftOut)
     EXPECT_EQ(rows[2].message->in(selvo::testing::textsIn(i18n::AppLocale::en)), QStringLiteral("Already sent - Z3"));
     EXPECT_EQ(courierBook().parcelsFor("yalidine", "b2"), 0);
     EXPECT_EQ(courierBook().parcelsFor("yalidine", "b3"), 0);
+
+    // From the dialog's copy it would be refused again: neither "Start sending" nor
+    // its resend tries it (the merchant sends it again from the list, as it stands).
+    sharedServer().clearLog();
+    runTask(bulk->sendOrders());
+    runTask(bulk->resendSingleOrder(1, rows[1].request));
+    EXPECT_TRUE(sharedServer().requests("GET", "/orders/b2").empty());
+    EXPECT_EQ(bulk->rows()[1].status, YalidineRowStatus::changed);
+    EXPECT_EQ(bulk->failedCount(), 1);
 }
 
 TEST_F(YalidineBulkSendTest, BackgroundRowsReplaceOnlyUntouchedWaitingRows)

@@ -357,6 +357,20 @@ TEST_F(CourierDialogsTest, SendDialogsOpenedBeforeATeammateChangedTheirOrdersSen
     EXPECT_EQ(courierBook().parcelsFor("zrexpress", "c3"), 0);
     EXPECT_EQ(courierBook().parcelsFor("zrexpress", "c4"), 0);
     EXPECT_EQ(StoresTestEnv::server().item("orders", "c4")["metadata"]["delivery"]["service"], "yalidine");
+
+    // Sent again from the dialog's copy it would be refused again: the changed row
+    // offers no Retry nor edit, and no "Retry failed" is offered for it.
+    ASSERT_TRUE(waitFor([&] {
+        advance(100);
+        return !bulkState()->isSending();
+    }));
+    EXPECT_EQ(bulkState()->failedCount(), 1);
+    EXPECT_FALSE(bulkState()->canEdit(1));
+    EXPECT_FALSE(bulkState()->hasRetryableOrders());
+    auto* retryFailed = window->findChild<QPushButton*>(QStringLiteral("bulkRetryFailed"));
+    ASSERT_NE(retryFailed, nullptr);
+    EXPECT_FALSE(retryFailed->isVisible());
+    EXPECT_EQ(bulkState()->statusMessage(1), changedRow);
 }
 
 // A send panel closed by Escape while its send is on its way: the answer
