@@ -326,7 +326,7 @@ TEST(TableDataTest, APluralTextHasItsOtherForm)
                 << where(row).toStdString() << " " << locale.toStdString();
         }
     }
-    EXPECT_EQ(plurals, 6);
+    EXPECT_EQ(plurals, 7);
 }
 
 // The two plural texts give each locale's forms; the count picks the form by

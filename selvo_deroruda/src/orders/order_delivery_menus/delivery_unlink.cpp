@@ -161,13 +161,13 @@ void startBulkUnlink(QWidget* context, OrderRefs selected, std::optional<OrderRe
                       t.deliveryServices().linkCancelledSuccessfullyForOrder()};
     for (const OrderRef& o : linked)
         job.orders.push_back(*o);
-    // The count words are the same in every language.
-    const QString count = QString::number(linked.size()) +
-                          (linked.size() == 1 ? QStringLiteral(" order") : QStringLiteral(" orders"));
+    const int count = int(linked.size());
     const UnlinkLook lookIn = unlinkLookOf(descriptor);
     FormDialog* dialog = confirmationDialog(
         context, [lookIn](const i18n::Translations& in) { return lookIn(in).title; },
-        [lookIn, count](const i18n::Translations& in) { return lookIn(in).warning + QStringLiteral("\n\n") + count; },
+        [lookIn, count](const i18n::Translations& in) {
+            return lookIn(in).warning + QStringLiteral("\n\n") + in.ordersView().deliveryServices().ordersToCancel(count, count);
+        },
         [](const i18n::Translations& in) { return in.ordersView().deliveryServices().cancelSending(); },
         [job]() { return runBulkUnlink(job); }, QStringLiteral("bulkUnlinkDialog"));
     openFormDialog(context, dialog);

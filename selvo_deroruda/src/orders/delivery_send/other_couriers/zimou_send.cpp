@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_send.h"
 
+#include "selvo/core/validation_exception.h"
 #include "selvo/delivery/delivery_log.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
@@ -10,6 +11,7 @@
 #include "selvo/delivery/zimou/zimou_service.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_form.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_package.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -44,17 +46,17 @@ QCoro::Task<> openZimouSendPanel(QWidget* context, Order order, Store store, std
         co_return;
     }
     std::vector<ZimouState> states;
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         states = co_await loadZimouStates(store.id);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = std::current_exception();
     }
     if (!guard)
         co_return;
     if (failure) {
-        showErrorSnackBar(guard, [failure = *failure](const i18n::Translations& t) {
-            return t.ordersView().dialogs().zimou().failedToLoadStates(failure);
+        showErrorSnackBar(guard, [why = deliveryFailureWording(failure, QStringLiteral("\n"))](const i18n::Translations& t) {
+            return t.ordersView().dialogs().zimou().failedToLoadStates(why.in(t));
         });
         co_return;
     }
@@ -95,17 +97,23 @@ QCoro::Task<> openZimouSendPanel(QWidget* context, Order order, Store store, std
             co_return std::any(true);
         }
         const SendFailure& sorted = *failed;
+        // Told as an error notice, and in the panel's card while it stands.
+        Wording shown;
+        const auto tell = [&](Wording text) {
+            told.showError(text);
+            shown = std::move(text);
+        };
         switch (sorted.kind) {
         case SendFailureKind::fields:
             if (formGuard)
                 formGuard->setServerErrors(*sorted.fields);
-            told.showError(courierText(joinTexts(sorted.fields->allMessages(), "\n")));
+            tell(courierText(joinTexts(sorted.fields->allMessages(), "\n")));
             break;
         case SendFailureKind::http:
             if (sorted.message)
-                told.showError(courierText(*sorted.message));
+                tell(courierText(*sorted.message));
             else
-                told.showError([](const i18n::Translations& t) {
+                tell([](const i18n::Translations& t) {
                     return t.ordersView().dialogs().ecomanager().errorOccurredWhileSending();
                 });
             break;
@@ -116,19 +124,19 @@ QCoro::Task<> openZimouSendPanel(QWidget* context, Order order, Store store, std
                                      const i18n::Translations& t) { return sentText.in(t) + QLatin1Char('\n') + note.in(t); });
                 co_return std::any(true);
             }
-            told.showError(sorted.handoverText);
+            tell(sorted.handoverText);
             break;
         default:
             qCWarning(courierSendLog).noquote() << "Error sending to Zimou:" << courierText(describeDeliveryError(failure));
-            told.showError([why = courierText(sorted.message.value_or(""))](const i18n::Translations& t) {
+            tell([why = courierText(sorted.message.value_or(""))](const i18n::Translations& t) {
                 const auto& bulk = t.ordersView().dialogs().bulk();
                 return why.isEmpty() ? bulk.unexpectedError() : bulk.error(QString()) + why;
             });
         }
         // Told above; a panel closing meanwhile has nothing more to say.
-        if (!told.stands())
+        if (!told.stands() || !formGuard)
             co_return std::any();
-        throw std::runtime_error("Zimou send failed");
+        throw SelvoValidationException({SelvoViolation{.message = shown.in(i18n::translationsOf(formGuard)).toStdString()}});
     };
     openCourierFormPanel(guard, std::move(o), QStringLiteral("zimou"));
 }

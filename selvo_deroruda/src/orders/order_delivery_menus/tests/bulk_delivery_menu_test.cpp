@@ -329,6 +329,10 @@ TEST_F(DeliveryMenusTest, BulkMenusScreenshots)
         fillSend(unlink);
         trigger(unlink, "cancelLinkZrexpress");
         advance(400);
+        // The confirmation counts the orders in the dialog's language.
+        const char* counted = language == Language::ar ? "طلبان" : language == Language::fr ? "2 commandes" : "2 orders";
+        EXPECT_TRUE(find<QLabel>(QStringLiteral("unlinkConfirmText"))->text().endsWith(QStringLiteral("\n\n") + QString::fromUtf8(counted)))
+            << find<QLabel>(QStringLiteral("unlinkConfirmText"))->text().toStdString();
         shot(QStringLiteral("orders_bulk_cancel_link_%1").arg(code));
         ASSERT_NE(topRoute(), nullptr);
         topRoute()->dismiss();

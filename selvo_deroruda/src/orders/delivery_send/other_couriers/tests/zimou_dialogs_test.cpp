@@ -62,7 +62,7 @@ TEST_F(ZimouDialogsTest, PanelRefusesThenLoadsChecksAndMarksTheOrder)
     ASSERT_EQ(refusals.size(), 3);
     EXPECT_EQ(refusals[0], QStringLiteral("Zimou Express is not enabled or not configured"));
     EXPECT_EQ(refusals[1], QStringLiteral("This order has already been sent to Zimou Express"));
-    EXPECT_TRUE(refusals[2].startsWith(QStringLiteral("Failed to load states: "))) << refusals[2].toStdString();
+    EXPECT_EQ(refusals[2], QStringLiteral("Failed to load states: down"));  // the server's words, not its status
     EXPECT_EQ(states(), 1u);
 
     ZimouSendForm* form = openPanel(order);
@@ -97,6 +97,30 @@ TEST_F(ZimouDialogsTest, PanelRefusesThenLoadsChecksAndMarksTheOrder)
     EXPECT_EQ(snacks().last(), QStringLiteral("Order sent to Zimou Express successfully"));
     runTask(showSendToZimouExpressDialog(window.get(), after, CouriersTestEnv::connectedStore()));
     EXPECT_EQ(snacks().last(), QStringLiteral("This order has already been sent to Zimou Express"));
+}
+
+// An order a teammate handed to Ecomanager while the panel was open is not sent to
+// Zimou: the notice and the panel's card say where it is, in the merchant's words.
+TEST_F(ZimouDialogsTest, PanelOfAnOrderHandedToEcomanagerMeanwhileSaysWhereItIs)
+{
+    const Order order = CouriersTestEnv::seedOrder("o3212", {{"shippingState", "16"}});
+    ZimouSendForm* form = openPanel(order);
+    ASSERT_NE(form, nullptr);
+    find<YalidinePickerField>(QStringLiteral("zimouCommune"))->choose(QStringLiteral("1601"));
+    ordered_json teammate = sharedServer().item("orders", "o3212");
+    teammate["metadata"]["ecomanager"] = {{"status", "sent"}, {"sentAt", "2026-05-01T10:00:00Z"}};
+    sharedServer().put("orders", teammate);
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    const QString held = QStringLiteral("Order o3212 is already sent to Ecomanager");
+    ASSERT_TRUE(pumpUntil([&] { return snacks().contains(held) || (advance(100), false); }));
+    QStringList card;
+    if (auto* shown = find<QWidget>(QStringLiteral("formErrorCard")))
+        for (auto* label : shown->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                card << label->text();
+    EXPECT_EQ(card, QStringList{held});
+    EXPECT_EQ(CouriersTestEnv::count("POST", "/stores/s1/integrations/zimou/send"), 0u);
+    EXPECT_NE(find<QWidget>(QStringLiteral("zimouPanel")), nullptr);  // kept open
 }
 
 TEST_F(ZimouDialogsTest, PanelKeepsServerFieldErrorsAndAnUnlistedWilayaIsNoChoice)
