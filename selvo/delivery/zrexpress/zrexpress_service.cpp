@@ -53,16 +53,16 @@ OrderedJson zrProducts(const ParcelSendRequest& request)
     return products;
 }
 
+// ZR Express's own words in a refusal; empty when it gave none (its status line is
+// for the log: the app words a refusal without words).
 std::string zrMessageOf(const HttpException& error)
 {
     const Json body = error.body();
-    if (body.isObject()) {
+    if (body.isObject())
         for (const char* key : {"message", "error", "detail"})
             if (!body[key].isNull())
                 return deliveryText(body[key]);
-        return "Send failed";
-    }
-    return error.what()[0] ? std::string(error.what()) : std::string("Send failed");
+    return {};
 }
 
 std::optional<std::string> zrRowParcelId(const Json& row)

@@ -17,6 +17,7 @@
 #include "selvo/delivery/zimou/zimou_service.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_bulk.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_send.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -383,17 +384,17 @@ QCoro::Task<> showBulkSendToZimouExpressDialog(QWidget* context, std::vector<Ord
                          tr.ordersView().dialogs().followingOrdersAreMissingState(QString()),
                          [&ds = tr.ordersView().deliveryServices()](const QString& id) { return ds.orderChangedMeanwhile(id); }};
     std::vector<ZimouState> states;
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         states = co_await loadZimouStates(store.id);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = std::current_exception();
     }
     if (!guard)
         co_return;
     if (failure) {
-        showErrorSnackBar(guard, [failure = *failure](const i18n::Translations& t) {
-            return t.ordersView().dialogs().zimou().failedToLoadStates(failure);
+        showErrorSnackBar(guard, [why = deliveryFailureWording(failure, QStringLiteral("\n"))](const i18n::Translations& t) {
+            return t.ordersView().dialogs().zimou().failedToLoadStates(why.in(t));
         });
         co_return;
     }

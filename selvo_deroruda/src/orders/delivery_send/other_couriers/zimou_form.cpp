@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_panel.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
 #include "selvo/delivery/zimou/zimou_service.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -316,19 +317,19 @@ QCoro::Task<> ZimouSendForm::loadCities(ScopedRequest request, std::int64_t id)
 {
     const std::string storeId = m_storeId;
     std::vector<ZimouCity> cities;
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         cities = co_await loadZimouCities(storeId, id);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = std::current_exception();
     }
     // A late answer, or one overtaken by a newer choice, changes nothing.
     if (!request)
         co_return;
     m_loading = false;
     if (failure) {
-        showErrorSnackBar(this, [why = *failure](const i18n::Translations& t) {
-            return t.ordersView().dialogs().zimou().failedToLoadCities(QString()) + why;
+        showErrorSnackBar(this, [why = deliveryFailureWording(failure, QStringLiteral("\n"))](const i18n::Translations& t) {
+            return t.ordersView().dialogs().zimou().failedToLoadCities(QString()) + why.in(t);
         });
     } else {
         m_cities = std::move(cities);

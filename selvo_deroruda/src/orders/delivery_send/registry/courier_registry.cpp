@@ -76,7 +76,8 @@ Wording deliveryFailureWording(const std::exception_ptr& failure, const QString&
         if (!e.said().empty())
             return QString::fromStdString(e.said());
     } catch (const DeliveryRefusal& e) {
-        return QString::fromUtf8(e.what());  // the courier's own words
+        if (*e.what())
+            return QString::fromUtf8(e.what());  // the courier's own words
     } catch (...) {
     }
     return failureWording(failure);

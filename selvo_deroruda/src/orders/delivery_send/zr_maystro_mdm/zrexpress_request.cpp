@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_zrexpress.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/orders/order_actions/parcel_send_from_order.h"
 
 #include <nlohmann/json.hpp>
@@ -190,14 +191,12 @@ QString zrexpressHttpErrorMessage(const std::exception_ptr& error, const i18n::T
                 break;
             }
         }
-        const QString own = QString::fromUtf8(failure.what());
-        return own.isEmpty() ? e.serverConnectionError() : own;
-    } catch (const std::exception& other) {
-        const QString own = QString::fromUtf8(other.what());
-        return own.isEmpty() ? e.serverConnectionError() : own;
+        if (failure.kind() != HttpException::Kind::BadResponse && !*failure.what())
+            return e.serverConnectionError();
     } catch (...) {
     }
-    return e.serverConnectionError();
+    // A bare status line ("HTTP 500") or the program's own text says nothing to the merchant.
+    return deliveryFailureWording(error, QStringLiteral("\n")).in(t);
 }
 
 }  // namespace selvo::ui

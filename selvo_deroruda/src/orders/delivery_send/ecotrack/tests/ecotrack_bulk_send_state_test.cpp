@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/tests/ecotrack_fixture.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/translation_table.h"
 #include "testing/locale_texts.h"
 #include "testing/run_task.h"
@@ -30,6 +31,25 @@ public:
         return out;
     }
 };
+
+// A batch refused with an answer that gives no words of its own is told in the
+// merchant's language, rows and banner alike; never as its status line.
+TEST_F(EcotrackStateTest, ABatchRefusedWithoutWordsIsToldInTheMerchantsLanguage)
+{
+    auto state = make(seedOrders(2));
+    CourierScript refused;
+    refused.status = 400;
+    refused.body = "<html>Bad Request</html>";
+    courierBook().script("ecotrack", "sendMany", refused);
+    runTask(state->sendAll());
+    const auto& fr = selvo::testing::textsIn(i18n::AppLocale::fr);
+    const std::string sendFailed = fr.ordersView().dialogs().bulk().sendFailed().toStdString();
+    EXPECT_EQ(state->globalError(fr), sendFailed);
+    for (std::size_t i = 0; i < state->size(); ++i) {
+        EXPECT_EQ(state->row(i).status, BulkRowStatus::failed);
+        EXPECT_EQ(state->statusMessage(i), sendFailed);
+    }
+}
 
 TEST_F(EcotrackStateTest, TheParcelOfAnOrder)
 {

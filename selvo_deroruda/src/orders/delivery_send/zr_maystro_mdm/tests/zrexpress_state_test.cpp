@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_bulk_send_state.h"
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_dialogs.h"
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_request.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "testing/run_task.h"
@@ -205,6 +206,16 @@ TEST_F(ZrexpressStateTest, RefusalsNeverShowSentAndALateBatchIsNotSentAgain)
         EXPECT_EQ(courierBook().parcelsFor("zrexpress", o.id), 1);
     EXPECT_EQ(postedBodies("zrexpress", "sendMany").size(), 2u);  // the refused one and the late one
     EXPECT_TRUE(postedBodies("zrexpress", "send").empty());
+
+    // Refused with no words of its own: the merchant's language, not "HTTP 400".
+    auto bare = make({seedOrder("b1")});
+    CourierScript html;
+    html.status = 400;
+    html.body = "<html>Bad Request</html>";
+    courierBook().script("zrexpress", "sendMany", html);
+    runTask(bare->sendAll());
+    EXPECT_EQ(bare->row(0).status, BulkRowStatus::failed);
+    EXPECT_EQ(QString::fromStdString(bare->statusMessage(0)), storesTexts(window.get()).ordersView().dialogs().bulk().sendFailed());
 }
 
 TEST_F(ZrexpressStateTest, ASingleSendCreatedButNotRecordedKeepsItsTrackingAndIsNotPostedAgain)
