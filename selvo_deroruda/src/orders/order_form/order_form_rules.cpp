@@ -172,12 +172,15 @@ auto lineKey(const OrderItem& line)
 }
 
 // Lines `mine` changed from `base` laid over `theirs`; one changed here that
-// `theirs` removed goes as `gone` says.
+// `theirs` removed goes as `gone` says. A line changed on both sides takes the
+// fields changed here over theirs (a price set there stays under a quantity set here).
 List<OrderItem> linesOver(const List<OrderItem>& base, const List<OrderItem>& mine, const List<OrderItem>& theirs,
                           model::GoneEdit gone)
 {
     return model::mergedBy(
-        base, mine, theirs, lineKey, [](const OrderItem&, const OrderItem& now, const OrderItem&) { return now; }, gone);
+        base, mine, theirs, lineKey,
+        [](const OrderItem& was, const OrderItem& now, const OrderItem& their) { return model::changesOver(was, now, their); },
+        gone);
 }
 
 // Custom fields `mine` changed from `base` laid over `theirs`, field by field.

@@ -103,6 +103,8 @@ void OrderFormState::followOrder()
 
 QCoro::Task<> OrderFormState::readOrderAgain()
 {
+    if (!m_order)
+        co_return;
     if (m_saveStatus == SaveStatus::inProgress) {
         m_readAfterUpdate = true;  // the update's answer comes first
         co_return;

@@ -145,6 +145,9 @@ public:
 
     // Puts a server copy of the order into the form; the next update sends what changes after it.
     void setOrder(const Order& order);
+    // Reads the order again and takes it, the fields typed here kept (after an
+    // update when one is on its way): what a teammate changed unheard.
+    QCoro::Task<> readOrderAgain();
 
 signals:
     // Every change that redraws the form.
@@ -158,7 +161,6 @@ private:
     // The order's change notices (a teammate through the hub, another screen): the
     // order read again, the fields left as they were showing the new values.
     void followOrder();
-    QCoro::Task<> readOrderAgain();
     void applyCountryRule(bool requestCountries);
     QCoro::Task<> afterFirstFrame();
     // Reads the lines' shipping tables again into the price list and gives

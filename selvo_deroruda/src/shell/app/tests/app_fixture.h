@@ -126,6 +126,15 @@ public:
     {
         return selvo::testing::waitUntil([&] { return application->router()->location() == location; }, timeoutMs);
     }
+    // The last subscribe or unsubscribe call of `channel` that reached the hub was a subscribe.
+    static bool hubHolds(const std::string& channel)
+    {
+        const auto calls = server->hubCalls();
+        for (auto call = calls.rbegin(); call != calls.rend(); ++call)
+            if (call->channel == channel)
+                return call->action == "subscribe";
+        return false;
+    }
 
     // A program's own scripts and preferences for the start, set before its suite starts.
     static inline std::function<void()> beforeStart;

@@ -7,6 +7,8 @@
 
 #include "selvo_deroruda/src/counter/pos/pos_catalogue.h"
 #include "selvo_deroruda/src/counter/pos/pos_view.h"
+#include "selvo_deroruda/src/orders/order_form/order_form_state.h"
+#include "selvo_deroruda/src/orders/order_form/order_form_view.h"
 #include "selvo_deroruda/src/orders/orders_list/orders_view_p.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/app/tests/counter_steps.h"
@@ -199,6 +201,23 @@ TEST_P(RebuildFocusTest, TheFocusStaysWhereTheMerchantWasWhenTheScreenRebuilds)
              for (int turn = 0; turn < 5; ++turn)
                  selvo::testing::spinOnce();
              return true;
+         }},
+        {"the order's page opened by its address, a teammate renames its customer",
+         [] {
+             go(QStringLiteral("/stores/s1/orders/o1000"));
+             // The page holds the store's orders channel itself: no list under it does.
+             waitUntil([] { return hubHolds("stores/s1/orders"); }, 8000);
+             putFocusOn(control(QStringLiteral("addItemButton")));
+             return QStringLiteral("addItemButton");
+         },
+         [&] {
+             ordered_json changed = order;
+             changed["customerName"] = "Karim Lien";
+             teammateWrites("orders", changed, "stores/s1/orders");
+         },
+         [] {
+             auto* form = visible<CreateOrUpdateOrderForm>();
+             return form && form->state().values().customerName == QStringLiteral("Karim Lien");
          }},
         {"the custom statuses, a teammate renames one",
          [] {
