@@ -241,6 +241,17 @@ OrderUpdate buildOrderUpdate(const OrderFormValues& loaded, const OrderFormValue
     return body;
 }
 
+std::optional<std::size_t> lineAsItIsNow(const std::vector<OrderItem>& lines, const OrderItem& opened, int index)
+{
+    if (index >= 0 && std::size_t(index) < lines.size() && lineKey(lines[std::size_t(index)]) == lineKey(opened))
+        return std::size_t(index);
+    const auto found = std::find_if(lines.begin(), lines.end(),
+                                    [&](const OrderItem& line) { return lineKey(line) == lineKey(opened); });
+    if (found == lines.end())
+        return std::nullopt;
+    return std::size_t(found - lines.begin());
+}
+
 OrderFormValues typedOverAnswer(const OrderFormValues& answered, const OrderFormValues& sent,
                                 const OrderFormValues& now)
 {

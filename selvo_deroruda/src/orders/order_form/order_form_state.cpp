@@ -555,6 +555,18 @@ void OrderFormState::removeOrderItemAt(int index)
     updateOrderItems(std::move(next));
 }
 
+void OrderFormState::updateOrderItemFrom(const OrderItem& opened, const OrderItem& changed, int index)
+{
+    if (const std::optional<std::size_t> at = lineAsItIsNow(m_values.items, opened, index))
+        updateOrderItem(model::changesOver(opened, changed, m_values.items[*at]), int(*at));
+}
+
+void OrderFormState::removeOrderItem(const OrderItem& asked, int index)
+{
+    if (const std::optional<std::size_t> at = lineAsItIsNow(m_values.items, asked, index))
+        removeOrderItemAt(int(*at));
+}
+
 QCoro::Task<> OrderFormState::followUpLines()
 {
     QPointer<OrderFormState> guard(this);

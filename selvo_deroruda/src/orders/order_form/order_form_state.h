@@ -120,6 +120,12 @@ public:
     void updateOrderItem(const OrderItem& item, int index);
     void updateOrderItems(std::vector<OrderItem> items);
     void removeOrderItemAt(int index);
+    // A line changed in a dialog opened on `opened` (at `index` then): the fields
+    // the dialog changed go onto that line as it is now (a teammate's copy may
+    // have moved it or changed it meanwhile); nothing when it is gone.
+    void updateOrderItemFrom(const OrderItem& opened, const OrderItem& changed, int index);
+    // The line a removal was confirmed for, as it is now; nothing when it is gone.
+    void removeOrderItem(const OrderItem& asked, int index);
 
     // Custom fields; a change drops the server messages of that field.
     void setCustomField(const std::string& id, std::optional<Json> value);

@@ -349,7 +349,11 @@ void CreateOrUpdateOrderForm::build()
         QPointer<CreateOrUpdateOrderForm> self(this);
         OrderItemCardHost host{
             .onItemChanged = [self](const OrderItem& item, int index) { if (self) self->m_state->updateOrderItem(item, index); },
-            .onItemDeleted = [self](const OrderItem&, int index) { if (self) self->m_state->removeOrderItemAt(index); },
+            .onItemDeleted = [self](const OrderItem& item, int index) { if (self) self->m_state->removeOrderItem(item, index); },
+            .onItemEdited = [self](const OrderItem& opened, const OrderItem& changed, int index) {
+                if (self)
+                    self->m_state->updateOrderItemFrom(opened, changed, index);
+            },
             .productLookup = [self](QString id) -> QCoro::Task<Product> {
                 if (!self)
                     throw std::runtime_error("form closed");
