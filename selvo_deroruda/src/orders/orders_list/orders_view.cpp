@@ -130,8 +130,17 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, OrdersBloc* bloc, 
     rc.onTap = [this](const OrderRef& o) { handleFocus(o); };
     rc.onToggleSelected = [this](const OrderRef& o) { handleSelection(o); };
     rc.onStatusMenu = [this](const OrderRef& o, QPoint at) {
-        openOrderStatusMenu(m_rows, at, *o, m_rows->context(), [this](std::string id, OrderUpdate update) {
+        QMenu* menu = openOrderStatusMenu(m_rows, at, *o, m_rows->context(), [this](std::string id, OrderUpdate update) {
             m_bloc->add(orders_event::Update{std::move(id), std::move(update)});
+        });
+        // Open while the holder takes a newer copy of the order: its entries follow it.
+        connect(m_bloc, &OrdersBloc::stateChanged, menu, [this, menu, id = o->id] {
+            if (const auto& orders = m_bloc->state().orders)
+                for (const OrderRef& order : *orders)
+                    if (order && order->id == id) {
+                        showOrderInStatusMenu(menu, *order, m_rows->context());
+                        return;
+                    }
         });
     };
     rc.onAddTag = [this](const OrderRef& o, QPoint at) {
