@@ -1154,9 +1154,19 @@ TEST_F(AppFixture, AnOrderPageOpenedByItsAddressFollowsTeammatesAndItsSaveKeepsT
 
     nlohmann::ordered_json renamed = seeded;
     renamed["customerName"] = "Karima Benali";
+    nlohmann::ordered_json entry = seeded["metadata"]["history"][0];
+    entry["status"] = "accepted";
+    auto& history = renamed["metadata"]["history"];
+    history.insert(history.begin(), entry);
     teammateWritesOrder(renamed, true);
     ASSERT_TRUE(waitUntil([&] { return form->state().values().customerName == QStringLiteral("Karima Benali"); }, 8000))
         << form->state().values().customerName.toStdString();
+    // Its history too is the copy that came in.
+    form->setSectionOpen(QStringLiteral("history"), true);
+    EXPECT_TRUE(waitUntil([&] {
+        const auto statuses = form->findChildren<QLabel*>(QStringLiteral("historyStatus"));
+        return statuses.size() == 3 && statuses.front()->text() == QStringLiteral("Confirmed");
+    }));
 
     // Then a change the page never heard of (the hub away): the first line's price.
     nlohmann::ordered_json repriced = server->item("orders", "o1000");
@@ -1173,6 +1183,37 @@ TEST_F(AppFixture, AnOrderPageOpenedByItsAddressFollowsTeammatesAndItsSaveKeepsT
     EXPECT_EQ(saved["customerName"], "Karima Benali");
     EXPECT_EQ(saved["items"][0]["quantity"].get<double>(), 2);
     EXPECT_EQ(saved["items"][0]["price"].get<double>(), price) << "the teammate's price of the line changed here";
+}
+
+// The review warning stands before the form: a teammate's change meanwhile is
+// what the form shows once the merchant goes on.
+TEST_F(AppFixture, AnOrderUnderReviewTakesATeammatesChangeWhileItsWarningShows)
+{
+    useLanguage("en");
+    signInSofia();
+    const nlohmann::ordered_json seeded = server->item("orders", "o-review");
+    const auto restore = qScopeGuard([&] { server->put("orders", seeded); });
+    const QString location = QStringLiteral("/stores/s9/orders/o-review");
+    goToTheStoresList();
+    AppFixture::application->router()->go(location);
+    ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("reviewWarningNext")) != nullptr; }, 8000));
+    ASSERT_TRUE(settleStorePage(location));
+    waitUntil([] { return AppFixture::hubHolds("stores/s9/orders"); }, 8000);
+    const QPointer<QPushButton> first = visible<QPushButton>(QStringLiteral("reviewWarningNext"));
+    nlohmann::ordered_json renamed = seeded;
+    renamed["customerName"] = "Nadia Teammate";
+    teammateWritesOrder(renamed, true);
+    // The warning is made again over the copy that came in.
+    QPushButton* next = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        next = visible<QPushButton>(QStringLiteral("reviewWarningNext"));
+        return next && next != first;
+    }, 8000));
+    QTest::mouseClick(next, Qt::LeftButton);
+    CreateOrUpdateOrderForm* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visible<CreateOrUpdateOrderForm>()) != nullptr; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return form->state().values().customerName == QStringLiteral("Nadia Teammate"); }))
+        << form->state().values().customerName.toStdString();
 }
 
 // In the wide layout too: the arrow and Escape go to the list from a page opened
