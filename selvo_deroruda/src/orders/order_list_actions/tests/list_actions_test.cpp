@@ -847,6 +847,33 @@ TEST_F(ListActionsTest, TagHistoryDialog)
     EXPECT_EQ(server().find("orders", "o3550")->at("metadata")["customOrderTagHistories"].size(), 0u);
 }
 
+// A tag dialog opened on the list's copy while a teammate rewrote the tag's
+// note: Save without touching the note keeps the teammate's.
+TEST_F(ListActionsTest, TagHistorySavedWithItsNoteUntouchedKeepsATeammatesNote)
+{
+    const ordered_json members = {
+        {"u1", {{"userId", "u1"}, {"name", "Demo"}, {"role", "editor"}, {"createdAt", "2026-01-01T00:00:00.000Z"}}}};
+    const ordered_json tag = {{"name", "vip"}, {"color", 4280391411}};
+    const ordered_json history = ordered_json::array(
+        {{{"userId", "u1"}, {"tag", tag}, {"note", "call first"}, {"createdAt", "2024-12-01T09:05:00.000Z"}}});
+    const ordered_json stored = listOrderJson("o3552", "pending", {{"metadata", {{"customOrderTagHistories", history}}}});
+    const Order drawn = parseModel<Order>(stored.dump());
+    ordered_json theirs = stored;
+    theirs["metadata"]["customOrderTagHistories"][0]["note"] = "ring at noon";
+    server().put("orders", theirs);
+
+    openPage(Language::en);
+    useStore(ordered_json::object(), members, std::string("u1"));
+    editCustomOrderTagsHistories(host, drawn, "vip");
+    settle();
+    auto* note = window->findChild<QLineEdit*>(QStringLiteral("tagNote"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text(), QStringLiteral("call first"));
+    window->findChild<QPushButton*>(QStringLiteral("tagSave"))->click();
+    EXPECT_TRUE(snackShows(QStringLiteral("Order tagged successfully")));
+    EXPECT_EQ(server().find("orders", "o3552")->at("metadata")["customOrderTagHistories"][0]["note"], "ring at noon");
+}
+
 // The note is focused on opening and Enter saves it; a refused save keeps the
 // dialog with what was typed; Save and Delete never write at the same time.
 TEST_F(ListActionsTest, TagHistoryKeepsARefusedNoteAndWritesOneAtATime)
