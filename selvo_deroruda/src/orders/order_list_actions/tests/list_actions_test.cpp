@@ -189,6 +189,19 @@ TEST_F(ListActionsTest, TheRowMenuFollowsTheStoreAndTheOrder)
     EXPECT_EQ(navigation->gone.back(), QStringLiteral("/stores/s1/orders/o5"));
     menu->close();
 
+    // An entry chosen after a teammate changed the order acts on the holder's copy.
+    OrderRef held;
+    OrderListActionsHost following = host;
+    following.latestOrder = [&held](const std::string&) { return held; };
+    QMenu* later = openRowActionsMenu(following, unpaid, QPoint(200, 200), {});
+    ASSERT_TRUE(later);
+    held = std::make_shared<const Order>(unpaid->copyWith([](Order& o) { o.customerPhone = "0661000000"; }));
+    entry(*later, "callCustomer")->trigger();
+    EXPECT_EQ(launcher->launched.back(), QUrl(QStringLiteral("tel:0661000000")));
+    entry(*later, "copyPhoneNumber")->trigger();
+    EXPECT_EQ(launcher->copied.back(), QStringLiteral("0661000000"));
+    later->close();
+
     QMenu paidMenu;
     const auto paid = std::make_shared<const Order>(parseModel<Order>(listOrderJson("o6", "accepted", {{"paymentStatus", "paid"}}).dump()));
     fillRowActionsMenu(paidMenu, host, paid, {});
