@@ -18,11 +18,14 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
 #include <QWindow>
 
 #include <nlohmann/json.hpp>
+
+#include <memory>
 
 namespace selvo::ui::testing {
 namespace {
@@ -149,6 +152,11 @@ TEST_P(RebuildFocusTest, TheFocusStaysWhereTheMerchantWasWhenTheScreenRebuilds)
         server->put("orders", order);
         server->put("stores", store);
     });
+    // o1000 in review by another member: its page warns before the form.
+    ordered_json underReview = order;
+    underReview["status"] = "review";
+    underReview["metadata"]["history"][0]["userId"] = "u2";
+    const auto firstNext = std::make_shared<QPointer<QWidget>>();
     struct Case {
         const char* name;
         std::function<QString()> open;  // the screen shown, the focus put; the control's name
@@ -218,6 +226,26 @@ TEST_P(RebuildFocusTest, TheFocusStaysWhereTheMerchantWasWhenTheScreenRebuilds)
          [] {
              auto* form = visible<CreateOrUpdateOrderForm>();
              return form && form->state().values().customerName == QStringLiteral("Karim Lien");
+         }},
+        {"an order's review warning opened by its address, a teammate renames its customer",
+         [&] {
+             server->put("orders", underReview);
+             go(QStringLiteral("/stores/s1/orders"));  // the page made anew, not the one left open
+             go(QStringLiteral("/stores/s1/orders/o1000"));
+             waitUntil([] { return hubHolds("stores/s1/orders"); }, 8000);
+             *firstNext = control(QStringLiteral("reviewWarningNext"));
+             putFocusOn(*firstNext);
+             return QStringLiteral("reviewWarningNext");
+         },
+         [&] {
+             ordered_json changed = underReview;
+             changed["customerName"] = "Karim Revu";
+             teammateWrites("orders", changed, "stores/s1/orders");
+         },
+         [&] {
+             // The warning made again over the copy that came in.
+             QWidget* next = control(QStringLiteral("reviewWarningNext"), 0);
+             return next && next != *firstNext;
          }},
         {"the custom statuses, a teammate renames one",
          [] {
