@@ -767,14 +767,4 @@ void CreateOrUpdateOrderForm::setBarControls(QWidget* leading, QWidget* action)
         m_bar->addWidget(action);
 }
 
-QWidget* createOrderFormView(std::optional<Order> order, QString storeId, OrderFormCallsRef calls, QWidget* parent,
-                             std::function<void(const Order&)> onCreated)
-{
-    return new CreateOrUpdateOrderForm({.order = std::move(order),
-                                        .storeId = std::move(storeId),
-                                        .calls = std::move(calls),
-                                        .onCreated = std::move(onCreated)},
-                                       parent);
-}
-
 }  // namespace selvo::ui
