@@ -1185,6 +1185,33 @@ TEST_F(AppFixture, AnOrderPageOpenedByItsAddressFollowsTeammatesAndItsSaveKeepsT
     EXPECT_EQ(saved["items"][0]["price"].get<double>(), price) << "the teammate's price of the line changed here";
 }
 
+// What changed while the hub was away never arrives as an event: the page opened
+// by its address reads the order again once the hub holds its channel again.
+TEST_F(AppFixture, AnOrderPageOpenedByItsAddressReadsTheOrderAgainWhenTheHubIsBack)
+{
+    useLanguage("en");
+    signInDemo();
+    const nlohmann::ordered_json seeded = server->item("orders", "o1000");
+    const auto restore = qScopeGuard([&] {
+        server->setRefuseStreams(false);
+        server->put("orders", seeded);
+    });
+    CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s1/orders/o1000"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(formQuiet(form));
+    waitUntil([] { return AppFixture::hubHolds("stores/s1/orders"); }, 8000);
+    const int streamsBefore = server->streamRequests();
+    server->setRefuseStreams(true);
+    server->dropStreams();
+    nlohmann::ordered_json renamed = seeded;
+    renamed["customerName"] = "Karima Away";
+    teammateWritesOrder(renamed, false);
+    ASSERT_TRUE(waitUntil([&] { return server->streamRequests() > streamsBefore; }, 8000));  // a refused attempt
+    server->setRefuseStreams(false);
+    EXPECT_TRUE(waitUntil([&] { return form->state().values().customerName == QStringLiteral("Karima Away"); }, 15000))
+        << form->state().values().customerName.toStdString();
+}
+
 // The review warning stands before the form: a teammate's change meanwhile is
 // what the form shows once the merchant goes on.
 TEST_F(AppFixture, AnOrderUnderReviewTakesATeammatesChangeWhileItsWarningShows)
