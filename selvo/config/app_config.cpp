@@ -163,6 +163,7 @@ FeatureConfig FeatureConfig::fromJson(simdjson::dom::element json, const std::st
         feature.subfeatures = PartnersProgramSubfeatures::fromJson(*value, r.path("subfeatures"));
     if (auto value = r.optObject("onboarding"))
         feature.onboarding = OnboardingConfig::fromJson(*value, r.path("onboarding"));
+    feature.enableSignupPopup = r.optBool("enableSignupPopup");
     return feature;
 }
 
@@ -174,6 +175,7 @@ Json FeatureConfig::toJson() const
         out["subfeatures"] = *subfeatures->toJson();
     if (onboarding)
         out["onboarding"] = *onboarding->toJson();
+    putIfPresent(out, "enableSignupPopup", enableSignupPopup);
     return out;
 }
 

@@ -79,6 +79,7 @@ struct FeatureConfig final {
     std::optional<std::string> whatsappNumber;
     std::optional<PartnersProgramSubfeatures> subfeatures;
     std::optional<OnboardingConfig> onboarding;
+    std::optional<bool> enableSignupPopup;  // the referral programme's: the sign-up asks for a code first
 
     [[nodiscard]] static FeatureConfig fromJson(simdjson::dom::element json, const std::string& path = "FeatureConfig");
     [[nodiscard]] Json toJson() const;

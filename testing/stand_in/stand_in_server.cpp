@@ -1004,6 +1004,14 @@ std::vector<std::string> StandInServer::channelsOf(const std::string& uid) const
     return m_impl->hub.channelsOf(uid);
 }
 
+bool StandInServer::listened(const std::string& channel) const
+{
+    std::lock_guard lock(m_impl->mutex);
+    const auto& streams = m_impl->hub.streams();
+    return std::any_of(streams.begin(), streams.end(),
+                       [&](const auto& stream) { return !stream->closed && stream->channels.contains(channel); });
+}
+
 int StandInServer::openStreams() const
 {
     std::lock_guard lock(m_impl->mutex);

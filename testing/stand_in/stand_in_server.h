@@ -139,6 +139,8 @@ public:
     void broadcast(const std::string& channel, const nlohmann::ordered_json& payload);
     // The channels of the stream opened last for the uid, while it is known.
     [[nodiscard]] std::vector<std::string> channelsOf(const std::string& uid) const;
+    // Whether an open stream holds the channel: a broadcast now reaches someone.
+    [[nodiscard]] bool listened(const std::string& channel) const;
     [[nodiscard]] int openStreams() const;
     // Whether an events stream of that client is open.
     [[nodiscard]] bool streamOpen(const std::string& uid) const;

@@ -17,7 +17,8 @@ OrderedJson fullDocument()
   "features": {
     "wallet": {"active": true, "rules": "!web", "whatsappNumber": "+213555"},
     "partnersProgram": {"active": true, "rules": "", "subfeatures": {"send": false}},
-    "onboarding": {"active": false, "rules": "android", "onboarding": {"enableLang": false, "enableMembers": true}}
+    "onboarding": {"active": false, "rules": "android", "onboarding": {"enableLang": false, "enableMembers": true}},
+    "referralProgram": {"active": true, "rules": "", "enableSignupPopup": true}
   },
   "payments": {"automatic": {"satim": {"name": "SATIM", "active": true, "credentials": {"terminal": "T1"},
                                         "currency": "DZD", "exchangeRate": 1, "minAmount": 500.0, "maxAmount": 20000}},
@@ -74,6 +75,7 @@ TEST(AppConfig, ReadsEveryRecordAndWritesItBackInOrder)
     EXPECT_EQ(written["popups"][0]["action"].dump(), R"({"type":"externalUrl","value":"https://example.dz"})");
     EXPECT_EQ(written["features"]["partnersProgram"].dump(),
               R"({"active":true,"rules":"","subfeatures":{"send":false,"receive":true,"deposit":true}})");
+    EXPECT_EQ(written["features"]["referralProgram"].dump(), R"({"active":true,"rules":"","enableSignupPopup":true})");
     EXPECT_EQ(written["features"]["onboarding"]["onboarding"].dump(),
               R"({"active":true,"enableCountry":true,"enableLang":false,"enableMembers":true})");
     EXPECT_EQ(written["payments"]["automatic"]["satim"].dump(),

@@ -40,6 +40,7 @@
 #include <QCoroFuture>
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QTextDocument>
 #include <QtConcurrent/QtConcurrentRun>
@@ -66,6 +67,22 @@ QString studioResultKey(const QString& id, const std::optional<QString>& runId, 
 bool isRunning(const std::optional<QString>& status)
 {
     return status == QLatin1String("processing") || status == QLatin1String("pending");
+}
+
+// How far a run has gone: waiting, drawing, ended.
+int runStage(const std::optional<QString>& status)
+{
+    switch (studioTaskStatusOf(status)) {
+    case StudioTaskStatus::sending:
+    case StudioTaskStatus::pending:
+        return 0;
+    case StudioTaskStatus::processing:
+        return 1;
+    case StudioTaskStatus::completed:
+    case StudioTaskStatus::failed:
+        break;
+    }
+    return 2;
 }
 
 }  // namespace
@@ -98,6 +115,13 @@ struct ImageStudioState::Impl {
     // the follow joined, while the hub was away): the run is read once it is.
     bool missed = true;
     bool held = false;  // the hub holds the channel on its current stream
+    // The run and stage of the last record the hub brought, by generation: a
+    // read answered after it with an earlier stage of that run is older.
+    struct HubSeen {
+        std::optional<QString> runId;
+        int stage = 0;
+    };
+    QHash<QString, HubSeen> hubSeen;
 };
 
 ImageStudioState::ImageStudioState(QWidget* context, Options options, QObject* parent)
@@ -758,6 +782,15 @@ void ImageStudioState::applyRecordFrom(const Json& record, bool fetched)
     const std::optional<QString> id = jsonMemberText(record, "id");
     if (!id || !mounted())
         return;
+    const std::optional<QString> status = jsonMemberText(record, "status");
+    const Json configs = record["configs"].isObject() ? record["configs"] : Json::object();
+    const std::optional<QString> runId = jsonMemberText(configs, "runId");
+    if (!fetched) {
+        m_impl->hubSeen[*id] = {runId, runStage(status)};
+    } else if (const auto seen = m_impl->hubSeen.constFind(*id);
+               seen != m_impl->hubSeen.cend() && seen->runId == runId && runStage(status) < seen->stage) {
+        return;  // read before the hub's newer record of the run arrived
+    }
     // While a run's answer is on its way its records name a run not known
     // yet: the run is read once the answer is in.
     if (!fetched && m_isSubmitting)
@@ -770,11 +803,8 @@ void ImageStudioState::applyRecordFrom(const Json& record, bool fetched)
             });
         m_impl->refresh->request();
     }
-    const std::optional<QString> status = jsonMemberText(record, "status");
     if (id == m_currentGenerationId)
         m_currentGenerationStatus = status;
-    const Json configs = record["configs"].isObject() ? record["configs"] : Json::object();
-    const std::optional<QString> runId = jsonMemberText(configs, "runId");
     bool changedNow = m_history.merge(record["generations"], texts().app().aiImageStudio().sidebar().generateEntry());
     if (const int i = findStudioTask(m_tasks, *id, runId); i >= 0) {
         m_tasks[std::size_t(i)].status = studioTaskStatusOf(status);

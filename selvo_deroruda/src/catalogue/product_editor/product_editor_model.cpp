@@ -343,6 +343,13 @@ bool ProductEditorModel::canSave() const
     return !m_loading && (m_mode == ProductEditorMode::create || m_product.has_value());
 }
 
+bool ProductEditorModel::hasEdits() const
+{
+    if (m_mode == ProductEditorMode::create)
+        return m_slugEditedManually || !(m_values == ProductEditorValues{});
+    return m_product && (m_slug != m_loadedSlug || !(m_values == m_loadedValues));
+}
+
 const Category* ProductEditorModel::chosenCategory() const
 {
     if (!m_values.categoryId)

@@ -140,6 +140,10 @@ public:
     // The text of the last failed load; Update stays off until a load succeeds.
     [[nodiscard]] const std::optional<QString>& loadError() const { return m_loadError; }
     [[nodiscard]] bool canSave() const;
+    // Whether leaving would lose something: a loaded product's form differs
+    // from what was loaded or last saved (its slug too), a new one's from the
+    // blank form (or its slug was saved by hand).
+    [[nodiscard]] bool hasEdits() const;
 
     [[nodiscard]] const std::vector<Category>& categories() const { return m_categories; }
     [[nodiscard]] bool categoriesLoading() const { return m_categoriesLoading; }

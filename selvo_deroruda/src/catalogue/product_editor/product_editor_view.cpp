@@ -25,7 +25,6 @@
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
 #include "selvo_deroruda/src/catalogue/product_editor/shipping_card.h"
 #include "selvo_deroruda/src/catalogue/products/products_list_rules.h"
-#include "selvo_deroruda/src/shell/router/router.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/field_problems.h"
@@ -46,6 +45,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+
+#include <utility>
 
 namespace selvo::ui {
 
@@ -136,12 +137,6 @@ public:
         m_model->loadCategories();
         if (productId)
             QTimer::singleShot(0, this, [this] { m_model->load(); });  // after the first frame
-    }
-
-    ~ProductEditorView() override
-    {
-        if (m_router)
-            m_router->setLeaveCheck(this, {});
     }
 
 protected:
@@ -431,21 +426,8 @@ private:
 
     void startGuard()
     {
-        m_router = qobject_cast<Router*>(Navigation::of(this));
-        if (m_router) {
-            QPointer<ProductEditorView> self(this);
-            m_router->setLeaveCheck(this, [self](QString) -> QCoro::Task<bool> {
-                if (!self)
-                    co_return true;
-                if (self->m_passOnce) {
-                    self->m_passOnce = false;
-                    co_return true;
-                }
-                auto asking = askToLeaveEdits(self);
-                const bool leave = co_await std::move(asking);
-                co_return leave;
-            });
-        }
+        // Asks only when leaving would lose something; the move to a created product's page passes.
+        askBeforeLeavingEdits(this, [this] { return !std::exchange(m_passOnce, false) && m_model->hasEdits(); });
         if (m_showAiAssistant)
             runEditorExtension(this, *m_model, &ProductEditorExtensions::aiAssistant);
     }
@@ -510,7 +492,6 @@ private:
     bool m_showAiAssistant;
     bool m_started = false;
     bool m_passOnce = false;
-    QPointer<Router> m_router;
     QStackedWidget* m_pages;
     QLabel* m_errorTitle;
     QLabel* m_errorText;

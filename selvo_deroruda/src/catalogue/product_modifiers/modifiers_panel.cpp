@@ -74,8 +74,11 @@ public:
         column->addStretch();
         connect(&m_model, &ProductEditorModel::changed, this, &ModifiersPanel::render);
         connect(&m_model, &ProductEditorModel::formRefreshed, this, [this] { m_rebuildWizard = true; render(); });
-        if (auto* stores = ReraviriStoresBloc::of(context))
-            connect(stores, &ReraviriStoresBloc::stateChanged, this, &ModifiersPanel::render);
+        if (auto* stores = ReraviriStoresBloc::of(context)) {
+            // The panel may still be closing when its editor (and the model) went.
+            const auto following = connect(stores, &ReraviriStoresBloc::stateChanged, this, &ModifiersPanel::render);
+            connect(&m_model, &QObject::destroyed, this, [following] { disconnect(following); });
+        }
         render();
     }
 

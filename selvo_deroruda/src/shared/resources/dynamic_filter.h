@@ -23,6 +23,7 @@ struct DynamicFilterAction final {
     std::function<void()> onTap;
     std::function<void(const QString&)> onValueSelected;
     std::optional<QStringList> values;
+    QString key;  // names the menu entry in every language; empty: the label does
 
     [[nodiscard]] static DynamicFilterAction divider() { return {.isDivider = true, .removable = false}; }
 };

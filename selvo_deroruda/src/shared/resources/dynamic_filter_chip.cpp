@@ -48,7 +48,7 @@ void addDynamicFilterEntries(QMenu* menu, const std::vector<DynamicFilterAction>
         }
         if (entry.subActions) {
             QMenu* sub = menu->addMenu(entry.label);
-            sub->menuAction()->setObjectName(chipActionName(entry.label));
+            sub->menuAction()->setObjectName(chipActionName(entry.key.isEmpty() ? entry.label : entry.key));
             if (entry.icon)
                 sub->setIcon(glyphIcon(filterIconFor(entry.icon), iconColor, 18));
             addDynamicFilterEntries(sub, *entry.subActions, onEntry);
@@ -56,7 +56,7 @@ void addDynamicFilterEntries(QMenu* menu, const std::vector<DynamicFilterAction>
         }
         QAction* action = entry.icon ? menu->addAction(glyphIcon(filterIconFor(entry.icon), iconColor, 18), entry.label)
                                      : menu->addAction(entry.label);
-        action->setObjectName(chipActionName(entry.label));
+        action->setObjectName(chipActionName(entry.key.isEmpty() ? entry.label : entry.key));
         QObject::connect(action, &QAction::triggered, menu, [onEntry, entry] { onEntry(entry); });
     }
 }

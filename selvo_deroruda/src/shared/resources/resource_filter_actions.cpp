@@ -48,8 +48,10 @@ std::vector<DynamicFilterAction> ResourceFilterBar::buildDynamicActions()
     for (const FilterFieldConfig& field : m_host.fields)
         actions.push_back(fieldAction(field));
     actions.push_back(DynamicFilterAction::divider());
-    actions.push_back(FilterActionFactory::createCustomAction(t.advancedFilter(), QStringLiteral("tune"),
-                                                              [this] { showAdvancedFilter(); }));
+    DynamicFilterAction advanced = FilterActionFactory::createCustomAction(t.advancedFilter(), QStringLiteral("tune"),
+                                                                          [this] { showAdvancedFilter(); });
+    advanced.key = QStringLiteral("advancedFilter");
+    actions.push_back(std::move(advanced));
     if (!m_saved.empty()) {
         actions.push_back(DynamicFilterAction::divider());
         for (const SavedFilter& saved : m_saved)

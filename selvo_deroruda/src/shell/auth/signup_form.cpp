@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/shell/auth/auth_validators.h"
 
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/shell/remote_config/config_provider.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/loading_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -14,6 +15,7 @@
 #include "selvo_deroruda/i18n/strings_app_auth.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_users.h"
+#include "selvo/config/app_config.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -166,10 +168,12 @@ void SignupForm::submit()
         valid = field->validate() && valid;
     if (!valid)
         return;
-    // Without a configuration provider in the app yet there is no configuration
-    // here, so the sign-up goes out at once.
-    const std::optional<Json> referralProgram;
-    if (shouldShowReferralSignupPopup(referralProgram, false)) {
+    // The remote configuration's referral programme may ask for a code first;
+    // none loaded (yet, or at all), the sign-up goes out at once.
+    const ConfigProvider* config = ConfigProvider::of(this);
+    const FeatureConfig* programme = config ? config->feature("referralProgram") : nullptr;
+    const std::optional<Json> referralProgram = programme ? std::optional<Json>(programme->toJson()) : std::nullopt;
+    if (shouldShowReferralSignupPopup(referralProgram, config && config->isFeatureActive("referralProgram"))) {
         QPointer<SignupForm> guard(this);
         openReferralDialog(this, [guard](const QString& referral) {
             if (guard)

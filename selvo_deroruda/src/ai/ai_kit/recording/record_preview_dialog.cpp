@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app_stores.h"
 #include "selvo_deroruda/src/ai/ai_kit/recording/recording_parts.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/platform/file_saver.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -70,6 +72,11 @@ const auto& texts(const QObject* object)
     return RootScope::translationsOf(object).app().stores().views().aiTools().recordAudioPreview();
 }
 
+const auto& textsIn(const i18n::Translations& t)
+{
+    return t.app().stores().views().aiTools().recordAudioPreview();
+}
+
 }  // namespace
 
 std::optional<QString> writeBytesToTempAudioFile(const QByteArray& bytes, const QString& name)
@@ -111,14 +118,16 @@ RecordPreviewDialog::RecordPreviewDialog(SelvoUploadFile file, QWidget* parent)
     auto* icon = new QLabel(this);
     icon->setPixmap(glyphIcon(icons::rounded("graphic_eq"), colors.primary, 28).pixmap(28, 28));
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    auto* title = new QLabel(t.yourRecording(), this);
+    auto* title = new QLabel(this);
+    showWording(title, [](const i18n::Translations& t) { return textsIn(t).yourRecording(); }, parent);
     title->setObjectName(QStringLiteral("previewTitle"));
     QFont titleFont = title->font();
     titleFont.setPixelSize(22);
     title->setFont(titleFont);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    m_hint = new QLabel(t.listenIfYouWantToDouble(), this);
+    m_hint = new QLabel(this);
+    showWording(m_hint, [](const i18n::Translations& t) { return textsIn(t).listenIfYouWantToDouble(); }, parent);
     m_hint->setObjectName(QStringLiteral("previewHint"));
     m_hint->setWordWrap(true);
     m_hint->setStyleSheet(QStringLiteral("color: %1;").arg(colors.onSurfaceVariant.name()));
@@ -155,13 +164,14 @@ RecordPreviewDialog::RecordPreviewDialog(SelvoUploadFile file, QWidget* parent)
     m_saveCopy = new QToolButton(panel);
     m_saveCopy->setObjectName(QStringLiteral("previewSaveCopy"));
     m_saveCopy->setIcon(glyphIcon(icons::rounded("download"), colors.primary, 22));
-    m_saveCopy->setToolTip(t.saveCopy());
+    showTip(m_saveCopy, [](const i18n::Translations& t) { return textsIn(t).saveCopy(); }, parent);
     m_saveCopy->setAccessibleName(t.saveCopy());
     m_saveCopy->setAutoRaise(true);
     connect(m_saveCopy, &QToolButton::clicked, this, &RecordPreviewDialog::saveCopy);
     row->addWidget(m_saveCopy);
     panelColumn->addLayout(row);
-    m_info = new QLabel(t.youCanStillAttachAudioOr(), panel);
+    m_info = new QLabel(panel);
+    showWording(m_info, [](const i18n::Translations& t) { return textsIn(t).youCanStillAttachAudioOr(); }, parent);
     m_info->setObjectName(QStringLiteral("previewInfo"));
     m_info->setWordWrap(true);
     m_info->setStyleSheet(QStringLiteral("color: %1;").arg(colors.onSurfaceVariant.name()));
@@ -169,13 +179,15 @@ RecordPreviewDialog::RecordPreviewDialog(SelvoUploadFile file, QWidget* parent)
     column->addWidget(panel);
 
     auto* actions = new QHBoxLayout;
-    m_notNow = new QPushButton(t.notNow(), this);
+    m_notNow = new QPushButton(this);
+    showWording(m_notNow, [](const i18n::Translations& t) { return textsIn(t).notNow(); }, parent);
     m_notNow->setObjectName(QStringLiteral("previewNotNow"));
     m_notNow->setProperty("variant", QStringLiteral("text"));
     connect(m_notNow, &QPushButton::clicked, this, &RecordPreviewDialog::discard);
     actions->addWidget(m_notNow);
     actions->addStretch();
-    m_attach = new QPushButton(glyphIcon(icons::rounded("attach_file"), colors.onPrimary, 18), t.attach(), this);
+    m_attach = new QPushButton(glyphIcon(icons::rounded("attach_file"), colors.onPrimary, 18), QString(), this);
+    showWording(m_attach, [](const i18n::Translations& t) { return textsIn(t).attach(); }, parent);
     m_attach->setObjectName(QStringLiteral("previewAttach"));
     m_attach->setProperty("variant", QStringLiteral("filled"));
     m_attach->setDefault(true);
@@ -251,6 +263,15 @@ std::optional<double> RecordPreviewDialog::progress() const
     if (!m_playable || !m_duration || *m_duration < 1)
         return std::nullopt;
     return std::clamp(double(m_position) / double(*m_duration), 0.0, 1.0);
+}
+
+void RecordPreviewDialog::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    m_saveCopy->setAccessibleName(texts(this).saveCopy());
+    rebuild();  // the status line
 }
 
 void RecordPreviewDialog::rebuild()

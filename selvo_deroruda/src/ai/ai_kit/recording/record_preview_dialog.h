@@ -43,6 +43,9 @@ public:
     // Disposes of the player and deletes the temporary file (on close).
     void dispose();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void setSource();
     void rebuild();

@@ -138,9 +138,9 @@ public:
         state->start();
         return *state;
     }
-    ImageStudioState& openFollowing()
+    ImageStudioState& openFollowing(ImageStudioState::Options options = {})
     {
-        open();
+        open(std::move(options));
         // Followed once this side has the hub's answer: the screen's handler is
         // attached then, and a record the hub sends before would find none.
         EXPECT_TRUE(waitFor([] { return testing::StoresTestEnv::followsChannel(kChannel); }));
@@ -400,6 +400,62 @@ TEST_F(StudioStateTest, ARunEndedBeforeItsAnswerIsReadOnce)
     EXPECT_TRUE(state->isSubmitting());
     gate.open();
     expectRunAReadOnce(picture);
+}
+
+// The SDK's calls, the answers of the reads of one generation counted.
+ImageStudioState::Options countingReads(const std::shared_ptr<int>& answered)
+{
+    auto calls = std::make_shared<ImageStudioCalls>(*sdkImageStudioCalls());
+    calls->findGeneration = [inner = calls->findGeneration, answered](QString id) {
+        return [](QCoro::Task<Json> reading, std::shared_ptr<int> count) -> QCoro::Task<Json> {
+            Json record = co_await std::move(reading);
+            ++*count;
+            co_return record;
+        }(inner(std::move(id)), answered);
+    };
+    return {.calls = calls};
+}
+
+// The read after the hub came back is overtaken: the run ends on the hub while
+// the read is on its way, and the read's answer, older (still drawing),
+// neither starts the run again nor shows it drawing.
+TEST_F(StudioStateTest, AReadTheHubOvertookChangesNothing)
+{
+    const auto answered = std::make_shared<int>(0);
+    openFollowing(countingReads(answered));
+    const std::string picture = server().origin() + "/__ai/generated/ig8.png";
+    const struct {
+        const char* run;
+        ordered_json end;
+    } cases[] = {
+        {"rA", {{"status", "failed"}, {"configs", {{"runId", "rA"}, {"error", "Blocked prompt"}}}}},
+        {"rB", {{"status", "completed"}, {"generatedImageUrl", picture}, {"configs", {{"runId", "rB"}}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.run);
+        server().script("POST", "/image_generations/generate",
+                        Answer::json(200, {{"id", "gA"}, {"status", "pending"}, {"configs", {{"runId", c.run}}}}), 1);
+        state->prompt()->setPlainText(QStringLiteral("a mug"));
+        press();
+        ASSERT_TRUE(state->isGenerating());
+        selvo::testing::AnswerGate gate;
+        server().route("GET", "/image_generations/gA",
+                       gate.holdFirstThenAnswer(
+                           Answer::json(200, {{"id", "gA"}, {"status", "processing"}, {"configs", {{"runId", c.run}}}})));
+        const int answers = *answered;
+        const std::size_t reads = server().requests("GET", "/image_generations/gA").size();
+        server().dropStreams();
+        ASSERT_TRUE(waitFor([&] { return server().requests("GET", "/image_generations/gA").size() == reads + 1; }, 15000));
+        ordered_json ended = c.end;
+        ended["id"] = "gA";
+        record(ended);
+        const QString status = QString::fromStdString(ended.value("status", ""));
+        ASSERT_TRUE(waitFor([&] { return state->currentGenerationStatus() == status; }));
+        gate.open();
+        ASSERT_TRUE(waitFor([&] { return *answered == answers + 1; }));
+        EXPECT_FALSE(state->isGenerating());
+        EXPECT_EQ(state->currentGenerationStatus().value_or(QString()).toStdString(), status.toStdString());
+    }
 }
 
 // The read after the hub came back fails: the run stays owed and is read again

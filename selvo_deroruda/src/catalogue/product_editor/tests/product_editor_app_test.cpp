@@ -165,12 +165,11 @@ TEST_F(AppFixture, UpdatingSendsWhatChangedAndKeepsTheFormOnErrors)
     EXPECT_TRUE(snacks.waitFor(QStringLiteral("A\nB")));
     EXPECT_EQ(visible<QLineEdit>(QStringLiteral("nameField"))->text(), QStringLiteral("Bare shoe"));
 
-    // A product that cannot be loaded: its error and Retry, no Update.
+    // A product that cannot be loaded: its error and Retry, no Update. The form
+    // left holds what was saved: no question.
     server->script("GET", "/products/p1", Answer::json(500, {{"message", "Server down"}}), 1);
     auto& router = *application->router();
     router.go(QStringLiteral("/stores/s1/orders"));
-    ASSERT_TRUE(waitUntil([] { return openDialog() != nullptr; }));
-    openDialog()->close(std::any(true));
     ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/orders")));
     settle(400);
     router.go(QStringLiteral("/stores/s1/products/p1"));
@@ -652,6 +651,102 @@ TEST_F(AppFixture, LeavingAsksOnceAndOnlyConfirmGoesOn)
     ASSERT_TRUE(waitUntil([] { return openDialog() != nullptr; }));
     click(QStringLiteral("confirmAccept"));
     EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/products")));
+}
+
+// A form that holds nothing a leave would lose goes without the question: a
+// product opened and left as it came (a body, media, a category, modifiers, a
+// landing page), one whose typed change was typed back, a blank new one. A
+// change still asks.
+TEST_F(AppFixture, LeavingAsksOnlyWhenSomethingWouldBeLost)
+{
+    useLanguage("ar");
+    struct Case {
+        const char* location;
+        std::function<void()> touch;  // what the merchant does before leaving
+        bool asks;
+    };
+    const auto typedBack = [] {
+        const QString was = visible<QLineEdit>(QStringLiteral("nameField"))->text();
+        type(QStringLiteral("nameField"), QStringLiteral("Changed"));
+        type(QStringLiteral("nameField"), was);
+    };
+    // The side cards' panels opened and closed again, changing nothing.
+    const auto lookedAt = [] {
+        for (const char* card : {"advancedSettingsCard", "shippingCardTitle", "modifiersCard"}) {
+            click(QString::fromLatin1(card));
+            settle(400);
+            closeRoutes();
+        }
+    };
+    const std::vector<Case> cases = {
+        {"/stores/s1/products/p2", [] {}, false},
+        {"/stores/s11/products/p120", lookedAt, false},
+        {"/stores/s1/products/p61", lookedAt, false},
+        {"/stores/s6/products/p160", lookedAt, false},
+        {"/stores/s11/products/create", lookedAt, false},
+        {"/stores/s1/products/p61", [] {}, false},
+        {"/stores/s11/products/p120", [] {}, false},
+        {"/stores/s11/products/p4900", [] {}, false},
+        {"/stores/s6/products/p160", [] {}, false},
+        {"/stores/s11/products/p121", typedBack, false},
+        {"/stores/s11/products/create", [] {}, false},
+        {"/stores/s1/products/create", [] {}, false},
+        {"/stores/s11/products/p121", [] { type(QStringLiteral("priceField"), QStringLiteral("990")); }, true},
+        {"/stores/s1/products/create", [] { type(QStringLiteral("nameField"), QStringLiteral("Nouveau")); }, true},
+    };
+    auto& router = *application->router();
+    for (const Case& c : cases) {
+        const QString location = QString::fromLatin1(c.location);
+        SCOPED_TRACE(c.location + std::string(c.asks ? " changed" : " as it came"));
+        ASSERT_NE(openEditor(location), nullptr);
+        c.touch();
+        const QString away = location.section(u'/', 0, 2) + QStringLiteral("/analytics");
+        click(QStringLiteral("productEditorBack"));
+        const QString list = location.section(u'/', 0, 3);
+        ASSERT_TRUE(waitUntil([&] { return visible(QStringLiteral("confirmMessage")) || router.location() == list; }, 5000));
+        EXPECT_EQ(visible(QStringLiteral("confirmMessage")) != nullptr, c.asks) << router.location().toStdString();
+        if (Route* ask = openDialog()) {
+            ask->close(std::any(false));
+            ASSERT_TRUE(waitUntil([] { return openDialog() == nullptr && !application->router()->isAskingToLeave(); }));
+            EXPECT_EQ(router.location(), location);
+            router.go(away);
+            ASSERT_TRUE(waitUntil([] { return openDialog() != nullptr; })) << "asked once, asks again";
+            ask = openDialog();
+            ask->close(std::any(true));
+            EXPECT_TRUE(landsOn(away));
+        }
+    }
+}
+
+// A page pushed over the editor keeps it below as it was: a shipping price's
+// edit opens the price's page without the question, and the way back finds
+// the form with what was typed.
+TEST_F(AppFixture, APagePushedOverTheEditorKeepsItsEditsWithoutAsking)
+{
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/p120")), nullptr);
+    type(QStringLiteral("priceField"), QStringLiteral("990"));
+    click(QStringLiteral("shippingCardTitle"));
+    QToolButton* edit = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* row = visible(QStringLiteral("price-sp-s11-home"));
+        return row && (edit = row->findChild<QToolButton*>(QStringLiteral("priceEdit"))) && edit->isVisible();
+    }));
+    auto& router = *application->router();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return visible(QStringLiteral("confirmMessage")) || router.location() == QStringLiteral("/stores/s11/shipping-prices/sp-s11-home");
+    }));
+    EXPECT_EQ(visible(QStringLiteral("confirmMessage")), nullptr) << "a push over the editor asked";
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s11/shipping-prices/sp-s11-home")));
+    router.pop();
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s11/products/p120")));
+    ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("priceField")) != nullptr; }));
+    EXPECT_EQ(visible<QLineEdit>(QStringLiteral("priceField"))->text(), QStringLiteral("990"));
+    router.go(QStringLiteral("/stores/s11/orders"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("confirmMessage")) != nullptr; })) << "the edit is still there to lose";
+    openDialog()->close(std::any(true));
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s11/orders")));
 }
 
 // The ways out that name no location ask too: the window's close and a sign-out.
@@ -1556,6 +1651,7 @@ TEST_F(AppFixture, ProductEditorScreenshots)
         shoot(QStringLiteral("product_editor_shipping") + suffix);
         closeRoutes();
         auto& router = *application->router();
+        type(QStringLiteral("priceField"), QStringLiteral("990"));  // the question needs a change
         router.go(QStringLiteral("/stores/s11/orders"));
         waitUntil([] { return openDialog() != nullptr; });
         shoot(QStringLiteral("product_editor_leave") + suffix);

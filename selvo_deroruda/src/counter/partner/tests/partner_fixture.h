@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo/core/http_types.h"
 #include "selvo/users/user_repository.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -83,10 +84,36 @@ public:
     partner::SendMoneyDialog* openDialog(partner::SendMoneyOptions options = {}, QWidget* context = nullptr)
     {
         if (!options.calls)
-            options.calls = partner::sdkPartnerCalls();
+            options.calls = countedCalls();
         dialogTask.emplace(partner::showSendMoneyDialog(context ? context : window.get(), std::move(options)));
         advance(300);
         return find<partner::SendMoneyDialog>(QStringLiteral("sendMoneyDialog"));
+    }
+
+    // The SDK's calls, the screens' reads of the session counted in
+    // `sessionReads`, the next `refusedReads` of them answered 500. The SDK
+    // reads the session on its own too (once the hub holds the user's channel
+    // again after the server's reset, however late a loaded machine makes
+    // that), so the server's log of those reads is not the screens'.
+    partner::PartnerCallsRef countedCalls() const
+    {
+        auto calls = std::make_shared<partner::PartnerCalls>(*partner::sdkPartnerCalls());
+        calls->refreshMe = [inner = calls->refreshMe, reads = sessionReads, refused = refusedReads] {
+            ++*reads;
+            if (*refused == 0)
+                return inner();
+            --*refused;
+            return refusedRead();
+        };
+        return calls;
+    }
+    static QCoro::Task<User> refusedRead()
+    {
+        HttpResponse response;
+        response.statusCode = 500;
+        response.body = R"({"message":"down"})";
+        throw HttpException(HttpException::Kind::BadResponse, "HTTP 500", response);
+        co_return User{};
     }
 
     // Types into the recipient field as a user does (each key an edit).
@@ -117,6 +144,8 @@ public:
     ConfigProvider* provider = nullptr;
     PartnerNavigation* navigation = nullptr;
     std::optional<QCoro::Task<>> dialogTask;
+    std::shared_ptr<int> sessionReads = std::make_shared<int>(0);
+    std::shared_ptr<int> refusedReads = std::make_shared<int>(0);
 };
 
 }  // namespace selvo::ui::testing

@@ -24,7 +24,7 @@ public:
     PartnerPortalView* openPortal(partner::PartnerPortalOptions options = {})
     {
         if (!options.calls)
-            options.calls = partner::sdkPartnerCalls();
+            options.calls = countedCalls();
         auto* view = new PartnerPortalView(std::move(options), window.get());
         window->layout()->addWidget(view);
         settle();
@@ -172,11 +172,11 @@ TEST_F(PartnerPortalTest, TheDepositFlowDisablesTheCardsUntilTheRefreshEnds)
     EXPECT_FALSE(card("sendMoneyCard")->button()->isEnabled());
     advance(1000);
     ASSERT_TRUE(waitFor([&] { return !view->isBusy(); }));
-    EXPECT_EQ(server().requests("GET", "/users/auth").size(), 1u);
+    EXPECT_EQ(*sessionReads, 1);
     EXPECT_TRUE(card("depositCard")->button()->isEnabled());
 
     // A failed flow says so and frees the cards all the same.
-    server().script("GET", "/users/auth", {500, R"({"message":"down"})"}, 1);
+    *refusedReads = 1;
     click(card("depositCard")->button());
     advance(1000);
     ASSERT_TRUE(waitFor([&] { return !view->isBusy(); }));

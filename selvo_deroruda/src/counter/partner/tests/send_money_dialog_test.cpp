@@ -327,9 +327,10 @@ TEST_F(SendMoneyTest, ASuccessClosesTheDialogOnlyAfterTheAnswerThenRefreshesTheC
 
     ASSERT_TRUE(waitFor([&] { return dialogTask->isReady(); }));
     EXPECT_EQ(server().requests("POST", "/users/auth/transfer").size(), 1u);
-    EXPECT_EQ(server().requests("GET", "/users/auth").size(), 1u);
+    EXPECT_EQ(*sessionReads, 1);
     EXPECT_EQ(floatingText(), QStringLiteral("Successfully sent 2100 DA"));
-    EXPECT_EQ(card->balanceText(), QStringLiteral("500"));
+    // The card follows the session read again on a later turn.
+    EXPECT_TRUE(waitFor([&] { return card->balanceText() == QLatin1String("500"); })) << card->balanceText().toStdString();
 }
 
 // The router leaving the page the dialog was opened from while the transfer is
@@ -357,7 +358,7 @@ TEST_F(SendMoneyTest, LeavingThePageWhileATransferRunsWaitsForItsAnswer)
     ASSERT_TRUE(waitFor([&] { return dialogTask->isReady(); }));
     EXPECT_EQ(server().requests("POST", "/users/auth/transfer").size(), 1u);
     EXPECT_EQ(floatingText(), QStringLiteral("Successfully sent 2100 DA"));
-    EXPECT_EQ(server().requests("GET", "/users/auth").size(), 1u);
+    EXPECT_EQ(*sessionReads, 1);
 }
 
 TEST_F(SendMoneyTest, AScannedStoreCodeConfirmsTheOwnerOrSaysTheStoreIsNotFound)

@@ -100,6 +100,33 @@ void showLaidOut(QLayout* layout, bool shown)
     }
 }
 
+// The layout of `layout` (or one inside it) that holds `widget`.
+QLayout* layoutHolding(QLayout* layout, const QWidget* widget)
+{
+    for (int at = 0; layout && at < layout->count(); ++at) {
+        QLayoutItem* item = layout->itemAt(at);
+        if (item->widget() == widget)
+            return layout;
+        if (QLayout* found = layoutHolding(item->layout(), widget))
+            return found;
+    }
+    return nullptr;
+}
+
+// Qt's swatch grids paint right to left from their cells' width, not their
+// own: a grid the layout widened painted columns past its last one at its
+// right edge (garbage cells), cut by the card. Each keeps its cells' width, at
+// the start edge.
+void keepSwatchGridsToTheirCells(QColorDialog* dialog)
+{
+    for (QWidget* grid : dialog->findChildren<QWidget*>())
+        if (grid->inherits("QWellArray")) {
+            grid->setFixedWidth(grid->sizeHint().width());
+            if (QLayout* holder = layoutHolding(dialog->layout(), grid))
+                holder->setAlignment(grid, Qt::AlignLeading | Qt::AlignVCenter);
+        }
+}
+
 void fitPickerToWindow(QColorDialog* dialog, bool narrow)
 {
     auto* main = qobject_cast<QBoxLayout*>(dialog->layout());
@@ -143,6 +170,7 @@ QCoro::Task<std::optional<QColor>> showColorPicker(QWidget* context, QColor star
     dialog->setOption(QColorDialog::ShowAlphaChannel, false);
     dialog->setSizeGripEnabled(false);
     new MnemonicsDrop(dialog);
+    keepSwatchGridsToTheirCells(dialog);
     column->addWidget(dialog);
     new WindowResizeWatch(frame, [frame, dialog] { fitPickerToWindow(dialog, frame->window()->width() < kPickerSideBySide); });
     fitPickerToWindow(dialog, context->window()->width() < kPickerSideBySide);

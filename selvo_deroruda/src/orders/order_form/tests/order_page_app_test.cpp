@@ -1150,7 +1150,8 @@ TEST_F(AppFixture, AnOrderPageOpenedByItsAddressFollowsTeammatesAndItsSaveKeepsT
     CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s1/orders/o1000"));
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(formQuiet(form));
-    waitUntil([] { return AppFixture::hubHolds("stores/s1/orders"); }, 8000);
+    ASSERT_TRUE(waitUntil([] { return AppFixture::server->listened("stores/s1/orders"); }, 8000))
+        << "the page never held its channel";
 
     nlohmann::ordered_json renamed = seeded;
     renamed["customerName"] = "Karima Benali";
@@ -1199,7 +1200,8 @@ TEST_F(AppFixture, AnOrderPageOpenedByItsAddressReadsTheOrderAgainWhenTheHubIsBa
     CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s1/orders/o1000"));
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(formQuiet(form));
-    waitUntil([] { return AppFixture::hubHolds("stores/s1/orders"); }, 8000);
+    ASSERT_TRUE(waitUntil([] { return AppFixture::server->listened("stores/s1/orders"); }, 8000))
+        << "the page never held its channel";
     const int streamsBefore = server->streamRequests();
     server->setRefuseStreams(true);
     server->dropStreams();
@@ -1225,7 +1227,8 @@ TEST_F(AppFixture, AnOrderUnderReviewTakesATeammatesChangeWhileItsWarningShows)
     AppFixture::application->router()->go(location);
     ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("reviewWarningNext")) != nullptr; }, 8000));
     ASSERT_TRUE(settleStorePage(location));
-    waitUntil([] { return AppFixture::hubHolds("stores/s9/orders"); }, 8000);
+    ASSERT_TRUE(waitUntil([] { return AppFixture::server->listened("stores/s9/orders"); }, 8000))
+        << "the page never held its channel";
     const QPointer<QPushButton> first = visible<QPushButton>(QStringLiteral("reviewWarningNext"));
     nlohmann::ordered_json renamed = seeded;
     renamed["customerName"] = "Nadia Teammate";

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/shell/router/router.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/shell/app/tests/audit_place.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/stand_in_server.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -126,15 +128,10 @@ public:
     {
         return selvo::testing::waitUntil([&] { return application->router()->location() == location; }, timeoutMs);
     }
-    // The last subscribe or unsubscribe call of `channel` that reached the hub was a subscribe.
-    static bool hubHolds(const std::string& channel)
-    {
-        const auto calls = server->hubCalls();
-        for (auto call = calls.rbegin(); call != calls.rend(); ++call)
-            if (call->channel == channel)
-                return call->action == "subscribe";
-        return false;
-    }
+    // The store's onboarding guide, offered over its first screen, is skipped. The
+    // dashboard decides on it once it has the store found, and opens it at once:
+    // no guide by then is none to skip (no wait for one that is not coming).
+    static void skipOnboarding();
 
     // A program's own scripts and preferences for the start, set before its suite starts.
     static inline std::function<void()> beforeStart;
@@ -171,6 +168,24 @@ T* visible(const QString& name = {})
         if (widget->isVisible() && !onPageLeft(widget))
             return widget;
     return nullptr;
+}
+
+inline void AppFixture::skipOnboarding()
+{
+    const QString store = application->router()->location().section(u'/', 2, 2);
+    const auto& stores = *application->scope()->holder<ReraviriStoresBloc>();
+    selvo::testing::waitUntil([&] {
+        const auto& state = stores.state();
+        return visible(QStringLiteral("storeDashboard")) && state.status == ReraviriStoresStatus::found && state.store &&
+               QString::fromStdString(state.store->id) == store;
+    }, 8000);
+    selvo::testing::spinOnce();
+    if (!window->findChild<QWidget*>(QStringLiteral("storeOnboardingView")))
+        return;
+    selvo::testing::waitUntil([] { return visible<QAbstractButton>(QStringLiteral("onboardingSkip")) != nullptr; }, 3000);
+    if (auto* skip = visible<QAbstractButton>(QStringLiteral("onboardingSkip")); skip && skip->isEnabled())
+        skip->click();
+    selvo::testing::waitUntil([] { return visible(QStringLiteral("storeOnboardingView")) == nullptr; }, 4000);
 }
 
 // What is wrong with where the focus of `window` is left: on a control

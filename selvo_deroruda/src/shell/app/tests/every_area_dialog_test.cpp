@@ -4,12 +4,19 @@
 // the rates' fill-all, the store set-up's member menu, the integrations'
 // settings panels, model menus, catalogue export, country picker and
 // spreadsheet dialogs, the analytics' choice, the partner wallet's scanner,
-// the landing image preview and the lists' menus. Each is reached as the
-// merchant reaches it, on records staged for it, and audited as
-// every_panel_test.cpp audits what a card opens.
+// the landing image preview, the lists' menus and the landing pages' advanced
+// filter builder. Each is reached as the merchant reaches it, on records
+// staged for it, and audited as every_panel_test.cpp audits what a card opens.
+// What opens by itself (the update offer, the recording's preview) has a test
+// of its own on the same audits.
 
 #include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
 #include "selvo_deroruda/src/catalogue/landing_images/screen/landing_history.h"
+#include "selvo_deroruda/src/ai/ai_kit/recording/record_preview_dialog.h"
+#include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
+#include "selvo_deroruda/src/orders/orders_list/toolbar/toolbar_rules.h"
+#include "selvo_deroruda/src/shell/update/desktop_update_coordinator.h"
+#include "selvo_deroruda/src/shell/update/update_dialog.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -228,6 +235,9 @@ const std::vector<PanelCase>& areaCases()
         {{QStringLiteral("/profile"), QStringLiteral("profile_password"), shown(QStringLiteral("profileEditPassword")), {}, {}, {},
           {}, Qt::Key_Space},
          {}},
+        {{kAreaLandingPages, QStringLiteral("resources_advancedFilter"), shown(QStringLiteral("filterMenuToggle")), wholeButton,
+          QStringLiteral("filterEntry_advancedFilter")},
+         {}},
     };
     return cases;
 }
@@ -261,6 +271,103 @@ Press pressReplacingPanel(QString card, QString control, QString shows)
         waitUntil([&] { return visible<QWidget>(shows) != nullptr; }, 5000);
         return waitOpened(routesBefore, location, panelsBefore);
     };
+}
+
+// What opens by itself, no control of the page opening it: the update offer
+// (optional and mandatory) as the start-up shows it, and a recording's preview
+// as a recording ended shows it. Each is audited as the tables' places are.
+struct SelfOpening {
+    const char* name;
+    QString location;
+    std::function<void()> open;
+    QString shows;  // the object name of what opens
+};
+
+class AreaSelfOpening : public DialogSweep, public ::testing::WithParamInterface<SelfOpening> {};
+
+const std::vector<SelfOpening>& selfOpening()
+{
+    const auto offer = [](bool mandatory) {
+        return [mandatory] {
+            showMerchantDesktopUpdateDialog(
+                AppFixture::window.get(),
+                {.whatsnew = QStringLiteral("- Faster order lists\n- Receipts in Arabic"), .mandatory = mandatory});
+        };
+    };
+    static const std::vector<SelfOpening> cases = {
+        {"update_offer", QStringLiteral("/stores"), offer(false), QStringLiteral("merchantDesktopUpdateDialog")},
+        {"update_mandatory", QStringLiteral("/stores"), offer(true), QStringLiteral("merchantDesktopUpdateDialog")},
+        {"recording_preview", QStringLiteral("/stores/s1/products/p2"),
+         [] {
+             const QByteArray bytes(4096, '\x01');
+             showRecordAudioPreviewDialog(AppFixture::window.get(),
+                                          SelvoUploadFile{QStringLiteral("note-vocale.m4a"), bytes.size(), bytes});
+         },
+         QStringLiteral("recordPreviewDialog")},
+    };
+    return cases;
+}
+
+TEST_P(AreaSelfOpening, OpensAndAnswersKeys)
+{
+    const SelfOpening& c = GetParam();
+    const DialogCase on{c.location, {}};
+    const Press press = [&c](QPointer<QWidget>& opener) -> Opened {
+        opener = nullptr;
+        const BeforePress before = BeforePress::take();
+        c.open();
+        waitUntil([&] { return visible<QWidget>(c.shows) != nullptr; }, 8000);
+        return before.opened();
+    };
+    const QStringList faults = auditOpener(on, QString::fromLatin1(c.name), press);
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "what opens by itself: " << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(AreaDialogs, AreaSelfOpening, ::testing::ValuesIn(selfOpening()),
+                         [](const ::testing::TestParamInfo<SelfOpening>& info) { return std::string(info.param.name); });
+
+class AreaSavedFilters : public DialogSweep {};
+
+// The orders' saved filter's delete question, from the trash button of its row
+// in the filter menu (a saved filter staged first): audited as the tables'
+// places are; the focus goes back to the menu's button.
+TEST_F(AreaSavedFilters, DeleteQuestionOpensAndAnswersKeys)
+{
+    using orders_toolbar::readSavedFilters;
+    using orders_toolbar::writeSavedFilters;
+    signInAsDemo();
+    const QString orders = QStringLiteral("/stores/s1/orders");
+    auto* preferences = application->scope()->holder<PreferencesStore>();
+    const std::vector<SavedFilter> kept = readSavedFilters(preferences);
+    const SavedFilter vip{.id = "sf-vip", .name = "Clients VIP", .queryJson = Json::parse(R"({"tag":"VIP"})")};
+    const Press press = [&](QPointer<QWidget>& opener) -> Opened {
+        if (readSavedFilters(preferences).empty()) {
+            writeSavedFilters(preferences, {vip});
+            application->router()->go(QStringLiteral("/stores/s1/analytics"));  // the list reads them as it is built
+            landsOn(QStringLiteral("/stores/s1/analytics"), 8000);
+            application->router()->go(orders);
+            landsOn(orders, 8000);
+        }
+        opener = nullptr;
+        QWidget* toggle = nullptr;
+        if (!waitUntil([&] { return (toggle = visible<QWidget>(QStringLiteral("filterMenuToggle"))) != nullptr; }, 8000))
+            return {};
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QWidget* remove = nullptr;
+        if (!waitUntil([&] {
+                QWidget* menu = QApplication::activePopupWidget();
+                remove = menu ? menu->findChild<QWidget*>(QStringLiteral("deleteSavedFilterButton")) : nullptr;
+                return remove && remove->isVisible();
+            }, 5000))
+            return {};
+        opener = toggle;
+        const BeforePress before = BeforePress::take();
+        QTest::mouseClick(remove, Qt::LeftButton);
+        return before.opened();
+    };
+    const QStringList faults = auditOpener(DialogCase{orders, {}}, QStringLiteral("savedFilter_delete"), press);
+    writeSavedFilters(preferences, kept);
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "the saved filter's delete question";
 }
 
 class AreaPickers : public DialogSweep {};

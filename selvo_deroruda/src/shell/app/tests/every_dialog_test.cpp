@@ -539,8 +539,7 @@ const std::vector<PaintedCase>& paintedCases()
         {editor, QStringLiteral("editor_shipping"), sideCard(QStringLiteral("shippingCard")), {}, {}, {}, {}, Qt::Key_Space},
         {editor, QStringLiteral("editor_shippingPriceDelete"), sideCard(QStringLiteral("shippingCard")), {},
          QStringLiteral("priceDelete"), {}, {}, Qt::Key_Space},
-        {editor, QStringLiteral("editor_shippingPriceEdit"), sideCard(QStringLiteral("shippingCard")), {},
-         QStringLiteral("priceEdit"), {}, {}, Qt::Key_Space},
+        // A price's edit pushes the price's page over the editor (no dialog): the route sweep audits that page.
         {editor, QStringLiteral("editor_ai"), sideCard(QStringLiteral("aiAssistantCard")), {}, {}, {}, {}, Qt::Key_Space},
         {orderForm, QStringLiteral("form_itemDelete"), orderItems, orderItemPart(OrderItemCardPart::decrease, quantityOne)},
         {orderForm, QStringLiteral("form_itemEdit"), orderItems, orderItemPart(OrderItemCardPart::chips)},
@@ -740,6 +739,12 @@ public:
     ~ListedOrdersKept()
     {
         closeWhatOpened(0, QStringLiteral("/stores/s1/orders"));
+        // The case's main action may still be on its way: a courier's send
+        // writes the order once the courier answered. Landing after the
+        // comparison below, it left the next case the order sent, whose menu
+        // holds no sends.
+        EXPECT_TRUE(waitUntil([] { return HttpClient::inFlight() == 0; }, 15000))
+            << "requests of the case still on their way";
         for (const nlohmann::ordered_json& before : m_kept) {
             const std::optional<nlohmann::ordered_json> now = AppFixture::server->find("orders", before.value("id", std::string()));
             if (!now || *now != before)

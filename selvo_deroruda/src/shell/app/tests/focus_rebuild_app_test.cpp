@@ -40,16 +40,12 @@ protected:
     static void go(const QString& location)
     {
         application->router()->go(location);
-        // The product editor asks before it is left, edits or none: the merchant leaves.
+        // An editor left with edits asks first: the merchant leaves.
         if (!landsOn(location, 2000))
             if (auto* leave = visible<QAbstractButton>(QStringLiteral("confirmAccept")))
                 leave->click();
         ASSERT_TRUE(landsOn(location, 8000)) << location.toStdString();
-        // The store's onboarding guide, offered over its first screen, is closed.
-        waitUntil([] { return visible<QWidget>(QStringLiteral("storeOnboardingView")) != nullptr; }, 1500);
-        if (auto* skip = visible<QAbstractButton>(QStringLiteral("onboardingSkip")))
-            skip->click();
-        waitUntil([] { return visible<QWidget>(QStringLiteral("storeOnboardingView")) == nullptr; }, 4000);
+        skipOnboarding();
         closeRoutes();
     }
 
@@ -113,6 +109,8 @@ protected:
     static void teammateWrites(const std::string& resource, ordered_json item, const std::string& channel)
     {
         item["updatedAt"] = "2031-01-01T10:00:00.000Z";  // after any copy the app holds
+        // The screen listens once its subscribe reached the hub: a send before that is lost.
+        ASSERT_TRUE(waitUntil([&] { return server->listened(channel); })) << channel << " never subscribed";
         server->put(resource, item);
         server->broadcast(channel, {{"event", "updated"}, {"data", item}});
     }
@@ -148,9 +146,16 @@ TEST_P(RebuildFocusTest, TheFocusStaysWhereTheMerchantWasWhenTheScreenRebuilds)
 {
     const ordered_json order = server->item("orders", "o1000");
     const ordered_json store = server->item("stores", "s1");
+    std::set<std::string> orders;
+    for (const auto& item : server->items("orders"))
+        orders.insert(item.value("id", ""));
+    // As it was for the next language's run: the sale's new order would push o1000 off the first page.
     const auto restore = qScopeGuard([&] {
         server->put("orders", order);
         server->put("stores", store);
+        for (const auto& item : server->items("orders"))
+            if (!orders.contains(item.value("id", "")))
+                server->remove("orders", item.value("id", ""));
     });
     // o1000 in review by another member: its page warns before the form.
     ordered_json underReview = order;
@@ -167,6 +172,7 @@ TEST_P(RebuildFocusTest, TheFocusStaysWhereTheMerchantWasWhenTheScreenRebuilds)
         {"the orders list, a teammate renames an order's customer",
          [] {
              go(QStringLiteral("/stores/s1/orders"));
+             EXPECT_TRUE(waitUntil([] { return !shownCustomer("o1000").empty(); })) << "the list never showed o1000";
              putFocusOn(control(QStringLiteral("orderRows")));
              return QStringLiteral("orderRows");
          },
@@ -179,6 +185,7 @@ TEST_P(RebuildFocusTest, TheFocusStaysWhereTheMerchantWasWhenTheScreenRebuilds)
         {"the orders list's status tabs, a teammate's order changes status",
          [] {
              go(QStringLiteral("/stores/s1/orders"));
+             EXPECT_TRUE(waitUntil([] { return !shownCustomer("o1000").empty(); })) << "the list never showed o1000";
              putFocusOn(control(QStringLiteral("statusTab")));
              return QStringLiteral("statusTab");
          },
@@ -213,8 +220,6 @@ TEST_P(RebuildFocusTest, TheFocusStaysWhereTheMerchantWasWhenTheScreenRebuilds)
         {"the order's page opened by its address, a teammate renames its customer",
          [] {
              go(QStringLiteral("/stores/s1/orders/o1000"));
-             // The page holds the store's orders channel itself: no list under it does.
-             waitUntil([] { return hubHolds("stores/s1/orders"); }, 8000);
              putFocusOn(control(QStringLiteral("addItemButton")));
              return QStringLiteral("addItemButton");
          },
@@ -232,7 +237,6 @@ TEST_P(RebuildFocusTest, TheFocusStaysWhereTheMerchantWasWhenTheScreenRebuilds)
              server->put("orders", underReview);
              go(QStringLiteral("/stores/s1/orders"));  // the page made anew, not the one left open
              go(QStringLiteral("/stores/s1/orders/o1000"));
-             waitUntil([] { return hubHolds("stores/s1/orders"); }, 8000);
              *firstNext = control(QStringLiteral("reviewWarningNext"));
              putFocusOn(*firstNext);
              return QStringLiteral("reviewWarningNext");

@@ -81,25 +81,6 @@ protected:
         application->router()->go(location);
         ASSERT_TRUE(landsOn(location, 8000)) << location.toStdString();
     }
-
-    // The store's onboarding guide, offered over its first screen, is skipped. The
-    // dashboard decides on it once it has the store found, and opens it at once.
-    static void skipOnboarding()
-    {
-        const QString store = application->router()->location().section(u'/', 2, 2);
-        const auto& stores = *application->scope()->holder<ReraviriStoresBloc>();
-        waitUntil([&] {
-            const auto& state = stores.state();
-            return shown<QWidget>(QStringLiteral("storeDashboard")) && state.status == ReraviriStoresStatus::found
-                   && state.store && QString::fromStdString(state.store->id) == store;
-        }, 8000);
-        selvo::testing::spinOnce();
-        if (!window->findChild<QWidget*>(QStringLiteral("storeOnboardingView")))
-            return;
-        if (auto* skip = waitShown<QAbstractButton>(QStringLiteral("onboardingSkip"), 3000))
-            skip->click();
-        waitUntil([] { return shown<QWidget>(QStringLiteral("storeOnboardingView")) == nullptr; }, 4000);
-    }
 };
 
 // Enter runs what the place shows as its answer, and only that.

@@ -1,7 +1,9 @@
 #include "selvo_deroruda/src/shell/auth/tests/auth_view_fixture.h"
 
 #include "selvo_deroruda/src/shell/auth/auth_forms.h"
+#include "selvo_deroruda/src/shell/remote_config/config_provider.h"
 
+#include "selvo/config/app_config.h"
 #include "selvo/core/http_client.h"
 #include "selvo/selvo.h"
 #include "selvo/users/user_repository.h"
@@ -122,6 +124,49 @@ TEST(ReferralPopupTest, NeedsTheConfigurationFlag)
     };
     for (const auto& c : cases)
         EXPECT_EQ(shouldShowReferralSignupPopup(c.entry, c.sdkActive), c.shown) << (c.entry ? c.entry->dump() : "none");
+}
+
+// The remote configuration's referral programme asking for a code: the
+// sign-up opens the referral dialog first and sends the code typed there;
+// a programme without the question, or none, signs up at once.
+TEST_F(SignupView, TheConfigurationsReferralProgrammeAsksForACodeFirst)
+{
+    struct Case {
+        const char* programme;  // features.referralProgram, or none
+        bool asks;
+    };
+    const Case cases[] = {
+        {R"({"active":true,"rules":"","enableSignupPopup":true})", true},
+        {R"({"active":true,"rules":"","enableSignupPopup":false})", false},
+        {R"({"active":true,"rules":""})", false},
+        {nullptr, false},
+    };
+    auto* provider = scope->addHolder(new ConfigProvider);
+    int sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.programme ? c.programme : "no programme");
+        const std::string features = c.programme ? std::string(R"({"referralProgram":)") + c.programme + "}" : "{}";
+        provider->publish(std::make_shared<const AppConfig>(
+            AppConfig::parse(R"({"update":{"min":1,"force":null,"whatsnew":""},"popups":[],"currencies":[],"languages":[],"features":)" + features + "}")));
+        fill(QStringLiteral("Nadia"), QStringLiteral("nadia%1@example.com").arg(sent), QString(), QStringLiteral("password1"));
+        press();
+        advance(300);
+        if (c.asks) {
+            ASSERT_NE(find<QWidget>(QStringLiteral("referralDialog")), nullptr);
+            EXPECT_EQ(int(signups().size()), sent) << "sent before the code";
+            QTest::keyClicks(find<QLineEdit>(QStringLiteral("referralField")), QStringLiteral("R-42"));
+            click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+        } else {
+            EXPECT_EQ(find<QWidget>(QStringLiteral("referralDialog")), nullptr);
+        }
+        ASSERT_TRUE(waitFor([&] { return int(signups().size()) == sent + 1; }));
+        EXPECT_EQ(signups()[std::size_t(sent)].json()["referral"], c.asks ? "R-42" : "");
+        ++sent;
+        advance(900);
+        bloc->add(AuthSignout{});
+        waitFor([&] { return !bloc->state()->signedIn(); });
+        showAuth(AuthForm::signup);
+    }
 }
 
 TEST_F(SignupView, ReferralDialogSendsTheCodeOrNothing)

@@ -1,5 +1,5 @@
 // The drag handle's start rule by window width, the column's drop positions,
-// the colour picker's answer and the integration header's badge.
+// the colour picker's answer and swatch grids, and the integration header's badge.
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/integrations/integration_header.h"
 #include "selvo_deroruda/src/kit/widgets/reorder/color_picker.h"
@@ -97,6 +97,13 @@ TEST_F(ReorderTest, AReleaseInPlaceOrATapReportsNothing)
     EXPECT_EQ(col.column->dropPositionAt(3 * 44 + 10), 3);
 }
 
+// Opens the picker over `window`; its answer is dropped.
+QCoro::Task<> pickAndDrop(QWidget* window)
+{
+    auto picker = showColorPicker(window, QColor(0xFF2196F3));
+    (void)co_await std::move(picker);
+}
+
 // The picker answers a confirmed new colour; cancelled, or confirmed on the
 // colour it opened with, it answers none, so the caller writes nothing.
 TEST_F(ReorderTest, ColourPickerAnswersOnlyAChangedChoice)
@@ -146,11 +153,7 @@ TEST_F(ReorderTest, ColourPickerAnswersOnlyAChangedChoice)
 TEST_F(ReorderTest, ColourPickerTextsGoWithoutMnemonicMarks)
 {
     open(1200, 700, Language::ar);
-    auto run = [&]() -> QCoro::Task<> {
-        auto picker = showColorPicker(window.get(), QColor(0xFF2196F3));
-        (void)co_await std::move(picker);
-    };
-    QCoro::Task<> task = run();
+    QCoro::Task<> task = pickAndDrop(window.get());
     settle();
     QColorDialog* dialog = openColorPicker(window.get());
     ASSERT_NE(dialog, nullptr);
@@ -171,6 +174,44 @@ TEST_F(ReorderTest, ColourPickerTextsGoWithoutMnemonicMarks)
         << texts().join(QLatin1Char('|')).toStdString();
     dialog->reject();
     settle();
+}
+
+// The swatch grids keep their cells' width at the start edge, in a narrow and
+// a wide window and either direction: right to left Qt paints a grid's columns
+// from its cells' width, so one the layout widened showed columns past its
+// last one (garbage cells), the last cut by the card.
+TEST_F(ReorderTest, ColourPickerSwatchGridsKeepTheirCellsWidthAtTheStart)
+{
+    for (const int width : {460, 1200})
+        for (const Language language : {Language::en, Language::fr, Language::ar}) {
+            SCOPED_TRACE(::testing::Message() << width << " px, language " << int(language));
+            open(width, 800, language);
+            QCoro::Task<> task = pickAndDrop(window.get());
+            settle();
+            QColorDialog* dialog = openColorPicker(window.get());
+            ASSERT_NE(dialog, nullptr);
+            QWidget* frame = window->findChild<QWidget*>(QStringLiteral("colorPickerFrame"));
+            ASSERT_NE(frame, nullptr);
+            int grids = 0;
+            for (QWidget* grid : dialog->findChildren<QWidget*>()) {
+                if (!grid->inherits("QWellArray") || !grid->isVisible())
+                    continue;
+                ++grids;
+                const QRect inFrame(grid->mapTo(frame, QPoint(0, 0)), grid->size());
+                EXPECT_TRUE(frame->rect().contains(inFrame)) << "a grid out of its card";
+                EXPECT_EQ(grid->width(), grid->sizeHint().width()) << "a grid wider than its cells";
+                // At the start edge, as the "Basic colors" title above it.
+                const QRect area = grid->parentWidget()->rect();
+                const QRect place = grid->geometry();
+                if (dialog->isRightToLeft())
+                    EXPECT_GT(place.right(), area.center().x());
+                else
+                    EXPECT_LT(place.left(), area.center().x());
+            }
+            EXPECT_GE(grids, 1);
+            dialog->reject();
+            settle();
+        }
 }
 
 TEST_F(ReorderTest, IntegrationHeaderShowsTheBadgeOnlyWhileEnabled)
