@@ -16,6 +16,7 @@ struct OrderHistoryEvent final {
     std::string message;
     std::string code;  // "order.attach:<company>", "order.detach:<company>", ...
     std::string userId;
+    std::optional<std::string> customStatus;  // the store's custom status set then, by name
 
     template <class V>
     static constexpr void fields(V& v)
@@ -27,6 +28,7 @@ struct OrderHistoryEvent final {
         v("message", &OrderHistoryEvent::message, model::required);
         v("code", &OrderHistoryEvent::code, model::required);
         v("userId", &OrderHistoryEvent::userId, model::required);
+        v("customStatus", &OrderHistoryEvent::customStatus);
     }
 
     [[nodiscard]] static OrderHistoryEvent fromJson(simdjson::dom::element element);

@@ -47,6 +47,49 @@ OrderCardHooks withScopeHooks(const QWidget* view, OrderCardHooks hooks)
     return hooks;
 }
 
+// What the status menu's entries send, beside them, so the open menu can follow
+// the order (found by its name: no meta-object of its own).
+class StatusMenuEntries final : public QObject {
+public:
+    StatusMenuEntries(QMenu* menu, std::string id, std::function<void(std::string, OrderUpdate)> send)
+        : QObject(menu), orderId(std::move(id)), onUpdate(std::move(send))
+    {
+        setObjectName(QStringLiteral("orderStatusMenuEntries"));
+    }
+
+    std::string orderId;
+    std::function<void(std::string, OrderUpdate)> onUpdate;
+    std::vector<OrderUpdate> updates;  // one per action, in order
+};
+
+// The entries as `order` stands; the actions kept in place while their number
+// stays (the one highlighted stays so), else made again.
+void fillStatusMenu(QMenu* menu, StatusMenuEntries* held, const Order& order, const OrderCardContext& context)
+{
+    std::vector<StatusMenuEntry> entries = statusMenuEntries(*context.texts, order, context.store->configs, context.couriers);
+    const QList<QAction*> actions = menu->actions();
+    const bool inPlace = actions.size() == qsizetype(entries.size());
+    if (!inPlace)
+        menu->clear();
+    held->updates.clear();
+    const QColor primary = context.theme->colors.primary;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        StatusMenuEntry& entry = entries[i];
+        const QColor color = entry.color.isValid() ? entry.color : primary;
+        const Glyph glyph = entry.status ? orderStatusGlyph(*entry.status) : icons::rounded("label");
+        QAction* action = inPlace ? actions[qsizetype(i)] : menu->addAction(QString());
+        action->setIcon(glyphIcon(glyph, color, 20));
+        action->setText(entry.label);
+        action->setEnabled(entry.enabled);
+        if (!inPlace)
+            QObject::connect(action, &QAction::triggered, held, [held, i] {
+                if (i < held->updates.size())
+                    held->onUpdate(held->orderId, held->updates[i]);
+            });
+        held->updates.push_back(std::move(entry.update));
+    }
+}
+
 }  // namespace
 
 QMenu* openOrderStatusMenu(QWidget* view, QPoint at, const Order& order, const OrderCardContext& context,
@@ -56,17 +99,17 @@ QMenu* openOrderStatusMenu(QWidget* view, QPoint at, const Order& order, const O
     menu->setObjectName(QStringLiteral("orderStatusMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setLayoutDirection(context.direction);
-    const QColor primary = context.theme->colors.primary;
-    for (StatusMenuEntry& entry : statusMenuEntries(*context.texts, order, context.store->configs, context.couriers)) {
-        const QColor color = entry.color.isValid() ? entry.color : primary;
-        const Glyph glyph = entry.status ? orderStatusGlyph(*entry.status) : icons::rounded("label");
-        QAction* action = menu->addAction(glyphIcon(glyph, color, 20), entry.label);
-        action->setEnabled(entry.enabled);
-        QObject::connect(action, &QAction::triggered, menu,
-                         [onUpdate, id = order.id, update = std::move(entry.update)] { onUpdate(id, update); });
-    }
+    fillStatusMenu(menu, new StatusMenuEntries(menu, order.id, std::move(onUpdate)), order, context);
     menu->popup(at);
     return menu;
+}
+
+void showOrderInStatusMenu(QMenu* menu, const Order& order, const OrderCardContext& context)
+{
+    auto* held = menu ? static_cast<StatusMenuEntries*>(menu->findChild<QObject*>(QStringLiteral("orderStatusMenuEntries")))
+                      : nullptr;
+    if (held && held->orderId == order.id)
+        fillStatusMenu(menu, held, order, context);
 }
 
 QMenu* openAddTagMenu(QWidget* view, QPoint at, const Order& order, const OrderCardContext& context,

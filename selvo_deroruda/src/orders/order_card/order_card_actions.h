@@ -52,6 +52,9 @@ struct OrderTagCalls final {
 // calls `onUpdate` with the order's id and the update to send.
 QMenu* openOrderStatusMenu(QWidget* view, QPoint at, const Order& order, const OrderCardContext& context,
                            std::function<void(std::string orderId, OrderUpdate update)> onUpdate);
+// The open status menu follows a newer copy of its order (a teammate moved its
+// status meanwhile): its entries as the order stands now, the one highlighted kept.
+void showOrderInStatusMenu(QMenu* menu, const Order& order, const OrderCardContext& context);
 // The add-tag menu: "Add New Tag", a divider, the store tags not on the order.
 QMenu* openAddTagMenu(QWidget* view, QPoint at, const Order& order, const OrderCardContext& context,
                       const OrderCardHooks& hooks, OrderTagCalls calls);

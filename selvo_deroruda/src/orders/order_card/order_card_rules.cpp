@@ -87,22 +87,33 @@ QColor contrastForeground(const QColor& background)
     return luminance > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
-std::optional<CustomStatusMapping> customStatusMappingFor(const std::optional<StoreConfigs>& configs,
-                                                          const Order& order)
+std::optional<CustomStatusMapping> customStatusMappingNamed(const std::optional<StoreConfigs>& configs,
+                                                            const std::optional<std::string>& customStatus)
 {
-    if (!configs || !configs->customStatusEnabled || !order.customStatus)
+    if (!configs || !configs->customStatusEnabled || !customStatus)
         return std::nullopt;
     for (const CustomStatusMapping& m : configs->customStatusMappings) {
-        if (m.enabled && (m.name == *order.customStatus || (m.code && *m.code == *order.customStatus)))
+        if (m.enabled && (m.name == *customStatus || (m.code && *m.code == *customStatus)))
             return m;
     }
     return std::nullopt;
 }
 
+std::optional<CustomStatusMapping> customStatusMappingFor(const std::optional<StoreConfigs>& configs,
+                                                          const Order& order)
+{
+    return customStatusMappingNamed(configs, order.customStatus);
+}
+
 QString orderStatusLabel(const i18n::Translations& t, const Order& order,
                          const std::optional<CustomStatusMapping>& mapping)
 {
-    return mapping ? QString::fromStdString(mapping->name) : orderStatusText(t, order.status);
+    return statusLabel(t, order.status, mapping);
+}
+
+QString statusLabel(const i18n::Translations& t, OrderStatus status, const std::optional<CustomStatusMapping>& mapping)
+{
+    return mapping ? QString::fromStdString(mapping->name) : orderStatusText(t, status);
 }
 
 QColor statusButtonColor(const Order& order, const std::optional<CustomStatusMapping>& mapping)

@@ -48,8 +48,14 @@ struct OrderCardStore final {
 // none when custom statuses are off, the order has none, or nothing matches.
 [[nodiscard]] std::optional<CustomStatusMapping> customStatusMappingFor(const std::optional<StoreConfigs>& configs,
                                                                         const Order& order);
+// The same for a custom status named elsewhere (an entry of the order's history).
+[[nodiscard]] std::optional<CustomStatusMapping> customStatusMappingNamed(const std::optional<StoreConfigs>& configs,
+                                                                          const std::optional<std::string>& customStatus);
 [[nodiscard]] QString orderStatusLabel(const i18n::Translations& t, const Order& order,
                                        const std::optional<CustomStatusMapping>& mapping);
+// The custom status's name when one is in force, else the status from the tables.
+[[nodiscard]] QString statusLabel(const i18n::Translations& t, OrderStatus status,
+                                  const std::optional<CustomStatusMapping>& mapping);
 [[nodiscard]] QColor statusButtonColor(const Order& order, const std::optional<CustomStatusMapping>& mapping);
 
 // The mark at the start of the status button: the courier's picture or text,

@@ -172,12 +172,15 @@ auto lineKey(const OrderItem& line)
 }
 
 // Lines `mine` changed from `base` laid over `theirs`; one changed here that
-// `theirs` removed goes as `gone` says.
+// `theirs` removed goes as `gone` says. A line changed on both sides takes the
+// fields changed here over theirs (a price set there stays under a quantity set here).
 List<OrderItem> linesOver(const List<OrderItem>& base, const List<OrderItem>& mine, const List<OrderItem>& theirs,
                           model::GoneEdit gone)
 {
     return model::mergedBy(
-        base, mine, theirs, lineKey, [](const OrderItem&, const OrderItem& now, const OrderItem&) { return now; }, gone);
+        base, mine, theirs, lineKey,
+        [](const OrderItem& was, const OrderItem& now, const OrderItem& their) { return model::changesOver(was, now, their); },
+        gone);
 }
 
 // Custom fields `mine` changed from `base` laid over `theirs`, field by field.
@@ -236,6 +239,17 @@ OrderUpdate buildOrderUpdate(const OrderFormValues& loaded, const OrderFormValue
     if (fresh.internalNote && !fresh.internalNote->empty())
         body.setToNull.push_back("internalNote");
     return body;
+}
+
+std::optional<std::size_t> lineAsItIsNow(const std::vector<OrderItem>& lines, const OrderItem& opened, int index)
+{
+    if (index >= 0 && std::size_t(index) < lines.size() && lineKey(lines[std::size_t(index)]) == lineKey(opened))
+        return std::size_t(index);
+    const auto found = std::find_if(lines.begin(), lines.end(),
+                                    [&](const OrderItem& line) { return lineKey(line) == lineKey(opened); });
+    if (found == lines.end())
+        return std::nullopt;
+    return std::size_t(found - lines.begin());
 }
 
 OrderFormValues typedOverAnswer(const OrderFormValues& answered, const OrderFormValues& sent,

@@ -83,6 +83,13 @@ struct ManualTotal final {
 [[nodiscard]] OrderFormValues baseOverAnswer(const OrderFormValues& answered, const OrderFormValues& sent,
                                              const OrderFormValues& now);
 
+// Where the line a dialog opened on (`opened`, at `index` then) is among `lines`
+// now that a teammate's copy may have come in: still at its index when that
+// line is the same product, variant and offer, else the first such line;
+// none when it is gone.
+[[nodiscard]] std::optional<std::size_t> lineAsItIsNow(const std::vector<OrderItem>& lines, const OrderItem& opened,
+                                                       int index);
+
 // The server's message for a form key (see the form's error lookup).
 [[nodiscard]] std::optional<std::string> fieldMessageOf(const SelvoValidationException& error, const std::string& key);
 // The violations left once those of custom field `id` are dropped; nothing

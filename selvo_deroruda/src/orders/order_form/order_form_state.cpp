@@ -103,6 +103,8 @@ void OrderFormState::followOrder()
 
 QCoro::Task<> OrderFormState::readOrderAgain()
 {
+    if (!m_order)
+        co_return;
     if (m_saveStatus == SaveStatus::inProgress) {
         m_readAfterUpdate = true;  // the update's answer comes first
         co_return;
@@ -551,6 +553,18 @@ void OrderFormState::removeOrderItemAt(int index)
     std::vector<OrderItem> next = m_values.items;
     next.erase(next.begin() + index);
     updateOrderItems(std::move(next));
+}
+
+void OrderFormState::updateOrderItemFrom(const OrderItem& opened, const OrderItem& changed, int index)
+{
+    if (const std::optional<std::size_t> at = lineAsItIsNow(m_values.items, opened, index))
+        updateOrderItem(model::changesOver(opened, changed, m_values.items[*at]), int(*at));
+}
+
+void OrderFormState::removeOrderItem(const OrderItem& asked, int index)
+{
+    if (const std::optional<std::size_t> at = lineAsItIsNow(m_values.items, asked, index))
+        removeOrderItemAt(int(*at));
 }
 
 QCoro::Task<> OrderFormState::followUpLines()

@@ -120,6 +120,12 @@ public:
     void updateOrderItem(const OrderItem& item, int index);
     void updateOrderItems(std::vector<OrderItem> items);
     void removeOrderItemAt(int index);
+    // A line changed in a dialog opened on `opened` (at `index` then): the fields
+    // the dialog changed go onto that line as it is now (a teammate's copy may
+    // have moved it or changed it meanwhile); nothing when it is gone.
+    void updateOrderItemFrom(const OrderItem& opened, const OrderItem& changed, int index);
+    // The line a removal was confirmed for, as it is now; nothing when it is gone.
+    void removeOrderItem(const OrderItem& asked, int index);
 
     // Custom fields; a change drops the server messages of that field.
     void setCustomField(const std::string& id, std::optional<Json> value);
@@ -145,6 +151,9 @@ public:
 
     // Puts a server copy of the order into the form; the next update sends what changes after it.
     void setOrder(const Order& order);
+    // Reads the order again and takes it, the fields typed here kept (after an
+    // update when one is on its way): what a teammate changed unheard.
+    QCoro::Task<> readOrderAgain();
 
 signals:
     // Every change that redraws the form.
@@ -158,7 +167,6 @@ private:
     // The order's change notices (a teammate through the hub, another screen): the
     // order read again, the fields left as they were showing the new values.
     void followOrder();
-    QCoro::Task<> readOrderAgain();
     void applyCountryRule(bool requestCountries);
     QCoro::Task<> afterFirstFrame();
     // Reads the lines' shipping tables again into the price list and gives

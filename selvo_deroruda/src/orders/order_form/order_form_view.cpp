@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/orders/order_form/order_form_state.h"
 #include "selvo_deroruda/src/orders/order_form/order_form_texts.h"
 #include "selvo_deroruda/src/orders/order_form/order_item_card.h"
+#include "selvo_deroruda/src/orders/order_card/order_card_rules.h"
 #include "selvo_deroruda/src/orders/state/orders_bloc.h"
 #include "selvo_deroruda/src/orders/state/status_looks.h"
 #include "selvo_deroruda/src/shared/pickers/pickers.h"
@@ -60,7 +61,7 @@ const char* orderStatusGlyph(OrderStatus status)
     return "circle";
 }
 
-QColor orderStatusColor(OrderStatus status)
+QColor formStatusColor(OrderStatus status)
 {
     switch (status) {
     case OrderStatus::draft: return QColor(0x9e, 0x9e, 0x9e);
@@ -109,7 +110,7 @@ QCoro::Task<> addPickedProduct(QPointer<CreateOrUpdateOrderForm> form, QString s
 }
 
 using ui::lookOf;  // the payment and delivery statuses
-StatusLook lookOf(OrderStatus status) { return {icons::rounded(orderStatusGlyph(status)), orderStatusColor(status)}; }
+StatusLook lookOf(OrderStatus status) { return {icons::rounded(orderStatusGlyph(status)), formStatusColor(status)}; }
 
 // Each option shows its status's icon in its colour, as the history timeline
 // and the orders list's filters do, and its wire name.
@@ -348,7 +349,11 @@ void CreateOrUpdateOrderForm::build()
         QPointer<CreateOrUpdateOrderForm> self(this);
         OrderItemCardHost host{
             .onItemChanged = [self](const OrderItem& item, int index) { if (self) self->m_state->updateOrderItem(item, index); },
-            .onItemDeleted = [self](const OrderItem&, int index) { if (self) self->m_state->removeOrderItemAt(index); },
+            .onItemDeleted = [self](const OrderItem& item, int index) { if (self) self->m_state->removeOrderItem(item, index); },
+            .onItemEdited = [self](const OrderItem& opened, const OrderItem& changed, int index) {
+                if (self)
+                    self->m_state->updateOrderItemFrom(opened, changed, index);
+            },
             .productLookup = [self](QString id) -> QCoro::Task<Product> {
                 if (!self)
                     throw std::runtime_error("form closed");
@@ -561,10 +566,11 @@ void CreateOrUpdateOrderForm::renderHistory()
     const auto& t = orderFormTexts(this);
     auto* layout = static_cast<QVBoxLayout*>(m_history->layout());
     retireLayoutItems(layout);
+    // The form's copy: it follows the hub and takes each save's answer.
     List<OrderHistoryEvent> entries;
-    if (m_options.order) {
+    if (const std::optional<Order>& order = m_state->order()) {
         try {
-            entries = m_options.order->history();
+            entries = order->history();
         } catch (const std::exception&) {
         }
     }
@@ -584,11 +590,16 @@ void CreateOrUpdateOrderForm::renderHistory()
     const TimeAgoWords words{ago.days(0).mid(1), ago.hours(0).mid(1), ago.minutes(0).mid(1), ago.now()};
     const TimeAgoWords spaced{words.days, words.hours, words.minutes, words.now};
     const std::int64_t now = DateTime::nowUtc().microsecondsSinceEpoch();
+    const auto store = currentStoreOf(this);
+    const std::optional<StoreConfigs> configs = store ? store->configs : std::nullopt;
+    // Named as the orders list names a status: the store's custom status set then, else the tables' word.
+    const auto statusOf = [&](const OrderHistoryEvent& entry) {
+        return customStatusMappingNamed(configs, entry.customStatus);
+    };
     const auto& first = entries[0];
-    card->setSummary(orderFormWire(wireString(first.status)) + QStringLiteral(" • ")
+    card->setSummary(statusLabel(t, first.status, statusOf(first)) + QStringLiteral(" • ")
                          + formatTimeAgo(now, first.createdAt.microsecondsSinceEpoch(), spaced),
                      t.app().general().noInformationAvailable());
-    const auto store = currentStoreOf(this);
     const auto me = signedInUserIdOf(this);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& entry = entries[i];
@@ -605,12 +616,17 @@ void CreateOrUpdateOrderForm::renderHistory()
         auto* badge = new QLabel;
         badge->setFixedSize(28, 28);
         badge->setAlignment(Qt::AlignCenter);
-        badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 14px;").arg(orderStatusColor(entry.status).name()));
-        badge->setPixmap(glyphIcon(icons::rounded(orderStatusGlyph(entry.status)), Qt::white, 16).pixmap(16, 16));
+        const std::optional<CustomStatusMapping> custom = statusOf(entry);
+        const QColor colour = custom && custom->color ? argbColor(*custom->color) : formStatusColor(entry.status);
+        badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 14px;").arg(colour.name()));
+        const Glyph glyph = custom ? icons::rounded("label") : icons::rounded(orderStatusGlyph(entry.status));
+        badge->setPixmap(glyphIcon(glyph, contrastForeground(colour), 16).pixmap(16, 16));
         h->addWidget(badge, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         auto* top = new QHBoxLayout;
-        top->addWidget(new QLabel(orderFormWire(wireString(entry.status))));
+        auto* status = new QLabel(statusLabel(t, entry.status, custom));
+        status->setObjectName(QStringLiteral("historyStatus"));
+        top->addWidget(status);
         QString author;
         if (me && *me == entry.userId) {
             author = t.app().general().you();
@@ -749,16 +765,6 @@ void CreateOrUpdateOrderForm::setBarControls(QWidget* leading, QWidget* action)
         m_bar->insertWidget(0, leading);
     if (action)
         m_bar->addWidget(action);
-}
-
-QWidget* createOrderFormView(std::optional<Order> order, QString storeId, OrderFormCallsRef calls, QWidget* parent,
-                             std::function<void(const Order&)> onCreated)
-{
-    return new CreateOrUpdateOrderForm({.order = std::move(order),
-                                        .storeId = std::move(storeId),
-                                        .calls = std::move(calls),
-                                        .onCreated = std::move(onCreated)},
-                                       parent);
 }
 
 }  // namespace selvo::ui

@@ -99,8 +99,4 @@ private:
     bool m_rendering = false;
 };
 
-// The form of a new order (none) or of `order`, for a screen.
-[[nodiscard]] QWidget* createOrderFormView(std::optional<Order> order, QString storeId, OrderFormCallsRef calls,
-                                           QWidget* parent, std::function<void(const Order&)> onCreated = {});
-
 }  // namespace selvo::ui

@@ -432,8 +432,11 @@ void OrderItemsView::tapPart(int index, OrderItemCardPart part)
         break;
     case OrderItemCardPart::chips: {
         auto changed = m_host.onItemChanged;
-        showOrderItemEditDialog(this, item, m_host.productLookup, [changed, index](const OrderItem& next) {
-            if (changed)
+        auto edited = m_host.onItemEdited;
+        showOrderItemEditDialog(this, item, m_host.productLookup, [changed, edited, item, index](const OrderItem& next) {
+            if (edited)
+                edited(item, next, index);
+            else if (changed)
                 changed(next, index);
         });
         break;

@@ -44,6 +44,8 @@ void paintOrderItemCard(QPainter& painter, const QRectF& rect, const OrderItem& 
 struct OrderItemCardHost final {
     std::function<void(const OrderItem&, int index)> onItemChanged;
     std::function<void(const OrderItem&, int index)> onItemDeleted;
+    // A line changed in its dialog, given as the dialog opened on it; none: onItemChanged.
+    std::function<void(const OrderItem& opened, const OrderItem& changed, int index)> onItemEdited;
     std::function<QCoro::Task<Product>(QString productId)> productLookup;
     std::function<std::optional<QString>(const QString& key)> errorLookup;
     std::function<void(const QString& productId)> openProduct;

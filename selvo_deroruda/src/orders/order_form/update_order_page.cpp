@@ -2,6 +2,8 @@
 
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/change_follow.h"
+#include "selvo_deroruda/src/kit/core/channel_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -10,6 +12,7 @@
 #include "selvo_deroruda/src/orders/order_form/order_form_view.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/back_arrow.h"
 #include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
@@ -17,8 +20,11 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace selvo::ui {
 
@@ -65,6 +71,27 @@ QCoro::Task<> UpdateOrderBloc::load(QString orderId)
     if (!request)
         co_return;
     emitState(std::move(next));
+}
+
+QCoro::Task<> UpdateOrderBloc::refresh(QString orderId)
+{
+    if (!std::holds_alternative<UpdateOrderLoaded>(m_state)) {
+        auto loading = load(orderId);
+        co_await std::move(loading);
+        co_return;
+    }
+    const ScopedRequest request = m_loads.start();
+    std::optional<Order> fresh;
+    try {
+        auto finding = m_calls->findOrder(orderId);
+        fresh = co_await std::move(finding);
+    } catch (const std::exception&) {
+        // the copy shown stays; the next notice reads it again
+    }
+    if (!request || !fresh)
+        co_return;
+    Order order = *fresh;
+    emitState(UpdateOrderLoaded{std::move(order)});
 }
 
 std::optional<QString> reviewerToWarnAbout(const Order& order, const std::optional<std::string>& me,
@@ -114,10 +141,13 @@ public:
             return form && form->state().hasEdits();
         });
         if (m_orderId) {
+            followOrder();
             QPointer<UpdateOrderView> guard(this);
             QTimer::singleShot(0, this, [guard] {
-                if (guard)
-                    guard->m_bloc->load(*guard->m_orderId);
+                if (!guard)
+                    return;
+                guard->m_loadStarted = true;
+                guard->m_bloc->load(*guard->m_orderId);
             });
         }
     }
@@ -126,6 +156,45 @@ public:
 
 private:
     enum class Shown { none, form, loading, error, warning };
+
+    // However the page was opened (from the list, a notification, a search,
+    // an address typed), it follows the hub's channel of the store's orders,
+    // so a teammate's change reaches the order shown: the loaded copy before
+    // the form shows, the form's own follow after.
+    void followOrder()
+    {
+        m_orderChanges.follow(ChangeFilter{.resource = QStringLiteral("orders"), .storeId = m_storeId, .id = *m_orderId},
+                              [this](const std::vector<ChangeNotice>& notices) {
+                                  if (m_shown == Shown::form)
+                                      return;  // the form reads it again itself
+                                  if (std::any_of(notices.begin(), notices.end(),
+                                                  [](const ChangeNotice& n) { return n.kind == ChangeKind::updated; }))
+                                      m_bloc->refresh(*m_orderId);
+                              });
+        // Events sent while the hub was away never arrive.
+        m_hub.setWhenBack([this] { readAgain(); });
+        joinHub();
+    }
+
+    QCoro::Task<> joinHub()
+    {
+        QPointer<UpdateOrderView> guard(this);
+        const QString channel = QStringLiteral("stores/") + m_storeId + QStringLiteral("/orders");
+        ChannelFollow::Handler none;  // the payloads reach the followers as change notices
+        auto joining = m_hub.follow(channel, std::move(none));
+        const bool joined = co_await std::move(joining);
+        // A load begun before the hub held the channel may have missed a change.
+        if (guard && joined && guard->m_loadStarted)
+            guard->readAgain();
+    }
+
+    void readAgain()
+    {
+        if (auto* form = m_shown == Shown::form ? qobject_cast<CreateOrUpdateOrderForm*>(m_current) : nullptr)
+            form->state().readOrderAgain();
+        else
+            m_bloc->refresh(*m_orderId);
+    }
 
     void setShown(Shown kind, QWidget* widget)
     {
@@ -157,12 +226,13 @@ private:
                 return;
             }
         }
-        if (std::holds_alternative<UpdateOrderInitial>(state)) {
+        // An order's page shows its loading state until the order is in: never a blank new order's form.
+        const bool loading = std::holds_alternative<UpdateOrderLoading>(state)
+                             || (m_orderId && std::holds_alternative<UpdateOrderInitial>(state));
+        if (!loading && std::holds_alternative<UpdateOrderInitial>(state)) {
             if (m_shown != Shown::form)
-                setShown(Shown::form, createOrderFormView(std::nullopt, m_storeId, m_calls, this, [this](const Order& order) {
-                             showCreated(order);
-                         }));
-        } else if (std::holds_alternative<UpdateOrderLoading>(state)) {
+                setShown(Shown::form, makeForm(std::nullopt));
+        } else if (loading) {
             if (m_shown != Shown::loading) {
                 auto* box = new QWidget;
                 auto* center = new QVBoxLayout(box);
@@ -174,14 +244,31 @@ private:
             }
         } else if (const auto* loaded = std::get_if<UpdateOrderLoaded>(&state)) {
             if (m_shown != Shown::form)
-                setShown(Shown::form, createOrderFormView(loaded->order, m_storeId, m_calls, this));
+                setShown(Shown::form, makeForm(loaded->order));
         } else if (const auto* error = std::get_if<UpdateOrderError>(&state)) {
+            auto* box = new QWidget;
+            auto* column = new QVBoxLayout(box);
+            column->addWidget(addBackArrow(box, box, QStringLiteral("orderPageBack")), 0, Qt::AlignTop);
             auto* text = new QLabel(orderFormTexts(this).createOrUpdateOrderForm().errors().error(error->exception));
             text->setObjectName(QStringLiteral("orderPageError"));
             text->setWordWrap(true);
             text->setAlignment(Qt::AlignCenter);
-            setShown(Shown::error, text);
+            column->addWidget(text, 1);
+            setShown(Shown::error, box);
         }
+    }
+
+    // The form of `order` (none: a new one), its bar led by the back arrow in
+    // every layout: to the orders list, or the page this one was pushed over.
+    QWidget* makeForm(std::optional<Order> order)
+    {
+        std::function<void(const Order&)> onCreated;
+        if (!order)
+            onCreated = [this](const Order& created) { showCreated(created); };
+        auto* form = new CreateOrUpdateOrderForm(
+            {.order = std::move(order), .storeId = m_storeId, .calls = m_calls, .onCreated = std::move(onCreated)}, this);
+        form->setBarControls(addBackArrow(form, form, QStringLiteral("orderPageBack")), nullptr);
+        return form;
     }
 
     // The created order's own page takes the create page's place: its title and
@@ -252,6 +339,9 @@ private:
     QWidget* m_current = nullptr;
     Shown m_shown = Shown::none;
     bool m_reviewAccepted = false;
+    bool m_loadStarted = false;
+    ChangeFollow m_orderChanges;  // last: their handlers read the members above
+    ChannelFollow m_hub;
 };
 
 }  // namespace

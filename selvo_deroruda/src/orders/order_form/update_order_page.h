@@ -47,6 +47,10 @@ public:
     [[nodiscard]] const UpdateOrderState& state() const { return m_state; }
     // The load event; a later one decides when two overlap.
     QCoro::Task<> load(QString orderId);
+    // The order read again (a teammate changed it, the hub was away): a loaded
+    // order takes the fresh copy without the loading state and stays as it was
+    // when the read fails; any other state loads.
+    QCoro::Task<> refresh(QString orderId);
 
 signals:
     void stateChanged();

@@ -35,6 +35,8 @@ struct OrderListActionsHost final {
     QPointer<QWidget> screen;  // dialogs, menus and snack bars stand over it
     QString storeId;  // the screen's store (its route's); empty: whichever is current
     std::function<std::vector<OrderRef>()> selectedOrders;  // in selection order
+    // The holder's copy of an order (none when it holds none): what a row's entry acts on once chosen.
+    std::function<OrderRef(const std::string& orderId)> latestOrder;
     std::function<void()> clearSelection;
     QString trackingBaseUrl;  // empty: the build's
     std::function<QIcon(OrderStatus)> statusIcon;  // the status entries' icons; none when empty

@@ -175,16 +175,20 @@ std::optional<CustomOrderTagHistory> tagEntryOf(const List<CustomOrderTagHistory
 
 std::vector<CustomOrderTagHistory> savedTagHistory(const List<CustomOrderTagHistory>& history,
                                                    const std::string& tagName, const std::string& userId,
-                                                   const QString& note, const DateTime& date)
+                                                   const QString& note, const DateTime& date,
+                                                   const std::optional<QString>& openedNote)
 {
+    const bool noteTyped = !openedNote || note != *openedNote;
     std::vector<CustomOrderTagHistory> out;
     for (const CustomOrderTagHistory& entry : history) {
         if (entry.tag.name != tagName) {
             out.push_back(entry);
             continue;
         }
-        out.push_back(CustomOrderTagHistory{
-            .userId = userId, .tag = entry.tag, .note = note.toStdString(), .createdAt = date});
+        out.push_back(CustomOrderTagHistory{.userId = userId,
+                                            .tag = entry.tag,
+                                            .note = noteTyped ? std::optional(note.toStdString()) : entry.note,
+                                            .createdAt = date});
     }
     return out;
 }

@@ -77,9 +77,12 @@ struct PixelSendCounts final {
 [[nodiscard]] std::optional<CustomOrderTagHistory> tagEntryOf(const List<CustomOrderTagHistory>& history,
                                                              const std::string& tagName);
 // Every entry of the tag rewritten with the user, the note and the date; the others kept.
+// A note left as the dialog opened with it (`openedNote`) keeps the note each entry holds
+// now, so a teammate's note written meanwhile stays.
 [[nodiscard]] std::vector<CustomOrderTagHistory> savedTagHistory(const List<CustomOrderTagHistory>& history,
                                                                 const std::string& tagName, const std::string& userId,
-                                                                const QString& note, const DateTime& date);
+                                                                const QString& note, const DateTime& date,
+                                                                const std::optional<QString>& openedNote = std::nullopt);
 [[nodiscard]] std::vector<CustomOrderTagHistory> historyWithoutTag(const List<CustomOrderTagHistory>& history,
                                                                   const std::string& tagName);
 // `metadata` with "customOrderTagHistories" set to the entries; every other key kept.

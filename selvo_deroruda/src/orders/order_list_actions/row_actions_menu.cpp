@@ -342,23 +342,32 @@ void fillRowActionsMenu(QMenu& menu, const OrderListActionsHost& host, const Ord
     const auto& v = t.ordersView();
     const QPointer<QWidget> guard(screen);
     const std::optional<Store> store = currentStoreOf(host);
+    // The order as the holder has it once an entry is chosen: a teammate may have
+    // changed it (a phone, an amount) since the menu opened.
+    const auto now = [host, order]() -> OrderRef {
+        if (host.latestOrder)
+            if (OrderRef latest = host.latestOrder(order->id))
+                return latest;
+        return order;
+    };
 
     QObject::connect(addEntry(menu, "sms", v.sendSms(), "sendSms"), &QAction::triggered, &menu,
-                     [host, order] { sendSmsDialog(host, *order); });
+                     [host, now] { sendSmsDialog(host, *now()); });
     QObject::connect(addEntry(menu, "call", v.callCustomer(), "callCustomer"), &QAction::triggered, &menu,
-                     [guard, order] {
+                     [guard, now] {
                          if (guard)
-                             callCustomer(guard, *order);
+                             callCustomer(guard, *now());
                      });
     const Wording phoneCopied = [](const i18n::Translations& t) {
         return t.ordersView().phoneNumberCopiedSuccessfully();
     };
     QObject::connect(addEntry(menu, "content_copy", v.copyPhoneNumber(), "copyPhoneNumber"), &QAction::triggered,
-                     &menu, [guard, order, phoneCopied] {
-                         if (!guard || !order->customerPhone)
+                     &menu, [guard, now, phoneCopied] {
+                         const OrderRef current = now();
+                         if (!guard || !current->customerPhone)
                              return;
                          if (UrlLauncher* launcher = UrlLauncher::of(guard))
-                             launcher->copyText(QString::fromStdString(*order->customerPhone));
+                             launcher->copyText(QString::fromStdString(*current->customerPhone));
                          showSuccessSnackBar(guard, phoneCopied);
                      });
     menu.addSeparator();
@@ -366,17 +375,17 @@ void fillRowActionsMenu(QMenu& menu, const OrderListActionsHost& host, const Ord
     const RowMenuIntegrations shown = rowMenuIntegrations(*order, store);
     if (shown.paymentLink)
         QObject::connect(addEntry(menu, "link", v.paymentLink().createPaymentLink(), "createPaymentLink"),
-                         &QAction::triggered, &menu, [host, order] {
+                         &QAction::triggered, &menu, [host, now] {
                              if (host.screen)
-                                 createPaymentLink(host, *order);
+                                 createPaymentLink(host, *now());
                          });
     // The store is read again when the entry is chosen; `call` is the entry's request.
-    const auto withStore = [host, order](auto open, auto call) {
-        return [host, order, open, call] {
+    const auto withStore = [host, now](auto open, auto call) {
+        return [host, now, open, call] {
             if (!host.screen)
                 return;
-            if (const std::optional<Store> now = currentStoreOf(host))
-                open(host.screen.data(), *order, *now, call);
+            if (const std::optional<Store> current = currentStoreOf(host))
+                open(host.screen.data(), *now(), *current, call);
         };
     };
     if (shown.metaPixel)
@@ -404,9 +413,9 @@ void fillRowActionsMenu(QMenu& menu, const OrderListActionsHost& host, const Ord
         navigation->go(path + QLatin1Char('/') + QString::fromStdString(order->id));
     });
     QObject::connect(addEntry(menu, "delete", v.deleteLabel(), "deleteOrder"), &QAction::triggered, &menu,
-                     [host, order] {
+                     [host, now] {
                          if (host.screen)
-                             showDeleteOrderDialog(host, *order);
+                             showDeleteOrderDialog(host, *now());
                      });
     menu.addSeparator();
     const Wording numberCopied = [](const i18n::Translations& t) { return t.ordersView().ui().orderNumberCopied(); };

@@ -84,6 +84,7 @@ struct TagWrite final {
     std::string tagName;
     DateTime date;
     QString note;
+    QString openedNote;  // the note the dialog showed at its opening
 };
 
 // Save and Delete write one at a time; the dialog closes only once the server
@@ -96,7 +97,7 @@ QCoro::Task<> saveTagEntry(TagWrite w, Wording done)
     const std::string user = signedInUserOf(w.screen).value_or(std::string());
     std::optional<QString> failure;
     TagRewrite rewrite = [w, user](const List<CustomOrderTagHistory>& history) {
-        return savedTagHistory(history, w.tagName, user, w.note, w.date);
+        return savedTagHistory(history, w.tagName, user, w.note, w.date, w.openedNote);
     };
     try {
         co_await writeTagHistory(w.calls, w.orderId, std::move(rewrite));
@@ -248,7 +249,7 @@ QCoro::Task<> editCustomOrderTagsHistories(OrderListActionsHost host, Order orde
         return t.ordersView().customTags().tagDeletedSuccessfully();
     };
 
-    TagWrite w{screen, dialog, host.calls, state, orderId, tagName, date, QString()};
+    TagWrite w{screen, dialog, host.calls, state, orderId, tagName, date, QString(), note->text()};
     QPointer<QLineEdit> field(note);
     QObject::connect(save, &QPushButton::clicked, route, [w, field, tagged]() mutable {
         w.note = field ? field->text() : QString();

@@ -130,8 +130,13 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, OrdersBloc* bloc, 
     rc.onTap = [this](const OrderRef& o) { handleFocus(o); };
     rc.onToggleSelected = [this](const OrderRef& o) { handleSelection(o); };
     rc.onStatusMenu = [this](const OrderRef& o, QPoint at) {
-        openOrderStatusMenu(m_rows, at, *o, m_rows->context(), [this](std::string id, OrderUpdate update) {
+        QMenu* menu = openOrderStatusMenu(m_rows, at, *o, m_rows->context(), [this](std::string id, OrderUpdate update) {
             m_bloc->add(orders_event::Update{std::move(id), std::move(update)});
+        });
+        // Open while the holder takes a newer copy of the order: its entries follow it.
+        connect(m_bloc, &OrdersBloc::stateChanged, menu, [this, menu, id = o->id] {
+            if (const OrderRef order = heldOrder(id))
+                showOrderInStatusMenu(menu, *order, m_rows->context());
         });
     };
     rc.onAddTag = [this](const OrderRef& o, QPoint at) {
@@ -380,6 +385,15 @@ void OrdersView::clearSelection()
     render();
 }
 
+OrderRef OrdersView::heldOrder(const std::string& orderId) const
+{
+    if (const auto& orders = m_bloc->state().orders)
+        for (const OrderRef& order : *orders)
+            if (order && order->id == orderId)
+                return order;
+    return nullptr;
+}
+
 OrderListActionsHost OrdersView::actionsHost() const
 {
     OrderListActionsHost host;
@@ -387,6 +401,7 @@ OrderListActionsHost OrdersView::actionsHost() const
     host.screen = self.data();
     host.storeId = m_storeId;
     host.selectedOrders = [self] { return self ? self->selectedOrders() : std::vector<OrderRef>{}; };
+    host.latestOrder = [self](const std::string& id) { return self ? self->heldOrder(id) : nullptr; };
     host.clearSelection = [self] {
         if (self)
             self->clearSelection();

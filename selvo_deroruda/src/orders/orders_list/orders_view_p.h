@@ -61,6 +61,8 @@ public:
     [[nodiscard]] const RowDeliveryEntries& rowDeliveryEntries() const { return m_rowDelivery; }
     // What the row and bulk actions work on (the tracking base: empty for the build's).
     [[nodiscard]] OrderListActionsHost actionsHost() const;
+    // The holder's copy of an order; none when it holds none.
+    [[nodiscard]] OrderRef heldOrder(const std::string& orderId) const;
     // What the route's delivery menus read from and do to this screen.
     [[nodiscard]] OrdersListAccess listAccess();
     void setTrackingBaseUrl(QString base) { m_trackingBaseUrl = std::move(base); }

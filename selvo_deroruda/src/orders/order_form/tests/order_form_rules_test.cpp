@@ -95,6 +95,8 @@ TEST(OrderFormRules, AnUpdateSendsOnlyWhatTheFormChanged)
         {"the shipping type", [](OrderFormValues& v) { v.shippingType = ShippingType::pickup; },
          R"({"shippingType":"pickup"})", false},
         {"a line's quantity", [](OrderFormValues& v) { v.items[0].quantity = 3; }, "{}", true},
+        {"a line's price, over the teammate's quantity of that line", [](OrderFormValues& v) { v.items[0].price = 900; },
+         "{}", true, {lineOf("p1", 2).copyWith([](OrderItem& l) { l.price = 900; })}},
         {"a line added, over the teammate's quantity", [](OrderFormValues& v) { v.items.push_back(lineOf("p2", 1)); },
          "{}", true, {lineOf("p1", 2), lineOf("p2", 1)}},
         {"a line removed", [](OrderFormValues& v) { v.items.clear(); }, "{}", true},

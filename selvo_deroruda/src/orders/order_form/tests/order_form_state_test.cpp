@@ -676,6 +676,56 @@ TEST_F(OrderFormStateTest, RemovingOneOfTwoEqualLinesRemovesThatLine)
     EXPECT_EQ(state->values().items[1].productId, "p2");
 }
 
+// A line's dialog or its removal question opened before a teammate's copy came
+// in: what it decides goes to the line it was opened on, as that line is now.
+TEST_F(OrderFormStateTest, ADialogOpenedOnALineActsOnThatLineAfterATeammatesCopy)
+{
+    const auto line = [](const char* product, int quantity, int price = 1000) {
+        OrderItem item;
+        item.productId = product;
+        item.productName = product;
+        item.quantity = quantity;
+        item.price = price;
+        return item;
+    };
+    struct Case {
+        const char* what;
+        std::vector<OrderItem> theirs;  // the lines of the copy that came in
+        bool remove;                    // the removal question, else the dialog (quantity 5)
+        std::vector<std::pair<std::string, int>> after;  // product and quantity
+        int p2Price = 1000;
+    };
+    const Case cases[] = {
+        {"the dialog, a line added before it", {line("p1", 1), line("p3", 1), line("p2", 1)}, false,
+         {{"p1", 1}, {"p3", 1}, {"p2", 5}}},
+        {"the dialog, its price changed there", {line("p1", 1), line("p2", 1, 1500)}, false, {{"p1", 1}, {"p2", 5}}, 1500},
+        {"the dialog, its line removed there", {line("p1", 1)}, false, {{"p1", 1}}},
+        {"the removal, a line added before it", {line("p3", 1), line("p1", 1), line("p2", 1)}, true, {{"p3", 1}, {"p1", 1}}},
+        {"the removal, the line above removed there", {line("p2", 1)}, true, {}},
+        {"the removal, its line removed there", {line("p1", 1)}, true, {{"p1", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Order opened = orderWithLines({{"p1", 1}, {"p2", 1}});
+        auto state = open(opened, store("s1"));
+        settle();
+        const OrderItem asked = state->values().items.at(1);
+        state->setOrder(opened.copyWith([&](Order& o) { o.items = c.theirs; }));
+        if (c.remove)
+            state->removeOrderItem(asked, 1);
+        else
+            state->updateOrderItemFrom(asked, asked.copyWith([](OrderItem& i) { i.quantity = 5; }), 1);
+        std::vector<std::pair<std::string, int>> shown;
+        for (const OrderItem& item : state->values().items) {
+            shown.emplace_back(item.productId, int(item.quantity.toDouble()));
+            if (item.productId == "p2") {
+                EXPECT_EQ(item.price.toDouble(), c.p2Price);
+            }
+        }
+        EXPECT_EQ(shown, c.after);
+    }
+}
+
 // The order page's holder asks the calls it was given; of two loads that
 // overlap the later decides, and a failure shows its text.
 // The custom-field inputs over the state: a field of several values keeps the

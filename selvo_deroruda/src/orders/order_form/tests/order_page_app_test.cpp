@@ -1130,6 +1130,193 @@ TEST_F(AppFixture, ALineChangedHereAndRemovedElsewhereIsRefusedWithAWord)
     EXPECT_EQ(form->state().values().items.size(), 1u);
 }
 
+// A teammate's write of the order; the platform broadcasts it on the store's orders channel when `heard`.
+void teammateWritesOrder(nlohmann::ordered_json order, bool heard)
+{
+    order["updatedAt"] = "2031-01-01T10:00:00.000Z";  // after any copy the app holds
+    AppFixture::server->put("orders", order);
+    if (heard)
+        AppFixture::server->broadcast("stores/" + order["storeId"].get<std::string>() + "/orders",
+                                      {{"event", "updated"}, {"data", order}});
+}
+
+TEST_F(AppFixture, AnOrderPageOpenedByItsAddressFollowsTeammatesAndItsSaveKeepsTheirChanges)
+{
+    useLanguage("en");
+    signInDemo();
+    const nlohmann::ordered_json seeded = server->item("orders", "o1000");
+    const auto restore = qScopeGuard([&] { server->put("orders", seeded); });  // the later tests' order
+    // Opened as a notification or a search hit opens it: no orders list under it.
+    CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s1/orders/o1000"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(formQuiet(form));
+    ASSERT_TRUE(waitUntil([] { return AppFixture::server->listened("stores/s1/orders"); }, 8000))
+        << "the page never held its channel";
+
+    nlohmann::ordered_json renamed = seeded;
+    renamed["customerName"] = "Karima Benali";
+    nlohmann::ordered_json entry = seeded["metadata"]["history"][0];
+    entry["status"] = "accepted";
+    auto& history = renamed["metadata"]["history"];
+    history.insert(history.begin(), entry);
+    teammateWritesOrder(renamed, true);
+    ASSERT_TRUE(waitUntil([&] { return form->state().values().customerName == QStringLiteral("Karima Benali"); }, 8000))
+        << form->state().values().customerName.toStdString();
+    // Its history too is the copy that came in.
+    form->setSectionOpen(QStringLiteral("history"), true);
+    EXPECT_TRUE(waitUntil([&] {
+        const auto statuses = form->findChildren<QLabel*>(QStringLiteral("historyStatus"));
+        return statuses.size() == 3 && statuses.front()->text() == QStringLiteral("Confirmed");
+    }));
+
+    // Then a change the page never heard of (the hub away): the first line's price.
+    nlohmann::ordered_json repriced = server->item("orders", "o1000");
+    const double price = repriced["items"][0]["price"].get<double>() + 100;
+    repriced["items"][0]["price"] = price;
+    teammateWritesOrder(repriced, false);
+    auto* items = form->findChild<OrderItemsView*>(QStringLiteral("orderItems"));
+    ASSERT_NE(items, nullptr);
+    items->tapPart(0, OrderItemCardPart::increase);
+    ASSERT_TRUE(waitUntil([&] { return form->state().values().items.at(0).quantity.toDouble() == 2; }));
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("saveOrderButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return form->state().saveStatus() == SaveStatus::success; }, 5000));
+    const nlohmann::ordered_json saved = server->item("orders", "o1000");
+    EXPECT_EQ(saved["customerName"], "Karima Benali");
+    EXPECT_EQ(saved["items"][0]["quantity"].get<double>(), 2);
+    EXPECT_EQ(saved["items"][0]["price"].get<double>(), price) << "the teammate's price of the line changed here";
+}
+
+// What changed while the hub was away never arrives as an event: the page opened
+// by its address reads the order again once the hub holds its channel again.
+TEST_F(AppFixture, AnOrderPageOpenedByItsAddressReadsTheOrderAgainWhenTheHubIsBack)
+{
+    useLanguage("en");
+    signInDemo();
+    const nlohmann::ordered_json seeded = server->item("orders", "o1000");
+    const auto restore = qScopeGuard([&] {
+        server->setRefuseStreams(false);
+        server->put("orders", seeded);
+    });
+    CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s1/orders/o1000"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(formQuiet(form));
+    ASSERT_TRUE(waitUntil([] { return AppFixture::server->listened("stores/s1/orders"); }, 8000))
+        << "the page never held its channel";
+    const int streamsBefore = server->streamRequests();
+    server->setRefuseStreams(true);
+    server->dropStreams();
+    nlohmann::ordered_json renamed = seeded;
+    renamed["customerName"] = "Karima Away";
+    teammateWritesOrder(renamed, false);
+    ASSERT_TRUE(waitUntil([&] { return server->streamRequests() > streamsBefore; }, 8000));  // a refused attempt
+    server->setRefuseStreams(false);
+    EXPECT_TRUE(waitUntil([&] { return form->state().values().customerName == QStringLiteral("Karima Away"); }, 15000))
+        << form->state().values().customerName.toStdString();
+}
+
+// The review warning stands before the form: a teammate's change meanwhile is
+// what the form shows once the merchant goes on.
+TEST_F(AppFixture, AnOrderUnderReviewTakesATeammatesChangeWhileItsWarningShows)
+{
+    useLanguage("en");
+    signInSofia();
+    const nlohmann::ordered_json seeded = server->item("orders", "o-review");
+    const auto restore = qScopeGuard([&] { server->put("orders", seeded); });
+    const QString location = QStringLiteral("/stores/s9/orders/o-review");
+    goToTheStoresList();
+    AppFixture::application->router()->go(location);
+    ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("reviewWarningNext")) != nullptr; }, 8000));
+    ASSERT_TRUE(settleStorePage(location));
+    ASSERT_TRUE(waitUntil([] { return AppFixture::server->listened("stores/s9/orders"); }, 8000))
+        << "the page never held its channel";
+    const QPointer<QPushButton> first = visible<QPushButton>(QStringLiteral("reviewWarningNext"));
+    nlohmann::ordered_json renamed = seeded;
+    renamed["customerName"] = "Nadia Teammate";
+    teammateWritesOrder(renamed, true);
+    // The warning is made again over the copy that came in.
+    QPushButton* next = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        next = visible<QPushButton>(QStringLiteral("reviewWarningNext"));
+        return next && next != first;
+    }, 8000));
+    QTest::mouseClick(next, Qt::LeftButton);
+    CreateOrUpdateOrderForm* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visible<CreateOrUpdateOrderForm>()) != nullptr; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return form->state().values().customerName == QStringLiteral("Nadia Teammate"); }))
+        << form->state().values().customerName.toStdString();
+}
+
+// In the wide layout too: the arrow and Escape go to the list from a page opened
+// by its address, and back to the list it was pushed over.
+TEST_F(AppFixture, AnOrderPageGoesBackByItsArrowAndByEscape)
+{
+    useLanguage("en");
+    signInDemo();
+    ASSERT_GE(AppFixture::window->width(), 960);  // the sidebar heads with the wordmark, no back of its own
+    auto& router = *AppFixture::application->router();
+    ASSERT_NE(openForm(QStringLiteral("/stores/s1/orders/o1000")), nullptr);
+    auto* back = visible<QToolButton>(QStringLiteral("orderPageBack"));
+    ASSERT_NE(back, nullptr);
+    QTest::mouseClick(back, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return router.location() == QLatin1String("/stores/s1/orders") && pageSettled(); }, 8000))
+        << router.location().toStdString();
+
+    router.push(QStringLiteral("/stores/s1/orders/o1000"));
+    CreateOrUpdateOrderForm* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visible<CreateOrUpdateOrderForm>()) && pageSettled(); }, 8000));
+    ASSERT_TRUE(router.canPop());
+    QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return router.location() == QLatin1String("/stores/s1/orders") && !router.canPop(); }, 8000))
+        << router.location().toStdString();
+}
+
+// The history names each status as the orders list does, a custom one by its name.
+TEST_F(AppFixture, TheHistoryNamesStatusesFromTheTables)
+{
+    const nlohmann::ordered_json seededOrder = server->item("orders", "o1000");
+    const nlohmann::ordered_json seededStore = server->item("stores", "s1");
+    const auto restore = qScopeGuard([&] {
+        server->put("orders", seededOrder);
+        server->put("stores", seededStore);
+    });
+    nlohmann::ordered_json store = seededStore;
+    store["configs"]["customStatusEnabled"] = true;
+    server->put("stores", store);
+    nlohmann::ordered_json order = seededOrder;
+    auto& history = order["metadata"]["history"];  // newest first: cancelled, review
+    nlohmann::ordered_json custom = history[0];
+    custom["customStatus"] = store["configs"]["customStatusMappings"][0]["name"];
+    history.insert(history.begin(), custom);
+    server->put("orders", order);
+    const QString customName = QString::fromStdString(custom["customStatus"].get<std::string>());
+    signInDemo();
+    const struct {
+        const char* language;
+        QStringList statuses;
+    } cases[] = {
+        {"en", {customName, "Failed", "In Review"}},
+        {"fr", {customName, "Échoué", "En révision"}},
+        {"ar", {customName, "ملغى", "قيد التأكيد"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        useLanguage(c.language);
+        CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s1/orders/o1000"));
+        ASSERT_NE(form, nullptr);
+        form->setSectionOpen(QStringLiteral("history"), true);
+        QStringList shown;
+        waitUntil([&] {
+            shown.clear();
+            for (QLabel* label : form->findChildren<QLabel*>(QStringLiteral("historyStatus")))
+                if (label->isVisible())
+                    shown << label->text();
+            return shown == c.statuses;
+        });
+        EXPECT_EQ(shown, c.statuses);
+    }
+    useLanguage("en");
+}
+
 TEST_F(AppFixture, AnItemWhoseProductFailsSaysSoInTheWindowsLanguage)
 {
     server->script("GET", "/products/p63", {404, R"({"message":"gone"})"});  // also at the form's opening: nothing kept

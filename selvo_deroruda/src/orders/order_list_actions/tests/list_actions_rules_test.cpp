@@ -160,6 +160,25 @@ TEST(ListActionsRules, TagHistoryRewrites)
         EXPECT_EQ(saved[i].createdAt, when);
     }
     EXPECT_EQ(saved[1], history[1]);
+    // The note as the dialog opened with it: each entry keeps the note it holds now (a teammate's).
+    const struct {
+        const char* what;
+        QString typed;
+        std::optional<QString> opened;
+        std::optional<std::string> first, last;
+    } notes[] = {
+        {"left as opened", QStringLiteral("old"), QStringLiteral("old"), "first", "second"},
+        {"typed", QStringLiteral("call first"), QStringLiteral("old"), "call first", "call first"},
+        {"emptied", QString(), QStringLiteral("old"), "", ""},
+        {"no note known at the opening", QStringLiteral("old"), std::nullopt, "old", "old"},
+    };
+    for (const auto& n : notes) {
+        SCOPED_TRACE(n.what);
+        const auto rewritten = savedTagHistory(history, "vip", "u1", n.typed, when, n.opened);
+        EXPECT_EQ(rewritten[0].note, n.first);
+        EXPECT_EQ(rewritten[2].note, n.last);
+        EXPECT_EQ(rewritten[2].userId, std::optional<std::string>("u1"));
+    }
     const auto removed = historyWithoutTag(history, "vip");
     ASSERT_EQ(removed.size(), 1u);
     EXPECT_EQ(removed[0].tag.name, "late");

@@ -189,6 +189,19 @@ TEST_F(ListActionsTest, TheRowMenuFollowsTheStoreAndTheOrder)
     EXPECT_EQ(navigation->gone.back(), QStringLiteral("/stores/s1/orders/o5"));
     menu->close();
 
+    // An entry chosen after a teammate changed the order acts on the holder's copy.
+    OrderRef held;
+    OrderListActionsHost following = host;
+    following.latestOrder = [&held](const std::string&) { return held; };
+    QMenu* later = openRowActionsMenu(following, unpaid, QPoint(200, 200), {});
+    ASSERT_TRUE(later);
+    held = std::make_shared<const Order>(unpaid->copyWith([](Order& o) { o.customerPhone = "0661000000"; }));
+    entry(*later, "callCustomer")->trigger();
+    EXPECT_EQ(launcher->launched.back(), QUrl(QStringLiteral("tel:0661000000")));
+    entry(*later, "copyPhoneNumber")->trigger();
+    EXPECT_EQ(launcher->copied.back(), QStringLiteral("0661000000"));
+    later->close();
+
     QMenu paidMenu;
     const auto paid = std::make_shared<const Order>(parseModel<Order>(listOrderJson("o6", "accepted", {{"paymentStatus", "paid"}}).dump()));
     fillRowActionsMenu(paidMenu, host, paid, {});
@@ -845,6 +858,33 @@ TEST_F(ListActionsTest, TagHistoryDialog)
     window->findChild<QPushButton*>(QStringLiteral("tagDelete"))->click();
     EXPECT_TRUE(snackShows(QStringLiteral("Tag deleted successfully")));
     EXPECT_EQ(server().find("orders", "o3550")->at("metadata")["customOrderTagHistories"].size(), 0u);
+}
+
+// A tag dialog opened on the list's copy while a teammate rewrote the tag's
+// note: Save without touching the note keeps the teammate's.
+TEST_F(ListActionsTest, TagHistorySavedWithItsNoteUntouchedKeepsATeammatesNote)
+{
+    const ordered_json members = {
+        {"u1", {{"userId", "u1"}, {"name", "Demo"}, {"role", "editor"}, {"createdAt", "2026-01-01T00:00:00.000Z"}}}};
+    const ordered_json tag = {{"name", "vip"}, {"color", 4280391411}};
+    const ordered_json history = ordered_json::array(
+        {{{"userId", "u1"}, {"tag", tag}, {"note", "call first"}, {"createdAt", "2024-12-01T09:05:00.000Z"}}});
+    const ordered_json stored = listOrderJson("o3552", "pending", {{"metadata", {{"customOrderTagHistories", history}}}});
+    const Order drawn = parseModel<Order>(stored.dump());
+    ordered_json theirs = stored;
+    theirs["metadata"]["customOrderTagHistories"][0]["note"] = "ring at noon";
+    server().put("orders", theirs);
+
+    openPage(Language::en);
+    useStore(ordered_json::object(), members, std::string("u1"));
+    editCustomOrderTagsHistories(host, drawn, "vip");
+    settle();
+    auto* note = window->findChild<QLineEdit*>(QStringLiteral("tagNote"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text(), QStringLiteral("call first"));
+    window->findChild<QPushButton*>(QStringLiteral("tagSave"))->click();
+    EXPECT_TRUE(snackShows(QStringLiteral("Order tagged successfully")));
+    EXPECT_EQ(server().find("orders", "o3552")->at("metadata")["customOrderTagHistories"][0]["note"], "ring at noon");
 }
 
 // The note is focused on opening and Enter saves it; a refused save keeps the

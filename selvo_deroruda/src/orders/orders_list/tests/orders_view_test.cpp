@@ -329,6 +329,54 @@ TEST_F(OrdersViewTest, SwipeActionsSetTheStatusAndCallTheCleanedPhone)
     EXPECT_FALSE(rows->swipedId());
 }
 
+// The status menu of the row of `orderId`, opened by a click on its status button; none when it did not open.
+QMenu* openStatusMenu(OrdersView* view, const char* orderId)
+{
+    const auto button = view->rows()->partRect(orderId, OrderCardTarget::statusButton);
+    if (!button)
+        return nullptr;
+    QTest::mouseClick(view->rows()->viewport(), Qt::LeftButton, {}, button->center());
+    QMenu* menu = nullptr;
+    StoresFixture::waitFor([&] {
+        for (auto* m : view->window()->findChildren<QMenu*>(QStringLiteral("orderStatusMenu")))
+            if (m->isVisible())
+                menu = m;
+        return menu != nullptr;
+    });
+    return menu;
+}
+
+// The card's status menu open while a teammate moves the order's status: the
+// menu follows (the new status is the one not offered), and the status the
+// order had is offered again and sent.
+TEST_F(OrdersViewTest, AnOpenStatusMenuFollowsATeammatesStatusChange)
+{
+    seedOrders({orderJson("o3", "processing", 5)});
+    OrdersView* view = openOrders(1280, 800);
+    const std::string channel = "stores/s1/orders";
+    ASSERT_TRUE(subscribed(channel));
+    QMenu* menu = openStatusMenu(view, "o3");
+    ASSERT_NE(menu, nullptr);
+    const auto entry = [&](const QString& text) -> QAction* {
+        for (QAction* a : menu->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    };
+    ASSERT_TRUE(entry(QStringLiteral("Done")) && entry(QStringLiteral("In Delivery")));
+    menu->setActiveAction(entry(QStringLiteral("Done")));
+    ASSERT_FALSE(entry(QStringLiteral("In Delivery"))->isEnabled());
+    ASSERT_TRUE(deliver(channel, {{"event", "updated"}, {"data", orderJson("o3", "completed", 5)}},
+                        [&] { return !entry(QStringLiteral("Done"))->isEnabled(); }));
+    EXPECT_TRUE(entry(QStringLiteral("In Delivery"))->isEnabled());
+    EXPECT_EQ(menu->activeAction(), entry(QStringLiteral("Done")));  // where the merchant was in it
+    server().clearLog();
+    entry(QStringLiteral("In Delivery"))->trigger();
+    ASSERT_TRUE(waitFor([&] { return !server().requests("PUT", "/orders/o3").empty(); }));
+    EXPECT_EQ(server().requests("PUT", "/orders/o3")[0].json(), (ordered_json{{"storeId", "s1"}, {"status", "processing"}}));
+    menu->close();
+}
+
 // A status change from the card's menu that the server refuses, or that never
 // reaches it, says why and leaves the row as the server has it; once the
 // server answers again the next change goes through.
@@ -337,14 +385,7 @@ TEST_F(OrdersViewTest, ARefusedStatusChangeFromTheCardMenuIsToldAndTheNextOneGoe
     seedOrders({orderJson("o3", "processing", 5)});
     OrdersView* view = openOrders(1280, 800);
     auto chooseDone = [&] {
-        const auto button = view->rows()->partRect("o3", OrderCardTarget::statusButton);
-        ASSERT_TRUE(button);
-        QTest::mouseClick(view->rows()->viewport(), Qt::LeftButton, {}, button->center());
-        settle();
-        QMenu* menu = nullptr;
-        for (auto* m : window->findChildren<QMenu*>(QStringLiteral("orderStatusMenu")))
-            if (m->isVisible())
-                menu = m;
+        QMenu* menu = openStatusMenu(view, "o3");
         ASSERT_NE(menu, nullptr);
         for (QAction* a : menu->actions())
             if (a->text() == QStringLiteral("Done"))

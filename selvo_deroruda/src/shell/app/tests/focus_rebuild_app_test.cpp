@@ -7,6 +7,8 @@
 
 #include "selvo_deroruda/src/counter/pos/pos_catalogue.h"
 #include "selvo_deroruda/src/counter/pos/pos_view.h"
+#include "selvo_deroruda/src/orders/order_form/order_form_state.h"
+#include "selvo_deroruda/src/orders/order_form/order_form_view.h"
 #include "selvo_deroruda/src/orders/orders_list/orders_view_p.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/app/tests/counter_steps.h"
@@ -16,11 +18,14 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
 #include <QWindow>
 
 #include <nlohmann/json.hpp>
+
+#include <memory>
 
 namespace selvo::ui::testing {
 namespace {
@@ -152,6 +157,11 @@ TEST_P(RebuildFocusTest, TheFocusStaysWhereTheMerchantWasWhenTheScreenRebuilds)
             if (!orders.contains(item.value("id", "")))
                 server->remove("orders", item.value("id", ""));
     });
+    // o1000 in review by another member: its page warns before the form.
+    ordered_json underReview = order;
+    underReview["status"] = "review";
+    underReview["metadata"]["history"][0]["userId"] = "u2";
+    const auto firstNext = std::make_shared<QPointer<QWidget>>();
     struct Case {
         const char* name;
         std::function<QString()> open;  // the screen shown, the focus put; the control's name
@@ -206,6 +216,40 @@ TEST_P(RebuildFocusTest, TheFocusStaysWhereTheMerchantWasWhenTheScreenRebuilds)
              for (int turn = 0; turn < 5; ++turn)
                  selvo::testing::spinOnce();
              return true;
+         }},
+        {"the order's page opened by its address, a teammate renames its customer",
+         [] {
+             go(QStringLiteral("/stores/s1/orders/o1000"));
+             putFocusOn(control(QStringLiteral("addItemButton")));
+             return QStringLiteral("addItemButton");
+         },
+         [&] {
+             ordered_json changed = order;
+             changed["customerName"] = "Karim Lien";
+             teammateWrites("orders", changed, "stores/s1/orders");
+         },
+         [] {
+             auto* form = visible<CreateOrUpdateOrderForm>();
+             return form && form->state().values().customerName == QStringLiteral("Karim Lien");
+         }},
+        {"an order's review warning opened by its address, a teammate renames its customer",
+         [&] {
+             server->put("orders", underReview);
+             go(QStringLiteral("/stores/s1/orders"));  // the page made anew, not the one left open
+             go(QStringLiteral("/stores/s1/orders/o1000"));
+             *firstNext = control(QStringLiteral("reviewWarningNext"));
+             putFocusOn(*firstNext);
+             return QStringLiteral("reviewWarningNext");
+         },
+         [&] {
+             ordered_json changed = underReview;
+             changed["customerName"] = "Karim Revu";
+             teammateWrites("orders", changed, "stores/s1/orders");
+         },
+         [&] {
+             // The warning made again over the copy that came in.
+             QWidget* next = control(QStringLiteral("reviewWarningNext"), 0);
+             return next && next != *firstNext;
          }},
         {"the custom statuses, a teammate renames one",
          [] {
