@@ -10,6 +10,7 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace selvo::ui {
@@ -43,7 +45,13 @@ std::optional<std::string> signedInUserOf(const QWidget* view)
     return std::nullopt;
 }
 
-QString failureText(const std::exception& e)
+// A Save found the tag removed from the order meanwhile: nothing to write the note on.
+struct TagRemovedMeanwhile final : std::exception {
+    const char* what() const noexcept override { return "the tag was removed from the order meanwhile"; }
+};
+
+// What a refused write shows: a 422's messages, else the server's words or the system's wording.
+Wording failureOf(const std::exception& e)
 {
     if (const auto* invalid = dynamic_cast<const SelvoValidationException*>(&e)) {
         QStringList lines;
@@ -52,7 +60,9 @@ QString failureText(const std::exception& e)
         if (!lines.isEmpty())
             return lines.join(QLatin1Char('\n'));
     }
-    return QString::fromUtf8(e.what());
+    if (dynamic_cast<const TagRemovedMeanwhile*>(&e))
+        return [](const i18n::Translations& t) { return t.ordersView().customTags().tagRemovedMeanwhile(); };
+    return failureWording(std::current_exception());
 }
 
 // Writes the order's tag history, rebuilt by `rewrite` from the order as the
@@ -95,14 +105,16 @@ QCoro::Task<> saveTagEntry(TagWrite w, Wording done)
         co_return;
     w.state->saving = true;
     const std::string user = signedInUserOf(w.screen).value_or(std::string());
-    std::optional<QString> failure;
+    std::optional<Wording> failure;
     TagRewrite rewrite = [w, user](const List<CustomOrderTagHistory>& history) {
+        if (std::none_of(history.begin(), history.end(), [&](const auto& entry) { return entry.tag.name == w.tagName; }))
+            throw TagRemovedMeanwhile();
         return savedTagHistory(history, w.tagName, user, w.note, w.date, w.openedNote);
     };
     try {
         co_await writeTagHistory(w.calls, w.orderId, std::move(rewrite));
     } catch (const std::exception& e) {
-        failure = failureText(e);
+        failure = failureOf(e);
     }
     w.state->saving = false;
     if (!w.screen)
@@ -121,12 +133,12 @@ QCoro::Task<> deleteTagEntry(TagWrite w, Wording done)
     if (w.state->saving || !w.screen)
         co_return;
     w.state->saving = true;
-    std::optional<QString> failure;
+    std::optional<Wording> failure;
     TagRewrite rewrite = [w](const List<CustomOrderTagHistory>& history) { return historyWithoutTag(history, w.tagName); };
     try {
         co_await writeTagHistory(w.calls, w.orderId, std::move(rewrite));
     } catch (const std::exception& e) {
-        failure = failureText(e);
+        failure = failureOf(e);
     }
     w.state->saving = false;
     if (!w.screen)

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/frame_coalescer.h"
@@ -211,7 +212,9 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, OrdersBloc* bloc, 
     // A refused status change keeps the list as the server has it and says why, once per failure.
     auto shownStatus = std::make_shared<FetchStatus>(m_bloc->state().status);
     connect(m_bloc, &OrdersBloc::stateChanged, this, [this, shownStatus](const OrdersState& state) {
-        if (state.status == FetchStatus::error && state.exception && *shownStatus != FetchStatus::error) {
+        if (state.status == FetchStatus::error && state.failure && *shownStatus != FetchStatus::error) {
+            showErrorSnackBar(this, SnackContent{failureWording(state.failure)});
+        } else if (state.status == FetchStatus::error && state.exception && *shownStatus != FetchStatus::error) {
             QStringList lines;
             for (const std::string& message : state.exception->messages())
                 lines << QString::fromStdString(message);
@@ -235,7 +238,7 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, OrdersBloc* bloc, 
     // A swipe's status move tells its outcome.
     connect(m_bloc, &OrdersBloc::statusSet, this, [this](const QString& wire) { showSuccessSnackBar(this, wire); });
     connect(m_bloc, &OrdersBloc::statusRefused, this,
-            [this](const QString& message) { showErrorSnackBar(this, SnackContent{message}); });
+            [this](const Wording& why) { showErrorSnackBar(this, SnackContent{why}); });
     // Events sent while the hub was away never arrive: page 1 is loaded again once it is back.
     connect(m_bloc, &OrdersBloc::hubBack, this, [this] { loadWithCurrentFilters(1); });
 

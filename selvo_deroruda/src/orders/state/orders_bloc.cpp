@@ -4,6 +4,7 @@
 #include "selvo/core/http_types.h"
 #include "selvo/core/model/parse.h"
 #include "selvo/realtime/realtime_crud_event.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 
 #include <nlohmann/json.hpp>
 
@@ -239,6 +240,7 @@ QCoro::Task<> OrdersBloc::onUpdate(orders_event::Update update)
     emitState(std::move(busy));
 
     std::optional<SelvoValidationException> rejection;
+    std::exception_ptr failure;
     try {
         auto call = m_calls->updateOrder(std::move(update.order), QString::fromStdString(update.orderId));
         Order stored = co_await std::move(call);
@@ -256,6 +258,7 @@ QCoro::Task<> OrdersBloc::onUpdate(orders_event::Update update)
         rejection = error;
     } catch (const std::exception& error) {
         rejection = SelvoValidationException({SelvoViolation{.message = error.what()}});
+        failure = std::current_exception();
     }
     QStringList messages;
     for (const std::string& message : rejection->messages())
@@ -267,6 +270,7 @@ QCoro::Task<> OrdersBloc::onUpdate(orders_event::Update update)
     OrdersState next = m_state;
     next.status = FetchStatus::error;
     next.exception = std::move(rejection);
+    next.failure = failure;
     emitState(std::move(next));
     // Told; a page or another update still on its way keeps the list loading.
     if (stillLoading()) {
@@ -290,9 +294,9 @@ QCoro::Task<> OrdersBloc::onSetStatus(orders_event::SetStatus set)
         co_await std::move(call);
         if (self)
             emit statusSet(wire);
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         if (self)
-            emit statusRefused(QString::fromUtf8(e.what()));
+            emit statusRefused(failureWording(std::current_exception()));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "selvo/orders/order_repository.h"
 #include "selvo_deroruda/src/kit/core/channel_follow.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/orders/state/orders_bloc_calls.h"
 #include "selvo_deroruda/src/orders/state/orders_state.h"
 
@@ -57,7 +58,7 @@ signals:
     void stateChanged(const selvo::ui::OrdersState& state);
     // A status move stored (its status's wire name), or refused (the failure's text).
     void statusSet(const QString& wire);
-    void statusRefused(const QString& message);
+    void statusRefused(const selvo::ui::Wording& why);  // the server's words or the system's wording
     // The realtime hub is connected again after a loss: the events of the gap are lost.
     void hubBack();
 

@@ -2,6 +2,8 @@
 
 #include "selvo/core/list_response.h"
 #include "selvo/core/validation_exception.h"
+
+#include <exception>
 #include "selvo/orders/order_update.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/orders/state/order_list_filters.h"
@@ -31,6 +33,9 @@ struct OrdersState final {
     bool hasMore = true;
     FetchStatus status = FetchStatus::initial;
     std::optional<SelvoValidationException> exception;
+    // A refusal that is not the server's own list of reasons (a status line, a cut
+    // connection): worded for the merchant from this, `exception` kept for the log.
+    std::exception_ptr failure;
     // The couriers' syncs are running (the page's own flag: not in the text forms).
     bool syncing = false;
 

@@ -887,6 +887,36 @@ TEST_F(ListActionsTest, TagHistorySavedWithItsNoteUntouchedKeepsATeammatesNote)
     EXPECT_EQ(server().find("orders", "o3552")->at("metadata")["customOrderTagHistories"][0]["note"], "ring at noon");
 }
 
+// A teammate removed the tag while its dialog was open: Save writes nothing and
+// says so, the dialog kept with what was typed.
+TEST_F(ListActionsTest, TagHistorySavedAfterATeammateRemovedTheTagSaysSo)
+{
+    const ordered_json members = {
+        {"u1", {{"userId", "u1"}, {"name", "Demo"}, {"role", "editor"}, {"createdAt", "2026-01-01T00:00:00.000Z"}}}};
+    const ordered_json tag = {{"name", "vip"}, {"color", 4280391411}};
+    const ordered_json history = ordered_json::array(
+        {{{"userId", "u1"}, {"tag", tag}, {"note", "call first"}, {"createdAt", "2024-12-01T09:05:00.000Z"}}});
+    const ordered_json stored = listOrderJson("o3553", "pending", {{"metadata", {{"customOrderTagHistories", history}}}});
+    const Order drawn = parseModel<Order>(stored.dump());
+    ordered_json theirs = stored;
+    theirs["metadata"]["customOrderTagHistories"] = ordered_json::array();
+    server().put("orders", theirs);
+
+    openPage(Language::fr);
+    useStore(ordered_json::object(), members, std::string("u1"));
+    editCustomOrderTagsHistories(host, drawn, "vip");
+    settle();
+    auto* note = window->findChild<QLineEdit*>(QStringLiteral("tagNote"));
+    ASSERT_TRUE(note);
+    note->setText(QStringLiteral("ring at noon"));
+    server().clearLog();
+    window->findChild<QPushButton*>(QStringLiteral("tagSave"))->click();
+    EXPECT_TRUE(snackShows(QStringLiteral("Cette étiquette a été retirée de la commande entre-temps")));
+    EXPECT_TRUE(server().requests("PUT", "/orders/o3553").empty());
+    ASSERT_TRUE(window->findChild<QLineEdit*>(QStringLiteral("tagNote")));
+    EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("tagNote"))->text(), QStringLiteral("ring at noon"));
+}
+
 // The note is focused on opening and Enter saves it; a refused save keeps the
 // dialog with what was typed; Save and Delete never write at the same time.
 TEST_F(ListActionsTest, TagHistoryKeepsARefusedNoteAndWritesOneAtATime)

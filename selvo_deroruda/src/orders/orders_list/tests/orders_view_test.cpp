@@ -405,8 +405,10 @@ TEST_F(OrdersViewTest, ARefusedStatusChangeFromTheCardMenuIsToldAndTheNextOneGoe
         chooseDone();
         ASSERT_TRUE(waitFor([&] { return view->bloc().state().status == FetchStatus::error; }, 8000));
         ASSERT_TRUE(waitFor([&] { advance(100); return !snackText().isEmpty(); }));
-        if (!c.shown.isEmpty()) {
-            EXPECT_TRUE(snackText().contains(c.shown)) << snackText().toStdString();
+        // The server's words, never its status line.
+        EXPECT_FALSE(snackText().contains(QStringLiteral("HTTP"))) << snackText().toStdString();
+        if (c.answer.status == 500) {
+            EXPECT_TRUE(snackText().contains(QStringLiteral("Server Error"))) << snackText().toStdString();
         }
         EXPECT_EQ(statusOfRow(), OrderStatus::processing);
         advance(11000);  // the error bar goes

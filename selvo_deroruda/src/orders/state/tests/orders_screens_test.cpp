@@ -341,7 +341,7 @@ TEST_F(OrdersTest, CourierSyncsAndStatusMovesRunInTheHolder)
     const OrderRef order = before.orders->front();
     QStringList told;
     QObject::connect(&bloc, &OrdersBloc::statusSet, &bloc, [&](const QString& wire) { told << "set " + wire; });
-    QObject::connect(&bloc, &OrdersBloc::statusRefused, &bloc, [&](const QString&) { told << QStringLiteral("refused"); });
+    QObject::connect(&bloc, &OrdersBloc::statusRefused, &bloc, [&](const Wording&) { told << QStringLiteral("refused"); });
     auto moving = bloc.run(orders_event::SetStatus{order, OrderStatus::completed});
     ASSERT_TRUE(waitFor([&] { return told.size() == 1; }));
     EXPECT_EQ(told.front(), "set completed");
