@@ -134,10 +134,20 @@ void fitPickerToWindow(QColorDialog* dialog, bool narrow)
     if (!row || row->count() < 2)
         return;
     row->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    if (QLayout* swatches = row->itemAt(0)->layout())
-        for (int at = 2; at < swatches->count(); ++at)
-            if (QWidget* extra = swatches->itemAt(at)->widget())
-                extra->setVisible(!narrow);
+    // The basic swatches and their title stay; found by kind, as Qt's versions
+    // order the column's other widgets (the screen picker) apart.
+    if (QLayout* swatches = row->itemAt(0)->layout()) {
+        int basic = -1;
+        for (int at = 0; at < swatches->count() && basic < 0; ++at)
+            if (QWidget* widget = swatches->itemAt(at)->widget(); widget && widget->inherits("QWellArray"))
+                basic = at;
+        for (int at = 0; at < swatches->count(); ++at) {
+            QWidget* widget = swatches->itemAt(at)->widget();
+            const bool kept = at == basic || (at == basic - 1 && qobject_cast<QLabel*>(widget));
+            if (widget && !kept)
+                widget->setVisible(!narrow);
+        }
+    }
     if (QLayout* values = row->itemAt(1)->layout(); values && values->count() > 0)
         if (QLayout* field = values->itemAt(0)->layout())
             showLaidOut(field, !narrow);
