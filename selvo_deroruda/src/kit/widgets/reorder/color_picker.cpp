@@ -88,6 +88,17 @@ private:
 // columns: the swatches with those extras, then the field over the values.
 constexpr int kPickerSideBySide = 640;
 
+}  // namespace
+
+bool isSwatchGrid(const QObject* widget)
+{
+    // Qt 6.8 names the class inside its private namespace, Debian's 6.4 does not.
+    const QByteArrayView name(widget->metaObject()->className());
+    return name == "QWellArray" || name == "QtPrivate::QWellArray";
+}
+
+namespace {
+
 // Shows or hides the widgets of `layout`, those of its inner layouts too.
 void showLaidOut(QLayout* layout, bool shown)
 {
@@ -120,7 +131,7 @@ QLayout* layoutHolding(QLayout* layout, const QWidget* widget)
 void keepSwatchGridsToTheirCells(QColorDialog* dialog)
 {
     for (QWidget* grid : dialog->findChildren<QWidget*>())
-        if (grid->inherits("QWellArray")) {
+        if (isSwatchGrid(grid)) {
             grid->setFixedWidth(grid->sizeHint().width());
             if (QLayout* holder = layoutHolding(dialog->layout(), grid))
                 holder->setAlignment(grid, Qt::AlignLeading | Qt::AlignVCenter);
@@ -139,7 +150,7 @@ void fitPickerToWindow(QColorDialog* dialog, bool narrow)
     if (QLayout* swatches = row->itemAt(0)->layout()) {
         int basic = -1;
         for (int at = 0; at < swatches->count() && basic < 0; ++at)
-            if (QWidget* widget = swatches->itemAt(at)->widget(); widget && widget->inherits("QWellArray"))
+            if (QWidget* widget = swatches->itemAt(at)->widget(); widget && isSwatchGrid(widget))
                 basic = at;
         for (int at = 0; at < swatches->count(); ++at) {
             QWidget* widget = swatches->itemAt(at)->widget();

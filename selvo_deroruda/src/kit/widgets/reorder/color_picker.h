@@ -7,6 +7,7 @@
 #include <optional>
 
 class QColorDialog;
+class QObject;
 class QWidget;
 
 namespace selvo::ui {
@@ -23,5 +24,7 @@ QCoro::Task<std::optional<QColor>> showColorPicker(QWidget* context, QColor star
 
 // The open picker of the window of `context`, if any (tests answer it).
 [[nodiscard]] QColorDialog* openColorPicker(const QWidget* context);
+// Whether `widget` is one of the picker's swatch grids (Qt's private class).
+[[nodiscard]] bool isSwatchGrid(const QObject* widget);
 
 }  // namespace selvo::ui

@@ -194,7 +194,7 @@ TEST_F(ReorderTest, ColourPickerSwatchGridsKeepTheirCellsWidthAtTheStart)
             ASSERT_NE(frame, nullptr);
             int grids = 0;
             for (QWidget* grid : dialog->findChildren<QWidget*>()) {
-                if (!grid->inherits("QWellArray") || !grid->isVisible())
+                if (!isSwatchGrid(grid) || !grid->isVisible())
                     continue;
                 ++grids;
                 const QRect inFrame(grid->mapTo(frame, QPoint(0, 0)), grid->size());
