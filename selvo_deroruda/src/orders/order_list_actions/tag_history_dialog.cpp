@@ -1,7 +1,6 @@
 #include "selvo_deroruda/src/orders/order_list_actions/list_actions.h"
 #include "selvo_deroruda/src/orders/order_list_actions/list_actions_rules.h"
 
-#include "selvo/core/validation_exception.h"
 #include "selvo/orders/order_update.h"
 #include "selvo/orders/order_write_turn.h"
 #include "selvo/stores/store.h"
@@ -50,16 +49,10 @@ struct TagRemovedMeanwhile final : std::exception {
     const char* what() const noexcept override { return "the tag was removed from the order meanwhile"; }
 };
 
-// What a refused write shows: a 422's messages, else the server's words or the system's wording.
+// What a refused write shows: the tag gone, else the kit's wording (a 422's
+// messages, the server's words or the system's).
 Wording failureOf(const std::exception& e)
 {
-    if (const auto* invalid = dynamic_cast<const SelvoValidationException*>(&e)) {
-        QStringList lines;
-        for (const std::string& m : invalid->messages())
-            lines << QString::fromStdString(m);
-        if (!lines.isEmpty())
-            return lines.join(QLatin1Char('\n'));
-    }
     if (dynamic_cast<const TagRemovedMeanwhile*>(&e))
         return [](const i18n::Translations& t) { return t.ordersView().customTags().tagRemovedMeanwhile(); };
     return failureWording(std::current_exception());
