@@ -57,7 +57,9 @@ struct Order final {
     // The embedded store as its JSON object ("templateId" filled from "template_id"),
     // or null.
     Json store;
-    std::optional<ShippingMethod> shippingMethod;
+    // Boxed: a listed order rarely embeds one, and inline it would be a quarter of
+    // the order's size.
+    Box<ShippingMethod> shippingMethod;
 
     template <class V>
     static constexpr void fields(V& v)

@@ -285,9 +285,10 @@ void collectMembers(simdjson::dom::element e, std::string_view model, const std:
     // ask for this object's words and strings and as much again past them, where the
     // next record of a list sits in both buffers, so that it arrives while this one
     // is read (an order takes about 2 KB of words and 3 KB of strings; a page's outer
-    // object is not fetched whole). A smaller answer is still in the caches.
+    // object is not fetched whole). Only the outermost record asks: what it nests lies
+    // in what it fetched. A smaller answer is still in the caches.
     constexpr std::size_t kCachedWords = std::size_t{1} << 19;  // 4 MB of tape
-    if ((words[0] & tape::kPayload) > kCachedWords && ref.json_index + 1 < end) {
+    if (t_nesting == 1 && (words[0] & tape::kPayload) > kCachedWords && ref.json_index + 1 < end) {
         constexpr std::size_t kAhead = 4096;
         const std::size_t tapeSpan = std::min((end - ref.json_index) * sizeof(std::uint64_t), kAhead);
         const std::size_t stringSpan = std::min(2 * tapeSpan, kAhead);  // strings run longer than their words
