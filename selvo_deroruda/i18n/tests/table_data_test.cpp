@@ -280,6 +280,29 @@ TEST(TableDataTest, AiInstructionTextsKeepTheirTechnicalTerms)
     EXPECT_EQ(seen, instructions.size());
 }
 
+// A courier's name reads as the company writes it, in every language: its key on
+// the wire ("ecotrack", "zrexpress") is no name. Web addresses and tokens are not names.
+TEST(TableDataTest, CourierNamesAreSpelledAsTheCompaniesWriteThem)
+{
+    const QStringList names{QStringLiteral("Ecotrack"),   QStringLiteral("Yalidine"),   QStringLiteral("Procolis"),
+                            QStringLiteral("Noest"),      QStringLiteral("Zimou"),      QStringLiteral("Ecomanager"),
+                            QStringLiteral("Maystro"),    QStringLiteral("ZR Express"), QStringLiteral("MDM Express"),
+                            QStringLiteral("OrderDZ")};
+    QStringList alternatives;
+    for (QString name : names)
+        alternatives << name.replace(u' ', QStringLiteral("\\s?"));
+    const QRegularExpression named(QStringLiteral("(?<![\\w./@{-])(") + alternatives.join(u'|')
+                                       + QStringLiteral(")(?![\\w/}-])(?!\\.\\w)"),
+                                   QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    QStringList wrong;
+    for (const TableRow& row : testing::readTables())
+        for (const QString& locale : kLocales)
+            for (const QRegularExpressionMatch& m : named.globalMatch(row.text(locale)))
+                if (!names.contains(m.captured(1)))
+                    wrong << where(row) + QStringLiteral(" (") + locale + QStringLiteral("): ") + m.captured(1);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 TEST(TableDataTest, TheTextsOfARowUseTheSameTokensAndParameters)
 {
     QStringList wrong;

@@ -27,7 +27,8 @@ BulkDeliveryMenus makeBulkDeliveryMenus(DeliveryMenusEnv env)
     menus.sendToDelivery = [host](QMenu& menu, const OrderRefs&, QWidget* context) {
         host->setContext(context);
         if (const std::optional<Store> store = host->store())
-            addEntries(menu, context, host, selectionEntries(context, registeredCouriers(context), *store));
+            addEntries(menu, context, host, selectionEntries(context, registeredCouriers(context), *store, host->selected(),
+                                                                    host->visible()));
     };
     menus.printLabels = [host](QMenu& menu, const OrderRefs&, QWidget* context) {
         host->setContext(context);

@@ -37,13 +37,18 @@ std::vector<CourierMenuEntry> rowEntries(const QWidget* context, const std::vect
 }
 
 std::vector<CourierMenuEntry> selectionEntries(const QWidget* context, const std::vector<CourierDescriptor>& couriers,
-                                               const Store& store)
+                                               const Store& store, const OrderRefs& selected,
+                                               const std::optional<OrderRefs>& visible)
 {
     std::vector<CourierMenuEntry> out;
-    for (const CourierDescriptor* c : couriersByPlace(couriers, &CourierMenus::selectionPlace))
-        if (c->menus.selection)
-            for (CourierMenuEntry& e : c->menus.selection(context, store))
+    for (const CourierDescriptor* c : couriersByPlace(couriers, &CourierMenus::selectionPlace)) {
+        if (!c->menus.selection)
+            continue;
+        const bool anyLinked = c->menus.linkId && !selectedOrdersWith(c->menus.linkId, selected, visible).empty();
+        for (CourierMenuEntry& e : c->menus.selection(context, store))
+            if (!e.needsLinked || anyLinked)
                 out.push_back(std::move(e));
+    }
     return out;
 }
 

@@ -25,10 +25,12 @@ namespace selvo::ui::delivery_menus {
 [[nodiscard]] std::vector<CourierMenuEntry> rowEntries(const QWidget* context,
                                                        const std::vector<CourierDescriptor>& couriers,
                                                        const Order& order, const Store* store);
-// The entries of "Send to Delivery" for the store's couriers.
+// The entries of "Send to Delivery" for the store's couriers; a courier's cancel
+// of links only while a selected order is linked to it.
 [[nodiscard]] std::vector<CourierMenuEntry> selectionEntries(const QWidget* context,
                                                              const std::vector<CourierDescriptor>& couriers,
-                                                             const Store& store);
+                                                             const Store& store, const OrderRefs& selected,
+                                                             const std::optional<OrderRefs>& visible);
 // The entries of "Print Labels"; none when no selected order is linked to a
 // courier that prints labels of several.
 [[nodiscard]] std::optional<std::vector<CourierMenuEntry>>

@@ -150,7 +150,7 @@ void ShippingMethodForm::rebuildMenu()
         const QString key = QString::fromStdString(courier->key);
         QAction* entry = m_menu->addAction(
             glyphIcon(icons::rounded("local_shipping"), courier->logo.brand.value_or(theme.colors.onSurface), 20),
-            i18n::translationsOf(this).settingsView().shippingMethods().copyFrom(key));
+            i18n::translationsOf(this).settingsView().shippingMethods().copyFrom(courier->name));
         entry->setObjectName(QStringLiteral("copyFrom-") + key);
         connect(entry, &QAction::triggered, this, [this, key = courier->key] { copyFrom(key); });
     }
@@ -168,6 +168,7 @@ QCoro::Task<> ShippingMethodForm::copyFrom(std::string courier)
     if (carrier == copyable.end())
         co_return;
     const auto fetch = (*carrier)->fees.fetch;
+    const QString name = (*carrier)->name;
     QPointer<ShippingMethodForm> guard(this);
     m_copying = true;
     m_menuButton->setBusy(true);
@@ -191,8 +192,8 @@ QCoro::Task<> ShippingMethodForm::copyFrom(std::string courier)
     }
     RatesTableModel* model = m_editor->model();
     model->setTexts(withFees(model->texts(), fees), true);
-    showInfoSnackBar(this, [courier = QString::fromStdString(courier)](const i18n::Translations& t) {
-        return t.settingsView().shippingMethods().pricesCopiedFrom(courier);
+    showInfoSnackBar(this, [name](const i18n::Translations& t) {
+        return t.settingsView().shippingMethods().pricesCopiedFrom(name);
     });
 }
 

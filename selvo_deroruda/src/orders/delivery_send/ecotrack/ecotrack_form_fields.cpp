@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/already_sent_text.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
@@ -434,6 +435,7 @@ void openCourierFormPanel(QWidget* navigator, QWidget* fields, CourierFormPanel 
 {
     FormDialog::Options o;
     o.title = std::move(panel.title);
+    o.submitLabel = panel.submitLabel.isEmpty() ? courierSendLabel() : std::move(panel.submitLabel);
     o.asDialog = false;
     o.fields = fields;
     o.validate = std::move(panel.validate);

@@ -178,6 +178,7 @@ struct CourierFormPanel final {
     SubmitAction submit;
     bool popOnSuccess = false;
     int width = 440;
+    Wording submitLabel;  // empty: "Send"
 };
 void openCourierFormPanel(QWidget* navigator, QWidget* fields, CourierFormPanel panel);
 

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -17,6 +18,8 @@ namespace selvo::ui {
 void openCourierFormPanel(QWidget* context, FormDialog::Options options, const QString& name, int width)
 {
     options.asDialog = false;
+    if (options.submitLabel.isEmpty())
+        options.submitLabel = courierSendLabel();
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(name + QStringLiteral("Dialog"));
     // The in-place frame has no side margins of its own.

@@ -12,7 +12,7 @@ class QWidget;
 namespace selvo::ui {
 
 // Opens a form frame laid out in place inside the standard side panel (a sheet on
-// narrow windows), named for tests.
+// narrow windows), named for tests; its submit reads "Send" unless the options name it.
 void openCourierFormPanel(QWidget* context, FormDialog::Options options, const QString& name, int width = 520);
 
 // The texts of the failure snack bars of the Noest and Procolis sends.

@@ -5,6 +5,8 @@
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_send_failure.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_payload.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_send.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
 
 #include <QPointer>
 
@@ -12,14 +14,33 @@
 
 namespace selvo::ui {
 
-EcomanagerBulkSend::EcomanagerBulkSend(std::vector<Order> orders, EcomanagerBulkTexts texts, QObject* parent)
-    : QObject(parent), m_texts(std::move(texts))
+namespace {
+
+// The rows' texts in the app's own words, read in the language they show in.
+const Wording ecoSentByBatch = [](const i18n::Translations& t) {
+    return t.ordersView().dialogs().ecomanager().orderSentToEcomanagerSuccessfully2();
+};
+const Wording ecoFailedToSend = [](const i18n::Translations& t) { return t.ordersView().dialogs().ecomanager().failedToSendOrder(); };
+const Wording ecoEdited = [](const i18n::Translations& t) { return t.ordersView().dialogs().ecotrack().dataUpdatedButNotYetSent(); };
+const Wording ecoResent = [](const i18n::Translations& t) { return t.ordersView().dialogs().ecomanager().sentSuccessfully(); };
+const Wording ecoOutcomeUnknown = [](const i18n::Translations& t) { return t.ordersView().dialogs().zimou().outcomeUnknown(); };
+
+Wording ecoChangedMeanwhile(const std::string& orderId)
+{
+    return [id = QString::fromStdString(orderId)](const i18n::Translations& t) {
+        return t.ordersView().deliveryServices().orderChangedMeanwhile(id);
+    };
+}
+
+}  // namespace
+
+EcomanagerBulkSend::EcomanagerBulkSend(std::vector<Order> orders, QObject* parent) : QObject(parent)
 {
     for (auto& order : orders) {
         EcomanagerBulkRow row{.order = order, .payload = buildDefaultEcomanagerPayload(order)};
         if (handoverGuard().journalEntry(order.id)) {
             row.unknown = true;
-            row.message = m_texts.outcomeUnknown;
+            row.message = ecoOutcomeUnknown;
         }
         m_rows.push_back(std::move(row));
     }
@@ -33,16 +54,6 @@ void EcomanagerBulkSend::recount()
         m_success += row.isSuccess ? 1 : 0;
         m_failed += row.error ? 1 : 0;
     }
-}
-
-void EcomanagerBulkSend::replaceLines(const EcomanagerBulkRow& row, std::optional<QString> line)
-{
-    const QString prefix = courierText(row.order.id) + QLatin1Char(':');
-    m_errorLines.erase(std::remove_if(m_errorLines.begin(), m_errorLines.end(),
-                                      [&](const QString& l) { return l.startsWith(prefix); }),
-                       m_errorLines.end());
-    if (line)
-        m_errorLines << courierText(row.order.id) + QStringLiteral(": ") + *line;
 }
 
 EcomanagerBulkRow* EcomanagerBulkSend::rowFor(const Json& entry)
@@ -109,7 +120,7 @@ QCoro::Task<EcomanagerBulkSend::BatchOutcome> EcomanagerBulkSend::sendOrders()
                         row.error = error;
                         row.message = outcome.text;
                     }
-                m_errorLines << outcome.text;
+                m_errorLines.add(outcome.text);
                 recount();
             }
         } else {
@@ -129,28 +140,29 @@ QCoro::Task<EcomanagerBulkSend::BatchOutcome> EcomanagerBulkSend::sendOrders()
             if (auto* row = rowFor(entry)) {
                 row->isSuccess = true;
                 row->error.reset();
-                row->message = m_texts.sentByBatch;
-                replaceLines(*row, std::nullopt);
+                row->message = ecoSentByBatch;
+                m_errorLines.remove(row->order.id);
             }
         for (const auto& entry : result.failed)
             if (auto* row = rowFor(entry)) {
                 row->changed = isChangedRow(entry);
-                const LaravelValidationError error =
-                    row->changed && m_texts.changedMeanwhile
-                        ? LaravelValidationError(m_texts.changedMeanwhile(QString::fromStdString(row->order.id)).toStdString(), {})
-                        : ecomanagerFailureError(entry, m_texts.failedToSend.toStdString());
+                // The courier's words when it gave some, else the app's (the dialog words the form's card).
+                const LaravelValidationError error = row->changed ? LaravelValidationError(std::string(), {})
+                                                                  : ecomanagerFailureError(entry, std::string());
                 row->isSuccess = false;
                 row->error = error;
-                row->message = courierText(error.message());
-                replaceLines(*row, row->message);
+                row->message = row->changed              ? ecoChangedMeanwhile(row->order.id)
+                               : error.message().empty() ? ecoFailedToSend
+                                                         : Wording(courierText(error.message()));
+                m_errorLines.set(row->order.id, *row->message);
             }
         outcome.unknown = 0;
         for (const auto& entry : result.unknown)
             if (auto* row = rowFor(entry)) {
                 ++outcome.unknown;
                 row->unknown = true;
-                row->message = m_texts.outcomeUnknown;
-                replaceLines(*row, m_texts.outcomeUnknown);
+                row->message = ecoOutcomeUnknown;
+                m_errorLines.set(row->order.id, ecoOutcomeUnknown);
             }
         recount();
         outcome.accepted = m_success;
@@ -169,18 +181,18 @@ void EcomanagerBulkSend::applyEdit(std::size_t index, Json payload)
     row.isProcessing = false;
     row.isSuccess = false;
     row.error.reset();
-    row.message = m_texts.edited;
-    replaceLines(row, std::nullopt);
+    row.message = ecoEdited;
+    m_errorLines.remove(row.order.id);
     recount();
     emit changed();
 }
 
-QCoro::Task<std::optional<QString>> EcomanagerBulkSend::resend(std::size_t index, Json payload)
+QCoro::Task<std::optional<Wording>> EcomanagerBulkSend::resend(std::size_t index, Json payload)
 {
     EcomanagerBulkRow& start = m_rows.at(index);
     if (start.changed) {
         // Sent again from the list, as the order stands. A copy: co_return moves from what it is given.
-        std::optional<QString> told = start.message;
+        std::optional<Wording> told = start.message;
         co_return told;
     }
     start.payload = payload;
@@ -188,15 +200,14 @@ QCoro::Task<std::optional<QString>> EcomanagerBulkSend::resend(std::size_t index
     start.error.reset();
     emit changed();
     const Order order = start.order;
-    const std::string failedText = m_texts.resendRefused.toStdString();
     QPointer<EcomanagerBulkSend> guard(this);
     std::exception_ptr failure;
     try {
-        co_await sendEcomanagerOrder(order, payload, failedText);
+        co_await sendEcomanagerOrder(order, payload, std::string());
     } catch (...) {
         failure = std::current_exception();
     }
-    std::optional<QString> text;
+    std::optional<Wording> text;
     std::optional<LaravelValidationError> error;
     std::optional<bool> unknown;  // set by a failure other than the fields'
     bool orderChanged = false;
@@ -204,14 +215,15 @@ QCoro::Task<std::optional<QString>> EcomanagerBulkSend::resend(std::size_t index
         const SendFailure sorted = sortSendFailure(failure);
         if (sorted.kind == SendFailureKind::fields) {
             error = cleanedEcomanagerError(*sorted.fields);
-            text = courierText(error->message());
+            text = error->message().empty() ? ecoFailedToSend : Wording(courierText(error->message()));
         } else {
             orderChanged = sorted.changed;
-            text = orderChanged && m_texts.changedMeanwhile ? m_texts.changedMeanwhile(courierText(order.id))
-                   : sorted.outcome == HandoverOutcome::unknown ? m_texts.outcomeUnknown
-                   : sorted.kind == SendFailureKind::handover   ? m_texts.resendRefused  // the log has its line
-                                                                : courierText(sorted.message.value_or(""));
-            error = LaravelValidationError(text->toStdString(), {});
+            // The guard says why it sent nothing (already sent, being sent, changed meanwhile).
+            text = orderChanged                                  ? ecoChangedMeanwhile(order.id)
+                   : sorted.outcome == HandoverOutcome::unknown ? ecoOutcomeUnknown
+                   : sorted.kind == SendFailureKind::handover   ? sorted.handoverText
+                                                                : Wording(courierText(sorted.message.value_or("")));
+            error = LaravelValidationError(std::string(), {});
             unknown = sorted.outcome == HandoverOutcome::unknown;
         }
     }
@@ -222,11 +234,14 @@ QCoro::Task<std::optional<QString>> EcomanagerBulkSend::resend(std::size_t index
     row.isProcessing = false;
     row.isSuccess = !failure;
     row.error = error;
-    row.message = failure ? text : std::optional(m_texts.resent);
+    row.message = failure ? text : std::optional(ecoResent);
     if (unknown)
         row.unknown = *unknown;
     row.changed = orderChanged;
-    replaceLines(row, text);
+    if (text)
+        m_errorLines.set(row.order.id, *text);
+    else
+        m_errorLines.remove(row.order.id);
     recount();
     emit changed();
     co_return text;

@@ -6,6 +6,8 @@
 #include "selvo/delivery/handover_guard.h"
 #include "selvo/delivery/laravel_validation_error.h"
 #include "selvo/orders/order.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/bulk_error_lines.h"
 
 #include <QObject>
 #include <QString>
@@ -14,68 +16,60 @@
 #include <optional>
 #include <vector>
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui {
 
 struct EcomanagerBulkRow final {
     Order order;
     Json payload;
     std::optional<LaravelValidationError> error;
-    std::optional<QString> message;
+    std::optional<Wording> message;  // read in the language it shows in
     bool isSuccess = false;
     bool isProcessing = false;
     bool unknown = false;  // no known outcome: never sent again from this dialog
     bool changed = false;  // changed meanwhile: sent again from the list, never from this copy
 };
 
-struct EcomanagerBulkTexts final {
-    QString sentByBatch;     // "Order sent to Ecomanager successfully"
-    QString failedToSend;    // a refusal without message
-    QString edited;          // "Data updated but not yet sent"
-    QString resent;          // "Sent successfully"
-    QString resendRefused;   // "Failed to send order"
-    QString outcomeUnknown;
-    // A row not sent as its order changed meanwhile, by the order's id.
-    std::function<QString(const QString&)> changedMeanwhile;
-};
-
 class EcomanagerBulkSend final : public QObject {
     Q_OBJECT
 public:
-    EcomanagerBulkSend(std::vector<Order> orders, EcomanagerBulkTexts texts, QObject* parent = nullptr);
+    explicit EcomanagerBulkSend(std::vector<Order> orders, QObject* parent = nullptr);
 
     [[nodiscard]] const std::vector<EcomanagerBulkRow>& rows() const { return m_rows; }
     [[nodiscard]] int successCount() const { return m_success; }
     [[nodiscard]] int failedCount() const { return m_failed; }
     [[nodiscard]] bool isSending() const { return m_sending; }
-    [[nodiscard]] const QStringList& errorLines() const { return m_errorLines; }
+    // "<order id>: <message>" of the failed rows, and a refusal of the whole batch, in `texts`.
+    [[nodiscard]] QStringList errorLines(const i18n::Translations& texts) const { return m_errorLines.in(texts); }
 
     struct BatchOutcome {
         enum Kind { none, answered, refusedWhole, http, other } kind = none;
         bool anyFailure = false;  // the answer's failure list was not empty
         int unknown = 0;
         int accepted = 0;  // answered: the rows accepted by now, this batch's and earlier ones
-        QString text;
+        QString text;  // refusedWhole, http, other: the server's or the courier's words
     };
     // Every row not sent yet and not of unknown outcome, in one request.
     QCoro::Task<BatchOutcome> sendOrders();
     void applyEdit(std::size_t row, Json payload);
     // Sends one edited row alone; the text of a failure, nothing when accepted.
-    QCoro::Task<std::optional<QString>> resend(std::size_t row, Json payload);
+    QCoro::Task<std::optional<Wording>> resend(std::size_t row, Json payload);
 
 signals:
     void changed();
 
 private:
     void recount();
-    void replaceLines(const EcomanagerBulkRow& row, std::optional<QString> line);
     EcomanagerBulkRow* rowFor(const Json& entry);
 
     std::vector<EcomanagerBulkRow> m_rows;
-    EcomanagerBulkTexts m_texts;
     int m_success = 0;
     int m_failed = 0;
     bool m_sending = false;
-    QStringList m_errorLines;
+    BulkErrorLines m_errorLines;
 };
 
 }  // namespace selvo::ui

@@ -136,7 +136,7 @@ public:
         painter->setPen(theme.colors.onSurfaceVariant);
         painter->drawText(QRectF(text.left(), text.top() + line, text.width(), line), align, t.orderNumber(courierText(row.order.id)));
         painter->setPen(!row.message ? theme.colors.onSurfaceVariant : row.isSuccess ? green : theme.colors.error);
-        const QString message = row.message.value_or(t.tapToEditDataBeforeSending());
+        const QString message = row.message ? row.message->in(i18n::translationsOf(m_view)) : t.tapToEditDataBeforeSending();
         painter->drawText(QRectF(text.left(), text.top() + 2 * line, text.width(), line), align,
                           elidedInOwnDirection(QFontMetricsF(painter->fontMetrics()), message, int(text.width())));
         if (row.error) {
@@ -258,6 +258,13 @@ protected:
 private:
     QCoro::Task<> editRow(std::size_t row);
     QCoro::Task<> resendRow(std::size_t row);
+    // The row's error as its form shows it: titled with the row's line in the language of now.
+    [[nodiscard]] std::optional<LaravelValidationError> errorAsShown(const EcomanagerBulkRow& row) const
+    {
+        if (!row.error || !row.message)
+            return row.error;
+        return LaravelValidationError(row.message->in(i18n::translationsOf(this)).toStdString(), row.error->errors());
+    }
 
     void render()
     {
@@ -285,7 +292,7 @@ private:
         m_progress->setRange(0, int(std::max<std::size_t>(count, 1)));
         m_progress->setValue(m_bulk->successCount());
         m_model->refresh();
-        const QStringList& lines = m_bulk->errorLines();
+        const QStringList lines = m_bulk->errorLines(i18n::translationsOf(this));
         QStringList shown{QStringLiteral("<b>") + t.errors().toHtmlEscaped() + QStringLiteral("</b>")};
         for (int i = 0; i < lines.size() && i < 5; ++i)
             shown << QStringLiteral("• ") + lines[i].toHtmlEscaped();
@@ -362,7 +369,7 @@ QCoro::Task<> EcomanagerBulkBody::editRow(std::size_t row)
     EcomanagerFormOptions options{.title = [id](const i18n::Translations& t) { return bulkTexts(t).editOrder(id); },
                                   .submitLabel = [](const i18n::Translations& t) { return bulkTexts(t).saveChanges(); },
                                   .payload = r.payload,
-                                  .error = r.error};
+                                  .error = errorAsShown(r)};
     auto editing = showEditEcomanagerOrder(this, r.order, std::move(options));
     const auto edited = co_await std::move(editing);
     if (!guard || !edited)
@@ -380,7 +387,7 @@ QCoro::Task<> EcomanagerBulkBody::resendRow(std::size_t row)
     EcomanagerFormOptions options{.title = [id](const i18n::Translations& t) { return bulkTexts(t).editAndSendOrder(id); },
                                   .submitLabel = [](const i18n::Translations& t) { return bulkTexts(t).confirmAndSend(); },
                                   .payload = r.payload,
-                                  .error = r.error};
+                                  .error = errorAsShown(r)};
     auto editing = showEditEcomanagerOrder(this, r.order, std::move(options));
     const auto edited = co_await std::move(editing);
     if (!guard || !edited)
@@ -389,7 +396,8 @@ QCoro::Task<> EcomanagerBulkBody::resendRow(std::size_t row)
     const auto failure = co_await m_bulk->resend(row, edited->toPayload());
     if (failure)
         told.showError([why = *failure](const i18n::Translations& t) {
-            return bulkTexts(t).resendFailed(QString()) + (why.isEmpty() ? bulkTexts(t).networkError() : why);
+            const QString said = why.in(t);
+            return bulkTexts(t).resendFailed(QString()) + (said.isEmpty() ? bulkTexts(t).networkError() : said);
         });
     else
         told.showSuccess([id](const i18n::Translations& t) { return bulkTexts(t).orderResentSuccessfully(id); });
@@ -401,21 +409,13 @@ QCoro::Task<> showBulkSendToEcomanagerDialog(QWidget* context, std::vector<Order
 {
     if (!context)
         co_return;
-    const auto& d = i18n::translationsOf(context).ordersView().dialogs();
-    const auto& e = d.ecomanager();
     if (orders.empty()) {
         showInfoSnackBar(context, [](const i18n::Translations& t) {
             return t.ordersView().dialogs().ecomanager().noOrdersSelectedToSendTo();
         });
         co_return;
     }
-    EcomanagerBulkTexts texts{e.orderSentToEcomanagerSuccessfully2(), e.failedToSendOrder(),
-                              d.ecotrack().dataUpdatedButNotYetSent(), e.sentSuccessfully(),
-                              e.failedToSendOrder(), d.zimou().outcomeUnknown(),
-                              [&ds = i18n::translationsOf(context).ordersView().deliveryServices()](const QString& id) {
-                                  return ds.orderChangedMeanwhile(id);
-                              }};
-    auto* bulk = new EcomanagerBulkSend(std::move(orders), texts);
+    auto* bulk = new EcomanagerBulkSend(std::move(orders));
     auto* body = new EcomanagerBulkBody(bulk, QPointer<QWidget>(context), store, context->window());
     QPointer<EcomanagerBulkBody> bodyGuard(body);
     FormDialog::Options o;

@@ -5,6 +5,8 @@
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_send_failure.h"
 #include "selvo/delivery/zimou/zimou_service.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_package.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
 
 #include <QPointer>
 
@@ -25,10 +27,13 @@ ZimouBulkRow* zimouRowOf(std::vector<ZimouBulkRow>& rows, const Json& entry, con
     return nullptr;
 }
 
+// The rows' texts in the app's own words, read in the language they show in.
+const Wording zimouSendFailed = [](const i18n::Translations& t) { return t.ordersView().dialogs().bulk().sendFailed(); };
+const Wording zimouOutcomeUnknown = [](const i18n::Translations& t) { return t.ordersView().dialogs().zimou().outcomeUnknown(); };
+
 }  // namespace
 
-ZimouBulkCounts applyZimouResult(std::vector<ZimouBulkRow>& rows, const BulkHandoverResult& result,
-                                 const ZimouBulkTexts& texts, int sent)
+ZimouBulkCounts applyZimouResult(std::vector<ZimouBulkRow>& rows, const BulkHandoverResult& result, int sent)
 {
     ZimouBulkCounts counts;
     counts.sent = sent;
@@ -59,14 +64,18 @@ ZimouBulkCounts applyZimouResult(std::vector<ZimouBulkRow>& rows, const BulkHand
         row->isSent = false;
         const auto message = zimouText(entry, "message");
         const auto error = zimouText(entry, "error");
-        row->errorMessage = message ? *message : error ? *error : texts.sendFailed.toStdString();
+        // The courier's words, else the app's.
+        const std::optional<std::string> said = message ? message : error;
+        row->errorMessage = said ? Wording(courierText(*said)) : zimouSendFailed;
         row->changed = isChangedRow(entry);
-        if (row->changed && texts.changedMeanwhile)
-            row->errorMessage = texts.changedMeanwhile(QString::fromStdString(row->order.id)).toStdString();
+        if (row->changed)
+            row->errorMessage = [id = courierText(row->order.id)](const i18n::Translations& t) {
+                return t.ordersView().deliveryServices().orderChangedMeanwhile(id);
+            };
         if (!entry["errors"].isNull()) {
             try {
                 row->validationError = LaravelValidationError::fromJson(
-                    Json::object({{"message", *row->errorMessage}, {"errors", entry["errors"]}}));
+                    Json::object({{"message", said.value_or(std::string())}, {"errors", entry["errors"]}}));
             } catch (const std::exception&) {
                 // An unreadable error map leaves the row's earlier one.
             }
@@ -76,22 +85,22 @@ ZimouBulkCounts applyZimouResult(std::vector<ZimouBulkRow>& rows, const BulkHand
         if (auto* row = zimouRowOf(rows, entry, "reference")) {
             ++counts.failed;
             row->unknown = true;
-            row->errorMessage = texts.outcomeUnknown.toStdString();
+            row->errorMessage = zimouOutcomeUnknown;
         }
     return counts;
 }
 
 ZimouBulkSend::ZimouBulkSend(std::string storeId, std::vector<Order> orders, std::vector<ZimouState> states,
-                             ZimouTexts packageTexts, ZimouBulkTexts texts, QObject* parent)
+                             ZimouTexts packageTexts, QObject* parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_states(std::move(states)),
-      m_customer(packageTexts.customer), m_orderFromStore(packageTexts.orderFromStore), m_texts(std::move(texts))
+      m_customer(packageTexts.customer), m_orderFromStore(packageTexts.orderFromStore)
 {
     for (auto& order : orders) {
         ZimouBulkRow row{.order = std::move(order)};
         // An order whose hand-over has no known outcome is not offered again.
         if (handoverGuard().journalEntry(row.order.id)) {
             row.unknown = true;
-            row.errorMessage = m_texts.outcomeUnknown.toStdString();
+            row.errorMessage = zimouOutcomeUnknown;
         }
         m_rows.push_back(std::move(row));
         rebuildPayload(m_rows.size() - 1);
@@ -103,7 +112,9 @@ void ZimouBulkSend::rebuildPayload(std::size_t index)
     ZimouBulkRow& row = m_rows.at(index);
     row.payload = buildZimouPackage(row.order, m_states, ZimouTexts{m_customer, m_orderFromStore});
     if (!row.payload && !row.unknown)
-        row.errorMessage = (m_texts.noWilaya + courierText(row.order.id)).toStdString();
+        row.errorMessage = [id = courierText(row.order.id)](const i18n::Translations& t) {
+            return t.ordersView().dialogs().followingOrdersAreMissingState(QString()) + id;
+        };
     emit changed();
 }
 
@@ -166,7 +177,6 @@ QCoro::Task<ZimouBulkSend::Outcome> ZimouBulkSend::sendOrders()
     m_sending = true;
     emit changed();
     QPointer<ZimouBulkSend> guard(this);
-    const ZimouBulkTexts texts = m_texts;
     const int sent = int(orders.size());
     BulkHandoverResult result;
     std::exception_ptr failure;
@@ -191,7 +201,7 @@ QCoro::Task<ZimouBulkSend::Outcome> ZimouBulkSend::sendOrders()
             emit changed();
         co_return outcome;
     }
-    outcome.counts = applyZimouResult(guard ? m_rows : going, result, texts, sent);
+    outcome.counts = applyZimouResult(guard ? m_rows : going, result, sent);
     outcome.kind = outcome.counts.failed > 0 ? Outcome::partial : Outcome::sent;
     if (!guard)
         co_return outcome;

@@ -8,6 +8,7 @@
 #include "selvo/delivery/laravel_validation_error.h"
 #include "selvo/delivery/zimou/zimou_location.h"
 #include "selvo/orders/order.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_package.h"
 
 #include <QCoroTask>
@@ -23,19 +24,11 @@ struct ZimouBulkRow final {
     Order order;
     std::optional<Json> payload;  // none: the order's wilaya is not one of Zimou's; it is not sent
     std::optional<LaravelValidationError> validationError;
-    std::optional<std::string> errorMessage;
+    std::optional<Wording> errorMessage;  // read in the language it shows in
     bool isSent = false;
     bool unknown = false;  // no known outcome: never sent again from this dialog
     bool changed = false;  // changed meanwhile: sent again from the list, never from this copy
     [[nodiscard]] bool failed() const { return !isSent && (errorMessage || validationError); }
-};
-
-struct ZimouBulkTexts final {
-    QString sendFailed;      // a failed entry without message or error
-    QString outcomeUnknown;  // a row whose outcome is not known
-    QString noWilaya;        // a row whose wilaya Zimou does not list
-    // A row not sent as its order changed meanwhile, by the order's id.
-    std::function<QString(const QString&)> changedMeanwhile;
 };
 
 struct ZimouBulkCounts final {
@@ -46,14 +39,13 @@ struct ZimouBulkCounts final {
 
 // Applies a guarded result to the rows whose order the entries name (first row
 // of that order); rows named nowhere keep their state.
-ZimouBulkCounts applyZimouResult(std::vector<ZimouBulkRow>& rows, const BulkHandoverResult& result,
-                                 const ZimouBulkTexts& texts, int sent);
+ZimouBulkCounts applyZimouResult(std::vector<ZimouBulkRow>& rows, const BulkHandoverResult& result, int sent);
 
 class ZimouBulkSend final : public QObject {
     Q_OBJECT
 public:
     ZimouBulkSend(std::string storeId, std::vector<Order> orders, std::vector<ZimouState> states,
-                  ZimouTexts packageTexts, ZimouBulkTexts texts, QObject* parent = nullptr);
+                  ZimouTexts packageTexts, QObject* parent = nullptr);
 
     [[nodiscard]] const std::vector<ZimouBulkRow>& rows() const { return m_rows; }
     [[nodiscard]] std::vector<std::size_t> pendingRows() const;
@@ -82,7 +74,6 @@ private:
     std::vector<ZimouState> m_states;
     std::vector<ZimouBulkRow> m_rows;
     QString m_customer, m_orderFromStore;
-    ZimouBulkTexts m_texts;
     bool m_sending = false;
     int m_tab = 0;
 };

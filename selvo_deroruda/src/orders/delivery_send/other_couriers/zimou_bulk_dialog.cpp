@@ -121,7 +121,7 @@ public:
             light.setAlpha(24);
             painter->fillPath(roundedRect(box, 8), light);
             painter->setPen(theme.colors.error);
-            const QString message = row.errorMessage ? courierText(*row.errorMessage)
+            const QString message = row.errorMessage ? row.errorMessage->in(tr)
                                     : row.validationError ? courierText(row.validationError->message())
                                                           : tr.app().orders().dialogs().noest().unknownError();
             const QRectF first = mirrored(QRectF(box.left() + 8, box.top() + 2, box.width() - 16, kZimouLineHeight), box, dir);
@@ -359,7 +359,6 @@ QCoro::Task<> showBulkSendToZimouExpressDialog(QWidget* context, std::vector<Ord
     if (!context)
         co_return;
     const auto& tr = i18n::translationsOf(context);
-    const auto& z = tr.ordersView().dialogs().zimou();
     if (!zimouEnabled(store)) {
         showErrorSnackBar(context, [](const i18n::Translations& t) {
             return t.ordersView().dialogs().zimou().zimouExpressIsNotEnabledOr();
@@ -380,9 +379,6 @@ QCoro::Task<> showBulkSendToZimouExpressDialog(QWidget* context, std::vector<Ord
         co_return;
     }
     const ZimouTexts packageTexts{tr.ordersView().dialogs().customer(), tr.app().orders().dialogs().noest().orderFromStore()};
-    ZimouBulkTexts texts{tr.ordersView().dialogs().bulk().sendFailed(), z.outcomeUnknown(),
-                         tr.ordersView().dialogs().followingOrdersAreMissingState(QString()),
-                         [&ds = tr.ordersView().deliveryServices()](const QString& id) { return ds.orderChangedMeanwhile(id); }};
     std::vector<ZimouState> states;
     std::exception_ptr failure;
     try {
@@ -398,7 +394,7 @@ QCoro::Task<> showBulkSendToZimouExpressDialog(QWidget* context, std::vector<Ord
         });
         co_return;
     }
-    auto* bulk = new ZimouBulkSend(store.id, std::move(orders), std::move(states), packageTexts, texts);
+    auto* bulk = new ZimouBulkSend(store.id, std::move(orders), std::move(states), packageTexts);
     auto* dialog = new ZimouBulkDialog(bulk, guard, store, guard->window());
     auto* route = new DialogRoute(Route::Options{}, dialog, QMargins(16, 16, 16, 16));
     route->setObjectName(QStringLiteral("zimouBulkRoute"));

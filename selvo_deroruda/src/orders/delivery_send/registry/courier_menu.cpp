@@ -312,8 +312,10 @@ CourierMenuEntry handOver(Selection e, LinkId linkId, Wording allSent, bool oneA
 
 CourierMenuEntry cancelLinks(Selection e)
 {
-    return entry(e.text, e.objectName, e.icon.value_or(logo(e.key)),
-                 [key = std::string(e.key), store = e.store](const MenuHost& host) { host->cancelLinks(key, store); });
+    CourierMenuEntry out = entry(e.text, e.objectName, e.icon.value_or(logo(e.key)),
+                                 [key = std::string(e.key), store = e.store](const MenuHost& host) { host->cancelLinks(key, store); });
+    out.needsLinked = true;
+    return out;
 }
 
 CourierMenuEntry printLabels(std::string_view key, QString text, QString objectName, std::optional<Store> store)

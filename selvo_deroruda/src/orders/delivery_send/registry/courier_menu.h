@@ -79,6 +79,8 @@ struct CourierMenuEntry final {
     QString objectName;
     CourierMenuIcon icon;
     std::function<void(const MenuHost& host)> run;
+    // A selection entry offered only while a selected order is linked to its courier.
+    bool needsLinked = false;
 };
 
 // The entries of one order's row: its send while no courier holds the order,
@@ -187,7 +189,8 @@ struct Selection final {
 // list is reloaded after a send went through and the selection cleared once
 // the bulk send is done.
 [[nodiscard]] CourierMenuEntry handOver(Selection entry, LinkId linkId, Wording allSent, bool oneAlone = false);
-// The confirmation cancelling the links of the selected orders linked to the courier.
+// The confirmation cancelling the links of the selected orders linked to the courier;
+// offered only while one of them is.
 [[nodiscard]] CourierMenuEntry cancelLinks(Selection entry);
 // The labels of the selected orders linked to the courier.
 [[nodiscard]] CourierMenuEntry printLabels(std::string_view key, QString text, QString objectName,

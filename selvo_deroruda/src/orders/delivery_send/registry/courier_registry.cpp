@@ -94,6 +94,11 @@ std::optional<Wording> plainUnlinkFailure(const std::exception_ptr& failure)
     }
 }
 
+Wording courierSendLabel()
+{
+    return [](const i18n::Translations& t) { return t.ordersView().send(); };
+}
+
 CourierUnlinkTexts confirmCancelTexts(const i18n::Translations& texts, QString title)
 {
     const auto& ds = texts.ordersView().deliveryServices();

@@ -206,6 +206,9 @@ struct CourierDescriptor final {
 // the confirmation, anything else as a notice, one line each.
 [[nodiscard]] std::optional<Wording> plainUnlinkFailure(const std::exception_ptr& failure);
 
+// The submit of a courier's send panel: it sends, so it says so.
+[[nodiscard]] Wording courierSendLabel();
+
 // The plain cancel texts: `title`, the confirmation, "Cancel sending" and the plain success.
 [[nodiscard]] CourierUnlinkTexts confirmCancelTexts(const i18n::Translations& texts, QString title);
 

@@ -193,15 +193,12 @@ YalidineBulkSend::YalidineBulkSend(Store store, std::vector<YalidineBulkRow> row
     recount();
     for (const YalidineBulkRow& row : m_rows)
         if (row.error)
-            m_errorLines.push_back({row.order.id, row.message.value_or(Wording())});
+            m_errorLines.set(row.order.id, row.message.value_or(Wording()));
 }
 
 QStringList YalidineBulkSend::errorLines(const i18n::Translations& texts) const
 {
-    QStringList lines;
-    for (const ErrorLine& line : m_errorLines)
-        lines << QString::fromStdString(line.orderId) + QStringLiteral(": ") + line.message.in(texts);
-    return lines;
+    return m_errorLines.in(texts);
 }
 
 YalidineBulkSend::~YalidineBulkSend() = default;
@@ -234,11 +231,6 @@ void YalidineBulkSend::recount()
     }
 }
 
-void YalidineBulkSend::removeLines(const std::string& orderId)
-{
-    std::erase_if(m_errorLines, [&](const ErrorLine& line) { return line.orderId == orderId; });
-}
-
 void YalidineBulkSend::failRow(YalidineBulkRow& row, LaravelValidationError error, std::optional<Wording> message)
 {
     if (!message)
@@ -247,8 +239,7 @@ void YalidineBulkSend::failRow(YalidineBulkRow& row, LaravelValidationError erro
     row.status = row.status == YalidineRowStatus::unknown ? YalidineRowStatus::unknown : YalidineRowStatus::failed;
     row.message = message;
     row.error = std::move(error);
-    removeLines(row.order.id);
-    m_errorLines.push_back({row.order.id, *message});
+    m_errorLines.set(row.order.id, *message);
 }
 
 LaravelValidationError YalidineBulkSend::errorOf(const std::exception_ptr& failure) const
@@ -305,7 +296,7 @@ QCoro::Task<> YalidineBulkSend::sendOrders()
         row.touched = true;
         row.error.reset();
         row.message.reset();
-        removeLines(row.order.id);
+        m_errorLines.remove(row.order.id);
         orders.push_back(row.order);
         YalidineOrderCreateRequest request = row.request;
         if (forceFree())
@@ -431,7 +422,7 @@ void YalidineBulkSend::editOrder(std::size_t index, YalidineOrderCreateRequest r
         row.error.reset();
         row.status = YalidineRowStatus::edited;
         row.message = yalidineBulkWording([](const YalidineBulkTexts& t) { return t.dataUpdated; });
-        removeLines(row.order.id);
+        m_errorLines.remove(row.order.id);
     }
     recount();
     emit changed();
@@ -476,7 +467,7 @@ QCoro::Task<> YalidineBulkSend::resendSingleOrder(std::size_t index, YalidineOrd
         done.error.reset();
         done.message = yalidineBulkWording([tracking = QString::fromStdString(sent.tracking.value_or(""))](
                                                const YalidineBulkTexts& t) { return t.resentTracking(tracking); });
-        removeLines(orderId);
+        m_errorLines.remove(orderId);
         ok = true;
     } else {
         try {
@@ -487,7 +478,7 @@ QCoro::Task<> YalidineBulkSend::resendSingleOrder(std::size_t index, YalidineOrd
             done.error.reset();
             done.message = yalidineBulkWording([tracking = QString::fromStdString(e.tracking().value_or(""))](
                                                    const YalidineBulkTexts& t) { return t.alreadySent(tracking); });
-            removeLines(orderId);
+            m_errorLines.remove(orderId);
             ok = true;
         } catch (const HandoverException& e) {
             if (e.outcome() == HandoverOutcome::sentNotRecorded) {
@@ -495,7 +486,7 @@ QCoro::Task<> YalidineBulkSend::resendSingleOrder(std::size_t index, YalidineOrd
                 done.error.reset();
                 done.message = yalidineBulkWording([tracking = QString::fromStdString(e.tracking().value_or(""))](
                                                        const YalidineBulkTexts& t) { return t.sentNotRecorded(tracking); });
-                removeLines(orderId);
+                m_errorLines.remove(orderId);
             } else {
                 done.status = YalidineRowStatus::unknown;
                 const bool inProgress = e.outcome() == HandoverOutcome::inProgress;

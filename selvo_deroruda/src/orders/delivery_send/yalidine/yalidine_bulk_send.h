@@ -4,6 +4,7 @@
 #include "selvo/delivery/yalidine/yalidine_order_create_request.h"
 #include "selvo/orders/order.h"
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/bulk_error_lines.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_default_request.h"
 #include "selvo_deroruda/src/kit/core/wording.h"
 
@@ -132,7 +133,6 @@ signals:
 
 private:
     void recount();
-    void removeLines(const std::string& orderId);
     // `message` in the app's own words, else the error's (an error without one: the network error).
     void failRow(YalidineBulkRow& row, LaravelValidationError error, std::optional<Wording> message = std::nullopt);
     void notify(Notice notice, const Wording& text) const;
@@ -151,11 +151,7 @@ private:
     int m_resends = 0;
     bool m_sendingAll = false;
     bool m_startQueued = false;
-    struct ErrorLine final {
-        std::string orderId;
-        Wording message;
-    };
-    std::vector<ErrorLine> m_errorLines;
+    BulkErrorLines m_errorLines;
 };
 
 }  // namespace selvo::ui

@@ -6,6 +6,7 @@
 #include "selvo/delivery/laravel_validation_error.h"
 #include "selvo/delivery/yalidine/yalidine_service.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
@@ -338,6 +339,7 @@ QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store stor
     QPointer<YalidineSendForm> formGuard(form);
     FormDialog::Options o;
     o.asDialog = false;
+    o.submitLabel = courierSendLabel();
     o.fields = form;
     o.showCancelButton = true;
     o.popOnSuccess = true;

@@ -23,10 +23,17 @@ TEST_F(DeliveryMenusTest, SendMenuListsTheStoresSwitchedOnCouriers)
 {
     setStore({{"yalidine", courier("yalidine")}, {"ecotrack", courier("ecotrack", {{"active", false}})},
               {"zrexpress", courier("zrexpress")}, {"maystroDelivery", courier("maystroDelivery")}});
+    selected = {makeOrder("a", linked("zrexpress", {{"parcelId", "P"}})),
+                makeOrder("b", linked("maystroDelivery", {{"orderId", "71"}}))};
     QMenu menu;
     fillSend(menu);
-    EXPECT_EQ(texts(menu), (std::vector<std::string>{"Send to Yalidine", "Cancel Link with (ZR Express)", "Send to ZR Express",
+    EXPECT_EQ(texts(menu), (std::vector<std::string>{"Send to Yalidine", "Cancel Link with ZR Express", "Send to ZR Express",
                                                      "Cancel Link with Maystro", "Send to Maystro"}));
+    // No selected order linked to a courier: no cancel of its links is offered.
+    selected = {makeOrder("c"), makeOrder("d", linked("yalidine", {{"tracking", "Y"}}))};
+    QMenu unlinked;
+    fillSend(unlinked);
+    EXPECT_EQ(texts(unlinked), (std::vector<std::string>{"Send to Yalidine", "Send to ZR Express", "Send to Maystro"}));
     setStore(ordered_json::object());
     QMenu empty;
     fillSend(empty);

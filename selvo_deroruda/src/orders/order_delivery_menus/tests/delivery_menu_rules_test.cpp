@@ -105,26 +105,49 @@ TEST(DeliveryMenuRules, SendingLeavesOutOrdersOfAnotherCourier)
     EXPECT_EQ(none.linkedElsewhere, 0u);
 }
 
-TEST(DeliveryMenuRules, SelectionEntriesFollowActiveIntegrations)
+// A courier's sends follow its integration; its cancel of links shows only while
+// a selected order (the list's copy when it shows one) is linked to it.
+TEST(DeliveryMenuRules, SelectionEntriesFollowActiveIntegrationsAndLinks)
 {
+    const ordered_json zrMaystro = {{"yalidine", courier("yalidine")}, {"ecotrack", courier("ecotrack", {{"active", false}})},
+                                    {"zrexpress", courier("zrexpress")}, {"maystroDelivery", courier("maystroDelivery")}};
+    const ordered_json ecotrackMdm = {{"ecotrack", courier("ecotrack")}, {"mdmExpress", courier("mdmExpress")},
+                                      {"zimou", courier("zimou")}};
+    const OrderRef fresh = makeOrder("a");
+    const OrderRef toZr = makeOrder("b", linked("zrexpress", {{"parcelId", "Z1"}}));
+    const OrderRef toMaystro = makeOrder("c", linked("maystroDelivery", {{"orderId", "9"}}));
+    const OrderRef toEcotrack = makeOrder("d", linked("ecotrack", {{"tracking", "E1"}}));
+    const OrderRef toMdm = makeOrder("e", linked("mdmExpress", {{"trackingId", "M1"}}));
     struct Case {
         const char* name;
         ordered_json integrations;
+        OrderRefs selected;
+        std::optional<OrderRefs> visible;
         std::vector<std::string> entries;
     } cases[] = {
-        {"none", ordered_json::object(), {}},
-        {"yalidine, ecotrack off, zr, maystro",
-         {{"yalidine", courier("yalidine")}, {"ecotrack", courier("ecotrack", {{"active", false}})},
-          {"zrexpress", courier("zrexpress")}, {"maystroDelivery", courier("maystroDelivery")}},
+        {"none", ordered_json::object(), {toZr}, std::nullopt, {}},
+        {"zr and maystro, nothing linked", zrMaystro, {fresh}, std::nullopt,
+         {"sendToYalidine", "sendToZrexpress", "sendToMaystro"}},
+        {"zr and maystro, one linked to each", zrMaystro, {fresh, toZr, toMaystro}, std::nullopt,
          {"sendToYalidine", "cancelLinkZrexpress", "sendToZrexpress", "cancelLinkMaystro", "sendToMaystro"}},
-        {"ecotrack, mdm and zimou",
-         {{"ecotrack", courier("ecotrack")}, {"mdmExpress", courier("mdmExpress")}, {"zimou", courier("zimou")}},
+        {"zr and maystro, linked to zr only", zrMaystro, {toZr}, std::nullopt,
+         {"sendToYalidine", "cancelLinkZrexpress", "sendToZrexpress", "sendToMaystro"}},
+        {"linked to an ecotrack that is off", zrMaystro, {toEcotrack}, std::nullopt,
+         {"sendToYalidine", "sendToZrexpress", "sendToMaystro"}},
+        {"ecotrack, mdm and zimou, nothing linked", ecotrackMdm, {fresh}, std::nullopt,
+         {"sendToEcotrack", "sendToZimou", "sendToMdmExpress"}},
+        {"ecotrack, mdm and zimou, both linked", ecotrackMdm, {toEcotrack, toMdm}, std::nullopt,
          {"sendToEcotrack", "cancelLinkEcotrack", "sendToZimou", "sendToMdmExpress", "cancelLinkMdmExpress"}},
+        // The list's copy counts: the link cancelled meanwhile leaves no cancel.
+        {"the list's copy unlinked", ecotrackMdm, {toMdm}, OrderRefs{makeOrder("e")},
+         {"sendToEcotrack", "sendToZimou", "sendToMdmExpress"}},
+        {"the list's copy linked", ecotrackMdm, {makeOrder("d")}, OrderRefs{toEcotrack},
+         {"sendToEcotrack", "cancelLinkEcotrack", "sendToZimou", "sendToMdmExpress"}},
     };
     const std::vector<CourierDescriptor> couriers = knownCouriers();
     for (const Case& c : cases) {
         const Store store = storeWith(c.integrations);
-        EXPECT_EQ(namesOf(selectionEntries(nullptr, couriers, store)), c.entries) << c.name;
+        EXPECT_EQ(namesOf(selectionEntries(nullptr, couriers, store, c.selected, c.visible)), c.entries) << c.name;
     }
 }
 

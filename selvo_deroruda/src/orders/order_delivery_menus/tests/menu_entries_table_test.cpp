@@ -49,19 +49,19 @@ TEST_F(DeliveryMenusTest, RowEntriesByCourierAndOrderState)
         "rowSendOrderdz: Send to OrderDZ",        "rowSendZimou: Send to Zimou Express",
         "rowSendZrexpress: Send to ZR Express",   "rowSendMdmExpress: Send to MDM Express",
         "rowSendMaystro: Send to Maystro",        "rowSendEcomanager: Send to Ecomanager"};
-    const std::vector<std::string> yalidine = {"rowPrintYalidine: Print Label (yalidine)",
-                                               "rowCancelYalidine: Cancel Link with (yalidine)"};
-    const std::vector<std::string> ecotrack = {"rowPrintEcotrack: Print Label (ecotrack)",
-                                               "rowOpenEcotrack: Open (ecotrack)", "rowReturnRisk: Return Risk",
-                                               "rowCancelEcotrack: Cancel Link with (ecotrack)"};
+    const std::vector<std::string> yalidine = {"rowPrintYalidine: Print Label (Yalidine)",
+                                               "rowCancelYalidine: Cancel Link with Yalidine"};
+    const std::vector<std::string> ecotrack = {"rowPrintEcotrack: Print Label (Ecotrack)",
+                                               "rowOpenEcotrack: Open (Ecotrack)", "rowReturnRisk: Return Risk",
+                                               "rowCancelEcotrack: Cancel Link with Ecotrack"};
     const std::vector<std::string> zrexpress = {"rowPrintZrexpress: Print Label (ZR Express)",
-                                                "rowCancelZrexpress: Cancel Link with (ZR Express)"};
+                                                "rowCancelZrexpress: Cancel Link with ZR Express"};
     const std::vector<std::string> mdm = {"rowCopyMdmTracking: Copy MDM tracking id",
-                                          "rowCancelMdmExpress: Cancel Link with (MDM Express)"};
+                                          "rowCancelMdmExpress: Cancel Link with MDM Express"};
     const std::vector<std::string> maystro = {"rowPrintMaystro: Print Label (Maystro)",
                                               "rowCancelMaystro: Cancel Link with Maystro"};
     const std::vector<std::string> noest = {"rowPrintNoest: Print Label (Noest)", "rowOpenNoest: Open (Noest)",
-                                            "rowCancelNoest: Cancel Link with (Noest)"};
+                                            "rowCancelNoest: Cancel Link with Noest"};
     const std::vector<std::string> ecomanager = {"rowOpenEcomanager: Open Ecomanager",
                                                  "rowCancelEcomanager: Cancel Ecomanager Link"};
     const auto join = [](std::initializer_list<std::vector<std::string>> groups) {
@@ -85,8 +85,8 @@ TEST_F(DeliveryMenusTest, RowEntriesByCourierAndOrderState)
         {"zr express without parcel id", linked("zrexpress", {{"trackingNumber", "T1"}}), {}, {}},
         {"mdm express", linked("mdmExpress", {{"trackingId", "M1"}}), mdm, {}},
         {"maystro", linked("maystroDelivery", {{"orderId", "9"}, {"trackingNumber", "MS1"}}), maystro, maystro},
-        {"procolis", linked("procolis", {{"tracking", "PC1"}}), {"rowCancelProcolis: Cancel Link with (procolis)"},
-         {"rowCancelProcolis: Cancel Link with (procolis)"}},
+        {"procolis", linked("procolis", {{"tracking", "PC1"}}), {"rowCancelProcolis: Cancel Link with Procolis"},
+         {"rowCancelProcolis: Cancel Link with Procolis"}},
         {"noest", linked("noest", {{"tracking", "N1"}}), noest, noest},
         {"another service", linked("elsewhere", {{"tracking", "X1"}}), {}, {}},
         {"ecomanager", withMember("ecomanager", {{"id", 4}}), ecomanager, ecomanager},
@@ -125,11 +125,11 @@ TEST_F(DeliveryMenusTest, SelectionEntriesByCourier)
         {"every courier on",
          everyCourier(true),
          {"sendToYalidine: Send to Yalidine", "sendToEcotrack: Send to Ecotrack",
-          "cancelLinkEcotrack: Cancel Link with (ecotrack)", "sendToProcolis: Send to Procolis",
+          "cancelLinkEcotrack: Cancel Link with Ecotrack", "sendToProcolis: Send to Procolis",
           "sendToNoest: Send to Noest", "sendToOrderdz: Send to OrderDZ", "sendToZimou: Send to Zimou Express",
-          "sendToEcomanager: Send to Ecomanager", "cancelLinkZrexpress: Cancel Link with (ZR Express)",
+          "sendToEcomanager: Send to Ecomanager", "cancelLinkZrexpress: Cancel Link with ZR Express",
           "sendToZrexpress: Send to ZR Express", "sendToMdmExpress: Send to MDM Express",
-          "cancelLinkMdmExpress: Cancel Link with (MDM Express)", "cancelLinkMaystro: Cancel Link with Maystro",
+          "cancelLinkMdmExpress: Cancel Link with MDM Express", "cancelLinkMaystro: Cancel Link with Maystro",
           "sendToMaystro: Send to Maystro"}},
         {"every courier off", everyCourier(false), {}},
         {"none", ordered_json::object(), {}},
@@ -138,6 +138,10 @@ TEST_F(DeliveryMenusTest, SelectionEntriesByCourier)
          {"sendToYalidine: Send to Yalidine", "cancelLinkMaystro: Cancel Link with Maystro",
           "sendToMaystro: Send to Maystro"}},
     };
+    // One selected order linked to each courier whose links the selection cancels.
+    selected = {makeOrder("e", linked("ecotrack", {{"tracking", "E1"}})), makeOrder("z", linked("zrexpress", {{"parcelId", "P"}})),
+                makeOrder("m", linked("mdmExpress", {{"trackingId", "M1"}})),
+                makeOrder("y", linked("maystroDelivery", {{"orderId", "71"}}))};
     for (const Case& c : cases) {
         setStore(c.integrations);
         QMenu menu;

@@ -87,7 +87,7 @@ TEST_F(DeliveryMenusTest, ProcolisCancelOnlyRemovesTheLink)
     const OrderRef order = serverOrder("o3613", linked("procolis", {{"tracking", "PC-1"}}));
     QMenu menu;
     fillRow(menu, order);
-    EXPECT_EQ(texts(menu), std::vector<std::string>{"Cancel Link with (procolis)"});
+    EXPECT_EQ(texts(menu), std::vector<std::string>{"Cancel Link with Procolis"});
     StoresTestEnv::server().clearLog();
     trigger(menu, "rowCancelProcolis");
     auto* dialog = find<FormDialog>(QStringLiteral("rowUnlinkDialog"));
@@ -113,8 +113,8 @@ TEST_F(DeliveryMenusTest, EcotrackCancelKeepsTheLinkWhenTheCourierRefuses)
     courierBook().script("ecotrack", "delete", CourierScript{.status = 500, .body = ordered_json{{"message", "refused"}}});
     QMenu menu;
     fillRow(menu, order);
-    EXPECT_EQ(texts(menu), (std::vector<std::string>{"Print Label (ecotrack)", "Open (ecotrack)", "Return Risk",
-                                                     "Cancel Link with (ecotrack)"}));
+    EXPECT_EQ(texts(menu), (std::vector<std::string>{"Print Label (Ecotrack)", "Open (Ecotrack)", "Return Risk",
+                                                     "Cancel Link with Ecotrack"}));
     trigger(menu, "rowCancelEcotrack");
     auto* dialog = find<FormDialog>(QStringLiteral("rowUnlinkDialog"));
     ASSERT_NE(dialog, nullptr);
@@ -123,7 +123,7 @@ TEST_F(DeliveryMenusTest, EcotrackCancelKeepsTheLinkWhenTheCourierRefuses)
     EXPECT_TRUE(requests("PUT", "/orders/o3614").empty());
     EXPECT_NE(find<FormDialog>(QStringLiteral("rowUnlinkDialog")), nullptr);  // still open with the failure
 
-    // "Open (ecotrack)" goes to the company's validation page.
+    // "Open (Ecotrack)" goes to the company's validation page.
     trigger(menu, "rowOpenEcotrack");
     ASSERT_EQ(urls()->launched.size(), 1u);
     EXPECT_EQ(urls()->launched[0], QUrl("https://eco.example/validation/orders"));

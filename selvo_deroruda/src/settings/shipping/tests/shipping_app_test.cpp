@@ -338,7 +338,7 @@ TEST_F(AppFixture, MethodFormAddsWithEveryKeyAndEditsAsPublished)
     ASSERT_NE(openRates(QStringLiteral("s6")), nullptr);
     ShippingMethodForm* form = openForm(QStringLiteral("s6"));
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(menuEntries(form), (QStringList{QStringLiteral("Fill all with value"), QStringLiteral("Copy from yalidine")}));
+    EXPECT_EQ(menuEntries(form), (QStringList{QStringLiteral("Fill all with value"), QStringLiteral("Copy from Yalidine")}));
     type(QStringLiteral("methodName"), QStringLiteral("Rapide"));
     SnackTexts snacks;
     server->clearLog();
@@ -503,7 +503,7 @@ TEST_F(AppFixture, MethodFormCopiesCarrierFeesAndKeepsCredentialsOutOfTexts)
         fees.push_back(i == 4 ? ordered_json::array({350, 600}) : ordered_json::array({500, nullptr}));
     server->script("GET", "/stores/s1/integrations/ecotrack/fees", Answer::json(200, fees), 1);
     triggerEntry(form, QStringLiteral("copyFrom-ecotrack"));
-    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Prices copied from ecotrack")));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Prices copied from Ecotrack")));
     EXPECT_EQ(form->editor()->model()->texts()[4][0], QStringLiteral("350"));
     EXPECT_EQ(form->editor()->model()->texts()[4][1], QStringLiteral("600"));
     EXPECT_EQ(form->editor()->model()->texts()[57][1], QString());
@@ -556,7 +556,7 @@ TEST_F(AppFixture, MethodFormKeepsOneCarrierCopyBusyThroughStoreChanges)
     EXPECT_EQ(server->requests("GET", path).size(), 1u);
 
     gate.open();
-    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Prices copied from ecotrack")));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Prices copied from Ecotrack")));
     EXPECT_FALSE(form->isCopying());
     EXPECT_FALSE(menuButton->isBusy());
     EXPECT_EQ(form->editor()->model()->texts()[0][0], QStringLiteral("450"));

@@ -6,6 +6,9 @@
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/noest_stations.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_bulk.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_package.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/i18n/translation_provider.h"
 
 #include "selvo/core/http_types.h"
 #include "selvo/core/model/parse.h"
@@ -169,15 +172,21 @@ TEST(ZimouPackage, IdsAndTextsOfTheAnswers)
         {true, {{"order_id", "12"}, {"message", ""}}, true, "failed"},
         {true, {{"order_id", "12"}, {"message", nullptr}}, true, "failed"},
     };
-    const ZimouBulkTexts texts{QStringLiteral("failed"), QStringLiteral("unknown"), QStringLiteral("no wilaya")};
+    const i18n::TranslationProvider provider;
+    const i18n::Translations& texts = provider.current();
     for (const auto& c : rows) {
         std::vector<ZimouBulkRow> bulk{{.order = orderOf({{"id", "12"}})}};
         BulkHandoverResult result;
         (c.refused ? result.failed : result.created).push_back(Json(c.entry));
-        const ZimouBulkCounts counts = applyZimouResult(bulk, result, texts, 1);
+        const ZimouBulkCounts counts = applyZimouResult(bulk, result, 1);
         EXPECT_EQ(bulk[0].isSent, c.matched && !c.refused) << c.entry.dump();
         EXPECT_EQ(counts.created + counts.failed, c.matched ? 1 : 0) << c.entry.dump();
-        EXPECT_EQ(bulk[0].errorMessage, c.failure) << c.entry.dump();
+        const std::optional<QString> failure =
+            !c.failure                 ? std::nullopt
+            : *c.failure == "failed" ? std::optional(texts.ordersView().dialogs().bulk().sendFailed())
+                                     : std::optional(QString::fromStdString(*c.failure));
+        EXPECT_EQ(bulk[0].errorMessage ? std::optional(bulk[0].errorMessage->in(texts)) : std::nullopt, failure)
+            << c.entry.dump();
     }
 }
 

@@ -6,6 +6,10 @@
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_payload.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_send.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_bulk.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_bulk_dialog.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/i18n/translation_provider.h"
 
 #include "testing/courier_book.h"
 #include "testing/stand_in/answer_gate.h"
@@ -157,7 +161,9 @@ TEST_F(EcomanagerDialogsTest, BulkMatchesResultsToRows)
 // its resend reads it again; the merchant sends it from the list as it stands.
 TEST_F(EcomanagerDialogsTest, ABatchRowChangedMeanwhileIsNotTriedAgainFromTheDialog)
 {
-    const auto changedMeanwhile = [](const QString& id) { return QStringLiteral("changed: ") + id; };
+    const i18n::Translations& texts = i18n::translationsOf(window.get());
+    const auto changedMeanwhile = [&texts](const QString& id) { return texts.ordersView().deliveryServices().orderChangedMeanwhile(id); };
+    const auto shown = [&texts](const std::optional<Wording>& message) { return message ? message->in(texts) : QString(); };
     const auto teammateChanges = [](const char* id) {
         ordered_json order = sharedServer().item("orders", id);
         order["customerPhone"] = "0661000000";
@@ -166,31 +172,136 @@ TEST_F(EcomanagerDialogsTest, ABatchRowChangedMeanwhileIsNotTriedAgainFromTheDia
     {
         SCOPED_TRACE("Ecomanager");
         const std::vector<Order> orders{CouriersTestEnv::seedOrder("o3260"), CouriersTestEnv::seedOrder("o3261")};
-        EcomanagerBulkSend bulk(orders, EcomanagerBulkTexts{.changedMeanwhile = changedMeanwhile});
+        EcomanagerBulkSend bulk(orders);
         teammateChanges("o3261");
         runTask(bulk.sendOrders());
         ASSERT_TRUE(bulk.rows()[1].error);
-        EXPECT_EQ(bulk.rows()[1].message, changedMeanwhile("o3261"));
+        EXPECT_EQ(shown(bulk.rows()[1].message), changedMeanwhile("o3261"));
         sharedServer().clearLog();
         runTask(bulk.sendOrders());
         runTask(bulk.resend(1, bulk.rows()[1].payload));
         EXPECT_TRUE(sharedServer().requests("GET", "/orders/o3261").empty());
-        EXPECT_EQ(bulk.rows()[1].message, changedMeanwhile("o3261"));
+        EXPECT_EQ(shown(bulk.rows()[1].message), changedMeanwhile("o3261"));
     }
     {
         SCOPED_TRACE("Zimou Express");
         const std::vector<Order> orders{CouriersTestEnv::seedOrder("o3262", {{"shippingState", "16"}}),
                                         CouriersTestEnv::seedOrder("o3263", {{"shippingState", "16"}})};
-        ZimouBulkSend bulk("s1", orders, {ZimouState{.id = 16, .name = "Alger"}}, {},
-                           ZimouBulkTexts{.changedMeanwhile = changedMeanwhile});
+        ZimouBulkSend bulk("s1", orders, {ZimouState{.id = 16, .name = "Alger"}}, {});
         teammateChanges("o3263");
         runTask(bulk.sendOrders());
-        EXPECT_EQ(bulk.rows()[1].errorMessage, changedMeanwhile("o3263").toStdString());
+        EXPECT_EQ(shown(bulk.rows()[1].errorMessage), changedMeanwhile("o3263"));
         sharedServer().clearLog();
         runTask(bulk.sendOrders());
         EXPECT_TRUE(sharedServer().requests("GET", "/orders/o3263").empty());
-        EXPECT_EQ(bulk.rows()[1].errorMessage, changedMeanwhile("o3263").toStdString());
+        EXPECT_EQ(shown(bulk.rows()[1].errorMessage), changedMeanwhile("o3263"));
     }
+}
+
+// The bulk rows' lines and the Ecomanager error box follow a language switch made
+// after the batch reported, as the other couriers' rows do: the app's own words
+// are read again, the courier's stay as it gave them.
+TEST_F(EcomanagerDialogsTest, BulkRowsFollowALanguageSwitch)
+{
+    const auto switchTo = [this](Language language) -> const i18n::Translations& {
+        runTask(scope->setLanguage(language));
+        settle();
+        return i18n::translationsOf(window.get());
+    };
+    const auto shown = [](const std::optional<Wording>& line, const i18n::Translations& t) { return line ? line->in(t) : QString(); };
+    {
+        SCOPED_TRACE("Ecomanager");
+        const std::vector<Order> orders{CouriersTestEnv::seedOrder("o3284"), CouriersTestEnv::seedOrder("o3285"),
+                                        CouriersTestEnv::seedOrder("o3286")};
+        courierBook().script("ecomanager", "send",
+                             CourierScript{.body = ordered_json{{"results",
+                                                                 {{"successes", {{{"orderId", "o3284"}}}},
+                                                                  {"failures", {{{"orderId", "o3285"}},
+                                                                                {{"orderId", "o3286"}, {"message", "Bad phone"}}}}}}}});
+        auto task = showBulkSendToEcomanagerDialog(window.get(), orders, CouriersTestEnv::connectedStore());
+        ASSERT_TRUE(pumpUntil([this] { return find<QWidget>(QStringLiteral("ecomanagerBulkDialog")) != nullptr; }));
+        advance(400);
+        click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+        ASSERT_TRUE(pumpUntil([this] { return find<QLabel>(QStringLiteral("ecoErrors"))->isVisible(); }));
+        auto* bulk = window->findChild<EcomanagerBulkSend*>();
+        ASSERT_NE(bulk, nullptr);
+        for (const Language language : {Language::fr, Language::ar, Language::en}) {
+            const i18n::Translations& t = switchTo(language);
+            const auto& e = t.ordersView().dialogs().ecomanager();
+            EXPECT_EQ(shown(bulk->rows()[0].message, t), e.orderSentToEcomanagerSuccessfully2());
+            EXPECT_EQ(shown(bulk->rows()[1].message, t), e.failedToSendOrder());
+            EXPECT_EQ(shown(bulk->rows()[2].message, t), QStringLiteral("Bad phone"));
+            const QString box = find<QLabel>(QStringLiteral("ecoErrors"))->text();
+            EXPECT_TRUE(box.contains(QStringLiteral("o3285: ") + e.failedToSendOrder().toHtmlEscaped())) << box.toStdString();
+            EXPECT_TRUE(box.contains(QStringLiteral("o3286: Bad phone"))) << box.toStdString();
+        }
+        topRoute()->dismiss();
+        advance(400);
+    }
+    {
+        SCOPED_TRACE("Zimou Express");
+        // One order of a wilaya Zimou does not list, one the courier refuses without a word.
+        const std::vector<Order> orders{CouriersTestEnv::seedOrder("o3287", {{"shippingState", "16"}}),
+                                        CouriersTestEnv::seedOrder("o3288", {{"shippingState", "99"}})};
+        courierBook().script("zimou", "sendMany",
+                             CourierScript{.status = 201,
+                                           .body = ordered_json{{"data", {{"created", ordered_json::array()},
+                                                                          {"failed", {{{"order_id", "o3287"}}}}}}}});
+        auto task = showBulkSendToZimouExpressDialog(window.get(), orders, CouriersTestEnv::connectedStore());
+        ASSERT_TRUE(pumpUntil([this] { return find<QWidget>(QStringLiteral("zimouBulkDialog")) != nullptr; }));
+        advance(400);
+        auto* bulk = window->findChild<ZimouBulkSend*>();
+        ASSERT_NE(bulk, nullptr);
+        click(find<QPushButton>(QStringLiteral("zimouSend")));
+        ASSERT_TRUE(pumpUntil([bulk] { return !bulk->isSending() && bulk->rows()[0].errorMessage.has_value(); }));
+        for (const Language language : {Language::fr, Language::ar, Language::en}) {
+            const i18n::Translations& t = switchTo(language);
+            EXPECT_EQ(shown(bulk->rows()[0].errorMessage, t), t.ordersView().dialogs().bulk().sendFailed());
+            EXPECT_EQ(shown(bulk->rows()[1].errorMessage, t),
+                      t.ordersView().dialogs().followingOrdersAreMissingState(QString()) + QStringLiteral("o3288"));
+        }
+        topRoute()->dismiss();
+        advance(400);
+    }
+}
+
+// A row's resend that the hand-over guard refuses (a teammate handed the order to
+// another courier meanwhile) says why, in the merchant's language, on the row and
+// in the notice; nothing reaches Ecomanager.
+TEST_F(EcomanagerDialogsTest, AResendRefusedByTheGuardSaysWhy)
+{
+    const std::vector<Order> orders{CouriersTestEnv::seedOrder("o3289")};
+    courierBook().script("ecomanager", "send",
+                         CourierScript{.body = ordered_json{{"results",
+                                                             {{"successes", ordered_json::array()},
+                                                              {"failures", {{{"orderId", "o3289"}, {"message", "Bad phone"}}}}}}}});
+    auto task = showBulkSendToEcomanagerDialog(window.get(), orders, CouriersTestEnv::connectedStore());
+    ASSERT_TRUE(pumpUntil([this] { return find<QWidget>(QStringLiteral("ecomanagerBulkDialog")) != nullptr; }));
+    advance(400);
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(pumpUntil([this] { return find<QLabel>(QStringLiteral("ecoErrors"))->isVisible(); }));
+    auto* bulk = window->findChild<EcomanagerBulkSend*>();
+    ASSERT_NE(bulk, nullptr);
+    ordered_json order = sharedServer().item("orders", "o3289");
+    order["metadata"]["delivery"] = {{"service", "ecotrack"}, {"status", "created"}, {"payload", {{"tracking", "EC-9"}}}};
+    sharedServer().put("orders", order);
+    const std::optional<Wording> told = runTask(bulk->resend(0, bulk->rows()[0].payload));
+    EXPECT_EQ(CouriersTestEnv::count("POST", "/stores/s1/integrations/ecomanager/send"), 1u);
+    for (const Language language : {Language::fr, Language::en}) {
+        runTask(scope->setLanguage(language));
+        settle();
+        const i18n::Translations& t = i18n::translationsOf(window.get());
+        const QString why = t.ordersView().deliveryServices().orderAlreadySentToTracking(QStringLiteral("o3289"),
+                                                                                          QStringLiteral("Ecotrack"),
+                                                                                          QStringLiteral("EC-9"));
+        ASSERT_TRUE(told);
+        EXPECT_EQ(told->in(t), why);
+        ASSERT_TRUE(bulk->rows()[0].message);
+        EXPECT_EQ(bulk->rows()[0].message->in(t), why);
+        EXPECT_TRUE(find<QLabel>(QStringLiteral("ecoErrors"))->text().contains(why.toHtmlEscaped()));
+    }
+    topRoute()->dismiss();
+    advance(400);
 }
 
 // While the batch is on its way the progress line reads in the dialog's language.

@@ -4,6 +4,13 @@
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/noest_send.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/orderdz_send.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/procolis_send.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_send.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_send.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/tests/yalidine_test_env.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_send_panel.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_form_parts.h"
 
 #include "selvo/delivery/delivery_service.h"
@@ -229,6 +236,42 @@ TEST_F(SimpleSendsTest, NoestParcelCreatedAfterTheTimeOutIsNeverSentTwice)
     EXPECT_EQ(courierBook().parcelsFor("noest", "o3207"), 1);
     EXPECT_EQ(sharedServer().requests("PUT", "/orders/o3207").size(), 0u);
     noestDialogBaseUrl().clear();
+}
+
+// A courier's send panel sends, and its submit says so in the panel's language
+// (never "Save"), whichever courier it is.
+TEST_F(SimpleSendsTest, SendPanelsSubmitReadsSend)
+{
+    noestDialogBaseUrl() = QString::fromStdString(sharedServer().origin());
+    const Store store = CouriersTestEnv::connectedStore();
+    const Order order = CouriersTestEnv::seedOrder("o3209", {{"shippingState", "16"}, {"shippingCity", "3"}});
+    const struct {
+        const char* panel;
+        std::function<QCoro::Task<>(QWidget*)> open;
+    } panels[] = {
+        {"zimouPanel", [&](QWidget* w) { return showSendToZimouExpressDialog(w, order, store); }},
+        {"noestPanel", [&](QWidget* w) { return showSendToNoestDialog(w, order, store); }},
+        {"orderdzPanel", [&](QWidget* w) { return showSendToOrderdzDialog(w, order, store); }},
+        {"ecomanagerPanel", [&](QWidget* w) { return showSendToEcomanagerDialog(w, order, store); }},
+        {"yalidineSendPanel",
+         [&](QWidget* w) { return showSendToYalidineDialog(w, order, YalidineTestEnv::store(), sdkDeliveryCalls()); }},
+    };
+    for (const Language language : {Language::en, Language::fr, Language::ar}) {
+        openIn(language);
+        const QString send = i18n::translationsOf(window.get()).ordersView().send();
+        for (const auto& p : panels) {
+            SCOPED_TRACE(p.panel);
+            auto opening = p.open(window.get());
+            const QString name = QString::fromLatin1(p.panel);
+            ASSERT_TRUE(pumpUntil([&] { return find<QWidget>(name) != nullptr; }));
+            advance(400);
+            auto* submit = find<QWidget>(name)->findChild<QPushButton*>(QStringLiteral("formDialogSubmit"));
+            ASSERT_NE(submit, nullptr);
+            EXPECT_EQ(submit->text(), send);
+            topRoute()->dismiss();
+            ASSERT_TRUE(pumpUntil([&] { return find<QWidget>(name) == nullptr || (advance(400), false); }));
+        }
+    }
 }
 
 }  // namespace
