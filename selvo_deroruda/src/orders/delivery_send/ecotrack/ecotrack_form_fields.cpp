@@ -435,6 +435,8 @@ void openCourierFormPanel(QWidget* navigator, QWidget* fields, CourierFormPanel 
 {
     FormDialog::Options o;
     o.title = std::move(panel.title);
+    if (panel.submitLabel.isEmpty())
+        o.submitIcon = courierSendIcon();
     o.submitLabel = panel.submitLabel.isEmpty() ? courierSendLabel() : std::move(panel.submitLabel);
     o.asDialog = false;
     o.fields = fields;

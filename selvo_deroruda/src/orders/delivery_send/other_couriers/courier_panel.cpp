@@ -18,8 +18,10 @@ namespace selvo::ui {
 void openCourierFormPanel(QWidget* context, FormDialog::Options options, const QString& name, int width)
 {
     options.asDialog = false;
-    if (options.submitLabel.isEmpty())
+    if (options.submitLabel.isEmpty()) {
         options.submitLabel = courierSendLabel();
+        options.submitIcon = courierSendIcon();
+    }
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(name + QStringLiteral("Dialog"));
     // The in-place frame has no side margins of its own.

@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
 
 #include "selvo/core/validation_exception.h"
 #include "selvo/delivery/delivery_errors.h"
@@ -98,6 +99,8 @@ Wording courierSendLabel()
 {
     return [](const i18n::Translations& t) { return t.ordersView().send(); };
 }
+
+Glyph courierSendIcon() { return icons::rounded("send", true); }
 
 CourierUnlinkTexts confirmCancelTexts(const i18n::Translations& texts, QString title)
 {

@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/registry/courier_menu.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo_deroruda/src/kit/core/wording.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -206,8 +207,9 @@ struct CourierDescriptor final {
 // the confirmation, anything else as a notice, one line each.
 [[nodiscard]] std::optional<Wording> plainUnlinkFailure(const std::exception_ptr& failure);
 
-// The submit of a courier's send panel: it sends, so it says so.
+// The submit of a courier's send panel: it sends, so it says so, with the send mark.
 [[nodiscard]] Wording courierSendLabel();
+[[nodiscard]] Glyph courierSendIcon();
 
 // The plain cancel texts: `title`, the confirmation, "Cancel sending" and the plain success.
 [[nodiscard]] CourierUnlinkTexts confirmCancelTexts(const i18n::Translations& texts, QString title);

@@ -340,6 +340,7 @@ QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store stor
     FormDialog::Options o;
     o.asDialog = false;
     o.submitLabel = courierSendLabel();
+    o.submitIcon = courierSendIcon();
     o.fields = form;
     o.showCancelButton = true;
     o.popOnSuccess = true;

@@ -143,7 +143,7 @@ TEST_F(ParcelSendFormTest, OpensOnTheOrdersCommuneAndSendsTheEditedRequest)
     EXPECT_EQ(visible<QPlainTextEdit>(QStringLiteral("description"))->toPlainText(), QStringLiteral("Appeler avant"));
     shot(QStringLiteral("parcel_send_form_en"));
 
-    click(buttonWithText(QStringLiteral("Save")));
+    click(buttonWithText(QStringLiteral("Send")));
     ASSERT_TRUE(waitFor([&] { return sent.size() == 1; }));
     const ParcelSendRequest& r = sent[0];
     EXPECT_EQ(r.stateCode, "31");
@@ -237,14 +237,14 @@ TEST_F(ParcelSendFormTest, WilayaPicksRulesAndServerErrors)
 
     typeInto(QStringLiteral("amount"), QStringLiteral("12a"));
     EXPECT_TRUE(visibleText().contains(QStringLiteral("Value must be numeric.")));
-    click(buttonWithText(QStringLiteral("Save")));
+    click(buttonWithText(QStringLiteral("Send")));
     EXPECT_TRUE(sent.empty());
     typeInto(QStringLiteral("amount"), QStringLiteral("1500"));
 
     failure = std::make_exception_ptr(SelvoValidationException(
         {SelvoViolation{.message = "The street is too vague", .field = std::string("deliveryAddress.street")},
          SelvoViolation{.message = "No MDM city", .field = std::string("deliveryAddress.cityTerritoryId")}}));
-    click(buttonWithText(QStringLiteral("Save")));
+    click(buttonWithText(QStringLiteral("Send")));
     ASSERT_TRUE(waitFor([&] { return visibleText().contains(QStringLiteral("The street is too vague")); }));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].stateCode, "12");
@@ -285,7 +285,7 @@ TEST_F(ParcelSendFormTest, AHubAnsweredAfterAnotherChoiceLeavesThatChoiceInTheRe
         ASSERT_TRUE(waitFor([&] { return visible<QWidget>(QStringLiteral("parcelCitiesLoading")) == nullptr; }));
         advance(1200);
         settle();
-        click(buttonWithText(QStringLiteral("Save")));
+        click(buttonWithText(QStringLiteral("Send")));
         ASSERT_TRUE(waitFor([&] { return sent.size() == 1; }));
         const ParcelSendRequest& r = sent[0];
         EXPECT_EQ(r.stateCode, c.stateCode);
@@ -329,7 +329,7 @@ TEST_F(ParcelSendFormTest, PickupChosenWhileTheCommunesLoadKeepsTheCommunesOwnOf
     settle();
     advance(1200);
     settle();
-    click(buttonWithText(QStringLiteral("Save")));
+    click(buttonWithText(QStringLiteral("Send")));
     ASSERT_TRUE(waitFor([&] { return sent.size() == 1; }));
     EXPECT_EQ(sent[0].deliveryType, ParcelSendDeliveryType::pickupPoint);
     EXPECT_EQ(sent[0].deliveryAddress.city, "Oran");
@@ -341,10 +341,10 @@ TEST_F(ParcelSendFormTest, AParcelCreatedButNotRecordedBlocksASecondSubmit)
     openForm(bindings(false), formOrder());
     failure = std::make_exception_ptr(
         HandoverException(HandoverOutcome::sentNotRecorded, "o3301", "not recorded", std::string("ZR9")));
-    click(buttonWithText(QStringLiteral("Save")));
+    click(buttonWithText(QStringLiteral("Send")));
     ASSERT_TRUE(waitFor([&] { return visibleText().contains(QStringLiteral("tracking ZR9")); }));
     failure = nullptr;
-    click(buttonWithText(QStringLiteral("Save")));
+    click(buttonWithText(QStringLiteral("Send")));
     settle();
     EXPECT_EQ(sent.size(), 1u);
     EXPECT_NE(visible<QWidget>(QStringLiteral("parcelSendForm")), nullptr);
