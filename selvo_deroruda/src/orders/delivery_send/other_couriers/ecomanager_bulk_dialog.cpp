@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_send_failure.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_bulk.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_form.h"
@@ -386,6 +387,7 @@ QCoro::Task<> EcomanagerBulkBody::resendRow(std::size_t row)
     const QString id = courierText(r.order.id);
     EcomanagerFormOptions options{.title = [id](const i18n::Translations& t) { return bulkTexts(t).editAndSendOrder(id); },
                                   .submitLabel = [](const i18n::Translations& t) { return bulkTexts(t).confirmAndSend(); },
+                                  .submitIcon = courierSendIcon(),
                                   .payload = r.payload,
                                   .error = errorAsShown(r)};
     auto editing = showEditEcomanagerOrder(this, r.order, std::move(options));
@@ -422,6 +424,7 @@ QCoro::Task<> showBulkSendToEcomanagerDialog(QWidget* context, std::vector<Order
     o.title = [](const i18n::Translations& t) { return t.ordersView().dialogs().ecomanager().sendMultipleOrdersToEcomanager(); };
     o.fields = body;
     o.submitLabel = [](const i18n::Translations& t) { return bulkTexts(t).startSending(); };
+    o.submitIcon = courierSendIcon();
     o.showCancelButton = true;
     o.popOnSuccess = false;
     o.fullscreenOnMobile = true;

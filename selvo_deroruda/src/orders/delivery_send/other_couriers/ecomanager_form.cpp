@@ -457,6 +457,7 @@ QCoro::Task<std::optional<EcomanagerOrder>> showEditEcomanagerOrder(QWidget* con
     FormDialog::Options o;
     o.title = options.title;
     o.submitLabel = options.submitLabel;
+    o.submitIcon = options.submitIcon;
     o.fields = form;
     o.asDialog = false;
     o.showCancelButton = true;

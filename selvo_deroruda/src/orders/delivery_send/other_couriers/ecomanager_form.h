@@ -5,6 +5,7 @@
 
 #include "selvo/delivery/laravel_validation_error.h"
 #include "selvo/orders/order.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_payload.h"
 
@@ -28,6 +29,7 @@ using EcomanagerOnSubmit = std::function<QCoro::Task<bool>(EcomanagerOrder, Ecom
 struct EcomanagerFormOptions final {
     Wording title;
     Wording submitLabel;
+    Glyph submitIcon;  // empty: the save mark
     Json payload;
     std::optional<LaravelValidationError> error;
     EcomanagerOnSubmit onSubmit;  // absent: the record is returned at once

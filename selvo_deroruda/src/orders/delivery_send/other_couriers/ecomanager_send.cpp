@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_send_failure.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_form.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_payload.h"
@@ -43,6 +44,7 @@ QCoro::Task<> showSendToEcomanagerDialog(QWidget* context, Order order, Store st
     EcomanagerFormOptions options;
     options.title = [](const i18n::Translations& t) { return t.ordersView().dialogs().ecomanager().sendToEcomanager(); };
     options.submitLabel = [](const i18n::Translations& t) { return t.ordersView().send(); };
+    options.submitIcon = courierSendIcon();
     options.payload = buildDefaultEcomanagerPayload(order);
     options.onSubmit = [screen, held, failedText](EcomanagerOrder edited, EcomanagerSyncError sync) -> QCoro::Task<bool> {
         const Order target = held;

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/noest_send.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/other_couriers.h"
 #include "selvo/delivery/zimou/zimou_service.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
@@ -72,6 +73,7 @@ QCoro::Task<> sendToProcolis(MenuHost host, Store store)
     o.fields = body;
     o.showCancelButton = true;
     o.submitLabel = [](const i18n::Translations& t) { return t.ordersView().deliveryMenus().send(); };
+    o.submitIcon = courierSendIcon();
     o.onSubmit = [host, orders = plainOrders(orders), store]() -> QCoro::Task<std::any> {
         runProcolisSends(host, orders, store);
         co_return std::any(true);
