@@ -1,4 +1,8 @@
 #include "selvo_deroruda/src/orders/order_form/order_form_rules.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_create_or_update_order_form.h"
+#include "selvo_deroruda/src/orders/order_card/order_card_rules.h"
+#include "selvo_deroruda/src/orders/state/status_looks.h"
 
 #include "selvo/core/model/merge.h"
 #include "selvo/core/model/number_sums.h"
@@ -368,13 +372,12 @@ QString customerSummaryText(const OrderFormValues& values)
     return joinedSummary({values.customerName.trimmed(), values.customerPhone.trimmed()});
 }
 
-QString controlSummaryText(const OrderFormValues& values, const QString& noteWord)
+QString controlSummaryText(const OrderFormValues& values, const i18n::Translations& t)
 {
-    QStringList parts{QString::fromLatin1(wireString(values.orderStatus).data()),
-                      QString::fromLatin1(wireString(values.paymentStatus).data()),
-                      QString::fromLatin1(wireString(values.deliveryStatus).data())};
+    QStringList parts{orderStatusText(t, values.orderStatus), statusText(t, values.paymentStatus),
+                      statusText(t, values.deliveryStatus)};
     if (!values.internalNote.trimmed().isEmpty())
-        parts.push_back(noteWord);
+        parts.push_back(t.createOrUpdateOrderForm().control().summary().note());
     return parts.join(QStringLiteral(" • "));
 }
 

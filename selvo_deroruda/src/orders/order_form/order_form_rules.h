@@ -20,6 +20,10 @@ struct Product;
 struct Store;
 }  // namespace selvo
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui {
 
 // The values the order form edits, as the merchant typed them.
@@ -106,7 +110,8 @@ struct ManualTotal final {
 // Summaries of the collapsed sections (plain text; empty for "no information").
 [[nodiscard]] QString joinedSummary(const QStringList& parts);
 [[nodiscard]] QString customerSummaryText(const OrderFormValues& values);
-[[nodiscard]] QString controlSummaryText(const OrderFormValues& values, const QString& noteWord);
+// The three statuses as the merchant reads them, then the note's word when there is one.
+[[nodiscard]] QString controlSummaryText(const OrderFormValues& values, const i18n::Translations& t);
 
 // Whole quantity and price × quantity of the lines.
 struct ItemsTotals final {

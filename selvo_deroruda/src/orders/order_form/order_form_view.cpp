@@ -42,11 +42,6 @@ namespace selvo::ui {
 
 namespace {
 
-QString orderFormWire(std::string_view wire)
-{
-    return QString::fromLatin1(wire.data(), qsizetype(wire.size()));
-}
-
 const char* orderStatusGlyph(OrderStatus status)
 {
     switch (status) {
@@ -112,20 +107,32 @@ QCoro::Task<> addPickedProduct(QPointer<CreateOrUpdateOrderForm> form, QString s
 using ui::lookOf;  // the payment and delivery statuses
 StatusLook lookOf(OrderStatus status) { return {icons::rounded(orderStatusGlyph(status)), formStatusColor(status)}; }
 
+using ui::statusText;  // the payment and delivery statuses
+QString statusText(const i18n::Translations& t, OrderStatus status) { return orderStatusText(t, status); }
+
 // Each option shows its status's icon in its colour, as the history timeline
-// and the orders list's filters do, and its wire name.
-template <typename E, std::size_t N>
-QComboBox* statusPicker(const QString& name, const std::array<E, N>& values, E current)
+// and the orders list's filters do; its text is set by `nameStatuses`.
+template <typename E>
+QComboBox* statusPicker(const QString& name, E current)
 {
     auto* box = new QComboBox;
     box->setObjectName(name);
     box->setIconSize(QSize(18, 18));
-    for (const E value : values) {
+    for (const E value : enumValues<E>()) {
         const StatusLook look = lookOf(value);
-        box->addItem(glyphIcon(look.icon, look.color, 18), orderFormWire(wireString(value)), int(value));
+        box->addItem(glyphIcon(look.icon, look.color, 18), QString(), int(value));
     }
     box->setCurrentIndex(int(current));
     return box;
+}
+
+// The options' texts in the form's language.
+template <typename E>
+void nameStatuses(QComboBox* box, const i18n::Translations& t)
+{
+    for (int i = 0; box && i < box->count(); ++i)
+        if (const QString text = statusText(t, E(box->itemData(i).toInt())); box->itemText(i) != text)
+            box->setItemText(i, text);
 }
 
 }  // namespace
@@ -424,11 +431,11 @@ void CreateOrUpdateOrderForm::build()
             connect(box, &QComboBox::activated, this, [box, pick = std::move(pick)](int) { pick(box->currentData().toInt()); });
         };
         const auto& v = m_state->values();
-        addPicker(statusPicker(QStringLiteral("orderStatus"), std::array{OrderStatus::draft, OrderStatus::pending, OrderStatus::review, OrderStatus::accepted, OrderStatus::processing, OrderStatus::completed, OrderStatus::cancelled}, v.orderStatus),
+        addPicker(statusPicker(QStringLiteral("orderStatus"), v.orderStatus),
                   [this](int s) { m_state->edit([&](OrderFormValues& x) { x.orderStatus = OrderStatus(s); }); });
-        addPicker(statusPicker(QStringLiteral("paymentStatus"), std::array{PaymentStatus::unpaid, PaymentStatus::paid, PaymentStatus::received}, v.paymentStatus),
+        addPicker(statusPicker(QStringLiteral("paymentStatus"), v.paymentStatus),
                   [this](int s) { m_state->edit([&](OrderFormValues& x) { x.paymentStatus = PaymentStatus(s); }); });
-        addPicker(statusPicker(QStringLiteral("deliveryStatus"), std::array{DeliveryStatus::pending, DeliveryStatus::delivering, DeliveryStatus::delivered, DeliveryStatus::returned}, v.deliveryStatus),
+        addPicker(statusPicker(QStringLiteral("deliveryStatus"), v.deliveryStatus),
                   [this](int s) { m_state->edit([&](OrderFormValues& x) { x.deliveryStatus = DeliveryStatus(s); }); });
         body->addWidget(m_controlPickers);
     }
@@ -489,7 +496,7 @@ void CreateOrUpdateOrderForm::render()
     custom->setSummary(customFieldsSummary(*m_state, this), t.createOrUpdateOrderForm().customFields().noFilledFields());
     m_sections[QStringLiteral("history")]->setTitle(t.app().general().history());
     m_sections[QStringLiteral("control")]->setTitle(t.app().general().control());
-    m_sections[QStringLiteral("control")]->setSummary(controlSummaryText(v, t.createOrUpdateOrderForm().control().summary().note()), none);
+    m_sections[QStringLiteral("control")]->setSummary(controlSummaryText(v, t), none);
     static_cast<QPushButton*>(m_saveButton)->setText(t.app().orders().form().actions().saveOrder());
     m_items->setItems(v.items);
     renderTexts();
@@ -666,6 +673,9 @@ void CreateOrUpdateOrderForm::renderControl()
         std::pair{"paymentStatus", t.app().orders().fields().paymentStatus().label()},
         std::pair{"deliveryStatus", t.app().orders().fields().deliveryStatus().label()}};
     const std::array<int, 3> values{int(v.orderStatus), int(v.paymentStatus), int(v.deliveryStatus)};
+    nameStatuses<OrderStatus>(m_controlPickers->findChild<QComboBox*>(QStringLiteral("orderStatus")), t);
+    nameStatuses<PaymentStatus>(m_controlPickers->findChild<QComboBox*>(QStringLiteral("paymentStatus")), t);
+    nameStatuses<DeliveryStatus>(m_controlPickers->findChild<QComboBox*>(QStringLiteral("deliveryStatus")), t);
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const QString name = QString::fromLatin1(labels[i].first);
         if (auto* label = m_controlPickers->findChild<QLabel*>(name + QStringLiteral("Label")))

@@ -147,13 +147,15 @@ QList<QAction*> OrdersSmartFilterBar::choiceMenu(const QString& key, QWidget* co
                                             DeliveryStatus::delivered, DeliveryStatus::returned}) {
             const QString wire = QString::fromUtf8(wireString(status).data());
             const StatusLook look = lookOf(status);
-            add({wire, new GlyphView(look.icon, look.color, 18), wire, pick(chooseDeliveryStatus(current, status))});
+            add({wire, new GlyphView(look.icon, look.color, 18), statusText(ordersTexts(context), status),
+                 pick(chooseDeliveryStatus(current, status))});
         }
     } else if (key == QLatin1String("paymentStatus")) {
         for (const PaymentStatus status : {PaymentStatus::unpaid, PaymentStatus::paid, PaymentStatus::received}) {
             const QString wire = QString::fromUtf8(wireString(status).data());
             const StatusLook look = lookOf(status);
-            add({wire, new GlyphView(look.icon, look.color, 18), wire, pick(choosePaymentStatus(current, status))});
+            add({wire, new GlyphView(look.icon, look.color, 18), statusText(ordersTexts(context), status),
+                 pick(choosePaymentStatus(current, status))});
         }
     } else if (key == QLatin1String("source")) {
         for (const QString& source : knownOrderSources())

@@ -4,6 +4,11 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 
 #include <QColor>
+#include <QString>
+
+namespace selvo::i18n {
+class Translations;
+}
 
 namespace selvo::ui {
 
@@ -16,5 +21,9 @@ struct StatusLook {
 
 [[nodiscard]] StatusLook lookOf(PaymentStatus status);
 [[nodiscard]] StatusLook lookOf(DeliveryStatus status);
+
+// A payment or delivery status as the merchant reads it.
+[[nodiscard]] QString statusText(const i18n::Translations& t, PaymentStatus status);
+[[nodiscard]] QString statusText(const i18n::Translations& t, DeliveryStatus status);
 
 }  // namespace selvo::ui

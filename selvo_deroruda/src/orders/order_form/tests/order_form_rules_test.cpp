@@ -2,6 +2,9 @@
 #include "selvo_deroruda/src/orders/order_form/order_form_rules.h"
 
 #include "selvo/core/model/update_body.h"
+#include "selvo_deroruda/src/orders/order_card/order_card_rules.h"
+#include "selvo_deroruda/src/orders/state/status_looks.h"
+#include "testing/locale_texts.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -10,6 +13,8 @@
 
 namespace selvo::ui {
 namespace {
+
+using selvo::testing::textsIn;
 
 Order orderWith(const std::string& metadata, std::optional<std::string> internalNote = {})
 {
@@ -273,9 +278,15 @@ TEST(OrderFormRules, ChecksAndSummaries)
     EXPECT_FALSE(isEmailShape(QStringLiteral("amina@")));
 
     OrderFormValues values;
-    EXPECT_EQ(controlSummaryText(values, QStringLiteral("Note")), QStringLiteral("draft • unpaid • pending"));
+    const i18n::Translations& en = textsIn(i18n::AppLocale::en);
+    EXPECT_EQ(controlSummaryText(values, en), QStringLiteral("Draft • Unpaid • Pending"));
     values.internalNote = QStringLiteral("  ");
-    EXPECT_EQ(controlSummaryText(values, QStringLiteral("Note")), QStringLiteral("draft • unpaid • pending"));
+    EXPECT_EQ(controlSummaryText(values, en), QStringLiteral("Draft • Unpaid • Pending"));
+    values.internalNote = QStringLiteral("call first");
+    values.deliveryStatus = DeliveryStatus::delivering;
+    values.paymentStatus = PaymentStatus::received;
+    EXPECT_EQ(controlSummaryText(values, textsIn(i18n::AppLocale::fr)),
+              QStringLiteral("Brouillon • Paiement reçu • En cours de livraison • Note"));
     values.customerPhone = QStringLiteral(" 0661 ");
     EXPECT_EQ(customerSummaryText(values), QStringLiteral("0661"));
 
@@ -309,6 +320,39 @@ TEST(OrderFormRules, ShippingTableChoice)
     EXPECT_EQ(chooseShippingPriceId({A, B}, S, S), A);
     EXPECT_EQ(chooseShippingPriceId({}, A, S), S);
     EXPECT_EQ(chooseShippingPriceId({}, A, std::nullopt), std::nullopt);
+}
+
+// Every status the platform sends (the model's tables) reads in each language
+// as its own words: never the code, never the English left in a French or
+// Arabic table.
+TEST(OrderFormRules, EveryStatusHasAWordingInEveryLanguage)
+{
+    struct Named {
+        std::string wire;
+        std::function<QString(const i18n::Translations&)> text;
+    };
+    std::vector<Named> statuses;
+    for (const OrderStatus s : enumValues<OrderStatus>())
+        statuses.push_back({"order " + std::string(wireString(s)), [s](const auto& t) { return orderStatusText(t, s); }});
+    for (const PaymentStatus s : enumValues<PaymentStatus>())
+        statuses.push_back({"payment " + std::string(wireString(s)), [s](const auto& t) { return statusText(t, s); }});
+    for (const DeliveryStatus s : enumValues<DeliveryStatus>())
+        statuses.push_back({"delivery " + std::string(wireString(s)), [s](const auto& t) { return statusText(t, s); }});
+    const i18n::Translations& en = textsIn(i18n::AppLocale::en);
+    for (const Named& status : statuses) {
+        SCOPED_TRACE(status.wire);
+        const std::string code = status.wire.substr(status.wire.find(' ') + 1);
+        const QString english = status.text(en);
+        EXPECT_FALSE(english.isEmpty());
+        EXPECT_NE(english.toStdString(), code);
+        for (const i18n::AppLocale locale : {i18n::AppLocale::fr, i18n::AppLocale::ar}) {
+            SCOPED_TRACE(i18n::toString(locale).toStdString());
+            const QString text = status.text(textsIn(locale));
+            EXPECT_FALSE(text.isEmpty());
+            EXPECT_NE(text.toStdString(), code);
+            EXPECT_NE(text, english);
+        }
+    }
 }
 
 }  // namespace

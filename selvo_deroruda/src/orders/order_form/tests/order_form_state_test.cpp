@@ -109,7 +109,8 @@ TEST_F(OrderFormStateTest, CountryRuleAndGeographyRequests)
         ASSERT_TRUE(waitUntil([&] { return state->values().shippingCountry == QLatin1String("DZ"); }));
         settle();
         EXPECT_EQ(count("GET", "/countries") + count("GET", "/states") + count("GET", "/cities"), 0u);
-        EXPECT_EQ(controlSummaryText(state->values(), QStringLiteral("Note")), QStringLiteral("draft • unpaid • pending"));
+        EXPECT_EQ(controlSummaryText(state->values(), selvo::testing::textsIn(i18n::AppLocale::en)),
+                  QStringLiteral("Draft • Unpaid • Pending"));
     }
     server().clearLog();
     auto state = open(std::nullopt, store("s9"));

@@ -169,7 +169,7 @@ TEST_F(AppFixture, OrderPageCreatesInAStoreWithoutCountries)
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(waitUntil([&] { return form->state().values().shippingCountry == QLatin1String("DZ"); }));
     EXPECT_EQ(visible<QLabel>(QStringLiteral("orderFormTitle"))->text(), QStringLiteral("Create New Order"));
-    EXPECT_EQ(labelText(QStringLiteral("controlSummary")), QStringLiteral("draft • unpaid • pending"));
+    EXPECT_EQ(labelText(QStringLiteral("controlSummary")), QStringLiteral("Draft • Unpaid • Pending"));
     form->setSectionOpen(QStringLiteral("history"), true);
     EXPECT_TRUE(waitUntil([] {
         auto* none = visible<QLabel>(QStringLiteral("noOrderHistory"));
@@ -241,8 +241,8 @@ TEST_F(AppFixture, OrderPageCreatesInAStoreWithoutCountries)
     EXPECT_EQ(server->requests("POST", "/orders").size(), 1u);
 }
 
-// The control section's three pickers list their statuses by wire name, each
-// with its icon (the form showed bare names).
+// The control section's three pickers list their statuses in the merchant's
+// language, each with its icon.
 TEST_F(AppFixture, TheStatusPickersShowEachStatusWithItsIcon)
 {
     useLanguage("fr");
@@ -250,13 +250,14 @@ TEST_F(AppFixture, TheStatusPickersShowEachStatusWithItsIcon)
     CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s1/orders/create"));
     ASSERT_NE(form, nullptr);
     form->setSectionOpen(QStringLiteral("control"), true);
+    // In the merchant's language, never the codes the platform sends.
     const struct {
         const char* picker;
-        QStringList wires;
+        QStringList texts;
     } cases[] = {
-        {"orderStatus", {"draft", "pending", "review", "accepted", "processing", "completed", "cancelled"}},
-        {"paymentStatus", {"unpaid", "paid", "received"}},
-        {"deliveryStatus", {"pending", "delivering", "delivered", "returned"}},
+        {"orderStatus", {"Brouillon", "Nouveau", "En révision", "Confirmé", "En livraison", "Terminé", "Échoué"}},
+        {"paymentStatus", {"Non payé", "Payé", "Paiement reçu"}},
+        {"deliveryStatus", {"En attente", "En cours de livraison", "Livré", "Retourné"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picker);
@@ -267,8 +268,17 @@ TEST_F(AppFixture, TheStatusPickersShowEachStatusWithItsIcon)
             shown << box->itemText(i);
             EXPECT_FALSE(box->itemIcon(i).isNull()) << box->itemText(i).toStdString();
         }
-        EXPECT_EQ(shown, c.wires);
+        EXPECT_EQ(shown, c.texts);
     }
+    // A language switch names them again, the collapsed section's summary too.
+    useLanguage("ar");
+    auto* delivery = visible<QComboBox>(QStringLiteral("deliveryStatus"));
+    ASSERT_NE(delivery, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return delivery->itemText(1) == QStringLiteral("جاري التوصيل"); }));
+    form->setSectionOpen(QStringLiteral("control"), false);
+    auto* summary = form->findChild<QLabel*>(QStringLiteral("controlSummary"));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->text(), QStringLiteral("مسودة • غير مدفوع • قيد الانتظار"));
 }
 
 // Going to the create location again, from the create page or from the page a

@@ -257,13 +257,6 @@ QWidget* sourceIcon(const QString& source)
     return new LeadingIcon(icons::thin(57992), {});
 }
 
-template <class E>
-QString wireText(E value)
-{
-    const std::string_view w = wireString(value);
-    return QString::fromUtf8(w.data(), qsizetype(w.size()));
-}
-
 // Hands the control's result to the screen after the current event: the
 // control that asked is rebuilt by it.
 std::function<void(OrderListFilters)> later(QWidget* context, std::function<void(OrderListFilters)> update)
@@ -309,12 +302,12 @@ QWidget* enumMenu(const QString& key, const Glyph& icon, const QString& tooltip,
     QList<QWidget*> entries;
     for (const E value : values) {
         const StatusLook look = lookOf(value);
-        entries.append(new QuickMenuEntry(new LeadingIcon(look.icon, look.color), wireText(value),
+        entries.append(new QuickMenuEntry(new LeadingIcon(look.icon, look.color), statusText(ordersTexts(parent), value),
                                           [update, write, value] { update(write(value)); }));
     }
     const StatusLook chip = current ? lookOf(*current) : StatusLook{};
     return menuControl(key, icon, tooltip, std::move(entries), current.has_value(), chip.icon,
-                       current ? wireText(*current) : QString(),
+                       current ? statusText(ordersTexts(parent), *current) : QString(),
                        [update, filters, key] { update(clearFilterKey(filters, key)); }, parent);
 }
 
