@@ -58,6 +58,8 @@ using namespace orders_list;
 constexpr double kWideWidth = 1400;
 constexpr double kFormWidth = 400;
 constexpr qint64 kSheetMs = 300;
+// The pause in typing after which the server searches.
+constexpr std::chrono::milliseconds kSearchPause{400};
 
 // The 2 px line under the tabs: a progress bar while loading, a divider otherwise.
 class ProgressLine final : public QWidget {
@@ -236,7 +238,10 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, OrdersBloc* bloc, 
     }
 
     // A swipe's status move tells its outcome.
-    connect(m_bloc, &OrdersBloc::statusSet, this, [this](const QString& wire) { showSuccessSnackBar(this, wire); });
+    connect(m_bloc, &OrdersBloc::statusSet, this, [this](const QString& wire) {
+        if (const std::optional<OrderStatus> status = enumFromWire<OrderStatus>(wire.toStdString()))
+            showSuccessSnackBar(this, [s = *status](const i18n::Translations& t) { return orderStatusText(t, s); });
+    });
     connect(m_bloc, &OrdersBloc::statusRefused, this,
             [this](const Wording& why) { showErrorSnackBar(this, SnackContent{why}); });
     // Events sent while the hub was away never arrive: page 1 is loaded again once it is back.
@@ -263,15 +268,25 @@ OrdersView::~OrdersView() = default;
 
 void OrdersView::loadWithCurrentFilters(std::int64_t page)
 {
+    // Asked twice in one turn (the compact search's close clears the text and submits it): one load.
+    if (!m_queuedPages.insert(page).second)
+        return;
     QPointer<OrdersView> self(this);
     QMetaObject::invokeMethod(
         this,
         [self, page] {
+            if (self)
+                self->m_queuedPages.erase(page);
             if (!self || self->m_storeId.isEmpty())
                 return;
+            // A later page goes on with the search its first page was asked with.
+            if (page == 1) {
+                self->m_searchDelay.reset();
+                self->m_loadedQuery = self->m_searchText.trimmed().isEmpty() ? QString() : self->m_searchText;
+            }
             std::optional<std::string> q;
-            if (!self->m_searchText.isEmpty())
-                q = self->m_searchText.toStdString();
+            if (!self->m_loadedQuery.isEmpty())
+                q = self->m_loadedQuery.toStdString();
             self->m_bloc->add(orders_event::Load{self->m_storeId.toStdString(), self->m_filters, page, q});
         },
         Qt::QueuedConnection);
@@ -292,8 +307,22 @@ void OrdersView::updateFilters(OrderListFilters filters)
 
 void OrdersView::setSearchText(const QString& text)
 {
+    const bool wasSearching = !m_searchText.trimmed().isEmpty();
     m_searchText = text;
     render();
+    // The held orders narrow at once; the server searches every order once the typing pauses,
+    // and the list without the search comes back as soon as the text is cleared.
+    m_searchDelay.reset();
+    if (m_searchText.trimmed().isEmpty()) {
+        if (wasSearching || !m_loadedQuery.isEmpty())
+            loadWithCurrentFilters(1);
+        return;
+    }
+    QPointer<OrdersView> self(this);
+    m_searchDelay = RootScope::clockOf(this)->start(kSearchPause, false, this, [self] {
+        if (self && self->m_searchText != self->m_loadedQuery)
+            self->loadWithCurrentFilters(1);
+    });
 }
 
 QString OrdersView::searchQuery() const { return m_searchText.trimmed().toLower(); }
@@ -509,7 +538,7 @@ void OrdersView::render()
     m_toolbar->sync(tv);
     orders_toolbar::StatusTabsInput ti;
     ti.filters = &m_filters;
-    ti.total = s.total;
+    ti.total = s.listTotal;
     ti.store = tv.store;
     ti.summary = stores && stores->state().summary ? &*stores->state().summary : nullptr;
     ti.surfaceText = theme.colors.onSurface;

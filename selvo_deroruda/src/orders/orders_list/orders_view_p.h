@@ -109,6 +109,9 @@ private:
     OrderListFilters m_filters;
     CourierFilterChoices m_couriers;  // the courier filter's choices
     QString m_searchText;
+    QString m_loadedQuery;  // the search page 1 was last asked with; empty: none
+    std::unique_ptr<ClockTimer> m_searchDelay;  // the pause after typing before the server searches
+    std::set<std::int64_t> m_queuedPages;       // loads asked for the next turn
     std::set<std::string> m_selected;
     std::vector<std::string> m_selectionOrder;
     QString m_trackingBaseUrl;

@@ -68,6 +68,8 @@ QCoro::Task<> OrdersBloc::run(OrdersEvent event)
     QCoro::Task<> task = std::visit(
         selvo::Overloaded{
             [this](Started&) {
+                m_listTotalOf.reset();
+                m_listTotal.reset();
                 emitKeepingSync(OrdersState{});
                 return selvo::handledNow();
             },
@@ -199,6 +201,13 @@ QCoro::Task<> OrdersBloc::onLoad(orders_event::Load load)
     busy.status = FetchStatus::loading;
     emitState(std::move(busy));
 
+    // The "All" count is of the list without the search: a searched load has it counted apart.
+    const bool searched = !listRequestFor(load).filters.q.value_or(QString()).isEmpty();
+    orders_event::Load unsearched = load;
+    unsearched.q.reset();
+    unsearched.filters.search.reset();
+    unsearched.page = 1;
+
     bool failed = false;
     try {
         ListRequest request = listRequestFor(load);
@@ -219,7 +228,14 @@ QCoro::Task<> OrdersBloc::onLoad(orders_event::Load load)
         m_storedDuringLoad.clear();
         m_changedDuringLoad.clear();
         m_loading = false;
-        emitKeepingSync(OrdersState::loaded(std::move(*merged), info.page, info.total, lowerBound, info.hasMore));
+        OrdersState next = OrdersState::loaded(std::move(*merged), info.page, info.total, lowerBound, info.hasMore);
+        if (!searched) {
+            m_listTotalOf = unsearched;
+            m_listTotal = info.total;
+        }
+        if (m_listTotalOf == unsearched)
+            next.listTotal = m_listTotal;
+        emitKeepingSync(std::move(next));
     } catch (const std::exception& error) {
         failed = true;
         qCWarning(lcOrdersBloc).noquote() << "Orders load failed:" << error.what();
@@ -228,7 +244,30 @@ QCoro::Task<> OrdersBloc::onLoad(orders_event::Load load)
         m_loading = false;
         m_changedDuringLoad.clear();
         emitKeepingSync(OrdersState::failedLoad());
+        co_return;
     }
+    if (searched && pageLoad && !(m_listTotalOf == unsearched))
+        co_await countList(std::move(unsearched), pageLoad);
+}
+
+QCoro::Task<> OrdersBloc::countList(orders_event::Load unsearched, ScopedRequest pageLoad)
+{
+    std::optional<std::int64_t> total;
+    try {
+        ListRequest request = listRequestFor(unsearched);
+        auto call = m_calls->listOrders(1, 1, std::move(request.extraParams), std::move(request.filters));
+        const ListResponse<Order> answer = co_await std::move(call);
+        total = answer.total;
+    } catch (const std::exception& error) {
+        qCWarning(lcOrdersBloc).noquote() << "Orders count failed:" << error.what();
+    }
+    if (!pageLoad || !total)
+        co_return;  // overtaken, or not counted: the count stays unknown
+    m_listTotalOf = std::move(unsearched);
+    m_listTotal = total;
+    OrdersState next = m_state;
+    next.listTotal = total;
+    emitState(std::move(next));
 }
 
 QCoro::Task<> OrdersBloc::onUpdate(orders_event::Update update)

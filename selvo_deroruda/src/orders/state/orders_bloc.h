@@ -64,6 +64,8 @@ signals:
 
 private:
     QCoro::Task<> onLoad(orders_event::Load load);
+    // Counts the orders of `unsearched` (one order's page) unless they are counted already.
+    QCoro::Task<> countList(orders_event::Load unsearched, ScopedRequest pageLoad);
     QCoro::Task<> onUpdate(orders_event::Update update);
     QCoro::Task<> onSetStatus(orders_event::SetStatus set);
     QCoro::Task<> onSyncCouriers(orders_event::SyncCouriers sync);
@@ -90,6 +92,9 @@ private:
         std::string deletedId;
     };
     std::vector<HeldChange> m_changedDuringLoad;
+    // The list without the search (page 1, no q) and its total, once the server counted it.
+    std::optional<orders_event::Load> m_listTotalOf;
+    std::optional<std::int64_t> m_listTotal;
     bool m_loading = false;
     int m_updating = 0;  // single-order updates on their way
     // A page or an update is on its way: the list is not at rest.

@@ -81,7 +81,8 @@ bool operator==(const OrdersState& a, const OrdersState& b)
     if (a.orders.has_value() != b.orders.has_value() || (a.orders && !sameOrders(*a.orders, *b.orders)))
         return false;
     return a.page == b.page && a.total == b.total && a.createdAfter == b.createdAfter && a.hasMore == b.hasMore
-        && a.status == b.status && a.exception == b.exception && a.failure == b.failure && a.syncing == b.syncing;
+        && a.status == b.status && a.exception == b.exception && a.failure == b.failure && a.syncing == b.syncing
+        && a.listTotal == b.listTotal;
 }
 
 Json OrdersState::toJson() const

@@ -38,6 +38,9 @@ struct OrdersState final {
     std::exception_ptr failure;
     // The couriers' syncs are running (the page's own flag: not in the text forms).
     bool syncing = false;
+    // How many orders the filters hold without the search, as the server counted them: the
+    // "All" tab's count (not in the text forms).
+    std::optional<std::int64_t> listTotal;
 
     [[nodiscard]] static OrdersState loaded(OrderRefs orders, std::int64_t page, std::int64_t total,
                                             std::optional<DateTime> createdAfter, bool hasMore);

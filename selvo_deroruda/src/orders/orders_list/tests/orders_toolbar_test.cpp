@@ -299,8 +299,20 @@ public:
     OrdersView* currentView = nullptr;
 };
 
-TEST_F(ToolbarScreenTest, SearchNarrowsOnTheDeviceAndEnterLoadsWithTheTextAsTyped)
+// Typing narrows the held orders at once; once the typing pauses the server
+// searches every order, the pages not loaded yet too, and Enter asks at once
+// with the text as typed. The "All" tab counts the list without the search
+// throughout, and clearing the text brings that list back.
+TEST_F(ToolbarScreenTest, SearchAsksTheServerAndAllCountsTheListWithoutIt)
 {
+    // Two orders of one customer, far below the first page.
+    std::vector<ordered_json> hers;
+    for (const auto& [id, status, days] : {std::tuple{"o-zh1", "pending", 400}, std::tuple{"o-zh2", "accepted", 401}}) {
+        ordered_json order = orderJson(id, status, days * 24 * 60);
+        order["customerName"] = "Zoubida Hamdi";
+        hers.push_back(order);
+    }
+    seedOrders(hers);
     OrdersView* view = openOrders(620, 800);
     OrdersToolbar* bar = toolbar(view);
     EXPECT_FALSE(bar->isCompact());
@@ -308,26 +320,68 @@ TEST_F(ToolbarScreenTest, SearchNarrowsOnTheDeviceAndEnterLoadsWithTheTextAsType
     EXPECT_TRUE(bar->searchField()->isVisible());
     EXPECT_EQ(bar->searchField()->width(), 200);
     EXPECT_FALSE(bar->searchButton()->isVisible());
+    const auto allCount = [&] { return view->statusTabs()->tabs()[0].count; };
+    const std::optional<std::int64_t> all = allCount();
+    ASSERT_TRUE(all.has_value());
+    EXPECT_GT(*all, 20);
 
     const std::size_t before = loads();
     const std::size_t held = view->visibleOrders()->size();
     type(bar->searchField(), QStringLiteral("Karim"));
-    advance(200);
-    EXPECT_EQ(loads(), before);  // typing sends nothing
+    EXPECT_EQ(loads(), before);  // each key narrows on the device; the server waits for a pause
     ASSERT_TRUE(view->visibleOrders());
     EXPECT_LT(view->visibleOrders()->size(), held);
     for (const OrderRef& o : *view->visibleOrders())
         EXPECT_NE(QString::fromStdString(o->customerName.value_or("")).indexOf(QStringLiteral("Karim")), -1);
-
-    bar->searchField()->setText(QStringLiteral("  Karim "));
-    enter(bar->searchField());
-    ASSERT_TRUE(waitFor([&] { return loads() > before; }));
-    EXPECT_EQ(lastQuery("q"), std::vector<std::string>{"  Karim "});
-    const std::size_t typed = loads();
     bar->searchField()->clear();
+    type(bar->searchField(), QStringLiteral("Zoubida"));
+    EXPECT_TRUE(view->visibleOrders()->empty());  // not among the pages held
+    advance(400);
+    ASSERT_TRUE(waitFor([&] { return view->visibleOrders()->size() == 2u; }));
+    EXPECT_EQ(lastQuery("q"), std::vector<std::string>{"Zoubida"});
+    EXPECT_EQ(view->bloc().state().total, 2);
+    EXPECT_EQ(allCount(), all);
+
+    bar->searchField()->setText(QStringLiteral("  Zoubida "));
+    const std::size_t typed = loads();
     enter(bar->searchField());
     ASSERT_TRUE(waitFor([&] { return loads() > typed; }));
+    EXPECT_EQ(lastQuery("q"), std::vector<std::string>{"  Zoubida "});
+    advance(400);
+    settle();
+    EXPECT_EQ(loads(), typed + 1);  // the pause after the text set asks nothing more
+    bar->searchField()->setText(QStringLiteral("Zoubida"));
+    enter(bar->searchField());
+    ASSERT_TRUE(waitFor([&] { return view->visibleOrders()->size() == 2u; }));
+
+    // New filters during a search: the count of those filters without the search, asked apart.
+    OrderListFilters accepted = view->filters();
+    accepted.status = OrderStatus::accepted;
+    std::int64_t acceptedHere = 0;
+    for (const auto& order : server().items("orders"))
+        acceptedHere += order.value("storeId", "") == "s1" && order.value("status", "") == "accepted";
+    const std::size_t filtered = loads();
+    view->updateFilters(accepted);
+    ASSERT_TRUE(waitFor([&] { return allCount() == acceptedHere; }));
+    ASSERT_EQ(loads(), filtered + 2);
+    const auto& count = server().requests("GET", "/orders").back();
+    EXPECT_EQ(count.queryValues("limit"), std::vector<std::string>{"1"});
+    EXPECT_TRUE(count.queryValues("q").empty());
+    EXPECT_EQ(count.queryValues("status"), std::vector<std::string>{"accepted"});
+    EXPECT_EQ(view->bloc().state().total, 1);
+    OrderListFilters unfiltered = view->filters();
+    unfiltered.status.reset();
+    view->updateFilters(unfiltered);
+    ASSERT_TRUE(waitFor([&] { return allCount() == all; }));
+    EXPECT_EQ(view->bloc().state().total, 2);
+
+    const std::size_t searched = loads();
+    bar->searchField()->clear();
+    ASSERT_TRUE(waitFor([&] { return view->visibleOrders()->size() > 2u; }));
+    EXPECT_EQ(loads(), searched + 1);
     EXPECT_TRUE(lastQuery("q").empty());
+    EXPECT_EQ(view->bloc().state().total, all);
+    EXPECT_EQ(allCount(), all);
 }
 
 TEST_F(ToolbarScreenTest, ExportFromTheMoreMenuOpensTheExportView)

@@ -317,7 +317,7 @@ TEST_F(OrdersViewTest, SwipeActionsSetTheStatusAndCallTheCleanedPhone)
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->swipeButtonRect(0)->center());
     ASSERT_TRUE(waitFor([&] { return !server().requests("PUT", "/orders/o3").empty(); }));
     EXPECT_EQ(server().requests("PUT", "/orders/o3")[0].json(), (ordered_json{{"storeId", "s1"}, {"status", "completed"}}));
-    ASSERT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("completed")); }));
+    ASSERT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("Terminé")); }));
 
     advance(500);
     rows->openSwipe("o3", false);

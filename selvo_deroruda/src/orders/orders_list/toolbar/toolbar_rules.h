@@ -83,7 +83,7 @@ struct StatusTab final {
 
 struct StatusTabsInput final {
     const OrderListFilters* filters = nullptr;
-    std::optional<std::int64_t> total;            // the orders state's
+    std::optional<std::int64_t> total;            // the orders state's listTotal: without the search
     const Store* store = nullptr;                 // the current store
     const StoreSummary* summary = nullptr;        // the stores holder's
     QColor surfaceText;                           // colour of "All"
