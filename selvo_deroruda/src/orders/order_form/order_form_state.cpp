@@ -508,7 +508,6 @@ std::vector<CustomField> OrderFormState::customFieldsInForce() const
 
 void OrderFormState::addProduct(const Product& product)
 {
-    ++m_edits;
     OrderItem line;
     line.productId = product.id;
     line.productName = product.name;
@@ -516,6 +515,11 @@ void OrderFormState::addProduct(const Product& product)
     line.quantity = 1;
     line.price = product.price;
     line.discount = 0;
+    addOrderItem(std::move(line));
+}
+
+void OrderFormState::addOrderItem(OrderItem line)
+{
     std::vector<OrderItem> next = m_values.items;
     next.push_back(std::move(line));
     updateOrderItems(std::move(next));
@@ -555,10 +559,12 @@ void OrderFormState::removeOrderItemAt(int index)
     updateOrderItems(std::move(next));
 }
 
-void OrderFormState::updateOrderItemFrom(const OrderItem& opened, const OrderItem& changed, int index)
+bool OrderFormState::updateOrderItemFrom(const OrderItem& opened, const OrderItem& changed, int index)
 {
-    if (const std::optional<std::size_t> at = lineAsItIsNow(m_values.items, opened, index))
+    const std::optional<std::size_t> at = lineAsItIsNow(m_values.items, opened, index);
+    if (at)
         updateOrderItem(model::changesOver(opened, changed, m_values.items[*at]), int(*at));
+    return at.has_value();
 }
 
 void OrderFormState::removeOrderItem(const OrderItem& asked, int index)

@@ -117,13 +117,14 @@ public:
 
     // Lines.
     void addProduct(const Product& product);
+    void addOrderItem(OrderItem line);
     void updateOrderItem(const OrderItem& item, int index);
     void updateOrderItems(std::vector<OrderItem> items);
     void removeOrderItemAt(int index);
     // A line changed in a dialog opened on `opened` (at `index` then): the fields
     // the dialog changed go onto that line as it is now (a teammate's copy may
-    // have moved it or changed it meanwhile); nothing when it is gone.
-    void updateOrderItemFrom(const OrderItem& opened, const OrderItem& changed, int index);
+    // have moved it or changed it meanwhile); false, and nothing done, when it is gone.
+    [[nodiscard]] bool updateOrderItemFrom(const OrderItem& opened, const OrderItem& changed, int index);
     // The line a removal was confirmed for, as it is now; nothing when it is gone.
     void removeOrderItem(const OrderItem& asked, int index);
 

@@ -358,8 +358,11 @@ void CreateOrUpdateOrderForm::build()
             .onItemChanged = [self](const OrderItem& item, int index) { if (self) self->m_state->updateOrderItem(item, index); },
             .onItemDeleted = [self](const OrderItem& item, int index) { if (self) self->m_state->removeOrderItem(item, index); },
             .onItemEdited = [self](const OrderItem& opened, const OrderItem& changed, int index) {
+                return !self || self->m_state->updateOrderItemFrom(opened, changed, index);
+            },
+            .onItemAddedAgain = [self](const OrderItem& line) {
                 if (self)
-                    self->m_state->updateOrderItemFrom(opened, changed, index);
+                    self->m_state->addOrderItem(line);
             },
             .productLookup = [self](QString id) -> QCoro::Task<Product> {
                 if (!self)

@@ -433,12 +433,16 @@ void OrderItemsView::tapPart(int index, OrderItemCardPart part)
     case OrderItemCardPart::chips: {
         auto changed = m_host.onItemChanged;
         auto edited = m_host.onItemEdited;
-        showOrderItemEditDialog(this, item, m_host.productLookup, [changed, edited, item, index](const OrderItem& next) {
-            if (edited)
-                edited(item, next, index);
-            else if (changed)
-                changed(next, index);
-        });
+        showOrderItemEditDialog(
+            this, item, m_host.productLookup,
+            [changed, edited, item, index](const OrderItem& next) {
+                if (edited)
+                    return edited(item, next, index);
+                if (changed)
+                    changed(next, index);
+                return true;
+            },
+            m_host.onItemAddedAgain);
         break;
     }
     case OrderItemCardPart::title:

@@ -44,8 +44,11 @@ void paintOrderItemCard(QPainter& painter, const QRectF& rect, const OrderItem& 
 struct OrderItemCardHost final {
     std::function<void(const OrderItem&, int index)> onItemChanged;
     std::function<void(const OrderItem&, int index)> onItemDeleted;
-    // A line changed in its dialog, given as the dialog opened on it; none: onItemChanged.
-    std::function<void(const OrderItem& opened, const OrderItem& changed, int index)> onItemEdited;
+    // A line changed in its dialog, given as the dialog opened on it; false when that line is
+    // gone (a teammate removed it meanwhile): the dialog stays with the choices made. None: onItemChanged.
+    std::function<bool(const OrderItem& opened, const OrderItem& changed, int index)> onItemEdited;
+    // A gone line's dialog adds its choices as a line again.
+    std::function<void(const OrderItem&)> onItemAddedAgain;
     std::function<QCoro::Task<Product>(QString productId)> productLookup;
     std::function<std::optional<QString>(const QString& key)> errorLookup;
     std::function<void(const QString& productId)> openProduct;
@@ -98,9 +101,12 @@ private:
 };
 
 // The edit dialog of one line: the variant, offer and add-on selectors over a
-// working copy; Save hands the copy to `done`.
+// working copy; Save hands the copy to `done`, which says false when the line
+// is gone: the dialog then says so and keeps the choices, its Save adding them
+// as a line again through `addAgain` (none: Cancel alone).
 void showOrderItemEditDialog(QWidget* context, const OrderItem& item,
                              std::function<QCoro::Task<Product>(QString)> productLookup,
-                             std::function<void(const OrderItem&)> done);
+                             std::function<bool(const OrderItem&)> done,
+                             std::function<void(const OrderItem&)> addAgain = {});
 
 }  // namespace selvo::ui

@@ -169,8 +169,9 @@ double addonExtraAmount(const List<ProductAddon>& addons, const OrderedMap<Numbe
 // The dialog's content: the selectors over a working copy of the line.
 class OrderItemEditContent final : public QWidget {
 public:
-    OrderItemEditContent(OrderItem item, std::function<void(const OrderItem&)> done)
-        : m_working(std::move(item)), m_done(std::move(done))
+    OrderItemEditContent(OrderItem item, std::function<bool(const OrderItem&)> done,
+                         std::function<void(const OrderItem&)> addAgain)
+        : m_working(std::move(item)), m_done(std::move(done)), m_addAgain(std::move(addAgain))
     {
         setObjectName(QStringLiteral("orderItemEditDialog"));
         setMinimumWidth(380);
@@ -180,6 +181,14 @@ public:
         m_bodyLayout = new QVBoxLayout(m_body);
         m_bodyLayout->setContentsMargins(0, 0, 0, 0);
         column->addWidget(m_body);
+        m_goneText = new QLabel;
+        m_goneText->setObjectName(QStringLiteral("itemEditGone"));
+        m_goneText->setWordWrap(true);
+        m_goneText->hide();
+        showWording(m_goneText, [](const i18n::Translations& t) {
+            return t.createOrUpdateOrderForm().items().removedMeanwhile();
+        }, this);
+        column->addWidget(m_goneText);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
         m_cancel = new QPushButton;
@@ -189,7 +198,9 @@ public:
         m_save->setObjectName(QStringLiteral("itemEditSave"));
         m_save->setProperty("variant", "filled");
         showWording(m_cancel, kitWording(&KitTexts::cancel), this);
-        showWording(m_save, kitWording(&KitTexts::save), this);
+        showWording(m_save, [this, save = kitWording(&KitTexts::save)](const i18n::Translations& t) {
+            return m_gone ? t.createOrUpdateOrderForm().items().addAgain() : save.in(t);
+        }, this);
         buttons->addWidget(m_cancel);
         buttons->addWidget(m_save);
         column->addLayout(buttons);
@@ -199,11 +210,19 @@ public:
         });
         connect(m_save, &QPushButton::clicked, this, [this] {
             const OrderItem item = m_working;
-            auto done = m_done;
-            if (Route* route = Route::of(this))
-                route->dismiss();
-            if (done)
-                done(item);
+            QPointer<OrderItemEditContent> self(this);
+            if (m_gone) {
+                if (m_addAgain)
+                    m_addAgain(item);
+            } else if (m_done && !m_done(item)) {
+                // The line went meanwhile: told here, the choices kept to add again.
+                if (self)
+                    showGone();
+                return;
+            }
+            if (self)
+                if (Route* route = Route::of(this))
+                    route->dismiss();
         });
         m_status = Status::loading;
         onLanguageChange(this, [this] { rebuild(); });
@@ -234,6 +253,15 @@ public:
 
 private:
     enum class Status { loading, ready, failed };
+
+    void showGone()
+    {
+        m_gone = true;
+        m_goneText->setStyleSheet(QStringLiteral("color: %1;").arg(RootScope::themeOf(this).colors.error.name()));
+        m_goneText->show();
+        m_save->setText(orderFormTexts(this).createOrUpdateOrderForm().items().addAgain());
+        m_save->setVisible(bool(m_addAgain));
+    }
 
     void change(const std::function<void(OrderItem&)>& edit)
     {
@@ -462,7 +490,10 @@ private:
     }
 
     OrderItem m_working;
-    std::function<void(const OrderItem&)> m_done;
+    std::function<bool(const OrderItem&)> m_done;
+    std::function<void(const OrderItem&)> m_addAgain;
+    bool m_gone = false;  // the line was removed meanwhile
+    QLabel* m_goneText = nullptr;
     std::optional<Product> m_product;
     QString m_error;
     Status m_status;
@@ -476,9 +507,9 @@ private:
 
 void showOrderItemEditDialog(QWidget* context, const OrderItem& item,
                              std::function<QCoro::Task<Product>(QString)> productLookup,
-                             std::function<void(const OrderItem&)> done)
+                             std::function<bool(const OrderItem&)> done, std::function<void(const OrderItem&)> addAgain)
 {
-    auto* content = new OrderItemEditContent(item, std::move(done));
+    auto* content = new OrderItemEditContent(item, std::move(done), std::move(addAgain));
     // The dialog's surface: the content alone has none.
     auto* card = new SelvoCard;
     card->setObjectName(QStringLiteral("orderItemEditCard"));

@@ -695,12 +695,13 @@ TEST_F(OrderFormStateTest, ADialogOpenedOnALineActsOnThatLineAfterATeammatesCopy
         bool remove;                    // the removal question, else the dialog (quantity 5)
         std::vector<std::pair<std::string, int>> after;  // product and quantity
         int p2Price = 1000;
+        bool gone = false;  // the dialog's line is gone: its change is refused, for the dialog to say so
     };
     const Case cases[] = {
         {"the dialog, a line added before it", {line("p1", 1), line("p3", 1), line("p2", 1)}, false,
          {{"p1", 1}, {"p3", 1}, {"p2", 5}}},
         {"the dialog, its price changed there", {line("p1", 1), line("p2", 1, 1500)}, false, {{"p1", 1}, {"p2", 5}}, 1500},
-        {"the dialog, its line removed there", {line("p1", 1)}, false, {{"p1", 1}}},
+        {"the dialog, its line removed there", {line("p1", 1)}, false, {{"p1", 1}}, 1000, true},
         {"the removal, a line added before it", {line("p3", 1), line("p1", 1), line("p2", 1)}, true, {{"p3", 1}, {"p1", 1}}},
         {"the removal, the line above removed there", {line("p2", 1)}, true, {}},
         {"the removal, its line removed there", {line("p1", 1)}, true, {{"p1", 1}}},
@@ -715,7 +716,7 @@ TEST_F(OrderFormStateTest, ADialogOpenedOnALineActsOnThatLineAfterATeammatesCopy
         if (c.remove)
             state->removeOrderItem(asked, 1);
         else
-            state->updateOrderItemFrom(asked, asked.copyWith([](OrderItem& i) { i.quantity = 5; }), 1);
+            EXPECT_EQ(state->updateOrderItemFrom(asked, asked.copyWith([](OrderItem& i) { i.quantity = 5; }), 1), !c.gone);
         std::vector<std::pair<std::string, int>> shown;
         for (const OrderItem& item : state->values().items) {
             shown.emplace_back(item.productId, int(item.quantity.toDouble()));

@@ -1150,6 +1150,56 @@ void teammateWritesOrder(nlohmann::ordered_json order, bool heard)
                                       {{"event", "updated"}, {"data", order}});
 }
 
+// A line's dialog open while a teammate removes that line: its Save says so in
+// the merchant's language and keeps the choices, which "Add it again" puts back
+// as a line; nothing is dropped without a word.
+TEST_F(AppFixture, ALineRemovedElsewhereWhileItsDialogIsOpenIsToldAndCanBeAddedAgain)
+{
+    CreateOrUpdateOrderForm* form = openOrderUnderReview();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(formQuiet(form));
+    ASSERT_TRUE(waitUntil([] { return AppFixture::server->listened("stores/s9/orders"); }, 8000));
+    const nlohmann::ordered_json seeded = server->item("orders", "o-review");
+    const auto restore = qScopeGuard([&] { server->put("orders", seeded); });  // the later tests' order
+    auto* items = form->findChild<OrderItemsView*>(QStringLiteral("orderItems"));
+    ASSERT_NE(items, nullptr);
+    const std::string dress = form->state().values().items.at(0).productId;
+
+    // The dress (Red/M) taken to Blue in its dialog.
+    items->tapPart(0, OrderItemCardPart::chips);
+    QPushButton* blue = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (blue = visible<QPushButton>(QStringLiteral("variantOption_0_1"))) != nullptr; }, 5000));
+    QTest::mouseClick(blue, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] {
+        auto* drawn = visible<QPushButton>(QStringLiteral("variantOption_0_1"));
+        return drawn && drawn->isChecked();
+    }));
+    nlohmann::ordered_json removed = seeded;
+    removed["items"].erase(0);
+    teammateWritesOrder(removed, true);
+    ASSERT_TRUE(waitUntil([&] { return form->state().values().items.size() == 1; }, 8000));
+
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("itemEditSave")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visible<QLabel>(QStringLiteral("itemEditGone")) != nullptr; }));
+    EXPECT_EQ(labelText(QStringLiteral("itemEditGone")),
+              QStringLiteral("This item was removed from the order meanwhile. Add it again with your choices, or cancel."));
+    EXPECT_EQ(visible<QPushButton>(QStringLiteral("itemEditSave"))->text(), QStringLiteral("Add it again"));
+    EXPECT_NE(visible<QWidget>(QStringLiteral("orderItemEditCard")), nullptr);
+    EXPECT_EQ(form->state().values().items.size(), 1u);
+    useLanguage("fr");
+    EXPECT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("itemEditSave"))->text() == QStringLiteral("L'ajouter de nouveau"); }));
+    EXPECT_EQ(labelText(QStringLiteral("itemEditGone")),
+              QStringLiteral("Cet article a été retiré de la commande entre-temps. Ajoutez-le de nouveau avec vos choix, ou annulez."));
+    useLanguage("en");
+
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("itemEditSave")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visible<QWidget>(QStringLiteral("orderItemEditCard")) == nullptr; }));
+    ASSERT_EQ(form->state().values().items.size(), 2u);
+    const OrderItem& back = form->state().values().items.at(1);
+    EXPECT_EQ(back.productId, dress);
+    EXPECT_EQ(back.variantPath.value_or(std::string()).rfind("Bleu", 0), 0u) << back.variantPath.value_or("");
+}
+
 TEST_F(AppFixture, AnOrderPageOpenedByItsAddressFollowsTeammatesAndItsSaveKeepsTheirChanges)
 {
     useLanguage("en");
