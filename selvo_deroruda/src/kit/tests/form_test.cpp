@@ -799,17 +799,47 @@ TEST_F(Forms, framesFollowALanguageChosenWhileTheyAreOpen)
     }
 }
 
-TEST_F(Forms, formPanelLaysOutByItsOwnDesktopRule)
+// The form panel takes its route's shape, also when the window crosses the
+// compact width while it is open (a sheet opened narrow becomes a side panel
+// with its close chip once widened), keeping what was typed and the focus.
+TEST_F(Forms, formPanelFollowsItsRouteAcrossTheCompactWidth)
 {
-    for (auto [w, h, desktop] : {std::tuple{650, 800, false}, std::tuple{800, 900, true}}) {
-        open(w, h);
+    struct Case {
+        int from;
+        int to;
+        bool side;
+    };
+    const Case cases[] = {{460, 1280, true}, {650, 650, true}, {1280, 460, false}, {460, 480, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 to %2").arg(c.from).arg(c.to).toStdString());
+        open(c.from, 800);
+        auto* field = new QLineEdit;
+        field->setObjectName(QStringLiteral("typed"));
         FormPanel::Options po;
         po.title = QStringLiteral("Shipping");
+        po.fields = field;
+        po.width = 440;
         auto* panel = new FormPanel(po);
-        openPanel(window.get(), panel);
+        Route* route = openPanel(window.get(), panel);
         advance(400);
-        EXPECT_EQ(panel->isDesktop(), desktop);
-        EXPECT_EQ(find<ButtomSheetHandler>("bottomSheetHandle") != nullptr, !desktop);
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("Nour"));
+
+        window->resize(c.to, 800);
+        advance(400);
+        ASSERT_EQ(isSidePanel(route), c.side);
+        EXPECT_EQ(panel->isDesktop(), c.side);
+        auto* close = find<QToolButton>("formPanelClose");
+        EXPECT_EQ(close && close->isVisible(), c.side);
+        auto* handle = find<ButtomSheetHandler>("bottomSheetHandle");
+        EXPECT_EQ(handle && handle->isVisible(), !c.side);
+        auto* frame = find<QWidget>("formPanelFrame");
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->width(), c.side ? 440 : c.to - 24);
+        EXPECT_EQ(field->text(), QStringLiteral("Nour"));
+        EXPECT_TRUE(field->hasFocus());
+        route->dismiss();
+        advance(400);
     }
 }
 

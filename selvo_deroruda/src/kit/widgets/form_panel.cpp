@@ -56,8 +56,7 @@ FormPanel::FormPanel(Options options)
 
 bool FormPanel::isDesktop() const
 {
-    const QWidget* w = window();
-    return w->width() > 700 || w->width() > w->height();
+    return m_built ? m_side : shownAsSidePanel(this);
 }
 
 bool FormPanel::event(QEvent* e)
@@ -73,9 +72,13 @@ void FormPanel::build()
 {
     m_built = true;
     const Theme& theme = RootScope::themeOf(this);
-    const bool desktop = isDesktop();
+    // The shape follows the route's, which follows the window across the compact width.
+    if (auto* adaptive = qobject_cast<AdaptiveRoute*>(Route::of(this)))
+        connect(adaptive, &AdaptiveRoute::presentationChanged, this,
+                [this](Presentation now) { dress(now == Presentation::sidePanel); });
 
     m_frame = new PanelFrame;
+    m_frame->setObjectName(QStringLiteral("formPanelFrame"));
     auto* column = new QVBoxLayout(m_frame);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -115,41 +118,32 @@ void FormPanel::build()
     m_form.setButton(submit);
     column->addLayout(footer);
 
-    if (desktop) {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-        auto* chip = m_close = new QToolButton;
+    dress(shownAsSidePanel(this));
+    showTexts();
+}
+
+// The side panel has the close chip beside the frame, the sheet the drag handle above it.
+void FormPanel::dress(bool side)
+{
+    m_side = side;
+    if (side && !m_close) {
+        const Theme& theme = RootScope::themeOf(this);
+        auto* chip = m_close = new QToolButton(this);
         chip->setObjectName(QStringLiteral("formPanelClose"));
         chip->setIcon(glyphIcon(icons::close(), theme.colors.onSurface, 20));
         chip->setStyleSheet(QStringLiteral("QToolButton { background: rgba(%1,%2,%3,255); }")
                                 .arg(theme.colors.surface.red())
                                 .arg(theme.colors.surface.green())
                                 .arg(theme.colors.surface.blue()));
+        chip->setToolTip(RootScope::textsOf(this).close);
         connect(chip, &QToolButton::clicked, this, [this] {
             if (Route* r = Route::of(this))
                 r->dismiss();
         });
-        auto* chipColumn = new QVBoxLayout;
-        chipColumn->setContentsMargins(0, 12, 0, 0);
-        chipColumn->addWidget(chip);
-        chipColumn->addStretch(1);
-        row->addLayout(chipColumn);
-        auto* frameBox = new QVBoxLayout;
-        frameBox->setContentsMargins(12, 12, 12, 12);
-        frameBox->addWidget(m_frame);
-        row->addLayout(frameBox);
-        m_frame->setFixedWidth(m_options.width.value_or(400));
-    } else {
-        auto* col = new QVBoxLayout(this);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(0);
-        col->addWidget(new ButtomSheetHandler);
-        auto* frameBox = new QVBoxLayout;
-        frameBox->setContentsMargins(12, 0, 12, 12);
-        frameBox->addWidget(m_frame);
-        col->addLayout(frameBox);
     }
-    showTexts();
+    if (!side && !m_handle)
+        m_handle = new ButtomSheetHandler(this);
+    layOutPanelFrame(this, m_frame, side, m_options.width.value_or(400), m_close, m_handle);
 }
 
 void FormPanel::showTexts()

@@ -23,7 +23,8 @@ public:
     void submit() { m_form.submit(); }
     [[nodiscard]] FutureStatus status() const { return m_form.status(); }
     [[nodiscard]] const std::optional<SelvoValidationException>& error() const { return m_form.error(); }
-    // Desktop: window wider than 700, or wider than high.
+    // Laid out as a side panel: as its route shows it, which changes when the
+    // window crosses the compact width while it is open.
     [[nodiscard]] bool isDesktop() const;
 
     [[nodiscard]] QSize sizeHint() const override;
@@ -37,6 +38,7 @@ protected:
 private:
     void build();
     void showTexts();
+    void dress(bool side);
 
     Options m_options;
     FormSubmit m_form;
@@ -45,7 +47,9 @@ private:
     QLabel* m_title = nullptr;
     QPushButton* m_cancel = nullptr;
     BusyButton* m_submit = nullptr;
-    QToolButton* m_close = nullptr;
+    QToolButton* m_close = nullptr;   // side panel, made when first needed
+    QWidget* m_handle = nullptr;      // sheet, made when first needed
+    bool m_side = false;
 };
 
 }  // namespace selvo::ui

@@ -59,6 +59,52 @@ Route* openPanel(QWidget* context, QWidget* content, PanelOptions options)
     return route;
 }
 
+void layOutPanelFrame(QWidget* owner, QWidget* frame, bool side, int width, QWidget* chip, QWidget* handle)
+{
+    delete owner->layout();  // its items only: the widgets stay children of the owner
+    if (chip)
+        chip->setVisible(side);
+    if (handle)
+        handle->setVisible(!side);
+    if (side) {
+        auto* row = new QHBoxLayout(owner);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        if (chip) {
+            auto* chipColumn = new QVBoxLayout;
+            chipColumn->setContentsMargins(0, 12, 0, 0);
+            chipColumn->addWidget(chip);
+            chipColumn->addStretch(1);
+            row->addLayout(chipColumn);
+        }
+        auto* frameBox = new QVBoxLayout;
+        frameBox->setContentsMargins(12, 12, 12, 12);
+        frameBox->addWidget(frame);
+        row->addLayout(frameBox);
+        frame->setFixedWidth(width);
+    } else {
+        auto* column = new QVBoxLayout(owner);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        if (handle)
+            column->addWidget(handle);
+        auto* frameBox = new QVBoxLayout;
+        frameBox->setContentsMargins(12, 0, 12, 12);
+        frameBox->addWidget(frame);
+        column->addLayout(frameBox);
+        frame->setMinimumWidth(0);
+        frame->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    owner->updateGeometry();
+}
+
+bool shownAsSidePanel(const QWidget* content, PanelMode mode)
+{
+    if (const auto* adaptive = qobject_cast<const AdaptiveRoute*>(Route::of(content)))
+        return adaptive->presentation() == Presentation::sidePanel;
+    return usesSidePanel(content, mode);
+}
+
 ButtomSheetHandler::ButtomSheetHandler(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("bottomSheetHandle"));
@@ -171,50 +217,18 @@ void StandardPanelContent::build()
 }
 
 // The frame as a side panel (the close chip beside it, a fixed width) or as a
-// bottom sheet (the drag handle above it). The frame and what it holds stay
-// where they are, so a change while open keeps the focus and what was typed.
+// bottom sheet (the drag handle above it).
 void StandardPanelContent::dress(bool side)
 {
     m_side = side;
-    delete layout();  // its items only: the widgets stay children of this
-    if (m_chip)
-        m_chip->setVisible(side);
-    if (m_handle)
-        m_handle->setVisible(!side);
-    if (side) {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
-        if (m_options.showCloseButton) {
-            if (!m_chip)
-                m_chip = makeCloseChip();
-            auto* chipColumn = new QVBoxLayout;
-            chipColumn->setContentsMargins(0, 12, 0, 0);
-            chipColumn->addWidget(m_chip);
-            chipColumn->addStretch(1);
-            row->addLayout(chipColumn);
-            followPanelsAbove(m_chip);
-        }
-        auto* frameBox = new QVBoxLayout;
-        frameBox->setContentsMargins(12, 12, 12, 12);
-        frameBox->addWidget(m_frame);
-        row->addLayout(frameBox);
-        m_frame->setFixedWidth(m_options.width.value_or(400));
-    } else {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        if (!m_handle)
-            m_handle = new ButtomSheetHandler(this);
-        column->addWidget(m_handle);
-        auto* frameBox = new QVBoxLayout;
-        frameBox->setContentsMargins(12, 0, 12, 12);
-        frameBox->addWidget(m_frame);
-        column->addLayout(frameBox);
-        m_frame->setMinimumWidth(0);
-        m_frame->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
-    updateGeometry();
+    if (side && m_options.showCloseButton && !m_chip)
+        m_chip = makeCloseChip();
+    if (!side && !m_handle)
+        m_handle = new ButtomSheetHandler(this);
+    layOutPanelFrame(this, m_frame, side, m_options.width.value_or(400), m_options.showCloseButton ? m_chip : nullptr,
+                     m_handle);
+    if (side && m_chip)
+        followPanelsAbove(m_chip);
 }
 
 QWidget* StandardPanelContent::makeCloseChip()

@@ -45,6 +45,16 @@ QCoro::Task<std::optional<T>> showPanel(QWidget* context, QWidget* content, Pane
     co_return co_await result;
 }
 
+// Lays `owner` out around `frame` as a side panel (`chip`, when given, in a
+// column beside it; the frame `width` wide) or as a bottom sheet (`handle`
+// above it), showing the one and hiding the other. The widgets stay children
+// of `owner`, so a change while open keeps the focus and what was typed.
+void layOutPanelFrame(QWidget* owner, QWidget* frame, bool side, int width, QWidget* chip, QWidget* handle);
+
+// Whether `content` is shown as a side panel: as its route presents it (an
+// AdaptiveRoute of openPanel), else by the window's width.
+[[nodiscard]] bool shownAsSidePanel(const QWidget* content, PanelMode mode = PanelMode::automatic);
+
 // The grey drag handle above every bottom sheet of the kit.
 class ButtomSheetHandler final : public QWidget {
     Q_OBJECT
