@@ -587,6 +587,14 @@ QSize Wordmark::sizeHint() const
     return {12 + 8 + QFontMetrics(font).horizontalAdvance(storesTexts(this).app().title()), 20};
 }
 
+// The name's width changes with the language: the bar gives it the new one.
+void Wordmark::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
+        updateGeometry();
+}
+
 void Wordmark::paintEvent(QPaintEvent*)
 {
     const Theme& theme = RootScope::themeOf(this);

@@ -138,9 +138,11 @@ class Wordmark final : public QWidget {
 public:
     explicit Wordmark(QWidget* parent = nullptr);
     [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 };
 
 }  // namespace selvo::ui

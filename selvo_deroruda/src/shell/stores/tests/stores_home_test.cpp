@@ -1,3 +1,5 @@
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/shell/remote_config/config_provider.h"
@@ -209,6 +211,27 @@ TEST_F(StoresHomeTest, TheNarrowAppBarKeepsItsMarginsInBothDirections)
             EXPECT_EQ(room.right() - place.right(), 16);
         else
             EXPECT_EQ(place.left(), 16);
+    }
+}
+
+// The narrow app bar holds the app's name whole at 460 px in every language,
+// also after a switch to a language whose name is longer than the one it
+// opened in.
+TEST_F(StoresHomeTest, TheNarrowAppBarHoldsTheNameWholeAcrossLanguageSwitches)
+{
+    openScreen(460, 800, Language::ar);
+    openHome();
+    auto* mark = find<QWidget>(QStringLiteral("wordmark"));
+    ASSERT_TRUE(mark && mark->isVisible());
+    for (const Language language : {Language::ar, Language::fr, Language::en, Language::ar}) {
+        SCOPED_TRACE(codeOf(language).toStdString());
+        runTask(scope->setLanguage(language));
+        settle();
+        const QString name = RootScope::translationsOf(mark).app().title();
+        const QFont font = RootScope::themeOf(mark).text.titleMedium.withWeight(800).font();
+        const int needed = 20 + QFontMetrics(font).horizontalAdvance(name);
+        ASSERT_TRUE(waitFor([&] { return mark->width() >= needed; }))
+            << name.toStdString() << ": " << mark->width() << " px of " << needed;
     }
 }
 
