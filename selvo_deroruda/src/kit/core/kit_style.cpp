@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -354,6 +355,12 @@ int KitStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidge
 {
     if (hint == SH_Menu_Scrollable)
         return 1;  // a long menu scrolls in one column instead of spreading over the screen
+    // Qt's button boxes (the colour picker's) as the kit's dialogs lay theirs:
+    // no stock icons, the answer last, after Cancel.
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+        return 0;
+    if (hint == SH_DialogButtonLayout)
+        return QDialogButtonBox::GnomeLayout;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 

@@ -37,6 +37,8 @@ namespace selvo::ui {
 //    outline in the muted text colour, filled with the primary colour once
 //    ticked, in either brightness.
 //  - A menu longer than the screen scrolls in one column.
+//  - Qt's button boxes show no stock icons and put the answer last, after
+//    Cancel, as the kit's dialogs do.
 //  - An ampersand in a button's or a menu action's text is shown as written,
 //    never taken as a shortcut mark (the texts come from the translations
 //    and the platform; the application has no shortcut marks).

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -138,6 +139,22 @@ void keepSwatchGridsToTheirCells(QColorDialog* dialog)
         }
 }
 
+// OK and Cancel dressed as the kit's dialog buttons: Cancel a text button, OK
+// filled and pressed by Enter (KitStyle leaves out the stock icons and puts OK last).
+void dressAnswerButtons(const QColorDialog* dialog)
+{
+    for (const QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>())
+        for (QAbstractButton* button : box->buttons()) {
+            const QDialogButtonBox::ButtonRole role = box->buttonRole(button);
+            if (role == QDialogButtonBox::AcceptRole) {
+                button->setProperty("variant", QStringLiteral("filled"));
+                markMainAction(button);
+            } else if (role == QDialogButtonBox::RejectRole) {
+                button->setProperty("variant", QStringLiteral("text"));
+            }
+        }
+}
+
 void fitPickerToWindow(QColorDialog* dialog, bool narrow)
 {
     auto* main = qobject_cast<QBoxLayout*>(dialog->layout());
@@ -192,6 +209,7 @@ QCoro::Task<std::optional<QColor>> showColorPicker(QWidget* context, QColor star
     dialog->setSizeGripEnabled(false);
     new MnemonicsDrop(dialog);
     keepSwatchGridsToTheirCells(dialog);
+    dressAnswerButtons(dialog);
     column->addWidget(dialog);
     new WindowResizeWatch(frame, [frame, dialog] { fitPickerToWindow(dialog, frame->window()->width() < kPickerSideBySide); });
     fitPickerToWindow(dialog, context->window()->width() < kPickerSideBySide);

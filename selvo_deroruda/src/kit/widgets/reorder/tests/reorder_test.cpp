@@ -1,5 +1,5 @@
 // The drag handle's start rule by window width, the column's drop positions,
-// the colour picker's answer and swatch grids, and the integration header's badge.
+// the colour picker's answer, buttons and swatch grids, and the integration header's badge.
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/integrations/integration_header.h"
 #include "selvo_deroruda/src/kit/widgets/reorder/color_picker.h"
@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -174,6 +175,37 @@ TEST_F(ReorderTest, ColourPickerTextsGoWithoutMnemonicMarks)
         << texts().join(QLatin1Char('|')).toStdString();
     dialog->reject();
     settle();
+}
+
+// OK and Cancel are the kit's dialog buttons in either direction: no stock
+// icon, Cancel a text button first in reading order, OK filled after it.
+TEST_F(ReorderTest, ColourPickerAnswersWithTheKitsDialogButtons)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(::testing::Message() << "language " << int(language));
+        open(1200, 800, language);
+        QCoro::Task<> task = pickAndDrop(window.get());
+        settle();
+        QColorDialog* dialog = openColorPicker(window.get());
+        ASSERT_NE(dialog, nullptr);
+        auto* box = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
+        QAbstractButton* ok = box->button(QDialogButtonBox::Ok);
+        QAbstractButton* cancel = box->button(QDialogButtonBox::Cancel);
+        ASSERT_TRUE(ok && cancel);
+        for (const QAbstractButton* button : box->buttons())
+            EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString();
+        EXPECT_EQ(ok->property("variant").toString(), QStringLiteral("filled"));
+        EXPECT_EQ(cancel->property("variant").toString(), QStringLiteral("text"));
+        const int okX = ok->mapTo(dialog, QPoint(0, 0)).x();
+        const int cancelX = cancel->mapTo(dialog, QPoint(0, 0)).x();
+        if (dialog->isRightToLeft())
+            EXPECT_LT(okX, cancelX);
+        else
+            EXPECT_GT(okX, cancelX);
+        dialog->reject();
+        settle();
+    }
 }
 
 // The swatch grids keep their cells' width at the start edge, in a narrow and
