@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/shell/auth/auth_messages.h"
 #include "selvo_deroruda/src/shell/auth/tests/auth_test_env.h"
+#include "selvo_deroruda/src/shell/auth/tests/counted_session_reads.h"
 #include "selvo_deroruda/src/kit/core/platform/push_messaging.h"
 
 #include "selvo/core/http_client.h"
@@ -45,9 +46,9 @@ protected:
         resetSession();
     }
 
-    AuthBloc& make()
+    AuthBloc& make(AuthCallsRef calls = sdkAuthCalls())
     {
-        bloc = std::make_unique<AuthBloc>(&push);
+        bloc = std::make_unique<AuthBloc>(std::move(calls), &push);
         QObject::connect(bloc.get(), &AuthBloc::stateChanged, [this](const AuthStatePtr& s) { states.push_back(s); });
         QObject::connect(bloc.get(), &AuthBloc::currentUserChanged, [this] { ++userChanges; });
         return *bloc;
@@ -266,24 +267,34 @@ TEST_F(AuthBlocTest, CheckWithTheServerUnreachable)
 
 TEST_F(AuthBlocTest, CheckRefusedByTheServer)
 {
+    // The check's own read is refused, through the holder's calls: the SDK's
+    // read of its own, once the hub is back, takes no refusal meant for it.
+    const CountedSessionReads reads;
     signInDemo();
-    make();
+    make(reads.calls());
     // 401: signed out without an error.
-    authServer().script("GET", "/users/auth", Answer::json(401, {{"message", "Unauthorized"}}), 1);
+    reads.refuseNext(401);
     auto result = run(AuthCheck{});
+    EXPECT_EQ(*reads.count, 1);
     EXPECT_EQ(result, AuthState::unauthenticated());
     QStringList seen = described();
     EXPECT_FALSE(seen.join(',').contains("AuthError")) << seen.join(", ").toStdString();
     EXPECT_EQ(userId(), "none");
     EXPECT_FALSE(sv.users->auth());
 
-    // 403: the error, then signed out; the current user follows the dropped session.
+    // 403: the error, then signed out; the current user follows the dropped
+    // session. The hub comes back first (its stream ended) and the SDK reads
+    // the session again on its own, answered as the server answers it.
     signInDemo();
     settle();
     EXPECT_EQ(userId(), "u1");
+    reads.refuseNext(403);
+    ASSERT_TRUE(CountedSessionReads::hubBackReadsTheSession(authServer()));
+    settle();
+    EXPECT_EQ(userId(), "u1");
     states.clear();
-    authServer().script("GET", "/users/auth", Answer::json(403, {{"message", "Forbidden"}}), 1);
     result = run(AuthCheck{});
+    EXPECT_EQ(*reads.count, 2);
     seen = described();
     ASSERT_GE(seen.size(), 4);
     EXPECT_EQ(seen.mid(0, 4), QStringList({"AuthLoading(true)", "AuthLoading(false)",

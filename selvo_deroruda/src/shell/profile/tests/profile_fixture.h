@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/shell/auth/tests/counted_session_reads.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/counter/wallet/tests/wallet_fixture.h"
@@ -23,7 +24,8 @@ public:
     std::vector<QString> gone;
 };
 
-// The wallet fixture plus the preferences store, AuthBloc and a recording navigation.
+// The wallet fixture plus the preferences store, AuthBloc (the screens' reads
+// of the session counted in `sessionReads`) and a recording navigation.
 class ProfileFixture : public WalletFixture {
 public:
     void SetUp() override
@@ -50,6 +52,7 @@ public:
     PreferencesStore* prefs = nullptr;
     AuthBloc* auth = nullptr;
     ProfileNavigation* navigation = nullptr;
+    CountedSessionReads sessionReads;
     QTemporaryDir dir;
 
 private:
@@ -57,7 +60,7 @@ private:
     {
         prefs = new PreferencesStore(dir.filePath(QStringLiteral("preferences.json")));
         scope->addHolder(prefs);
-        auth = scope->addHolder(new AuthBloc(nullptr));
+        auth = scope->addHolder(new AuthBloc(sessionReads.calls(), nullptr));
         navigation = new ProfileNavigation;
         scope->addHolder<Navigation>(navigation);
         settle();

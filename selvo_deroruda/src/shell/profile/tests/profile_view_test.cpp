@@ -437,15 +437,18 @@ TEST_F(ProfileViewTest, TheEditDialogsTakeTheKeys)
 TEST_F(ProfileViewTest, TopUpOpensTheWizardAndRefreshesTheUserWhenItCloses)
 {
     showProfile();
-    server().clearLog();
+    const int readsBefore = *sessionReads.count;
     click(find<QPushButton>(QStringLiteral("profileTopUp")));
     advance(400);
     ASSERT_NE(find<QWidget>(QStringLiteral("paymentMethodDialog")), nullptr);
-    EXPECT_TRUE(server().requests("GET", "/users/auth").empty());
+    // The hub comes back while the wizard is open (its stream ended): the SDK
+    // reads the session again on its own, which is not the profile's refresh.
+    ASSERT_TRUE(CountedSessionReads::hubBackReadsTheSession(server()));
+    EXPECT_EQ(*sessionReads.count, readsBefore);
     click(find<QPushButton>(QStringLiteral("wizardCancel")));
     advance(400);
     EXPECT_EQ(find<QWidget>(QStringLiteral("paymentMethodDialog")), nullptr);
-    EXPECT_TRUE(waitFor([&] { return !server().requests("GET", "/users/auth").empty(); }));
+    EXPECT_TRUE(waitFor([&] { return *sessionReads.count == readsBefore + 1; })) << *sessionReads.count;
 }
 
 TEST_F(ProfileViewTest, Screenshots)
