@@ -18,7 +18,6 @@
 #include "selvo/core/json_number.h"
 #include "selvo/core/model/parse.h"
 
-#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPointer>
@@ -202,28 +201,13 @@ protected:
     }
 };
 
-// Keeps the progress dialog open against Escape and the back key.
-class BlockingKeys final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        return key == Qt::Key_Escape || key == Qt::Key_Back;
-    }
-};
-
 QPointer<Route> openProgress(QWidget* context)
 {
     Route::Options options;
     options.barrierDismissible = false;
+    options.escapeDismisses = false;  // open until the ceremony ends
     auto* route = new DialogRoute(options, new PasskeyProgress);
     route->setObjectName(QStringLiteral("passkeyProgressRoute"));
-    route->installEventFilter(new BlockingKeys(route));
     route->open(OverlayHost::rootOf(context));
     return route;
 }

@@ -350,6 +350,19 @@ inline QStringList checkShown(const QWidget* route)
     return shown;
 }
 
+// Whether the application sent a submit since the `from`-th request of the
+// log: a write (what a main action sends); a read the place made meanwhile (its
+// own load, a poll) is no answer to Enter.
+inline bool submitSentSince(std::size_t from)
+{
+    const auto sent = AppFixture::server->requests();
+    for (std::size_t i = from; i < sent.size(); ++i)
+        if (sent[i].method != "GET" && sent[i].method != "HEAD" && sent[i].method != "OPTIONS" &&
+            sent[i].path.find("/__transmit/") == std::string::npos)
+            return true;
+    return false;
+}
+
 // Enter, where the route put the focus as it opened, presses its main action
 // (the kit's choice), a shown one; a main action shown disabled says why, and
 // Enter then presses nothing else.
@@ -384,7 +397,7 @@ inline void auditEnter(LayoutAudit& audit, const QString& name, Route* route)
     const std::size_t sentBefore = AppFixture::server->requests().size();
     const QStringList shownBefore = checkShown(route);
     const auto answered = [&] {
-        return !pressed.isEmpty() || !open || open->isCompleted() || AppFixture::server->requests().size() > sentBefore ||
+        return !pressed.isEmpty() || !open || open->isCompleted() || submitSentSince(sentBefore) ||
                checkShown(open) != shownBefore;
     };
     QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Return);

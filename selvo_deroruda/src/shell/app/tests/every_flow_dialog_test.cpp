@@ -16,12 +16,14 @@
 #include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/kit/widgets/filters/pinned_filters_service.h"
+#include "selvo_deroruda/src/shell/auth/passkey_authenticator.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_rows_view.h"
 #include "selvo_deroruda/src/storefront/template_editor/editor_viewport.h"
 #include "testing/stand_in/answer_gate.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 
 #include <mutex>
@@ -296,6 +298,80 @@ TEST_F(FlowHeldSends, PixelProgressOpensAndAnswersKeys)
     ASSERT_TRUE(useLanguage("fr"));
     EXPECT_TRUE(waitUntil([&] { return line && line->text() != english; }, 2000)) << english.toStdString();
     closeWhatOpened(0, kFlowOrders);
+}
+
+// A device that holds passkeys, put in the application's scope while it lives;
+// its ceremonies are never reached (the server's start is held, then refused).
+class PasskeyDevice final {
+public:
+    PasskeyDevice() : m_authenticator(AppFixture::application->scope()->addHolder<PasskeyAuthenticator>(new Supporting)) {}
+    PasskeyDevice(const PasskeyDevice&) = delete;
+    PasskeyDevice& operator=(const PasskeyDevice&) = delete;
+    ~PasskeyDevice() { delete m_authenticator.data(); }  // the scope falls back to the desktop's
+
+private:
+    class Supporting final : public PasskeyAuthenticator {
+    public:
+        QCoro::Task<bool> canAuthenticate() override { co_return true; }
+        QCoro::Task<PasskeyRegistrationResult> create(PasskeyRegistrationRequest) override
+        {
+            throw PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::cancelled, "not reached");
+            co_return {};
+        }
+        QCoro::Task<PasskeyAuthenticationResult> get(PasskeyAuthenticationRequest) override
+        {
+            throw PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::cancelled, "not reached");
+            co_return {};
+        }
+    };
+    QPointer<PasskeyAuthenticator> m_authenticator;
+};
+
+// The profile's add passkey, from the keys: the progress while the server has
+// not answered the registration's start. It stays open against Escape (the
+// ceremony has no cancel of its own), so the sweep's Escape passes it over.
+TEST_F(FlowHeldSends, PasskeyProgressOpensAndAnswersKeys)
+{
+    signInAsDemo();
+    const PasskeyDevice device;
+    HeldPosts held("/passkeys/register/start");
+    const Press press = [&held](QPointer<QWidget>& opener) -> Opened {
+        if (held.renew())
+            waitUntil([] { return AppFixture::application->scope()->snackBars()->current() != nullptr; }, 5000);
+        clearSnackBars();
+        waitUntil([] { return visible<QWidget>(QStringLiteral("passkeyProgress")) == nullptr; }, 5000);
+        auto* button = visible<QAbstractButton>(QStringLiteral("profileAddPasskey"));
+        if (!button)
+            return {};
+        for (QWidget* up = button->parentWidget(); up; up = up->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+                scroll->ensureWidgetVisible(button);  // the passkeys card lies below the fold
+                break;
+            }
+        const BeforePress before = BeforePress::take();
+        opener = button;
+        AppFixture::window->activateWindow();
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
+        waitUntil([] { return visible<QWidget>(QStringLiteral("passkeyProgress")) != nullptr; }, 5000);
+        return before.opened();
+    };
+    const DialogCase profile{QStringLiteral("/profile"), {}};
+    const QStringList faults = auditOpener(profile, QStringLiteral("flow_passkeyProgress"), press);
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "what flow_passkeyProgress opens";
+
+    ASSERT_TRUE(onRoute(profile));
+    QPointer<QWidget> opener;
+    const Opened shown = press(opener);
+    ASSERT_TRUE(shown.route);
+    EXPECT_EQ(shown.route->objectName(), QStringLiteral("passkeyProgressRoute"));
+    QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown.route->isCompleted());
+    // Let go, the refused start ends it.
+    held.renew();
+    EXPECT_TRUE(waitUntil([&] { return !shown.route || shown.route->isCompleted(); }, 5000));
+    closeWhatOpened(0, profile.location);
 }
 
 struct SignedOutCase {
