@@ -11,9 +11,12 @@
 #include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo/core/http_client.h"
+#include "selvo/selvo.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace selvo::ui::testing {
@@ -228,6 +231,61 @@ TEST_F(SweepJudging, WaitsForWhatOpensOnceTheServerAnswers)
     ASSERT_TRUE(opened.route);
     EXPECT_NE(opened.route->findChild<QWidget*>(QStringLiteral("zimouPanel")), nullptr) << auditPlace(opened.route).toStdString();
     closeWhatOpened(0, c.location);
+}
+
+// A form whose field answers Enter itself and keeps the key from the route:
+// with a save sent (a write) Enter ran what the main action runs; with only a
+// read of the store (its own load) it did nothing the merchant asked.
+TEST_F(SweepJudging, EnterAnsweredByALoadIsNoMainAction)
+{
+    const DialogCase c{QStringLiteral("/stores/s1/settings"), {}, {1280}};
+    const struct {
+        const char* method;
+        bool fault;
+    } cases[] = {{"GET", true}, {"PUT", false}};
+    for (const auto& k : cases) {
+        ASSERT_TRUE(onRoute(c));
+        auto* content = new QWidget;
+        content->setMinimumSize(300, 120);
+        auto* column = new QVBoxLayout(content);
+        auto* field = new QLineEdit(content);
+        field->setObjectName(QStringLiteral("formField"));
+        auto* save = new QPushButton(QStringLiteral("Save"), content);
+        save->setObjectName(QStringLiteral("formSave"));
+        markMainAction(save);
+        column->addWidget(field);
+        column->addWidget(save);
+        struct FieldEnter final : QObject {
+            std::string method;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Return)
+                    return false;
+                HttpRequest request;
+                request.method = QByteArray::fromStdString(method);
+                request.path = QStringLiteral("/stores/s1");
+                [](HttpRequest sent) -> QCoro::Task<> {
+                    try {
+                        co_await sv.client.send(std::move(sent));
+                    } catch (const std::exception&) {
+                    }
+                }(std::move(request));
+                return true;
+            }
+        };
+        auto* enter = new FieldEnter;
+        enter->setParent(field);
+        enter->method = k.method;
+        field->installEventFilter(enter);
+        auto* route = new DialogRoute(Route::Options{}, content);
+        route->open(OverlayHost::of(AppFixture::window.get()));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == field; }));
+        LayoutAudit audit;
+        auditEnter(audit, QStringLiteral("form"), route);
+        EXPECT_EQ(audit.faults.join(QLatin1Char('\n')).contains(QStringLiteral("Enter does not press its main action")), k.fault)
+            << k.method << ": " << audit.faults.join(QLatin1Char('\n')).toStdString();
+        closeWhatOpened(0, c.location);
+    }
 }
 
 }  // namespace
