@@ -134,7 +134,7 @@ void reportSaveFailure(QWidget* context, const std::exception_ptr& error)
     qCWarning(lcIntegrationSave).noquote() << QStringLiteral("Integration save failed: ") + describeSaveFailure(error);
     if (!context)
         return;
-    showErrorSnackBar(context, saveFailureText(error, RootScope::textsOf(context).somethingWentWrong));
+    showErrorSnackBar(context, merchantFailureWording({}, error));
 }
 
 QCoro::Task<Store> saveIntegration(QWidget* context, Store opener, IntegrationsEdit edit, SaveOptions options)

@@ -369,7 +369,9 @@ TEST_F(IntegrationsApp, CredentialsNeverReachTheLogOrAnErrorText)
     form->submit();
     ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
     EXPECT_TRUE(puts().front().body.find("sk-ai-secret-1") != std::string::npos);  // it rides the write
-    ASSERT_TRUE(waitUntil([] { return snackTexts().contains("Something went wrong, please try again."); }));
+    // The merchant reads the server's words; the log keeps the status too.
+    ASSERT_TRUE(waitUntil([] { return snackTexts().contains("Internal failure"); }));
+    EXPECT_FALSE(snackTexts().contains("HTTP")) << snackTexts().toStdString();
     ASSERT_TRUE(waitUntil([] { return logLines().join('\n').contains("HTTP 500: Internal failure"); }));
     const QString seen = logLines().join('\n') + snackTexts() + console().join('\n');
     EXPECT_FALSE(seen.contains("sk-ai-secret-1"));
@@ -820,7 +822,7 @@ TEST_F(IntegrationsApp, PixelFormFailureKeepsTheEditsAndKeysStayOutOfTheLog)
     ASSERT_TRUE(waitUntil([&] { return form->values().pixels.front().key == "tok-secret-9"; }));
     server->script("PUT", "/stores/s1", Answer::json(500, {{"message", "Internal failure"}}), 1);
     form->submit();
-    ASSERT_TRUE(waitUntil([] { return snackTexts().contains("Something went wrong, please try again."); }));
+    ASSERT_TRUE(waitUntil([] { return snackTexts().contains("Internal failure"); })) << snackTexts().toStdString();
     ASSERT_TRUE(waitUntil([&] { return !form->isSaving(); }));
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->findChild<QPushButton*>(QStringLiteral("tiktokPixelSave"))->isEnabled());

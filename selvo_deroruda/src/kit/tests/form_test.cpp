@@ -127,12 +127,22 @@ TEST_F(Forms, failuresShowTheServerMessagesOrTheSingleGenericOne)
         {"500", Language::en,
          [] () -> std::any { HttpResponse r; r.statusCode = 500; throw HttpException(HttpException::Kind::BadResponse, "500", r); },
          QStringLiteral("Something went wrong, please try again.")},
+        // The server's own words where it gave them, never its status line.
         {"422 without messages", Language::fr,
          [] () -> std::any { throw unprocessable(R"({"message":"nope"})"); },
-         QStringLiteral("Une erreur s'est produite, veuillez réessayer.")},
+         QStringLiteral("nope")},
+        {"500 with words", Language::fr,
+         [] () -> std::any {
+             HttpResponse r;
+             r.statusCode = 500;
+             r.body = R"({"message":"Service en maintenance"})";
+             throw HttpException(HttpException::Kind::BadResponse, "HTTP 500", r);
+         },
+         QStringLiteral("Service en maintenance")},
+        // No answer: the transport's text, set in the merchant's language.
         {"transport", Language::ar,
-         [] () -> std::any { throw HttpException(HttpException::Kind::Transport, "down"); },
-         QStringLiteral("حدث خطأ ما، يرجى المحاولة مرة أخرى.")},
+         [] () -> std::any { throw HttpException(HttpException::Kind::Transport, "تعذّر الوصول إلى المنصة"); },
+         QStringLiteral("تعذّر الوصول إلى المنصة")},
         {"any other", Language::en, [] () -> std::any { throw std::runtime_error("boom"); },
          QStringLiteral("Something went wrong, please try again.")},
     };

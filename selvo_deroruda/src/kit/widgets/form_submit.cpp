@@ -172,9 +172,7 @@ QCoro::Task<> FormSubmit::run()
     // save has ended): the alert card would never be seen. A cancelled request
     // was given up with the form.
     if (failure && !cancelled && (!told.stands() || pageLeftUnder(m_owner)))
-        told.showError([failure](const i18n::Translations& t) {
-            return saveFailureText(failure, kitTexts(t).somethingWentWrong);
-        });
+        told.showError(failureWording(failure));
     if (!guard)
         co_return;
     if (!failure) {
@@ -198,7 +196,8 @@ QCoro::Task<> FormSubmit::run()
 void FormSubmit::showFailure(std::exception_ptr failure)
 {
     m_failure = std::move(failure);
-    m_error = validationErrorFrom(m_failure, RootScope::textsOf(m_owner).somethingWentWrong);
+    // A 422's violations, else the server's words, the transport's text or the generic text.
+    m_error = validationErrorFrom(m_failure, failureWording(m_failure).in(RootScope::translationsOf(m_owner)));
     render();
 }
 

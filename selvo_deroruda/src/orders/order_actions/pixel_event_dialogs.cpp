@@ -4,6 +4,7 @@
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_integrations.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -121,13 +122,13 @@ QCoro::Task<> showPixelEventDialog(QWidget* context, PixelTextsOf textsOf, Pixel
     o.popOnSuccess = false;
     o.onSubmit = [host, dialogSlot, selected, send, textsOf, orderId, storeId]() -> QCoro::Task<std::any> {
         const int value = *selected;
-        QString message;
+        Wording why;
         bool sent = false;
         try {
             co_await send(value, orderId, storeId);
             sent = true;
-        } catch (const std::exception& e) {
-            message = QString::fromUtf8(e.what());
+        } catch (...) {
+            why = failureWording(std::current_exception());
         }
         if (*dialogSlot) {
             if (Route* route = Route::of(*dialogSlot))
@@ -145,9 +146,9 @@ QCoro::Task<> showPixelEventDialog(QWidget* context, PixelTextsOf textsOf, Pixel
                     return text.replace(QStringLiteral("{eventName}"), title);
                 });
             } else {
-                showErrorSnackBar(host, [textsOf, message](const i18n::Translations& t) {
+                showErrorSnackBar(host, [textsOf, why](const i18n::Translations& t) {
                     QString text = textsOf(t).errorSending;
-                    return text.replace(QStringLiteral("{error}"), message);
+                    return text.replace(QStringLiteral("{error}"), why.in(t));
                 });
             }
         }

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/token_text.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -146,13 +147,13 @@ void startBulkPixelFlow(const OrderListActionsHost& host, EventNameOf eventName,
         std::vector<QString> ids;
         for (const OrderRef& o : host.screen ? host.selectedOrders() : std::vector<OrderRef>{})
             ids.push_back(QString::fromStdString(o->id));
-        std::optional<QString> failure;
+        std::optional<Wording> failure;
         PixelSendCounts counts;
         try {
             const Json answer = co_await send(ids, storeId);
             counts = pixelSendCountsOf(answer);
-        } catch (const std::exception& e) {
-            failure = QString::fromUtf8(e.what());
+        } catch (...) {
+            failure = failureWording(std::current_exception());
         }
         if (progress)
             progress->dismiss();
@@ -162,7 +163,7 @@ void startBulkPixelFlow(const OrderListActionsHost& host, EventNameOf eventName,
         if (failure) {
             const Wording failed = [eventName, why = *failure](const i18n::Translations& now) {
                 return i18n::fillTokens(now.ordersView().pixelEvents().errorSendingEvents(),
-                                        {{u"eventName", eventName(now)}, {u"error", why}});
+                                        {{u"eventName", eventName(now)}, {u"error", why.in(now)}});
             };
             showErrorSnackBar(host.screen, failed);
             co_return std::any();

@@ -90,8 +90,7 @@ WriteFeedback standardFeedback()
 
 void showWriteFailure(QWidget* context, const std::exception_ptr& failure)
 {
-    const SelvoValidationException shown = validationErrorFrom(failure, RootScope::textsOf(context).somethingWentWrong);
-    showErrorSnackBar(context, messagesOf(shown).join(QLatin1Char('\n')));
+    showErrorSnackBar(context, failureWording(failure));
 }
 
 bool holdsUpdate(const Store& store, const StoreUpdate& update)

@@ -64,8 +64,8 @@ struct WriteFeedback {
 // "Update..." then "Updated successfully" (settingsView.messages).
 [[nodiscard]] WriteFeedback standardFeedback();
 
-// The error snack bar of a failed save: the server's messages, else "Something
-// went wrong, please try again.".
+// The error snack bar of a failed save: the server's words, else "Something
+// went wrong, please try again." (the kit's failureWording).
 void showWriteFailure(QWidget* context, const std::exception_ptr& failure);
 
 // Whether the store already holds every key of the update as sent.

@@ -694,7 +694,6 @@ TEST_F(CarriersApp, EcomanagerTrimsKeepsItsMetadataAndReportsAFailedSave)
 TEST_F(CarriersApp, ASaveLeftWithEscapeStillTellsHowItEnded)
 {
     const ordered_json refused = {{"errors", ordered_json::array({{{"message", "The token was refused"}}})}};
-    const QString generic = QStringLiteral("Something went wrong, please try again.");
     // The wizards, from a card without the member up to their last step.
     const auto mdmWizard = [this] {
         connectWithout("mdmExpress", QStringLiteral("mdmExpress"), QStringLiteral("mdmExpressSetupWizard"));
@@ -738,10 +737,10 @@ TEST_F(CarriersApp, ASaveLeftWithEscapeStillTellsHowItEnded)
         {"ecotrack", "ecotrackSettingsPanel", "ecotrackSettingsSave", nullptr, 500, QStringLiteral("Error")},
         {"ecotrack", "ecotrackSettingsPanel", "ecotrackSettingsSave", nullptr, 200, QStringLiteral("Settings saved")},
         {"yalidine", "yalidineDialog", nullptr, "yalidineAppId", 422, QStringLiteral("The token was refused")},
-        {"yalidine", "yalidineDialog", nullptr, "yalidineAppId", 500, generic},
+        {"yalidine", "yalidineDialog", nullptr, "yalidineAppId", 500, QStringLiteral("Internal failure")},  // the server's words
         {"yalidine", "yalidineDialog", nullptr, "yalidineAppId", 200, QString()},
         {"maystro", "maystroDialog", nullptr, nullptr, 422, QStringLiteral("The token was refused")},
-        {"maystro", "maystroDialog", nullptr, nullptr, 500, generic},
+        {"maystro", "maystroDialog", nullptr, nullptr, 500, QStringLiteral("Internal failure")},  // the server's words
         {"maystro", "maystroDialog", nullptr, nullptr, 200, QStringLiteral("Save")},
         {"mdmExpress", "mdmExpressSetupWizard", "mdmWizardMain", nullptr, 422, QStringLiteral("The token was refused"), mdmWizard},
         {"mdmExpress", "mdmExpressSetupWizard", "mdmWizardMain", nullptr, 200, QStringLiteral("MDM Express connected"), mdmWizard},

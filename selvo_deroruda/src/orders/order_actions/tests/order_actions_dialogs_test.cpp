@@ -79,7 +79,9 @@ TEST_F(OrderActionsDialogsTest, AMetaEventIsSentAndASendFailureClosesTheDialog)
     auto tiktok = showTiktokPixelEventDialog(window.get(), dialogOrder(), store, calls->sendTiktokPixelEvent);
     settle();
     buttonWithText(QStringLiteral("Send"))->click();
-    ASSERT_TRUE(waitFor([&] { return visibleText().contains(QStringLiteral("Error sending event: ")); }));
+    // The server's words, never its status line.
+    ASSERT_TRUE(waitFor([&] { return visibleText().contains(QStringLiteral("Error sending event: down")); }))
+        << visibleText().toStdString();
     EXPECT_EQ(server.requests("POST", "/actions/sendEventToTiktokPixel").back().body,
               R"({"event":"Purchase","storeId":"s1","orderId":"o9"})");
     advance(600);

@@ -438,7 +438,7 @@ TEST_F(ListActionsTest, BulkDeleteRetryCountsAGoneOrderAsDeleted)
     shoot(del, "order_list_actions_bulk_delete", Language::en);
     del->submit();
     ASSERT_TRUE(waitFor([&] { return del->status() == FutureStatus::error; }));
-    EXPECT_EQ(del->error()->messages(), std::vector<std::string>{"Something went wrong, please try again."});
+    EXPECT_EQ(del->error()->messages(), std::vector<std::string>{"no"});  // the server's words
     EXPECT_TRUE(server().requests("DELETE", "/orders/o3512").empty());
     EXPECT_EQ(selection.size(), 3u);
 
@@ -701,7 +701,9 @@ TEST_F(ListActionsTest, BulkPixelEvents)
     sendBulkMetaPixelEvents(host, MetaPixelEvent::lead);
     settle();
     dialog("bulkPixelDialog")->submit();
-    EXPECT_TRUE(snackShows(QStringLiteral("Error sending Lead events: HTTP 500")));
+    // The server's words, never its status line.
+    EXPECT_TRUE(snackShows(QStringLiteral("Error sending Lead events: customer 0550123456 refused")))
+        << snackText().toStdString();
     qInstallMessageHandler(previous);
     EXPECT_EQ(selection.size(), 1u);
     for (const QString& line : logged)
@@ -724,8 +726,9 @@ TEST_F(ListActionsTest, BulkPixelEventsFollowALanguageSwitch)
         {"some failed", Answer::json(200, {{"totalSuccessfulEvents", 1}, {"totalFailedEvents", 1}, {"totalOrders", 2}}),
          QStringLiteral("Successfully sent 1 event(s), 1 event(s) failed out of 2 orders"),
          QStringLiteral("1 événement(s) envoyé(s) avec succès, 1 événement(s) ont échoué sur 2 commandes")},
-        {"refused", Answer::json(500, ordered_json::object()), QStringLiteral("Error sending Lead events: HTTP 500"),
-         QStringLiteral("Erreur lors de l'envoi des événements Piste : HTTP 500")},
+        {"refused", Answer::json(500, ordered_json::object()),
+         QStringLiteral("Error sending Lead events: Something went wrong, please try again."),
+         QStringLiteral("Erreur lors de l'envoi des événements Piste : Une erreur s'est produite, veuillez réessayer.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

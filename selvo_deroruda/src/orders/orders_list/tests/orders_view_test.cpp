@@ -406,10 +406,7 @@ TEST_F(OrdersViewTest, ARefusedStatusChangeFromTheCardMenuIsToldAndTheNextOneGoe
         ASSERT_TRUE(waitFor([&] { return view->bloc().state().status == FetchStatus::error; }, 8000));
         ASSERT_TRUE(waitFor([&] { advance(100); return !snackText().isEmpty(); }));
         // The server's words, never its status line.
-        EXPECT_FALSE(snackText().contains(QStringLiteral("HTTP"))) << snackText().toStdString();
-        if (c.answer.status == 500) {
-            EXPECT_TRUE(snackText().contains(QStringLiteral("Server Error"))) << snackText().toStdString();
-        }
+        EXPECT_TRUE(selvo::testing::tellsRefusal(c, snackText())) << snackText().toStdString();
         EXPECT_EQ(statusOfRow(), OrderStatus::processing);
         advance(11000);  // the error bar goes
         ASSERT_TRUE(waitFor([&] { return snackText().isEmpty(); }));

@@ -182,7 +182,7 @@ TEST_F(CustomLabelsTest, ARefusedDeleteIsToldAndTheConfirmationStaysForAnotherTr
     click(find<QPushButton>(QStringLiteral("deleteLabelConfirm")));
     ASSERT_TRUE(waitFor([&] {
         return std::any_of(snacks->begin(), snacks->end(),
-                           [](const QString& shown) { return shown.contains("Something went wrong"); });
+                           [](const QString& shown) { return shown.contains("Server Error"); });
     }));
     ASSERT_NE(topRoute(), nullptr);
     auto* confirm = find<QPushButton>(QStringLiteral("deleteLabelConfirm"));
@@ -340,10 +340,10 @@ TEST_P(CustomLabelsClosedTest, ADialogClosedByEscapeWhileItsWriteWaitsItsTurnSti
         return std::any_of(snacks->begin(), snacks->end(), [text](const QString& shown) { return shown.contains(text); });
     };
     if (c.refused) {
-        ASSERT_TRUE(waitFor([&] { return told("Something went wrong"); }));
+        ASSERT_TRUE(waitFor([&] { return told("Server Error"); }));
         selvo::testing::spinOnce();  // a second telling would come from the same answer
         EXPECT_EQ(std::count_if(snacks->begin(), snacks->end(),
-                                [](const QString& shown) { return shown.contains("Something went wrong"); }),
+                                [](const QString& shown) { return shown.contains("Server Error"); }),
                   1);
         EXPECT_EQ(rows(QStringLiteral("labelRow-")).size(), 2u);
     } else {

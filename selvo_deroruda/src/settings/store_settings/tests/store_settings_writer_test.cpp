@@ -133,7 +133,8 @@ TEST_F(StoreSettingsWriterTest, ALanguageSwitchDuringAWriteLeavesNoLoadingBarAnd
         SCOPED_TRACE(refused ? "refused" : "accepted");
         selvo::testing::runTask(scope->setLanguage(Language::en));
         selvo::testing::AnswerGate gate;
-        Answer answer = refused ? Answer::json(500, {{"message", "Internal failure"}})
+        // A refusal without words of the server's: the system's wording, in the new language.
+        Answer answer = refused ? Answer::json(500, nlohmann::ordered_json::object())
                                 : Answer::json(200, StoresTestEnv::server().item("stores", "s1"));
         answer.held = gate.held();
         StoresTestEnv::server().script("PUT", "/stores/s1", answer, 1);
@@ -174,10 +175,11 @@ TEST_F(StoreSettingsWriterTest, ADetachedWriteThatFailsIsToldAndTheStoreStaysAsS
         writer->writeDetached(flipSwitch(), standardFeedback());
         ASSERT_TRUE(waitFor([&] { return settled == 1; }, 8000));
         QObject::disconnect(counting);
+        // The error bar after the loading one: the server's words, never its status line.
+        const QString loading = standardFeedback().loading.in(RootScope::translationsOf(page));
         ASSERT_TRUE(waitFor([&] {
             advance(100);
-            return std::any_of(shown->begin(), shown->end(),
-                               [](const QString& t) { return t.contains(QStringLiteral("Something went wrong")); });
+            return !shown->empty() && shown->back() != loading && selvo::testing::tellsRefusal(refusal, shown->back());
         })) << (shown->empty() ? std::string() : shown->back().toStdString());
         EXPECT_EQ(stores->state().store->configs->customStatusEnabled, before);
         advance(11000);
@@ -202,7 +204,7 @@ TEST_F(StoreSettingsWriterTest, AFormClosedWhileItsSaveIsOnItsWayStillTellsHowIt
         QString told;
     } cases[] = {
         {"labels dialog, refused", true, Then::escape, 422, QStringLiteral("The name is taken")},
-        {"labels dialog, failed", true, Then::escape, 500, QStringLiteral("Something went wrong, please try again.")},
+        {"labels dialog, failed", true, Then::escape, 500, QStringLiteral("Internal failure")},  // the server's words
         {"labels dialog, saved", true, Then::escape, 200, QStringLiteral("Updated successfully")},
         {"status panel, refused", false, Then::escape, 422, QStringLiteral("The name is taken")},
         {"status panel, saved", false, Then::escape, 200, QStringLiteral("Updated successfully")},
@@ -264,7 +266,7 @@ TEST_F(StoreSettingsWriterTest, AScreenLeftWhileItsWriteWaitsItsTurnStillWrites)
         QString told;
     } cases[] = {
         {"accepted", 200, QStringLiteral("Updated successfully")},
-        {"refused", 500, QStringLiteral("Something went wrong")},
+        {"refused", 500, QStringLiteral("Internal failure")},  // the server's words
     };
     // The first write of each case waits until released; the second answers the case's status.
     ui::testing::HeldStoreWrites writes;

@@ -63,10 +63,7 @@ TEST_F(AppFixture, OnboardingSkipThatCannotBeSavedIsTold)
         skipOnce();
         ASSERT_TRUE(waitUntil([&] { return !bars.isEmpty(); }, 8000));
         // The server's words, never its status line.
-        if (c.answer.status == 500) {
-            EXPECT_TRUE(bars.join('|').contains(QStringLiteral("Server Error"))) << bars.join('|').toStdString();
-            EXPECT_FALSE(bars.join('|').contains(QStringLiteral("HTTP 500"))) << bars.join('|').toStdString();
-        }
+        EXPECT_TRUE(selvo::testing::tellsRefusal(c, bars.join('|'))) << bars.join('|').toStdString();
         EXPECT_FALSE(skipped());
         SnackTexts::skip();
     }

@@ -330,7 +330,7 @@ TEST_F(BusinessPagesTest, OfTwoEqualContactsOnlyTheOneActedOnChanges)
     click(find<QPushButton>(QStringLiteral("entryDeleteConfirm")));
     ASSERT_TRUE(waitFor([&] {
         advance(3000);
-        return std::count(snacks->begin(), snacks->end(), QStringLiteral("Something went wrong, please try again.")) == 1;
+        return std::count(snacks->begin(), snacks->end(), QStringLiteral("down")) == 1;
     }));
     ASSERT_NE(find<QPushButton>(QStringLiteral("entryDeleteConfirm")), nullptr);
 

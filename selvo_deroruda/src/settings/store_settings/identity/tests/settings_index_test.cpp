@@ -1,3 +1,4 @@
+#include "selvo/core/transport_texts.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/src/shared/media/upload_zone.h"
@@ -264,8 +265,9 @@ TEST_F(SettingsIndexTest, RefusalsStayInTheDialog)
     type(input("store_descriptionField"), QStringLiteral("Autre"));
     save();
     ASSERT_TRUE(waitFor([&] { return window->findChild<FormDialog*>()->error().has_value(); }));
+    // No answer: the transport's words, in the merchant's language.
     EXPECT_EQ(messagesOf(*window->findChild<FormDialog*>()->error()),
-              QStringList{QStringLiteral("Something went wrong, please try again.")});
+              QStringList{QString::fromStdString(selvo::transportTexts().unreachable)});
     EXPECT_EQ(shown("settingsRowDescription"), QStringLiteral("Mode et maison, livrée dans les 58 wilayas."));
 }
 
@@ -518,7 +520,7 @@ TEST_F(SettingsIndexTest, RestartingTheSetupClearsBothMarksThenOpensTheGuide)
     openIndex();
     StoresTestEnv::server().script("PUT", "/stores/s1", Answer::json(500, {{"message", "down"}}), 1);
     click(find<QWidget>(QStringLiteral("settingsTile_restartSetup")));
-    ASSERT_TRUE(waitFor([&] { return snackText() == QStringLiteral("Something went wrong, please try again."); }));
+    ASSERT_TRUE(waitFor([&] { return snackText() == QStringLiteral("down"); }));  // the server's words
     EXPECT_EQ(find<QWidget>(QStringLiteral("storeOnboardingView")), nullptr);  // a failed reset opens nothing
 
     click(find<QWidget>(QStringLiteral("settingsTile_restartSetup")));
