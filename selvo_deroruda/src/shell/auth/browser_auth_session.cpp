@@ -21,6 +21,7 @@ struct BrowserAuthSession::Pending {
     QString state;
     std::coroutine_handle<> waiter;
     std::optional<QUrl> url;
+    BrowserAuthError::Reason reason = BrowserAuthError::Reason::cancelled;
     QString error;
     bool done = false;
     QMetaObject::Connection links;
@@ -48,15 +49,19 @@ BrowserAuthSession::BrowserAuthSession(QObject* parent)
 
 BrowserAuthSession::~BrowserAuthSession() { cancel(); }
 
-void BrowserAuthSession::cancel() { finish(std::nullopt, QStringLiteral("Sign-in was cancelled")); }
+void BrowserAuthSession::cancel()
+{
+    finish(std::nullopt, BrowserAuthError::Reason::cancelled, QStringLiteral("Sign-in was cancelled"));
+}
 
-void BrowserAuthSession::finish(std::optional<QUrl> url, QString error)
+void BrowserAuthSession::finish(std::optional<QUrl> url, BrowserAuthError::Reason reason, QString error)
 {
     auto pending = std::exchange(m_pending, nullptr);
     if (!pending || pending->done)
         return;
     pending->done = true;
     pending->url = std::move(url);
+    pending->reason = reason;
     pending->error = std::move(error);
     QObject::disconnect(pending->links);
     pending->timeout.reset();
@@ -83,24 +88,24 @@ QCoro::Task<QUrl> BrowserAuthSession::authenticate(QWidget* context, QUrl start,
                 qCInfo(lcBrowser) << "Ignored a callback link that does not belong to this sign-in";
                 return;
             }
-            finish(link, {});
+            finish(link, BrowserAuthError::Reason::cancelled, {});
         });
     }
     pending->timeout = RootScope::clockOf(context)->start(milliseconds(kTimeoutMs), false, this, [this, weak = std::weak_ptr<Pending>(pending)] {
         if (auto waiting = weak.lock(); waiting && waiting == m_pending)
-            finish(std::nullopt, QStringLiteral("Sign-in timed out"));
+            finish(std::nullopt, BrowserAuthError::Reason::timedOut, QStringLiteral("Sign-in timed out"));
     });
 
     qCInfo(lcBrowser).noquote() << "Opening the browser for sign-in at" << start.host() + start.path();
     if (!UrlLauncher::of(context)->launch(start))
-        finish(std::nullopt, QStringLiteral("Could not open the browser"));
+        finish(std::nullopt, BrowserAuthError::Reason::browserNotOpened, QStringLiteral("Could not open the browser"));
 
     // A named awaiter: a temporary one in the co_await expression is not safe
     // with this compiler.
     Pending::Awaiter callback{pending};
     co_await callback;
     if (!pending->url)
-        throw BrowserAuthError(pending->error.toStdString());
+        throw BrowserAuthError(pending->reason, pending->error.toStdString());
     co_return *pending->url;
 }
 

@@ -19,10 +19,16 @@ class AppLinks;
 class ClockTimer;
 
 // How a browser sign-in ended without a callback: closed by a newer start or
-// by its owner ("cancelled"), timed out, or the browser could not be opened.
+// by its owner, timed out, or the browser could not be opened. The screen words
+// it by its reason; the text is for the log.
 class BrowserAuthError final : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Reason { cancelled, timedOut, browserNotOpened };
+    BrowserAuthError(Reason reason, const std::string& text) : std::runtime_error(text), m_reason(reason) {}
+    [[nodiscard]] Reason reason() const { return m_reason; }
+
+private:
+    Reason m_reason;
 };
 
 // A one-time value for the `state` parameter: 32 random bytes, base64url.
@@ -50,7 +56,7 @@ public:
 
 private:
     struct Pending;
-    void finish(std::optional<QUrl> url, QString error);
+    void finish(std::optional<QUrl> url, BrowserAuthError::Reason reason, QString error);
 
     std::shared_ptr<Pending> m_pending;
 };

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/shell/auth/auth_fields.h"
 #include "selvo_deroruda/src/shell/auth/auth_forms.h"
+#include "selvo_deroruda/src/shell/auth/auth_messages.h"
 #include "selvo_deroruda/src/shell/auth/auth_validators.h"
 #include "selvo_deroruda/src/shell/auth/browser_auth_session.h"
 #include "selvo_deroruda/src/shell/auth/passkey_service.h"
@@ -222,18 +223,21 @@ QCoro::Task<> SigninForm::socialSignin(Provider provider)
     QUrl callback;
     try {
         callback = co_await browser->authenticate(this, start, kCallbackScheme, state);
-    } catch (const std::exception& error) {
-        const QString text = QString::fromUtf8(error.what());
-        qCInfo(lcSignin).noquote() << word << "sign-in ended without a callback:" << text;
-        if (!guard)
+    } catch (const BrowserAuthError& error) {
+        qCInfo(lcSignin).noquote() << word << "sign-in ended without a callback:" << error.what();
+        if (!guard || error.reason() == BrowserAuthError::Reason::cancelled)
             co_return;
-        const QString lower = text.toLower();
-        if (lower.contains(QLatin1String("cancelled")) || lower.contains(QLatin1String("canceled")))
-            co_return;
-        if (lower.contains(QLatin1String("network")))
-            showErrorSnackBar(this, [](const i18n::Translations& t) { return t.app().auth().connectionError(); });
-        else
-            showErrorSnackBar(this, [text](const i18n::Translations& t) { return t.app().auth().signinError(text); });
+        const bool late = error.reason() == BrowserAuthError::Reason::timedOut;
+        showErrorSnackBar(this, [late](const i18n::Translations& t) {
+            const auto& auth = t.app().auth();
+            return auth.signinError(late ? auth.signinTimedOut() : auth.browserNotOpened());
+        });
+        co_return;
+    } catch (...) {
+        const AuthFailureText failure = authFailureText(std::current_exception(), AuthMessageTable::auth);
+        qCInfo(lcSignin).noquote() << word << "sign-in ended without a callback:" << failure.logged;
+        if (guard)
+            showErrorSnackBar(this, failure.shown);
         co_return;
     }
     const QString code = QUrlQuery(callback).queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/shell/auth/tests/auth_view_fixture.h"
 
+#include "selvo_deroruda/src/shell/auth/browser_auth_session.h"
 #include "selvo_deroruda/src/shell/auth/passkey_service.h"
 #include "selvo_deroruda/src/shell/auth/social_buttons.h"
 
@@ -116,6 +117,42 @@ TEST_F(SocialSignin, ANewStartReplacesTheWaitingOneSilently)
     deliver(QStringLiteral("selvo://auth?code=c7&state=") + first);
     waitFor([] { return false; }, 200);
     EXPECT_TRUE(callbacks().empty());
+}
+
+// A browser sign-in that ends without its callback is told in the merchant's
+// language, read again on a language switch, never in the session's English.
+TEST_F(SocialSignin, ASignInEndedWithoutItsCallbackIsToldInTheMerchantsLanguage)
+{
+    const struct {
+        const char* what;
+        bool browserOpens;
+        QString english, french;
+    } cases[] = {
+        {"browser not opened", false, QStringLiteral("Sign-in error: Could not open the browser"),
+         QStringLiteral("Erreur de connexion : Impossible d'ouvrir le navigateur")},
+        {"timed out", true,
+         QStringLiteral("Sign-in error: The browser did not send the sign-in back in time. Please try again"),
+         QStringLiteral("Erreur de connexion : Le navigateur n'a pas renvoyé la connexion à temps. Veuillez réessayer")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        selvo::testing::runTask(scope->setLanguage(Language::fr));
+        launcher->answer = c.browserOpens;
+        startGitHub();
+        if (c.browserOpens)
+            advance(BrowserAuthSession::kTimeoutMs);
+        ASSERT_TRUE(waitFor([&] {
+            advance(50);
+            return showsText(c.french);
+        })) << shownTexts().join(u'|').toStdString();
+        selvo::testing::runTask(scope->setLanguage(Language::en));
+        EXPECT_TRUE(waitFor([&] {
+            advance(50);
+            return showsText(c.english);
+        })) << shownTexts().join(u'|').toStdString();
+        advance(11000);  // the bar goes
+    }
+    launcher->answer = true;
 }
 
 TEST_F(SocialSignin, GoogleAndAppleStayInert)
