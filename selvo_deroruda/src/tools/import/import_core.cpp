@@ -190,22 +190,31 @@ QString failureText(const std::exception_ptr& error)
 
 QString exceptionText(const QString& message) { return QStringLiteral("Exception: ") + message; }
 
-Wording fetchFailureWording(const std::exception_ptr& failure)
+namespace {
+
+// The request's own failure, under the fetch's wrapping.
+std::exception_ptr innermostFailure(std::exception_ptr failure)
 {
-    // The request's own failure, under the fetch's wrapping.
-    std::exception_ptr inner = failure;
     for (bool nested = true; nested;) {
         nested = false;
         try {
-            std::rethrow_exception(inner);
+            std::rethrow_exception(failure);
         } catch (const std::nested_exception& wrapped) {
             if (wrapped.nested_ptr()) {
-                inner = wrapped.nested_ptr();
+                failure = wrapped.nested_ptr();
                 nested = true;
             }
         } catch (...) {
         }
     }
+    return failure;
+}
+
+}  // namespace
+
+Wording fetchFailureWording(const std::exception_ptr& failure)
+{
+    const std::exception_ptr inner = innermostFailure(failure);
     try {
         std::rethrow_exception(inner);
     } catch (const HttpException&) {
@@ -240,15 +249,52 @@ QString unreadProductName(const Json& item, std::size_t index)
     return QStringLiteral("#") + QString::number(index + 1);
 }
 
-QStringList skippedLines(const std::vector<SkippedProduct>& skipped)
+QStringList skippedLines(const std::vector<SkippedProduct>& skipped, const i18n::Translations& texts)
 {
     QStringList out;
-    for (const SkippedProduct& product : skipped)
-        out.append(product.reason.isEmpty() ? product.name : product.name + QStringLiteral(" (") + product.reason + u')');
+    for (const SkippedProduct& product : skipped) {
+        const QString reason = product.reason.in(texts);
+        out.append(reason.isEmpty() ? product.name : product.name + QStringLiteral(" (") + reason + u')');
+    }
     return out;
 }
 
-QString readFailureReason(const QString& message)
+namespace {
+
+// The reader's name of a kind of value ("a list"), in the merchant's words.
+std::optional<QString> kindWords(const QString& kind, const i18n::Translations& t)
+{
+    const auto& w = t.app().general().import();
+    const std::pair<const char*, QString> kinds[] = {
+        {"a list", w.kindList()},       {"an object", w.kindObject()}, {"a number", w.kindNumber()},
+        {"text", w.kindText()},         {"a boolean", w.kindBoolean()}, {"a date-time text", w.kindDateTime()},
+        {"null", w.kindNull()},
+    };
+    for (const auto& [name, words] : kinds)
+        if (kind == QLatin1String(name))
+            return words;
+    return std::nullopt;
+}
+
+// What the reader found wrong with a value, in the merchant's words.
+QString readProblemWords(const QString& what, const i18n::Translations& t)
+{
+    const auto& w = t.app().general().import();
+    if (what == QLatin1String("required value is missing or null"))
+        return w.readMissing();
+    static const QRegularExpression wrongKind(QStringLiteral(R"(^expected (.+), got (.+)$)"));
+    if (const QRegularExpressionMatch match = wrongKind.match(what); match.hasMatch()) {
+        const std::optional<QString> expected = kindWords(match.captured(1), t);
+        const std::optional<QString> got = kindWords(match.captured(2), t);
+        if (expected && got)
+            return w.readExpected(*expected, *got);
+    }
+    return w.readUnreadable();
+}
+
+}  // namespace
+
+Wording readFailureReason(const QString& message)
 {
     // The reader writes "Type.key: Type.key[2]: what was wrong", with the bare
     // type name where a nested value was not an object.
@@ -264,12 +310,24 @@ QString readFailureReason(const QString& message)
         else if (!typeName.match(parts.at(i)).hasMatch())
             break;
     }
-    if (i == 0)
-        return message;
-    QString what = parts.mid(i).join(QStringLiteral(": "));
-    if (what == QLatin1String("required value is missing or null"))
-        what = QStringLiteral("missing");
-    return keys.isEmpty() ? what : keys.join(u'.') + QStringLiteral(": ") + what;
+    const QString what = parts.mid(i).join(QStringLiteral(": "));
+    const QString path = keys.join(u'.');
+    return [path, what](const i18n::Translations& t) {
+        const QString problem = readProblemWords(what, t);
+        return path.isEmpty() ? problem : path + QStringLiteral(": ") + problem;
+    };
+}
+
+Wording skippedLinkReason(const std::exception_ptr& failure)
+{
+    const std::exception_ptr inner = innermostFailure(failure);
+    try {
+        std::rethrow_exception(inner);
+    } catch (const JsonReadError& unread) {
+        return readFailureReason(QString::fromUtf8(unread.what()));
+    } catch (...) {
+    }
+    return fetchFailureWording(failure);
 }
 
 void logSkippedProduct(const QString& name, const char* why)

@@ -107,14 +107,17 @@ void setListedPrice(ProductVariantOption& option, ListedPrice listed);
 // A product of an answer left out, by the name it goes by, and why.
 struct SkippedProduct {
     QString name;
-    QString reason;  // the key that did not read and what was wrong with it
-    bool operator==(const SkippedProduct&) const = default;
+    Wording reason;  // the key that did not read and what was wrong with it, or why its fetch failed
 };
-// "Name (reason)" of each, for the note above the products.
-[[nodiscard]] QStringList skippedLines(const std::vector<SkippedProduct>& skipped);
+// "Name (reason)" of each in the language of `texts`, for the note above the products.
+[[nodiscard]] QStringList skippedLines(const std::vector<SkippedProduct>& skipped, const i18n::Translations& texts);
 // A read failure as the merchant sees it: the keys from the product down and
-// what was wrong ("meta.description: missing"); other texts stay as they are.
-[[nodiscard]] QString readFailureReason(const QString& message);
+// what was wrong in the merchant's words ("meta.description: missing"); a
+// failure of another shape reads as an unreadable value (its text is for the log).
+[[nodiscard]] Wording readFailureReason(const QString& message);
+// Why a link was left out: its answer's read failure as readFailureReason words
+// it, else fetchFailureWording's.
+[[nodiscard]] Wording skippedLinkReason(const std::exception_ptr& failure);
 
 // What a source shows of its failed fetch while it holds one (its `error()`).
 template <class P>

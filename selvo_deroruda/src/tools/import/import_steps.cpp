@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -36,13 +37,20 @@ SkippedProductsNote::SkippedProductsNote(const ImportProvider* provider, QWidget
     refresh();
 }
 
+void SkippedProductsNote::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        refresh();
+}
+
 void SkippedProductsNote::refresh()
 {
-    const QStringList skipped = m_provider ? skippedLines(m_provider->skippedProducts()) : QStringList();
+    const i18n::Translations& texts = RootScope::translationsOf(this);
+    const QStringList skipped = m_provider ? skippedLines(m_provider->skippedProducts(), texts) : QStringList();
     setVisible(!skipped.isEmpty());
     if (!skipped.isEmpty())
-        setText(RootScope::translationsOf(this).app().general().import().skippedProducts(
-            qint64(skipped.size()), skipped.join(QStringLiteral("; "))));
+        setText(texts.app().general().import().skippedProducts(qint64(skipped.size()), skipped.join(QStringLiteral("; "))));
 }
 
 ProductSelectionStep::ProductSelectionStep(ImportProvider* provider, std::function<std::vector<ProductTile>()> tiles,

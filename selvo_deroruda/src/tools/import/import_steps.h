@@ -16,11 +16,14 @@ namespace selvo::ui::import {
 class ImportProvider;
 
 // The products the last fetch left out because they could not be read, by
-// name; hidden when there are none.
+// name and why; hidden when there are none.
 class SkippedProductsNote final : public QLabel {
 public:
-    // Follows the provider's changes.
+    // Follows the provider's changes and the language.
     SkippedProductsNote(const ImportProvider* provider, QWidget* parent);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void refresh();

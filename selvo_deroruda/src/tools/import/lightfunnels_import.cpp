@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <array>
+#include <exception>
 #include <cmath>
 
 Q_DECLARE_LOGGING_CATEGORY(lcImport)
@@ -113,7 +114,7 @@ QCoro::Task<LightfunnelsProduct> LightfunnelsService::fetchProductByUrl(ImportCa
         const Json answer = co_await std::move(fetch);
         out = modelFromJson<LightfunnelsProduct>(answer);
     } catch (...) {
-        throw SelvoError((kFetchFailed + failureText(std::current_exception())).toStdString());
+        std::throw_with_nested(SelvoError((kFetchFailed + failureText(std::current_exception())).toStdString()));
     }
     co_return std::move(*out);
 }
@@ -229,10 +230,10 @@ QCoro::Task<> LightfunnelsImportProvider::fetchProduct(QString urls)
         } catch (...) {
             if (!guard)
                 co_return;
-            const QString failure = failureText(std::current_exception());
+            const std::exception_ptr failure = std::current_exception();
             qCWarning(lcImport).noquote() << "Error fetching product from URL" << withoutQueries(link) + QStringLiteral(":")
-                                          << failure;
-            skipped.push_back({withoutQueries(link), readFailureReason(failure.mid(kFetchFailed.size()))});
+                                          << failureText(failure);
+            skipped.push_back({withoutQueries(link), skippedLinkReason(failure)});
         }
     }
     setSkipped(std::move(skipped));

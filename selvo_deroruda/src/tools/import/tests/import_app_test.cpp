@@ -544,6 +544,42 @@ TEST_F(ImportApp, TheCardsStepNamesTheSkippedProducts)
     useLanguage("en");
 }
 
+// A Lightfunnels link left out says why in the merchant's language: the
+// server's words for a refused fetch, the reader's finding in the texts for an
+// answer that does not read; the note reads again on a language switch.
+TEST_F(ImportApp, TheLightfunnelsNoteSaysWhyEachLinkWasLeftOutInTheMerchantsLanguage)
+{
+    catalogue("lightfunnels:https://lf.example/p/good", lightfunnelsProduct(1, "Good"));
+    catalogue("lightfunnels:https://lf.example/p/bad", {{"id", 3}, {"title", "Bad"}});
+    useLanguage("fr");
+    auto* page = open<LightfunnelsImportPage>(QStringLiteral("/stores/s1/tools/import/lightfunnels"));
+    ASSERT_TRUE(page);
+    page->findChild<QPlainTextEdit*>(QStringLiteral("productLinksField"))
+        ->setPlainText(QStringLiteral("https://lf.example/p/good\nhttps://lf.example/p/bad\nhttps://lf.example/p/gone"));
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("checkProduct")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page->step() == 1; }, 8000));
+    QLabel* note = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        note = page->findChild<QLabel*>(QStringLiteral("importSkippedNote"));
+        return note && note->isVisible();
+    }));
+    shot(QStringLiteral("lightfunnels-skipped-fr"));
+    const struct {
+        const char* language;
+        QString unread;
+    } languages[] = {{"fr", QStringLiteral(": manquant)")}, {"ar", QStringLiteral(": مفقود)")}, {"en", QStringLiteral(": missing)")}};
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.language);
+        useLanguage(l.language);
+        ASSERT_TRUE(waitUntil([&] { return note->text().contains(l.unread); })) << note->text().toStdString();
+        // The stand-in refuses an unknown link with its own words.
+        EXPECT_TRUE(note->text().contains(QStringLiteral("https://lf.example/p/gone (Shop not found)"))) << note->text().toStdString();
+        EXPECT_FALSE(note->text().contains(QStringLiteral("HTTP"))) << note->text().toStdString();
+        EXPECT_TRUE(note->text().contains(QStringLiteral("https://lf.example/p/bad ("))) << note->text().toStdString();
+        shot(QStringLiteral("lightfunnels-skipped-%1").arg(QLatin1String(l.language)));
+    }
+}
+
 TEST_F(ImportApp, ToolsPageOpensFromTheOverviewAndLaysOutByWidth)
 {
     open<QWidget>(QStringLiteral("/stores/s1"));

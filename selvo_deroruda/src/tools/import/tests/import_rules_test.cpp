@@ -3,6 +3,8 @@
 #include "selvo/core/model/parse.h"
 #include "selvo/products/product_create.h"
 #include "selvo/products/product_offer.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/translation_table.h"
 #include "selvo_deroruda/src/tools/import/catalogue_read.h"
 #include "selvo_deroruda/src/tools/import/foorweb_import.h"
 #include "selvo_deroruda/src/tools/import/html_markdown.h"
@@ -14,6 +16,8 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 namespace selvo::ui::import {
@@ -25,6 +29,16 @@ template <class M>
 M read(const ordered_json& json)
 {
     return parseModel<M>(json.dump());
+}
+
+// The texts of a language, as the screens read them.
+const i18n::Translations& importTexts(i18n::AppLocale locale = i18n::AppLocale::en)
+{
+    static std::map<i18n::AppLocale, std::unique_ptr<i18n::Translations>> loaded;
+    std::unique_ptr<i18n::Translations>& texts = loaded[locale];
+    if (!texts)
+        texts = i18n::Translations::create(i18n::TranslationTable::parse(i18n::embeddedTable(locale), locale));
+    return *texts;
 }
 
 TEST(ImportCuts, CountUtf16UnitsAndNeverSplitAPair)
@@ -463,7 +477,8 @@ TEST(LightfunnelsMapping, ColoursOfTheFirstOption)
         const Catalogue<LightfunnelsProduct> catalogue = readCatalogue<LightfunnelsProduct>({Json::parse(json.dump())});
         EXPECT_TRUE(catalogue.products.empty()) << value.dump();
         ASSERT_EQ(catalogue.skipped.size(), 1u) << value.dump();
-        EXPECT_TRUE(catalogue.skipped[0].reason.contains(QStringLiteral("options"))) << catalogue.skipped[0].reason.toStdString();
+        const QString reason = catalogue.skipped[0].reason.in(importTexts());
+        EXPECT_TRUE(reason.contains(QStringLiteral("options"))) << reason.toStdString();
     }
     // A colour description whose channels are not all numbers describes no colour: the name decides.
     json["options"][0]["options"] = {"Navy Blue", "Sand"};
@@ -550,18 +565,32 @@ TEST(ImportCore, ACatalogueKeepsWhatReadsAndNamesWhatDoesNot)
     ASSERT_EQ(read.products.size(), 2u);
     EXPECT_EQ(read.products[0].name, "First");
     EXPECT_EQ(read.products[1].name, "Second");
-    const std::vector<SkippedProduct> skipped{{"Named", "images: expected a list, got text"},
-                                              {"By title", "name: expected text, got a number"},
-                                              {"42", "quantity: expected an object, got text"},
-                                              {"#5", "expected an object, got text"},
-                                              {"#6", "price: expected an object, got a list"}};
-    EXPECT_EQ(skippedLines(read.skipped).join(u'|').toStdString(), skippedLines(skipped).join(u'|').toStdString());
-    // The reason names the keys from the product down.
-    EXPECT_EQ(readFailureReason(QStringLiteral("YouCanProduct.meta: YouCanProductMeta.description: required value is missing or null")),
-              QStringLiteral("meta.description: missing"));
-    EXPECT_EQ(readFailureReason(QStringLiteral("YouCanProduct.images[2]: YouCanProductImage: expected an object, got text")),
-              QStringLiteral("images[2]: expected an object, got text"));
-    EXPECT_EQ(readFailureReason(QStringLiteral("HTTP 404: not found")), QStringLiteral("HTTP 404: not found"));
+    const QStringList skipped{"Named (images: expected a list, got text)", "By title (name: expected text, got a number)",
+                              "42 (quantity: expected an object, got text)", "#5 (expected an object, got text)",
+                              "#6 (price: expected an object, got a list)"};
+    EXPECT_EQ(skippedLines(read.skipped, importTexts()), skipped) << skippedLines(read.skipped, importTexts()).join(u'|').toStdString();
+    // The reason names the keys from the product down, and what was wrong in the merchant's language.
+    const struct {
+        const char* message;
+        i18n::AppLocale locale;
+        QString shown;
+    } reasons[] = {
+        {"YouCanProduct.meta: YouCanProductMeta.description: required value is missing or null", i18n::AppLocale::en,
+         "meta.description: missing"},
+        {"YouCanProduct.images[2]: YouCanProductImage: expected an object, got text", i18n::AppLocale::en,
+         "images[2]: expected an object, got text"},
+        {"YouCanProduct.images[2]: YouCanProductImage: expected an object, got text", i18n::AppLocale::fr,
+         "images[2]: un objet attendu, du texte reçu"},
+        {"YouCanProduct.meta: YouCanProductMeta.description: required value is missing or null", i18n::AppLocale::ar,
+         "meta.description: مفقود"},
+        {"LightfunnelsProduct.price: expected a number, got null", i18n::AppLocale::ar,
+         "price: المتوقع رقم، والموجود قيمة فارغة"},
+        // A failure of another shape names no English of the program's.
+        {"HTTP 404: not found", i18n::AppLocale::fr, "valeur illisible"},
+        {"LightfunnelsProduct.created_at: not a date-time: \"x\"", i18n::AppLocale::en, "created_at: unreadable value"},
+    };
+    for (const auto& r : reasons)
+        EXPECT_EQ(readFailureReason(QString::fromUtf8(r.message)).in(importTexts(r.locale)), r.shown) << r.message;
     // A name too long for a message is cut.
     EXPECT_EQ(unreadProductName(Json::parse(R"({"name": ")" + std::string(300, 'n') + R"("})"), 0).size(), 80);
 }
@@ -1029,7 +1058,7 @@ std::optional<ordered_json> mapped(P, const ordered_json& item)
 {
     const Catalogue<P> read = readCatalogue<P>({Json::parse(item.dump())});
     if (read.products.empty()) {
-        ADD_FAILURE() << "skipped: " << read.skipped.at(0).reason.toStdString();
+        ADD_FAILURE() << "skipped: " << read.skipped.at(0).reason.in(importTexts()).toStdString();
         return std::nullopt;
     }
     return mappedOnto(read.products[0]).toJson().value();
