@@ -30,6 +30,13 @@ QString currencySymbolShown(const std::string& code, const std::string& symbol, 
     return QString::fromStdString(symbol.empty() ? code : symbol);
 }
 
+QString currencyNameShown(const std::string& code, const std::string& name, const i18n::Translations& texts)
+{
+    if (const QString* known = texts.app().general().currencyNames().textByKey(QString::fromStdString(code).toLower()))
+        return *known;
+    return QString::fromStdString(name.empty() ? code : name);
+}
+
 QString storeCurrencySymbol(const std::optional<StoreConfigs>& configs, const i18n::Translations& texts)
 {
     const std::optional<StoreCurrencyConfig> currency = getCurrency(configs);

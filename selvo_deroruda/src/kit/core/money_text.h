@@ -28,6 +28,11 @@ namespace selvo::ui {
 // the dinar's as above whatever symbol the record holds, another's as given, else its code.
 [[nodiscard]] QString currencySymbolShown(const std::string& code, const std::string& symbol,
                                           const i18n::Translations& texts);
+// The name of a currency a record gives with its code: a code our tables know
+// (rows keyed by the code in lower case) named in the language of `texts`,
+// another by the name given, else its code.
+[[nodiscard]] QString currencyNameShown(const std::string& code, const std::string& name,
+                                        const i18n::Translations& texts);
 // The symbol of a store's selected currency so; empty for a store without one.
 [[nodiscard]] QString storeCurrencySymbol(const std::optional<StoreConfigs>& configs, const i18n::Translations& texts);
 

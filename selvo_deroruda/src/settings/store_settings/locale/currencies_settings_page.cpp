@@ -54,12 +54,13 @@ private:
     [[nodiscard]] LocaleRow rowOf(const Currency& currency) const override
     {
         const QString code = QString::fromStdString(currency.code);
-        const QString symbol =
-            currencySymbolShown(currency.code, currency.symbol.value_or(std::string()), RootScope::translationsOf(this));
+        const i18n::Translations& texts = RootScope::translationsOf(this);
+        const QString symbol = currencySymbolShown(currency.code, currency.symbol.value_or(std::string()), texts);
+        const QString name = currencyNameShown(currency.code, currency.name, texts);
         return {currency.code,
                 symbol,
                 false,
-                QString::fromStdString(currency.name),
+                name,
                 code + QStringLiteral(" • ") + symbol,
                 false,
                 {},

@@ -42,15 +42,16 @@ private:
     [[nodiscard]] LocaleEntry entry(const Currency& currency) const
     {
         const QString code = QString::fromStdString(currency.code);
-        const QString symbol =
-            currencySymbolShown(currency.code, currency.symbol.value_or(std::string()), RootScope::translationsOf(this));
+        const i18n::Translations& texts = RootScope::translationsOf(this);
+        const QString symbol = currencySymbolShown(currency.code, currency.symbol.value_or(std::string()), texts);
+        const QString name = currencyNameShown(currency.code, currency.name, texts);
         return {currency.code,
                 symbol,
                 false,
-                QString::fromStdString(currency.name),
+                name,
                 code + QStringLiteral(" • ") + symbol,
                 false,
-                code + QStringLiteral(" ") + QString::fromStdString(currency.name) + QStringLiteral(" ") + symbol};
+                QStringList{code, name, QString::fromStdString(currency.name), symbol}.join(u' ')};
     }
     [[nodiscard]] std::optional<LocaleEntry> entryOf(const std::string& code) const override
     {

@@ -64,6 +64,16 @@ protected:
     {
         return find<QWidget>(m_prefix + QStringLiteral("Row-") + QLatin1String(code));
     }
+    // The texts a row shows, label by label.
+    [[nodiscard]] QStringList rowTexts(const char* code) const
+    {
+        QStringList shown;
+        if (QWidget* entry = row(code))
+            for (const QLabel* label : entry->findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    shown << label->text();
+        return shown;
+    }
     void press(const char* code, const QString& button)
     {
         click(row(code)->findChild<QToolButton*>(button));
@@ -346,14 +356,7 @@ TEST_F(LocalePagesTest, CurrenciesAllAddedAndTheSheetAddsWithoutSaving)
 // keeps its own symbol.
 TEST_F(LocalePagesTest, CurrencySymbolsNameTheDinarInTheLanguageShown)
 {
-    const auto texts = [&](const char* code) {
-        QStringList shown;
-        if (QWidget* entry = row(code))
-            for (const QLabel* label : entry->findChildren<QLabel*>())
-                if (!label->text().isEmpty())
-                    shown << label->text();
-        return shown.join(QLatin1Char('|'));
-    };
+    const auto texts = [&](const char* code) { return rowTexts(code).join(QLatin1Char('|')); };
     openScreen(900, 700, Language::ar);
     open(&currenciesPage, QStringLiteral("currencies"),
          {{"currencies", R"([{"code":"USD","symbol":"$","precision":2,"rate":1},{"code":"DZD","symbol":"DA","precision":2,"rate":1}])"},
@@ -371,6 +374,39 @@ TEST_F(LocalePagesTest, CurrencySymbolsNameTheDinarInTheLanguageShown)
             EXPECT_FALSE(dinar.contains(QStringLiteral("DA"))) << dinar.toStdString();
         }
         EXPECT_TRUE(texts("USD").contains(QStringLiteral("$"))) << texts("USD").toStdString();
+    }
+}
+
+// A currency's name reads in the language shown for a code the texts know,
+// also after a switch; one they do not know keeps the platform's name.
+TEST_F(LocalePagesTest, CurrencyNamesReadInTheLanguageShown)
+{
+    StoresTestEnv::server().put("currencies", {{"id", "XAF"}, {"code", "XAF"}, {"name", "Central African Franc"},
+                                               {"symbol", "FCFA"}, {"decimals", 0}, {"rate", 0.2},
+                                               {"metadata", ordered_json::object()},
+                                               {"createdAt", "2026-11-01T09:00:00.000Z"}});
+    const auto texts = [&](const char* code) { return rowTexts(code); };
+    openScreen(900, 700, Language::fr);
+    open(&currenciesPage, QStringLiteral("currencies"),
+         {{"currencies", R"([{"code":"USD","symbol":"$","precision":2,"rate":1},{"code":"DZD","symbol":"DA","precision":2,"rate":1},)"
+                         R"({"code":"XAF","symbol":"FCFA","precision":0,"rate":1}])"},
+          {"selectedCurrency", R"("DZD")"}});
+    const struct {
+        Language language;
+        QString dollar, dinar;
+    } cases[] = {
+        {Language::fr, QStringLiteral("Dollar américain"), QStringLiteral("Dinar algérien")},
+        {Language::ar, QStringLiteral("دولار أمريكي"), QStringLiteral("دينار جزائري")},
+        {Language::en, QStringLiteral("US Dollar"), QStringLiteral("Algerian Dinar")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.language));
+        selvo::testing::runTask(scope->setLanguage(c.language));
+        EXPECT_TRUE(waitFor([&] {
+            settle();
+            return texts("USD").contains(c.dollar) && texts("DZD").contains(c.dinar);
+        })) << texts("USD").join(u'|').toStdString() << " / " << texts("DZD").join(u'|').toStdString();
+        EXPECT_TRUE(texts("XAF").contains(QStringLiteral("Central African Franc"))) << texts("XAF").join(u'|').toStdString();
     }
 }
 
