@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
@@ -45,17 +46,6 @@ using store_settings::settingsLabel;
 using store_settings::SettingsTextField;
 
 namespace {
-
-QString errorText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
 
 QToolButton* deleteButton(const QString& name, QWidget* parent)
 {
@@ -233,14 +223,15 @@ private:
         m_submit->setText(m_priceId ? general.save() : general.add());
         m_submit->setBusy(m_busy);
         showStackPage(m_stack, m_stack->widget(m_busy && !m_loaded ? 0 : 1));
-        m_error->setVisible(!m_errorText.isEmpty());
-        m_error->setText(m_errorText);
+        m_error->setVisible(m_failure.has_value());
+        m_error->setText(m_failure ? m_failure->in(RootScope::translationsOf(this)) : QString());
         const Theme& theme = RootScope::themeOf(this);
         m_error->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 12px; padding: 12px; margin: 0 16px;")
                                    .arg(theme.colors.errorContainer.name(), theme.colors.onErrorContainer.name()));
         m_selector->setEnabled(m_countries.has_value() && !offeredCountries().empty());
         if (!m_countries)
-            m_selector->setText(m_countriesFailed.isEmpty() ? prices.chooseCountry() : prices.countriesLoadFailed(m_countriesFailed));
+            m_selector->setText(m_countriesFailed ? prices.countriesLoadFailed(m_countriesFailed->in(RootScope::translationsOf(this)))
+                                                  : prices.chooseCountry());
         else
             m_selector->setText(offeredCountries().empty() ? prices.noCountriesAvailable() : prices.chooseCountry());
     }
@@ -266,7 +257,7 @@ private:
                 for (const DraftCountry& country : self->m_draft.countries)
                     self->addCountryCard(country.code);
             } else {
-                self->m_errorText = errorText(failure);
+                self->m_failure = failureWording(failure);
             }
             self->m_busy = false;
             self->refresh();
@@ -282,10 +273,10 @@ private:
                 if (!self)
                     co_return;
                 self->m_countries = std::move(page.data);
-            } catch (const std::exception& e) {
+            } catch (...) {
                 if (!self)
                     co_return;
-                self->m_countriesFailed = QString::fromUtf8(e.what());
+                self->m_countriesFailed = failureWording(std::current_exception());
             }
             self->relabel();
             self->refresh();
@@ -551,7 +542,7 @@ private:
         if (!checkShowingFirstProblem(this, [this] { return m_name->validate(); }))
             return;
         m_busy = true;
-        m_errorText.clear();
+        m_failure.reset();
         refresh();
         [](QPointer<ShippingPriceCreateView> self, ShippingPricesCallsRef calls, PriceDraft opened, PriceDraft draft,
            std::string storeId, std::optional<QString> id) -> QCoro::Task<> {
@@ -575,9 +566,9 @@ private:
                 co_return;
             self->m_busy = false;
             if (failure) {
-                self->m_errorText = errorText(failure);
-                showErrorSnackBar(self, [error = self->m_errorText](const i18n::Translations& t) {
-                    return t.shippingPrices().saveFailed(error);
+                self->m_failure = failureWording(failure);
+                showErrorSnackBar(self, [why = *self->m_failure](const i18n::Translations& t) {
+                    return t.shippingPrices().saveFailed(why.in(t));
                 });
                 self->refresh();
                 co_return;
@@ -599,9 +590,9 @@ private:
     PriceDraft m_opened;  // as loaded: an update sends what changed from it
     bool m_busy = false;
     bool m_loaded = false;
-    QString m_errorText;
+    std::optional<Wording> m_failure;  // the load's or the save's
     std::optional<std::vector<Country>> m_countries;
-    QString m_countriesFailed;
+    std::optional<Wording> m_countriesFailed;
     std::map<QString, std::vector<State>> m_states;
     std::map<QString, CountryCard> m_cards;
     QLabel* m_title;

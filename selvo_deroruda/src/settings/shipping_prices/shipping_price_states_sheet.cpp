@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -139,10 +140,10 @@ public:
                         self->m_sheet.available.push_back({code, localizedName(state.name, state.locales, language)});
                 }
                 self->m_loaded = true;
-            } catch (const std::exception& e) {
+            } catch (...) {
                 if (!self)
                     co_return;
-                self->m_failed = QString::fromUtf8(e.what());
+                self->m_failed = failureWording(std::current_exception());
             }
             self->render();
         }(this, m_calls, m_country, language);
@@ -190,21 +191,21 @@ private:
     {
         const auto& texts = RootScope::translationsOf(this).shippingPrices();
         m_search->setPlaceholderText(texts.searchState());
-        const QString failed = m_failed.isEmpty() ? QString() : texts.statesLoadFailed(m_failed);
+        const QString failed = m_failed ? texts.statesLoadFailed(m_failed->in(RootScope::translationsOf(this))) : QString();
         const std::vector<StateOption> listed = listedStates(m_sheet);
         const bool all = allListedSelected(m_sheet);
-        const bool ready = m_loaded && m_failed.isEmpty();
+        const bool ready = m_loaded && !m_failed;
         m_all->setVisible(ready && !listed.empty());
         m_allText->setVisible(ready && !listed.empty());
         m_count->setVisible(ready && !listed.empty());
         m_all->setChecked(all);
         m_allText->setText(all ? texts.deselectAll() : texts.selectAll());
         m_count->setText(texts.selectedCount(int(m_sheet.selected.size())));
-        m_selectionNote->setVisible(!m_failed.isEmpty() || (m_loaded && listed.empty() && m_sheet.query.isEmpty()));
-        m_selectionNote->setText(!m_failed.isEmpty() ? failed : texts.noStatesAvailable());
+        m_selectionNote->setVisible(m_failed || (m_loaded && listed.empty() && m_sheet.query.isEmpty()));
+        m_selectionNote->setText(m_failed ? failed : texts.noStatesAvailable());
         m_add->setText(texts.addStatesCount(int(m_sheet.selected.size())));
         m_add->setEnabled(!m_sheet.selected.empty());
-        if (!m_failed.isEmpty()) {
+        if (m_failed) {
             m_empty->setText(failed);
             m_stack->setCurrentWidget(m_empty);
             return;
@@ -242,7 +243,7 @@ private:
     std::vector<QString> m_held;
     StatesSheet m_sheet;
     bool m_loaded = false;
-    QString m_failed;
+    std::optional<Wording> m_failed;
     QLabel* m_mark;
     QToolButton* m_close;
     QLineEdit* m_search;

@@ -194,7 +194,7 @@ TEST_F(ShippingPriceEditorTest, AFailedLoadShowsTheErrorAndSavesNothing)
     ASSERT_TRUE(waitLoaded());
     auto* error = find<QLabel>(QStringLiteral("shippingPriceError"));
     EXPECT_TRUE(error->isVisible());
-    EXPECT_FALSE(error->text().isEmpty());
+    EXPECT_EQ(error->text(), QStringLiteral("boom"));  // the server's words, never its status line
     EXPECT_EQ(error->textFormat(), Qt::PlainText);
     shot(QStringLiteral("shipping_price_failed_en"));
     click(find<QPushButton>(QStringLiteral("shippingPriceSubmit")));
