@@ -172,6 +172,21 @@ QCoro::Task<> ProductLandingPageEditorScreen::takeWrittenPage()
     }
 }
 
+// The page as the save left it, with what others wrote meanwhile: shown under
+// what was typed since the save left, and the next save's base.
+void ProductLandingPageEditorScreen::takeSavedPage(const TemplateData& sent, const ProductLandingPage& answer)
+{
+    m_stored = sent;
+    if (!m_controller)
+        return;
+    try {
+        m_stored = m_controller->takeSaved(sent, TemplateData::fromJson(answer.defaults.json()));
+        m_page = answer;
+    } catch (const std::exception&) {
+        // a document the editor cannot show: it keeps its own
+    }
+}
+
 QCoro::Task<> ProductLandingPageEditorScreen::save(TemplateData document)
 {
     if (!m_page)
@@ -187,9 +202,9 @@ QCoro::Task<> ProductLandingPageEditorScreen::save(TemplateData document)
         auto finding = calls->findPage(id);
         const ProductLandingPage fresh = co_await std::move(finding);
         auto task = calls->updatePage(landing_editor::landingPageDocumentUpdate(opened, document, fresh), id);
-        co_await std::move(task);
+        const ProductLandingPage answer = co_await std::move(task);
         if (guard)
-            m_stored = document;
+            takeSavedPage(document, answer);
         told.showSuccess([](const i18n::Translations& t) { return t.templateEditor().saved(); });
     } catch (const selvo::model::EntryGone&) {
         // an edit laid over a node, section or page deleted meanwhile: nothing was sent

@@ -47,6 +47,7 @@ private:
     // The page written elsewhere (a teammate through the hub, another screen)
     // while nothing was changed here: the editor shows its document.
     QCoro::Task<> takeWrittenPage();
+    void takeSavedPage(const template_doc::TemplateData& sent, const ProductLandingPage& answer);
     void render();
     void setContent(QWidget* content);
     QWidget* buildAppBar(const QString& title, bool withBack);

@@ -233,4 +233,15 @@ TemplateData documentOver(const TemplateData& opened, const TemplateData& mine, 
             .props = propsOver(opened.props, mine.props, theirs.props)};
 }
 
+SavedDocument savedDocument(const TemplateData& sent, const TemplateData& now, const TemplateData& written)
+{
+    if (now == sent)
+        return {.shown = written, .base = written};
+    try {
+        return {.shown = documentOver(sent, now, written), .base = written};
+    } catch (const model::EntryGone&) {
+        return {.shown = now, .base = sent};
+    }
+}
+
 }  // namespace selvo::template_doc

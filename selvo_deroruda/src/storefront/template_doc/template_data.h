@@ -96,4 +96,16 @@ struct TemplateData final {
 // throws model::EntryGone rather than lose the edit.
 [[nodiscard]] TemplateData documentOver(const TemplateData& opened, const TemplateData& mine, const TemplateData& theirs);
 
+// An editor's document once its save was answered: `sent` is what it held when
+// the save left, `now` what it holds, `written` the document the server holds
+// after the save (with what others wrote meanwhile). It shows `written` with
+// what was typed since the save left laid over it, and builds its next save on
+// `written`. An edit since to a part `written` no longer holds keeps `now` over
+// `sent`, so the next save refuses it as any such edit.
+struct SavedDocument final {
+    TemplateData shown;
+    TemplateData base;
+};
+[[nodiscard]] SavedDocument savedDocument(const TemplateData& sent, const TemplateData& now, const TemplateData& written);
+
 }  // namespace selvo::template_doc

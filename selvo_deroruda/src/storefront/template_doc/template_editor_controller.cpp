@@ -323,6 +323,14 @@ void TemplateEditorController::updateData(const Json& json)
     emit changed();
 }
 
+TemplateData TemplateEditorController::takeSaved(const TemplateData& sent, const TemplateData& written)
+{
+    SavedDocument taken = savedDocument(sent, m_data, written);
+    if (!(taken.shown == m_data))
+        updateData(taken.shown.toJson());
+    return std::move(taken.base);
+}
+
 bool TemplateEditorController::isDefaultSharedPropValue(std::string_view key, const Json& value)
 {
     if (key != kResponsive || !value.isObject())

@@ -102,6 +102,11 @@ public:
     // leaves everything as it was. Notifies twice; the page shown stays when
     // the document has it, else the document's first page.
     void updateData(const Json& json);
+    // A save of `sent` answered with `written` (with what others wrote
+    // meanwhile): shows it under what was typed since the save left
+    // (`savedDocument`), replacing the document only when that differs;
+    // answers the next save's base. Throws as updateData.
+    TemplateData takeSaved(const TemplateData& sent, const TemplateData& written);
 
     // One prop of the selected node (root, layout child or slot child); none
     // removes it. Keys are single names: "a.b" is a prop named "a.b".

@@ -251,6 +251,20 @@ QCoro::Task<> TemplateEditorView::takeWrittenStore()
     }
 }
 
+// The store's document as the save left it, with what others wrote meanwhile:
+// shown under what was typed since the save left, and the next save's base.
+void TemplateEditorView::takeSavedStore(const TemplateData& sent, const std::optional<Store>& answer)
+{
+    m_stored = sent;
+    if (!answer || !m_controller)
+        return;
+    try {
+        m_stored = m_controller->takeSaved(sent, rules::storeDocument(*answer, m_defaults));
+    } catch (const std::exception&) {
+        // a document the editor cannot show: it keeps its own
+    }
+}
+
 QCoro::Task<> TemplateEditorView::save()
 {
     if (m_busy.saving || !m_controller)
@@ -292,10 +306,10 @@ QCoro::Task<> TemplateEditorView::save()
                     update.metadata = rules::metadataWithEditedDocument(fresh, defaults, opened, document);
                     return std::optional<StoreUpdate>(std::move(update));
                 });
-            co_await std::move(write);
+            const std::optional<Store> answer = co_await std::move(write);
             saved = true;
             if (guard)
-                m_stored = document;
+                takeSavedStore(document, answer);
         }
     } catch (const selvo::model::EntryGone&) {
         gone = true;  // an edit laid over a node, section or page deleted meanwhile: nothing was sent

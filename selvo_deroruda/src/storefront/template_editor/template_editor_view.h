@@ -101,6 +101,7 @@ private:
     // The store's document written elsewhere (a teammate through the hub,
     // another screen) while nothing was changed here: the editor shows it.
     QCoro::Task<> takeWrittenStore();
+    void takeSavedStore(const template_doc::TemplateData& sent, const std::optional<Store>& answer);
     void setPreviewUrl(const std::optional<QString>& url);
     void render();
     void setContent(QWidget* content);

@@ -356,6 +356,50 @@ TEST_F(LandingEditorTest, SaveKeepsWhatATeammateWroteToThePageMeanwhile)
     ASSERT_TRUE(waitFor([&] { return snackText() == QStringLiteral("Saved"); })) << snackText().toStdString();
 }
 
+// A save answered with what a teammate wrote meanwhile shows it: the editor
+// takes the page written, with what was typed while the save was on its way
+// laid over it, and builds its next save on it. The parameter: the colour
+// typed while the save was out, if any.
+class LandingEditorSavedTest : public LandingEditorTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LandingEditorSavedTest, ASavedEditorShowsWhatATeammateWroteMeanwhileUnderWhatWasTypedSince)
+{
+    const std::string typedWhileSaving = GetParam();
+    const std::string colour = typedWhileSaving.empty() ? "#000000" : typedWhileSaving;
+    auto* editor = openEditor(QStringLiteral("lp6200"), fetched("lp6200"));
+    ASSERT_NE(editor->controller(), nullptr);
+    editor->controller()->updateThemeProperty("primaryColor", Json("#000000"));
+    ordered_json stored = server().item("product_landing_pages", "lp6200");
+    stored["defaults"]["props"]["fontFamily"] = "Cairo";
+    stored["defaults"]["pages"]["landing_page"]["sections"]["main"]["components"][4]["props"]["size"] = 40;
+    server().put("product_landing_pages", stored);
+    selvo::testing::AnswerGate gate;
+    server().route("PUT", "/product_landing_pages/lp6200", gate.holdThenPass());
+    click(find<QPushButton>(QStringLiteral("templateEditorSave")));
+    ASSERT_TRUE(waitFor([] { return !server().requests("PUT", "/product_landing_pages/lp6200").empty(); }, 8000));
+    if (!typedWhileSaving.empty())
+        editor->controller()->updateThemeProperty("primaryColor", Json(typedWhileSaving));
+    gate.open();
+    ASSERT_TRUE(waitFor([&] { return snackText() == QStringLiteral("Saved"); }, 8000)) << snackText().toStdString();
+    const auto shown = [&] { return *editor->controller()->data().toJson(); };
+    EXPECT_TRUE(waitFor([&] { return shown()["props"]["fontFamily"] == "Cairo"; }, 8000)) << shown()["props"].dump();
+    EXPECT_EQ(shown()["pages"]["landing_page"]["sections"]["main"]["components"][4]["props"]["size"], 40);
+    EXPECT_EQ(shown()["props"]["primaryColor"], colour);
+
+    // The next save sends what changed since the answer, over what the page holds then.
+    stored = server().item("product_landing_pages", "lp6200");
+    stored["defaults"]["props"]["fontFamily"] = "Tajawal";
+    server().put("product_landing_pages", stored);
+    server().clearLog();
+    click(find<QPushButton>(QStringLiteral("templateEditorSave")));
+    ASSERT_TRUE(waitFor([] { return !server().requests("PUT", "/product_landing_pages/lp6200").empty(); }, 8000));
+    const ordered_json sent = server().requests("PUT", "/product_landing_pages/lp6200").front().json()["defaults"];
+    EXPECT_EQ(sent["props"]["fontFamily"], "Tajawal");
+    EXPECT_EQ(sent["props"]["primaryColor"], colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedSince, LandingEditorSavedTest, ::testing::Values("", "#222222"));
+
 // The page written elsewhere (another screen, a teammate through the hub)
 // while the editor is open: an editor with nothing changed shows it; one with
 // changes keeps them, and its save lays them over the page.

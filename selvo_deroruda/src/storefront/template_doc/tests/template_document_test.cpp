@@ -482,5 +482,42 @@ TEST(TemplateDocumentMerge, KeepsWhatWasWrittenElsewhereWhereTheEditorLeftIt)
     EXPECT_EQ(documentOver(read(opened), read(mine), read(opened)).toJson().dump(), read(mine).toJson().dump());
 }
 
+// What an editor shows and builds on once its save is answered: the document
+// written with what was typed since the save left laid over it; a part typed
+// into since that the document written no longer holds keeps the editor's.
+TEST(TemplateDocumentMerge, ASavedEditorTakesTheDocumentWrittenUnderWhatWasTypedSince)
+{
+    using nlohmann::ordered_json;
+    const auto doc = [](const char* color, const char* font, ordered_json nodes) {
+        const ordered_json d = {{"pages", {{"home", {{"props", ordered_json::object()},
+                                                     {"sections", {{"main", {{"components", nodes}}}}}}}}},
+                                {"props", {{"color", color}, {"font", font}}}};
+        return TemplateData::fromJson(Json::parse(d.dump()));
+    };
+    const auto n = [](const char* id, int v) { return ordered_json{{"type", "box"}, {"instanceId", id}, {"props", {{"v", v}}}}; };
+    const TemplateData sent = doc("blue", "x", {n("a", 1), n("b", 1)});
+    const TemplateData written = doc("blue", "y", {n("a", 1), n("b", 1)});  // a teammate's font
+    const TemplateData bGone = doc("blue", "y", {n("a", 1)});
+    struct Case {
+        const char* name;
+        TemplateData now;
+        TemplateData written;
+        TemplateData shown;
+        TemplateData base;
+    };
+    const Case cases[] = {
+        {"nothing typed since", sent, written, written, written},
+        {"a colour typed since", doc("green", "x", {n("a", 1), n("b", 1)}), written,
+         doc("green", "y", {n("a", 1), n("b", 1)}), written},
+        {"a node typed into since, gone meanwhile", doc("blue", "x", {n("a", 1), n("b", 2)}), bGone,
+         doc("blue", "x", {n("a", 1), n("b", 2)}), sent},
+    };
+    for (const Case& c : cases) {
+        const SavedDocument taken = savedDocument(sent, c.now, c.written);
+        EXPECT_EQ(taken.shown.toJson().dump(), c.shown.toJson().dump()) << c.name;
+        EXPECT_EQ(taken.base.toJson().dump(), c.base.toJson().dump()) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace selvo::template_doc

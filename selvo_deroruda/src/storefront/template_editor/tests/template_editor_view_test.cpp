@@ -301,6 +301,51 @@ TEST_F(TemplateEditorViewTest, SaveKeepsWhatATeammateWroteToTheTemplateMeanwhile
     EXPECT_EQ(putBody("s1")["metadata"]["templateData"]["props"]["primaryColor"], "#111111");
 }
 
+// A save answered with what a teammate wrote meanwhile shows it: the editor
+// takes the document written, with what was typed while the save was on its
+// way laid over it, and builds its next save on it. The parameter: the colour
+// typed while the save was out, if any.
+class TemplateEditorSavedTest : public TemplateEditorViewTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TemplateEditorSavedTest, ASavedEditorShowsWhatATeammateWroteMeanwhileUnderWhatWasTypedSince)
+{
+    const std::string typedWhileSaving = GetParam();
+    const std::string colour = typedWhileSaving.empty() ? "#000000" : typedWhileSaving;
+    chooseStore("s1");
+    auto* view = openRoute("s1");
+    ASSERT_NE(view->controller(), nullptr);
+    view->controller()->updateThemeProperty("primaryColor", Json("#000000"));
+    ordered_json s1 = storeRecord("s1");
+    s1["metadata"]["templateData"]["props"]["fontFamily"] = "Cairo";
+    s1["metadata"]["templateData"]["pages"]["blog"]["sections"]["main"]["components"][0]["props"]["text"] = "Soldes";
+    server().put("stores", s1);
+    selvo::testing::AnswerGate gate;
+    server().route("PUT", "/stores/s1", gate.holdThenPass());
+    server().clearLog();
+    click(find<QPushButton>(QStringLiteral("templateEditorSave")));
+    ASSERT_TRUE(waitFor([] { return !server().requests("PUT", "/stores/s1").empty(); }, 8000));
+    if (!typedWhileSaving.empty())
+        view->controller()->updateThemeProperty("primaryColor", Json(typedWhileSaving));
+    gate.open();
+    ASSERT_TRUE(waitFor([&] { return snackText().contains("Template saved"); }, 8000));
+    const auto shown = [&] { return *view->controller()->data().toJson(); };
+    EXPECT_TRUE(waitFor([&] { return shown()["props"]["fontFamily"] == "Cairo"; }, 8000)) << shown()["props"].dump();
+    EXPECT_EQ(shown()["pages"]["blog"]["sections"]["main"]["components"][0]["props"]["text"], "Soldes");
+    EXPECT_EQ(shown()["props"]["primaryColor"], colour);
+
+    // The next save sends what changed since the answer, over what the store holds then.
+    s1 = storeRecord("s1");
+    s1["metadata"]["templateData"]["props"]["fontFamily"] = "Tajawal";
+    server().put("stores", s1);
+    server().clearLog();
+    click(find<QPushButton>(QStringLiteral("templateEditorSave")));
+    ASSERT_TRUE(waitFor([&] { return !view->isSaving() && !putBody("s1").is_null(); }, 8000));
+    EXPECT_EQ(putBody("s1")["metadata"]["templateData"]["props"]["fontFamily"], "Tajawal");
+    EXPECT_EQ(putBody("s1")["metadata"]["templateData"]["props"]["primaryColor"], colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedSince, TemplateEditorSavedTest, ::testing::Values("", "#222222"));
+
 // A teammate deleted the node edited here meanwhile: the save sends nothing and
 // says so, the editor keeps the edit; once the node is deleted here too, the
 // other edits go.
