@@ -364,7 +364,7 @@ TEST_F(ToolbarScreenTest, SearchAsksTheServerAndAllCountsTheListWithoutIt)
     view->updateFilters(accepted);
     ASSERT_TRUE(waitFor([&] { return allCount() == acceptedHere; }));
     ASSERT_EQ(loads(), filtered + 2);
-    const auto& count = server().requests("GET", "/orders").back();
+    const auto count = server().requests("GET", "/orders").back();  // a copy: the list is a temporary
     EXPECT_EQ(count.queryValues("limit"), std::vector<std::string>{"1"});
     EXPECT_TRUE(count.queryValues("q").empty());
     EXPECT_EQ(count.queryValues("status"), std::vector<std::string>{"accepted"});
