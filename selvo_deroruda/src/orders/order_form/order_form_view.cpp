@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/orders/order_form/order_form_dates.h"
 #include "selvo_deroruda/src/orders/order_form/order_form_parts.h"
@@ -203,8 +204,12 @@ CreateOrUpdateOrderForm::~CreateOrUpdateOrderForm() = default;
 
 void CreateOrUpdateOrderForm::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         render();
+        // The checks shown read again in the language switched to.
+        if (m_validated)
+            validateOpenSections();
+    }
     QWidget::changeEvent(event);
 }
 
@@ -722,8 +727,8 @@ bool CreateOrUpdateOrderForm::validateOpenSections()
     }
     if (m_sections[QStringLiteral("control")]->isOpen()) {
         std::optional<QString> note;
-        if (v.internalNote.size() > 1000)
-            note = QStringLiteral("Value must have a length less than or equal to 1000.");
+        if (const auto tooLong = fieldRules().maxLength(1000)(v.internalNote))
+            note = tooLong->in(t);
         showFieldError(m_note, m_noteError, QStringLiteral("note"), note);
         ok = ok && !note;
     }

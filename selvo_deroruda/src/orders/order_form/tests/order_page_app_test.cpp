@@ -718,6 +718,44 @@ TEST_F(AppFixture, ACustomFieldsCheckSpeaksTheWindowsLanguage)
     useLanguage("en");
 }
 
+// The work note's length check reads in the window's language, and again in the one switched to.
+TEST_F(AppFixture, AWorkNoteTooLongSaysSoInTheWindowsLanguage)
+{
+    useLanguage("en");
+    signInDemo();
+    server->clearLog();
+    QPointer<CreateOrUpdateOrderForm> form = openForm(QStringLiteral("/stores/s1/orders/create"));
+    ASSERT_NE(form, nullptr);
+    form->setSectionOpen(QStringLiteral("control"), true);
+    QLineEdit* note = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (note = visible<QLineEdit>(QStringLiteral("internalNote"))) != nullptr; }));
+    note->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(note, QString(1001, u'x'));
+    form->saveAction();
+    struct Case {
+        const char* code;
+        QString message;
+    } cases[] = {{"en", QStringLiteral("Value must have a length less than or equal to 1000.")},
+                 {"fr", QStringLiteral("La valeur doit avoir une longueur inférieure ou égale à 1000.")},
+                 {"ar", QStringLiteral("يجب أن لا يزيد طول القيمة المدخلة عن 1000.")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        useLanguage(c.code);
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(waitUntil([&] { return labelText(QStringLiteral("internalNoteError")) == c.message; }))
+            << labelText(QStringLiteral("internalNoteError")).toStdString();
+    }
+    EXPECT_TRUE(server->requests("POST", "/orders").empty());
+    // One character less and the check clears as it is typed.
+    QTest::keyClick(note, Qt::Key_Backspace);
+    EXPECT_TRUE(waitUntil([] { return visible<QLabel>(QStringLiteral("internalNoteError")) == nullptr; }));
+    useLanguage("en");
+    AppFixture::application->router()->go(QStringLiteral("/stores/s1/analytics"));
+    ASSERT_TRUE(waitUntil([] { return leaveAnswer("confirmAccept") != nullptr; }));
+    leaveAnswer("confirmAccept")->click();
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/analytics")));
+}
+
 // The totals under the items speak the language switched to while the form is open.
 TEST_F(AppFixture, TheTotalsFollowALanguageSwitch)
 {
