@@ -23,6 +23,8 @@ public:
     [[nodiscard]] bool isSelected() const { return m_selected; }
     [[nodiscard]] const QString& label() const { return m_label; }
     [[nodiscard]] QSize sizeHint() const override;
+    // Never narrower than its label: a narrow dialog scrolls its toolbar instead.
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
