@@ -1,8 +1,8 @@
 // The dialog sweep's table of what the catalogue's editors open deep inside
 // themselves: the variants wizard's attribute panel, its questions and
 // choosers, the product's own integrations and their removal, the landing page
-// tabs' delete, the detailed description's sheet and its leave question, the
-// product template editor, and the landing image composer's panels. Each is
+// tabs' delete, the detailed description's sheet, its leave question and its AI
+// writer, the product template editor, and the landing image composer's panels. Each is
 // reached as the merchant reaches it, on records staged for it, and audited as
 // every_panel_test.cpp audits what a card opens.
 
@@ -173,6 +173,9 @@ const std::vector<PanelCase>& catalogueCases()
          {}},
         {{QStringLiteral("/stores/s11/products/p120"), QStringLiteral("body_discard"), bodyCloseAfterAnEdit, {}, {}, {}, {},
           Qt::Key_Space},
+         {}},
+        // An empty description offers to write it with AI.
+        {{kCatalogueProduct, QStringLiteral("body_ai"), shown(QStringLiteral("bodyCreateWithAi")), {}, {}, {}, {}, Qt::Key_Space},
          {}},
         {{kCatalogueProduct, QStringLiteral("template_editor"),
           through({QStringLiteral("advancedSettingsCard"), QStringLiteral("customTemplateCardToggle")},

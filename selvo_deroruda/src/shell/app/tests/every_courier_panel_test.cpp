@@ -2,7 +2,7 @@
 // (a key pair's dialog, a webhook's address, an account's figures, a picker's
 // list, a batch's question), the stores home's narrow language menu and its
 // logo's file dialog, the store's language tiles (a row's menu, the list to
-// add from, a custom language) and the logo studio's recording. Each is
+// add from, a custom language), a pixel's status rules and the logo studio's recording. Each is
 // reached as the merchant reaches it and audited as every_panel_test.cpp
 // audits what a card opens. Last, the sweep's own rule: only the place opened
 // is judged, never the page under it.
@@ -138,6 +138,11 @@ const std::vector<InPlaceCase>& inPlaceCases()
          QStringLiteral("panelAction1"), QStringLiteral("maystroWebhookUrl")},
         {kIntegrations, QStringLiteral("carrier_yalidineWebhook"), {QStringLiteral("yalidineCard")},
          QStringLiteral("panelAction1"), QStringLiteral("yalidineWebhookCopy")},
+        // A pixel's status rules, from its overview's tile.
+        {kIntegrations, QStringLiteral("pixel_metaRules"), {QStringLiteral("metaPixelCard")},
+         QStringLiteral("metaPixelRulesTile"), QStringLiteral("pixelStatusRulesPanel")},
+        {kIntegrations, QStringLiteral("pixel_tiktokRules"), {QStringLiteral("tiktokPixelCard")},
+         QStringLiteral("tiktokPixelRulesTile"), QStringLiteral("pixelStatusRulesPanel")},
         {QStringLiteral("/stores/s1/settings/languages"), QStringLiteral("languages_custom"),
          {QStringLiteral("languagesAdd")}, QStringLiteral("languagesCustom"), QStringLiteral("customLanguageAdd")},
     };

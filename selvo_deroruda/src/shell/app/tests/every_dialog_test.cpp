@@ -112,6 +112,7 @@ const std::vector<DialogCase>& dialogCases()
         {QStringLiteral("/stores/s1/settings/colors"), {}},
         {QStringLiteral("/stores/s1/settings/branches"), {}},
         {QStringLiteral("/stores/s1/settings/contacts"), {}},
+        {QStringLiteral("/stores/s1/settings/location"), {}},
         {QStringLiteral("/stores/s1/settings/subdomain"), {}},
         {QStringLiteral("/stores/s1/settings/domain"), {}},
         {QStringLiteral("/stores/s1/settings/languages"), {}},
