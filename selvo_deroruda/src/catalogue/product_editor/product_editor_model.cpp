@@ -670,7 +670,7 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
         result.entryGone = !result.templatePartGone;
         result.message = QString::fromUtf8(gone.what());
     } catch (...) {
-        result.message = failureText(std::current_exception());
+        result.failure = std::current_exception();
     }
     if (!guard)
         co_return result;

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <set>
 #include <string>
@@ -221,7 +222,8 @@ public:
 
     struct SaveResult {
         bool ok = false;
-        QString message;                      // the error text on failure ("\n"-joined violations)
+        QString message;                      // why it did not start, or the entry gone
+        std::exception_ptr failure;           // what refused it: read in the language shown
         bool entryGone = false;               // an option, offer or add-on changed here was deleted meanwhile
         bool templatePartGone = false;        // a part of the product's template changed here was, the same
         std::optional<std::string> createdId; // a created product's id

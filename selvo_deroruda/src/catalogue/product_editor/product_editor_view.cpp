@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
@@ -458,7 +459,10 @@ private:
             co_return;
         }
         if (!result.ok) {
-            showErrorSnackBar(this, result.message);
+            if (result.failure)
+                showErrorSnackBar(this, failureWording(result.failure));
+            else
+                showErrorSnackBar(this, result.message);
             co_return;
         }
         if (!creating) {

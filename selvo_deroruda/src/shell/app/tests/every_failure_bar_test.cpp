@@ -117,6 +117,10 @@ const std::vector<FailureBarCase>& failureBarCases()
          pressingThrough({}, QStringLiteral("recalculateButton")), {{"POST", "/orders/calculate"}}},
         {QStringLiteral("/stores/s1/shipping_rates"), QStringLiteral("wallet_transfers"),
          pressingThrough({}, QStringLiteral("walletBadge")), {{"GET", "/transfers"}}},
+        {QStringLiteral("/stores/s1/settings/custom-labels"), QStringLiteral("labels_delete"),
+         pressingThrough({QStringLiteral("labelDelete")}, QStringLiteral("deleteLabelConfirm")), {{"PUT", "/stores/[^/]+"}}},
+        {QStringLiteral("/stores/s1/products/p61"), QStringLiteral("product_save"), pressingThrough({}, QStringLiteral("productEditorSave")),
+         {{"PUT", "/products/.+"}, {"PATCH", "/products/.+"}}},
         {QStringLiteral("/stores/s1/template"), QStringLiteral("template_publish"),
          pressingThrough({}, QStringLiteral("templateEditorPublish")), {{"GET", "/store_templates"}}},
     };
