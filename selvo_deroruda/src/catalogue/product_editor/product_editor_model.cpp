@@ -478,17 +478,17 @@ QCoro::Task<> ProductEditorModel::load()
     setLoading(true);
     const QString id = QString::fromStdString(m_id);
     std::optional<Product> found;
-    std::optional<QString> error;
+    std::exception_ptr failure;
     try {
         auto finding = m_calls->findProduct(id);
         found = co_await std::move(finding);
     } catch (...) {
-        error = failureText(std::current_exception());
+        failure = std::current_exception();
     }
     if (!guard)
         co_return;
     m_loading = false;
-    m_loadError = error;
+    m_loadFailure = failure;
     if (found) {
         m_product = found;
         m_slug = QString::fromStdString(found->slug);

@@ -139,7 +139,8 @@ public:
 
     [[nodiscard]] bool isLoading() const { return m_loading; }
     // The text of the last failed load; Update stays off until a load succeeds.
-    [[nodiscard]] const std::optional<QString>& loadError() const { return m_loadError; }
+    // What refused the last load, none once one succeeded.
+    [[nodiscard]] const std::exception_ptr& loadFailure() const { return m_loadFailure; }
     [[nodiscard]] bool canSave() const;
     // Whether leaving would lose something: a loaded product's form differs
     // from what was loaded or last saved (its slug too), a new one's from the
@@ -261,7 +262,7 @@ private:
     ProductEditorValues m_loadedValues;  // the base of the changes a save sends
     QString m_loadedSlug;
     bool m_loading = false;
-    std::optional<QString> m_loadError;
+    std::exception_ptr m_loadFailure;
     std::vector<Category> m_categories;
     bool m_categoriesLoading = false;
     std::optional<QString> m_categoriesError;

@@ -397,13 +397,20 @@ private:
             m_pages->setCurrentIndex(1);
         else
             m_pages->setCurrentIndex(2);
-        if (const auto& error = m_model->loadError())
-            m_errorText->setText(*error);
+        showLoadFailure();
         m_save->setEnabled(m_model->canSave());
+    }
+
+    // In the language shown: the platform's own message, else the kit's words.
+    void showLoadFailure()
+    {
+        if (const std::exception_ptr& failure = m_model->loadFailure())
+            m_errorText->setText(failureWording(failure).in(editorTexts(this)));
     }
 
     void retranslate()
     {
+        showLoadFailure();
         const auto& t = editorTexts(this);
         const auto& e = t.merchantStoreProductsCreateView();
         m_save->setText(m_model->mode() == ProductEditorMode::create ? t.g().save() : e.editor().updateLabel());

@@ -181,6 +181,43 @@ TEST_F(AppFixture, UpdatingSendsWhatChangedAndKeepsTheFormOnErrors)
     EXPECT_TRUE(visible<QPushButton>(QStringLiteral("productEditorSave"))->isEnabled());
 }
 
+// A refused save or load is told in the merchant's words, read again after a
+// language switch, never as the program's status line.
+TEST_F(AppFixture, ARefusedSaveOrLoadSpeaksTheWindowsLanguage)
+{
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("nameField")) != nullptr; }));
+    type(QStringLiteral("nameField"), QStringLiteral("Sandales"));
+    server->script("PUT", "/products/p1", Answer::json(500, ordered_json::object()), 1);
+    SnackTexts snacks;
+    click(QStringLiteral("productEditorSave"));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Something went wrong, please try again.")));
+    useLanguage("fr");
+    const auto barText = [] {
+        QWidget* bar = application->scope()->snackBars()->current();
+        auto* text = bar ? bar->findChild<QLabel*>(QStringLiteral("snackBarText")) : nullptr;
+        return text ? text->text() : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return barText() == QStringLiteral("Une erreur s'est produite, veuillez réessayer."); }))
+        << barText().toStdString();
+
+    server->script("GET", "/products/p1", Answer::json(500, ordered_json::object()), 1);
+    auto& router = *application->router();
+    router.go(QStringLiteral("/stores/s1/orders"));
+    if (QWidget* leave = visible(QStringLiteral("confirmAccept")))
+        click(leave->objectName());
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/orders")));
+    router.go(QStringLiteral("/stores/s1/products/p1"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("productEditorError")) != nullptr; }));
+    EXPECT_EQ(labelText(QStringLiteral("productEditorErrorText")).toStdString(), "Une erreur s'est produite, veuillez réessayer.");
+    useLanguage("ar");
+    EXPECT_TRUE(waitUntil([] {
+        return labelText(QStringLiteral("productEditorErrorText")) == QStringLiteral("حدث خطأ ما، يرجى المحاولة مرة أخرى.");
+    })) << labelText(QStringLiteral("productEditorErrorText")).toStdString();
+    useLanguage("en");
+}
+
 TEST_F(AppFixture, ASaveKeepsWhatOthersChangedWhileTheEditorWasOpen)
 {
     useLanguage("en");
