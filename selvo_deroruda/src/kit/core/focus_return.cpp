@@ -109,11 +109,17 @@ bool onPageNotShown(const QWidget* w)
     return false;
 }
 
-// The page that held the place is no longer shown (the merchant went to
-// another screen): nothing there is the place's any more.
+// The page that held the place is no longer the one shown (the merchant went
+// to another screen): nothing there is the place's any more, also while it
+// stays shown under the next one fading in.
 bool pageLeft(const ControlPlace& place)
 {
-    return place.onPage && (!place.page || !place.page->isVisible());
+    if (!place.onPage)
+        return false;
+    if (!place.page || !place.page->isVisible())
+        return true;
+    const Navigation* navigation = place.window ? Navigation::of(place.window) : nullptr;
+    return navigation && navigation->currentPage() != place.page;
 }
 
 // Shown and taking the focus, enabled or not (a button disabled while its work runs).

@@ -104,7 +104,19 @@ public:
     QStringList busy;        // the rows whose button is drawn disabled while its work runs
 };
 
-class FocusHandOverTest : public KitFixture {};
+class FocusHandOverTest : public KitFixture {
+protected:
+    // A navigation whose page shown the test sets, and the area of the window its pages fill.
+    QWidget* pagesUnder(RecordingNavigation*& navigation)
+    {
+        navigation = new RecordingNavigation;
+        scope->addHolder<Navigation>(navigation);
+        auto* content = new QWidget(window.get());
+        content->setGeometry(0, 0, 800, 600);
+        content->show();
+        return content;
+    }
+};
 
 std::string nameOf(const QWidget* w)
 {
@@ -765,6 +777,63 @@ TEST_F(FocusHandOverTest, TheFocusGivenBackOnAPageIsNotClaimedOnceThePageWent)
     settle();
 }
 
+// A page's button disabled while its work runs keeps its place: the focus
+// waits for it. The merchant went to another screen meanwhile, and the page
+// left stays shown under the new one while it fades in; the answer enabled the
+// button then, and the focus went back to it, off the screen shown, where the
+// next key acted. The page shown keeps the focus it took (or none).
+TEST_F(FocusHandOverTest, AControlEnabledOnAPageLeftTakesTheFocusFromNoOne)
+{
+    RecordingNavigation* navigation = nullptr;
+    QWidget* content = pagesUnder(navigation);
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const bool nextHasField : {true, false}) {
+            SCOPED_TRACE(std::string(nextHasField ? "the next screen focuses its field" : "a next screen without fields") +
+                         (direction == Qt::RightToLeft ? " (right to left)" : ""));
+            window->setLayoutDirection(direction);
+            CounterPage left(content);
+            navigation->page = left.page;
+            left.page->show();
+            settle();
+            QTest::mouseClick(left.checkout, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), left.checkout);
+            left.checkout->setEnabled(false);  // its work runs
+            settle();
+
+            // The next screen over it, the page left still shown under it.
+            auto* next = new QWidget(content);
+            next->setGeometry(content->rect());
+            auto* column = new QVBoxLayout(next);
+            QLineEdit* field = nextHasField ? new QLineEdit(next) : nullptr;
+            if (field)
+                column->addWidget(field);
+            column->addWidget(new QLabel(QStringLiteral("Stores"), next));
+            column->addStretch(1);
+            navigation->page = next;
+            if (QWidget* focus = QApplication::focusWidget(); focus && left.page->isAncestorOf(focus))
+                focus->clearFocus();
+            next->show();
+            next->raise();
+            if (field)
+                field->setFocus(Qt::OtherFocusReason);
+            settle();
+            ASSERT_TRUE(left.page->isVisible());
+
+            left.checkout->setEnabled(true);  // the answer came
+            settle();
+            EXPECT_EQ(QApplication::focusWidget(), field) << "has " << nameOf(QApplication::focusWidget());
+            delete left.page;
+            settle();
+            EXPECT_EQ(QApplication::focusWidget(), field) << "has " << nameOf(QApplication::focusWidget());
+            navigation->page = nullptr;
+            delete next;
+            settle();
+        }
+    }
+    delete content;
+    settle();
+}
+
 // A page kept under the one shown (a push over it) rebuilt while hidden, a
 // realtime change, and focusing its new entry as its render does: the kit
 // took that for a field about to show, so the field the merchant was typing
@@ -772,11 +841,8 @@ TEST_F(FocusHandOverTest, TheFocusGivenBackOnAPageIsNotClaimedOnceThePageWent)
 // shown keeps it.
 TEST_F(FocusHandOverTest, APageKeptUnderAnotherTakesTheFocusFromNoOne)
 {
-    auto* navigation = new RecordingNavigation;
-    scope->addHolder<Navigation>(navigation);
-    auto* content = new QWidget(window.get());
-    content->setGeometry(0, 0, 800, 600);
-    content->show();
+    RecordingNavigation* navigation = nullptr;
+    QWidget* content = pagesUnder(navigation);
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
         SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
         window->setLayoutDirection(direction);
