@@ -6,7 +6,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/i18n/strings_integrations.h"
-#include "selvo_deroruda/src/integrations/save/integration_save.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 
 #include <nlohmann/json.hpp>
 
@@ -200,13 +200,13 @@ WebhookTestResult testFailureResult(const std::exception_ptr& error, const i18n:
             result.message = t.testConnectionFailed();
             break;
         case HttpException::Kind::BadResponse:
-            result.message = t.testNetworkError(integrations::describeSaveFailure(error));
+            result.message = t.testNetworkError(failureWording(error).in(texts));
             break;
         }
-    } catch (const RequestCancelled& e) {
-        result.message = t.testNetworkError(QString::fromUtf8(e.what()));
-    } catch (const std::exception& e) {
-        result.message = t.testFailed(QString::fromUtf8(e.what()));
+    } catch (const RequestCancelled&) {
+        result.message = t.testNetworkError(failureWording(error).in(texts));
+    } catch (const std::exception&) {
+        result.message = t.testFailed(failureWording(error).in(texts));  // an answer that does not read
     } catch (...) {
         result.message = t.testFailedUnknown();
     }

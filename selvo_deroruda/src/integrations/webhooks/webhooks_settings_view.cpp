@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/integrations/page/integration_screen_page.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_card_view.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_dialogs.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhooks_service.h"
@@ -467,10 +468,10 @@ private:
         try {
             auto asking = WebhooksService::testWebhook(m_calls, storeId(), webhook, this);
             result = co_await std::move(asking);
-        } catch (const std::exception& e) {
+        } catch (...) {
             if (guard)
-                m_error = Wording([why = QString::fromUtf8(e.what())](const i18n::Translations& t) {
-                    return style::textsOf(t).testFailedPrefix() + why;
+                m_error = Wording([why = failureWording(std::current_exception())](const i18n::Translations& t) {
+                    return style::textsOf(t).testFailedPrefix() + why.in(t);
                 });
         }
         if (!guard)

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/settings/shipping/list_pages.h"
 #include "selvo_deroruda/src/settings/store_settings/presence/domain_rules.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 
 
 #include <QUrl>
@@ -59,10 +60,10 @@ QCoro::Task<> ShippingMethodsListCubit::load()
             emitState(ShippingMethodsListLoadedState{{std::move(page)}});
     } catch (const std::exception& error) {
         if (request)
-            emitState(ShippingMethodsListErrorState{error.what()});
+            emitState(ShippingMethodsListErrorState{error.what(), failureWording(std::current_exception())});
     } catch (...) {
         if (request)
-            emitState(ShippingMethodsListErrorState{"Unknown error"});
+            emitState(ShippingMethodsListErrorState{"Unknown error", failureWording(std::current_exception())});
     }
 }
 

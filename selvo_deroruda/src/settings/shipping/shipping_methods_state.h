@@ -3,6 +3,7 @@
 #include "selvo/core/list_response.h"
 #include "selvo/shipping_methods/shipping_method.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/settings/shipping/shipping_calls.h"
 
 #include <QObject>
@@ -29,10 +30,11 @@ struct ShippingMethodsListLoadedState final {
     ShippingMethodPages pages;
     bool operator==(const ShippingMethodsListLoadedState&) const = default;
 };
-// Errors compare by their text.
+// Errors compare by the text the log keeps of them.
 struct ShippingMethodsListErrorState final {
-    std::string error;
-    bool operator==(const ShippingMethodsListErrorState&) const = default;
+    std::string error;  // for the log
+    Wording shown;      // what the merchant reads of it (failureWording)
+    bool operator==(const ShippingMethodsListErrorState& other) const { return error == other.error; }
 };
 
 using ShippingMethodsListState = std::variant<ShippingMethodsListInitialState, ShippingMethodsListLoadingState,

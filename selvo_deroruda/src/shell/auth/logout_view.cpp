@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
@@ -57,7 +58,7 @@ struct LogoutStep {
     QString label;
     Glyph icon;
     LogoutStepStatus status = LogoutStepStatus::pending;
-    std::optional<QString> error;
+    std::optional<Wording> error;  // what the merchant reads of its failure
 };
 
 // The keys the signed-in merchant leaves in the preferences.
@@ -163,7 +164,7 @@ public:
         m_label->setStyleSheet(QStringLiteral("color: %1;").arg(
             (strong ? theme.colors.onSurface : withOpacity(theme.colors.onSurface, 0.7)).name(QColor::HexArgb)));
         const bool showError = step.status == LogoutStepStatus::failed && step.error;
-        m_error->setText(step.error.value_or(QString()));
+        m_error->setText(step.error ? step.error->in(i18n::translationsOf(this)) : QString());
         m_error->setFont(theme.text.bodySmall.withSize(12).font());
         m_error->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.error.name()));
         m_error->setVisible(showError);
@@ -332,7 +333,7 @@ private:
             guard->render();
             co_await ClockDelay{clock, milliseconds(800)};
 
-            std::optional<QString> failure;
+            std::optional<Wording> failure;
             try {
                 if (index == 0)
                     co_await revokeTokens(push);
@@ -340,8 +341,8 @@ private:
                     clearCache(preferences);
                 else
                     co_await signOut(guard, bloc, clock);
-            } catch (const std::exception& error) {
-                failure = QString::fromUtf8(error.what());
+            } catch (...) {
+                failure = failureWording(std::current_exception());
             }
             if (!shown(guard))
                 co_return;

@@ -423,7 +423,7 @@ QCoro::Task<> ImportProvider::runWithMessages(QString storeId, std::vector<RunIt
         co_await std::move(run);
     } catch (...) {
         if (guard) {
-            *importError = Wording(failureText(std::current_exception()));
+            *importError = failureWording(std::current_exception());
             notify();
         }
         throw;

@@ -247,7 +247,7 @@ protected:
     QCoro::Task<> runImport(QString storeId, std::vector<RunItem> items);
     // The run of a source that keeps its messages: an empty selection only sets
     // the choose-products message (read in the language it is shown in); a
-    // failure's text goes to `importError`.
+    // failure goes to `importError` as the merchant reads it (failureWording).
     QCoro::Task<> runWithMessages(QString storeId, std::vector<RunItem> items, std::optional<Wording>* importError);
 
 private:

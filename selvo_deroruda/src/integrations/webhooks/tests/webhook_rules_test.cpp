@@ -177,7 +177,7 @@ TEST(WebhookRules, TestAnswersReadWithTheirDefaults)
         ASSERT_TRUE(error) << wrong;
         const WebhookTestResult failed = testFailureResult(error, english());
         EXPECT_FALSE(failed.success);
-        EXPECT_TRUE(failed.message.startsWith(QStringLiteral("Test failed: "))) << failed.message.toStdString();
+        EXPECT_EQ(failed.message, QStringLiteral("Test failed: Something went wrong, please try again.")) << wrong;
     }
 }
 
@@ -185,28 +185,41 @@ TEST(WebhookRules, TheFixedMessagesReadEachLanguage)
 {
     i18n::TranslationRoots roots;
     const auto timeout = std::make_exception_ptr(HttpException(HttpException::Kind::Timeout, "Request timed out"));
+    HttpResponse bare;
+    bare.statusCode = 500;
+    const auto refused = std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HTTP 500", bare));
     struct Case {
         i18n::AppLocale locale;
         QString completed;
         QString timedOut;
+        QString refused;
     } cases[] = {
-        {i18n::AppLocale::ar, QStringLiteral("اكتمل الاختبار"), QStringLiteral("انتهت مهلة الطلب - لم يستجب عنوان الويب هوك")},
+        {i18n::AppLocale::ar, QStringLiteral("اكتمل الاختبار"), QStringLiteral("انتهت مهلة الطلب - لم يستجب عنوان الويب هوك"),
+         QStringLiteral("خطأ في الشبكة: حدث خطأ ما، يرجى المحاولة مرة أخرى.")},
         {i18n::AppLocale::fr, QStringLiteral("Test terminé"),
-         QStringLiteral("Délai dépassé - le point de terminaison du webhook n'a pas répondu")},
-        {i18n::AppLocale::en, QStringLiteral("Test completed"), QStringLiteral("Request timeout - webhook endpoint did not respond")},
+         QStringLiteral("Délai dépassé - le point de terminaison du webhook n'a pas répondu"),
+         QStringLiteral("Erreur réseau : Une erreur s'est produite, veuillez réessayer.")},
+        {i18n::AppLocale::en, QStringLiteral("Test completed"), QStringLiteral("Request timeout - webhook endpoint did not respond"),
+         QStringLiteral("Network error: Something went wrong, please try again.")},
     };
     for (const Case& c : cases) {
         const i18n::Translations& texts = *selvo::testing::runTask(roots.load(c.locale));
         EXPECT_EQ(readTestAnswer(Json::parse("{}"), texts).message, c.completed);
         EXPECT_EQ(testFailureResult(timeout, texts).message, c.timedOut);
+        EXPECT_EQ(testFailureResult(refused, texts).message, c.refused);
     }
 }
 
+// The merchant reads the server's words or the system's, never a status line
+// or the program's own English.
 TEST(WebhookRules, FailuresChooseTheirMessageByKindAndNeverCarryTheBody)
 {
     HttpResponse answer;
     answer.statusCode = 500;
     answer.body = R"({"message":"Upstream down","echo":{"secret":"s-1"}})";
+    HttpResponse bare;
+    bare.statusCode = 503;
+    bare.body = R"({"echo":{"secret":"s-1"}})";
     struct Case {
         std::exception_ptr error;
         QString message;
@@ -217,8 +230,10 @@ TEST(WebhookRules, FailuresChooseTheirMessageByKindAndNeverCarryTheBody)
         {std::make_exception_ptr(HttpException(HttpException::Kind::Transport, "Connection refused to http://127.0.0.1:9/x")),
          QStringLiteral("Connection failed - check webhook URL")},
         {std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HTTP 500", answer)),
-         QStringLiteral("Network error: HTTP 500: Upstream down")},
-        {std::make_exception_ptr(RequestCancelled()), QStringLiteral("Network error: Request cancelled")},
+         QStringLiteral("Network error: Upstream down")},
+        {std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HTTP 503", bare)),
+         QStringLiteral("Network error: Something went wrong, please try again.")},
+        {std::make_exception_ptr(RequestCancelled()), QStringLiteral("Network error: Something went wrong, please try again.")},
     };
     for (const Case& c : cases) {
         const WebhookTestResult result = testFailureResult(c.error, english());

@@ -572,7 +572,7 @@ TEST_F(WebhooksApp, TheTestTimesOutRefusesAndEncodesTheStoreId)
 
     server->script("POST", "/stores/s1/integrations/webhooks/test", Answer::json(502, {{"message", "Bad gateway"}}), 1);
     EXPECT_EQ(selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), webhook, win())).message,
-              QStringLiteral("Network error: HTTP 502: Bad gateway"));
+              QStringLiteral("Network error: Bad gateway"));
 
     server->clearLog();
     (void)selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1/../x?y"), webhook, win()));

@@ -5,6 +5,7 @@
 #include "selvo/selvo.h"
 #include "selvo/shipping_methods/shipping_method_repository.h"
 #include "selvo/shipping_prices/shipping_price_repository.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/catalogue/product_editor/tests/editor_app_helpers.h"
@@ -591,6 +592,39 @@ TEST_F(AppFixture, MethodsListKeepsTheLatestLoad)
     EXPECT_NE(std::find(ids.begin(), ids.end(), "sm1"), ids.end());
     EXPECT_EQ(std::find(ids.begin(), ids.end(), "sm2"), ids.end());
     server->put("shipping_methods", sm2);
+}
+
+// A methods list that did not load reads the server's words, else the
+// system's wording in the language it is read in, never a status line.
+TEST_F(AppFixture, MethodsListFailureReadsTheServersWordsOrTheSystems)
+{
+    signInDemo();
+    const auto& generic = [](const char* code) {
+        useLanguage(code);
+        return kitTexts(RootScope::translationsOf(window.get())).somethingWentWrong;
+    };
+    struct Case {
+        const char* name;
+        Answer answer;
+        std::function<QString()> shown;
+    } cases[] = {
+        {"the server's words", Answer::json(500, {{"message", "Methods are resting"}}), [] { return QStringLiteral("Methods are resting"); }},
+        {"a bare status, in French", Answer::json(503, ordered_json::object()), [&] { return generic("fr"); }},
+        {"a bare status, in English", Answer::json(502, ordered_json::object()), [&] { return generic("en"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShippingMethodsListCubit cubit(QStringLiteral("s1"), sdkShippingCalls());
+        server->script("GET", "/shipping_methods", c.answer, 1);
+        selvo::testing::runTask(cubit.load());
+        const auto* failed = std::get_if<ShippingMethodsListErrorState>(&cubit.state());
+        ASSERT_TRUE(failed);
+        const QString expected = c.shown();
+        const QString read = failed->shown.in(RootScope::translationsOf(window.get()));
+        EXPECT_EQ(read, expected);
+        EXPECT_FALSE(read.contains(QStringLiteral("HTTP")));
+    }
+    useLanguage("en");
 }
 
 TEST_F(AppFixture, MethodsPageShowsCardsRowsSheetAndDeletes)

@@ -291,7 +291,7 @@ TEST_F(ImportApp, YouCanRunStopsAtTheFirstFailureAndKeepsWhatWasCreated)
     EXPECT_EQ(provider.importedProductIds(), (QStringList{"a", "b", "c"}));
     EXPECT_FALSE(provider.isImporting());
     ASSERT_TRUE(provider.importError());
-    EXPECT_TRUE(shownError(provider.importError()).contains(QStringLiteral("Slug taken")));
+    EXPECT_EQ(shownError(provider.importError()), QStringLiteral("Slug taken"));
     // Created in fetch order, into the route's store, each with a fresh slug.
     const auto posts = server->requests("POST", "/products");
     EXPECT_EQ(posts[0].json()["name"], "A");
@@ -402,8 +402,7 @@ TEST_F(ImportApp, WooCommerceSendsTheHostAndCountsProgressUntilTheFailure)
     EXPECT_EQ(provider.importedCount(), 1);
     EXPECT_DOUBLE_EQ(provider.importProgress(), 0.25);
     ASSERT_TRUE(provider.importError());
-    EXPECT_TRUE(shownError(provider.importError()).startsWith(QStringLiteral("SelvoValidationException(errors: [SelvoViolation(message: Slug taken")))
-        << shownError(provider.importError()).toStdString();
+    EXPECT_EQ(shownError(provider.importError()), QStringLiteral("Slug taken"));
 }
 
 // One product that does not read is left out and named; the others are kept
@@ -995,7 +994,7 @@ TEST_F(ImportApp, StoreinoWizardSearchesSelectsAndFollowsTheRun)
             EXPECT_EQ(productPosts(), 2u);
             EXPECT_EQ(page->provider()->importedCount(), 1);
             EXPECT_EQ(title->text(), QStringLiteral("Import error occurred"));
-            EXPECT_TRUE(line->text().startsWith(QStringLiteral("SelvoValidationException")));
+            EXPECT_EQ(line->text(), QStringLiteral("Slug taken"));
             shot(QStringLiteral("storeino-failed-%1").arg(lang));
             // The created product is marked and takes no taps.
             page->previousStep();
