@@ -22,6 +22,8 @@ enum class PosSnack { info = 0, warning = 1, error = 2, success = 3 };
 // a fast run of scans never queues stale messages. Its text and its action's
 // label, given as functions of the texts, follow a language switch while it shows.
 void showPosSnackBar(QWidget* context, Wording text, PosSnack kind, std::optional<SnackBarAction> action = {});
+// Takes the point of sale's bars away at once, the one showing and those queued.
+void withdrawPosSnackBars(QWidget* context);
 
 // "All" and one chip per store category, `selected` checked ("" is All).
 [[nodiscard]] QWidget* buildChips(const List<EmbaddedCategory>& categories, const QString& selected, const QString& allLabel,
