@@ -76,11 +76,11 @@ QCoro::Task<> OrdersBloc::run(OrdersEvent event)
             [this](Load& load) { return onLoad(std::move(load)); },
             [this](Update& update) { return onUpdate(std::move(update)); },
             [this](Add& added) {
-                upsert(std::move(added.order));
+                upsert(std::move(added.order), true);
                 return selvo::handledNow();
             },
             [this](Edit& edited) {
-                upsert(std::move(edited.order));
+                upsert(std::move(edited.order), false);
                 return selvo::handledNow();
             },
             [this](Delete& removed) {
@@ -102,13 +102,15 @@ QCoro::Task<> OrdersBloc::run(OrdersEvent event)
     co_await task;
 }
 
-void OrdersBloc::upsert(Order order)
+void OrdersBloc::upsert(Order order, bool created)
 {
     auto ref = std::make_shared<const Order>(std::move(order));
     if (m_loading)
-        m_changedDuringLoad.push_back({ref, {}});
+        m_changedDuringLoad.push_back({ref, {}, created});
     if (auto list = upsertOrder(m_state.orders, ref)) {
         OrdersState next = m_state;
+        if (created && m_listTotalOf)
+            recount(next, countAfterCreated(m_listTotal, m_state.orders, ref, m_listTotalOf->filters));
         next.orders = std::move(list);
         emitState(std::move(next));
     }
@@ -119,8 +121,18 @@ void OrdersBloc::remove(const std::string& orderId)
     if (m_loading)
         m_changedDuringLoad.push_back({nullptr, orderId});
     OrdersState next = m_state;
+    if (m_listTotalOf)
+        recount(next, countAfterDeleted(m_listTotal, m_state.orders, orderId, m_listTotalOf->filters));
     next.orders = removeOrder(m_state.orders, orderId);
     emitState(std::move(next));
+}
+
+void OrdersBloc::recount(OrdersState& next, std::optional<std::int64_t> total)
+{
+    // None shown while another list's count is asked: it stays hidden.
+    if (next.listTotal == m_listTotal)
+        next.listTotal = total;
+    m_listTotal = total;
 }
 
 void OrdersBloc::follow(const std::string& storeId)
@@ -150,8 +162,8 @@ void OrdersBloc::onRealtime(const Json& payload)
         return;  // a payload that does not read as an order event is dropped
     }
     switch (event.event) {
-    case RealtimeCrudEvents::created:
-    case RealtimeCrudEvents::updated: upsert(std::move(order)); break;
+    case RealtimeCrudEvents::created: upsert(std::move(order), true); break;
+    case RealtimeCrudEvents::updated: upsert(std::move(order), false); break;
     case RealtimeCrudEvents::deleted: remove(order.id); break;
     }
 }
@@ -223,15 +235,25 @@ QCoro::Task<> OrdersBloc::onLoad(orders_event::Load load)
         // A write stored while the page was on its way is newer than the page's copy.
         for (const OrderRef& stored : m_storedDuringLoad)
             merged = replaceOrder(merged, stored);
-        for (const HeldChange& change : m_changedDuringLoad)
-            merged = change.order ? upsertOrder(merged, change.order) : removeOrder(merged, change.deletedId);
+        // The page's count was read with the page: what it missed counts as it comes again.
+        std::optional<std::int64_t> counted = info.total;
+        for (const HeldChange& change : m_changedDuringLoad) {
+            if (change.order) {
+                if (change.created)
+                    counted = countAfterCreated(counted, merged, change.order, unsearched.filters);
+                merged = upsertOrder(merged, change.order);
+            } else {
+                counted = countAfterDeleted(counted, merged, change.deletedId, unsearched.filters);
+                merged = removeOrder(merged, change.deletedId);
+            }
+        }
         m_storedDuringLoad.clear();
         m_changedDuringLoad.clear();
         m_loading = false;
         OrdersState next = OrdersState::loaded(std::move(*merged), info.page, info.total, lowerBound, info.hasMore);
         if (!searched) {
             m_listTotalOf = unsearched;
-            m_listTotal = info.total;
+            m_listTotal = counted;
         }
         if (m_listTotalOf == unsearched)
             next.listTotal = m_listTotal;

@@ -71,9 +71,11 @@ private:
     QCoro::Task<> onSyncCouriers(orders_event::SyncCouriers sync);
     void follow(const std::string& storeId);
     void onRealtime(const Json& payload);
-    // An added or edited order takes its place in the list.
-    void upsert(Order order);
+    // An added or edited order takes its place in the list; a `created` one new to it is counted.
+    void upsert(Order order, bool created);
     void remove(const std::string& orderId);
+    // The list's count moved to `total` by a live change, in `next` too where it shows it.
+    void recount(OrdersState& next, std::optional<std::int64_t> total);
     // `state` keeping the running syncs' flag.
     void emitKeepingSync(OrdersState state);
     void emitState(OrdersState state);
@@ -90,6 +92,7 @@ private:
     struct HeldChange {
         OrderRef order;
         std::string deletedId;
+        bool created = false;
     };
     std::vector<HeldChange> m_changedDuringLoad;
     // The list without the search (page 1, no q) and its total, once the server counted it.

@@ -47,6 +47,14 @@ std::optional<OrderRefs> mapSameId(const std::optional<OrderRefs>& current, cons
     return out;
 }
 
+OrderRef heldCopy(const OrderRefs& orders, const std::string& id)
+{
+    for (const OrderRef& order : orders)
+        if (order->id == id)
+            return order;
+    return nullptr;
+}
+
 }  // namespace
 
 std::string_view wireName(FetchStatus status)
@@ -239,6 +247,23 @@ std::optional<OrderRefs> removeOrder(const std::optional<OrderRefs>& current, co
         if (order->id != id)
             out.push_back(order);
     return out;
+}
+
+std::optional<std::int64_t> countAfterCreated(std::optional<std::int64_t> count, const std::optional<OrderRefs>& held,
+                                              const OrderRef& order, const OrderListFilters& counted)
+{
+    if (!count || !held || heldCopy(*held, order->id) || counted.applyTo({order}).empty())
+        return count;
+    return *count + 1;
+}
+
+std::optional<std::int64_t> countAfterDeleted(std::optional<std::int64_t> count, const std::optional<OrderRefs>& held,
+                                              const std::string& id, const OrderListFilters& counted)
+{
+    const OrderRef copy = held ? heldCopy(*held, id) : nullptr;
+    if (!count || !copy || *count <= 0 || counted.applyTo({copy}).empty())
+        return count;
+    return *count - 1;
 }
 
 Json loadParams(const orders_event::Load& load)

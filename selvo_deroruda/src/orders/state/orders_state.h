@@ -147,6 +147,17 @@ struct PageInfo final {
 [[nodiscard]] std::optional<OrderRefs> replaceOrder(const std::optional<OrderRefs>& current, const OrderRef& order);
 [[nodiscard]] std::optional<OrderRefs> removeOrder(const std::optional<OrderRefs>& current, const std::string& id);
 
+// The list's count (under `counted`, without the search) after a live change over the orders
+// `held`: an order created that the list does not hold yet and the filters admit adds one; a
+// held order they admit that is deleted takes one. A deleted order not held changes nothing: it
+// may never have been counted. No count stays none.
+[[nodiscard]] std::optional<std::int64_t> countAfterCreated(std::optional<std::int64_t> count,
+                                                            const std::optional<OrderRefs>& held, const OrderRef& order,
+                                                            const OrderListFilters& counted);
+[[nodiscard]] std::optional<std::int64_t> countAfterDeleted(std::optional<std::int64_t> count,
+                                                            const std::optional<OrderRefs>& held, const std::string& id,
+                                                            const OrderListFilters& counted);
+
 // The query map of a load: the filters' query, then q, customStatus and the
 // default order.
 [[nodiscard]] Json loadParams(const orders_event::Load& load);

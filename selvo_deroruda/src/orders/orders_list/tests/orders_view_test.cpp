@@ -21,6 +21,7 @@
 #include "selvo_deroruda/src/orders/orders_list/order_form_pane.h"
 #include "selvo_deroruda/src/orders/orders_list/order_rows_view.h"
 #include "selvo_deroruda/src/orders/orders_list/orders_view_p.h"
+#include "selvo_deroruda/src/orders/orders_list/toolbar/status_tabs.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
 #include "selvo_deroruda/src/kit/widgets/filters/smart_filter_bar.h"
@@ -84,19 +85,26 @@ TEST_F(OrdersViewTest, LiveEventsOfTheRouteStoreEnterThroughTheFilters)
     ASSERT_TRUE(subscribed(channel));
     const auto before = keysOf(view->rows());
     ASSERT_EQ(std::count(before.begin(), before.end(), "o3050"), 1);
+    const auto allCount = [&] { return view->statusTabs()->tabs()[0].count; };
+    const std::optional<std::int64_t> counted = allCount();
+    ASSERT_TRUE(counted);
 
     // Outside the status filter: held, not shown.
     ASSERT_TRUE(deliver(channel, {{"event", "created"}, {"data", orderJson("o3052", "cancelled", 1)}},
                         [&] { return view->bloc().state().orders->front()->id == "o3052"; }));
     settle();
     EXPECT_EQ(keysOf(view->rows()), before);
+    EXPECT_EQ(allCount(), counted);
 
-    // Matching: slides in at the top (under today's separator).
+    // Matching: slides in at the top (under today's separator), and "All" counts it.
     ASSERT_TRUE(deliver(channel, {{"event", "created"}, {"data", orderJson("o3053", "pending", 1)}}, [&] {
         const auto keys = keysOf(view->rows());
         return std::find(keys.begin(), keys.end(), "o3053") != keys.end();
     }));
     EXPECT_EQ(view->rows()->lastSync()->kind, orders_list::DisplaySync::Kind::animate);  // the others stay
+    EXPECT_EQ(allCount(), *counted + 1);
+    ASSERT_TRUE(deliver(channel, {{"event", "deleted"}, {"data", orderJson("o3051", "pending", 40)}},
+                        [&] { return allCount() == counted; }));
     // An update that leaves the filter takes the row away.
     ASSERT_TRUE(deliver(channel, {{"event", "updated"}, {"data", orderJson("o3050", "accepted", 30)}}, [&] {
         const auto keys = keysOf(view->rows());

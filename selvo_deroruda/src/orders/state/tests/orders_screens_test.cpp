@@ -313,6 +313,48 @@ TEST_F(OrdersTest, RealtimePayloadsBecomeListChanges)
     EXPECT_EQ(bloc.state().orders->front()->id, "o-live");
 }
 
+// The "All" count follows what the channel adds and takes away: an order new to the list that
+// the filters admit counts once, however often it comes; a deleted one counts only if it was held.
+TEST_F(OrdersTest, TheListCountFollowsLiveAdditionsAndRemovals)
+{
+    OrdersBloc bloc(sdkOrdersBlocCalls());
+    ASSERT_TRUE(runLoad(bloc, {"s4", {.status = OrderStatus::pending}, 1, std::nullopt}));
+    ASSERT_TRUE(bloc.state().orders && !bloc.state().orders->empty());
+    ASSERT_TRUE(bloc.state().listTotal);
+    const std::int64_t total = *bloc.state().listTotal;
+    const ordered_json order = *bloc.state().orders->front()->toJson();
+    const auto with = [&](const std::string& id, const std::string& status) {
+        ordered_json copy = order;
+        copy["id"] = id;
+        copy["status"] = status;
+        return copy;
+    };
+    const struct {
+        const char* event;
+        ordered_json order;
+        std::int64_t count;
+    } cases[] = {
+        {"created", with("o-live", "pending"), total + 1},
+        {"created", with("o-live", "pending"), total + 1},      // the same order again
+        {"created", with("o-other", "cancelled"), total + 1},   // outside the filters: held, not counted
+        {"updated", with("o-far", "pending"), total + 1},       // on a page not held: counted already
+        {"deleted", with("o-none", "pending"), total + 1},      // not held: maybe never counted
+        {"deleted", with("o-other", "cancelled"), total + 1},
+        {"deleted", order, total},
+        {"deleted", with("o-live", "pending"), total - 1},
+        {"deleted", with("o-live", "pending"), total - 1},
+    };
+    for (const auto& c : cases) {
+        auto running = bloc.run(orders_event::Realtime{Json(ordered_json{{"event", c.event}, {"data", c.order}})});
+        EXPECT_EQ(bloc.state().listTotal, c.count) << c.event << " " << c.order["id"];
+    }
+    // The form's own new order and its channel event count once.
+    auto adding = bloc.run(orders_event::Add{parseModel<Order>(with("o-form", "pending").dump())});
+    EXPECT_EQ(bloc.state().listTotal, total);
+    auto echo = bloc.run(orders_event::Realtime{Json(ordered_json{{"event", "created"}, {"data", with("o-form", "pending")}})});
+    EXPECT_EQ(bloc.state().listTotal, total);
+}
+
 // The couriers' syncs run one at a time and their flag outlives a load that
 // ends meanwhile; a status move tells its outcome without touching the list.
 TEST_F(OrdersTest, CourierSyncsAndStatusMovesRunInTheHolder)
