@@ -282,7 +282,7 @@ void OrdersView::loadWithCurrentFilters(std::int64_t page)
             // A later page goes on with the search its first page was asked with.
             if (page == 1) {
                 self->m_searchDelay.reset();
-                self->m_loadedQuery = self->m_searchText.trimmed().isEmpty() ? QString() : self->m_searchText;
+                self->m_loadedQuery = self->searchTerm();
             }
             std::optional<std::string> q;
             if (!self->m_loadedQuery.isEmpty())
@@ -307,25 +307,27 @@ void OrdersView::updateFilters(OrderListFilters filters)
 
 void OrdersView::setSearchText(const QString& text)
 {
-    const bool wasSearching = !m_searchText.trimmed().isEmpty();
+    const bool wasSearching = !searchTerm().isEmpty();
     m_searchText = text;
     render();
     // The held orders narrow at once; the server searches every order once the typing pauses,
     // and the list without the search comes back as soon as the text is cleared.
     m_searchDelay.reset();
-    if (m_searchText.trimmed().isEmpty()) {
+    if (searchTerm().isEmpty()) {
         if (wasSearching || !m_loadedQuery.isEmpty())
             loadWithCurrentFilters(1);
         return;
     }
     QPointer<OrdersView> self(this);
     m_searchDelay = RootScope::clockOf(this)->start(kSearchPause, false, this, [self] {
-        if (self && self->m_searchText != self->m_loadedQuery)
+        if (self && self->searchTerm() != self->m_loadedQuery)
             self->loadWithCurrentFilters(1);
     });
 }
 
-QString OrdersView::searchQuery() const { return m_searchText.trimmed().toLower(); }
+QString OrdersView::searchTerm() const { return m_searchText.trimmed(); }
+
+QString OrdersView::searchQuery() const { return searchTerm().toLower(); }
 
 void OrdersView::onScrolled()
 {

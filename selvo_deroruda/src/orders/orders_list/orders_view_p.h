@@ -103,13 +103,15 @@ private:
     void addOrder();
     void buildToolbar();
     [[nodiscard]] std::optional<std::string> signedInUserId() const;
+    // What the server is asked to search for: the text without the spaces around it.
+    [[nodiscard]] QString searchTerm() const;
 
     QString m_storeId;
     OrdersBloc* m_bloc = nullptr;
     OrderListFilters m_filters;
     CourierFilterChoices m_couriers;  // the courier filter's choices
     QString m_searchText;
-    QString m_loadedQuery;  // the search page 1 was last asked with; empty: none
+    QString m_loadedQuery;  // the search term page 1 was last asked with; empty: none
     std::unique_ptr<ClockTimer> m_searchDelay;  // the pause after typing before the server searches
     std::set<std::int64_t> m_queuedPages;       // loads asked for the next turn
     std::set<std::string> m_selected;

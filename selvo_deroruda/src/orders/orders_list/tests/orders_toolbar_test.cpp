@@ -301,7 +301,7 @@ public:
 
 // Typing narrows the held orders at once; once the typing pauses the server
 // searches every order, the pages not loaded yet too, and Enter asks at once
-// with the text as typed. The "All" tab counts the list without the search
+// with the text as typed, without the spaces around it. The "All" tab counts the list without the search
 // throughout, and clearing the text brings that list back.
 TEST_F(ToolbarScreenTest, SearchAsksTheServerAndAllCountsTheListWithoutIt)
 {
@@ -346,13 +346,14 @@ TEST_F(ToolbarScreenTest, SearchAsksTheServerAndAllCountsTheListWithoutIt)
     const std::size_t typed = loads();
     enter(bar->searchField());
     ASSERT_TRUE(waitFor([&] { return loads() > typed; }));
-    EXPECT_EQ(lastQuery("q"), std::vector<std::string>{"  Zoubida "});
+    EXPECT_EQ(lastQuery("q"), std::vector<std::string>{"Zoubida"});
     advance(400);
     settle();
     EXPECT_EQ(loads(), typed + 1);  // the pause after the text set asks nothing more
     bar->searchField()->setText(QStringLiteral("Zoubida"));
     enter(bar->searchField());
-    ASSERT_TRUE(waitFor([&] { return view->visibleOrders()->size() == 2u; }));
+    ASSERT_TRUE(waitFor([&] { return loads() > typed + 1 && view->bloc().state().status == FetchStatus::loaded; }));
+    EXPECT_EQ(view->visibleOrders()->size(), 2u);
 
     // New filters during a search: the count of those filters without the search, asked apart.
     OrderListFilters accepted = view->filters();
@@ -382,6 +383,39 @@ TEST_F(ToolbarScreenTest, SearchAsksTheServerAndAllCountsTheListWithoutIt)
     EXPECT_TRUE(lastQuery("q").empty());
     EXPECT_EQ(view->bloc().state().total, all);
     EXPECT_EQ(allCount(), all);
+}
+
+// The server searches the words typed, not the spaces around them: a space more or
+// less after the pause asks nothing new, and spaces alone are no search.
+TEST_F(ToolbarScreenTest, TheSearchSendsTheTermWithoutTheSpacesAroundIt)
+{
+    OrdersView* view = openOrders(960, 800);
+    QLineEdit* field = toolbar(view)->searchField();
+    const auto pauseAsksNothing = [&](const char* why) {
+        const std::size_t before = loads();
+        advance(400);
+        EXPECT_EQ(view->bloc().state().status, FetchStatus::loaded) << why;  // a load would be on its way
+        EXPECT_EQ(loads(), before) << why;
+    };
+
+    type(field, QStringLiteral("   "));
+    pauseAsksNothing("spaces alone");
+    std::size_t before = loads();
+    type(field, QStringLiteral("0555 "));
+    advance(400);
+    ASSERT_TRUE(waitFor([&] { return loads() > before && view->bloc().state().status == FetchStatus::loaded; }));
+    EXPECT_EQ(lastQuery("q"), std::vector<std::string>{"0555"});
+    type(field, QStringLiteral(" "));
+    pauseAsksNothing("a trailing space");
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    pauseAsksNothing("the spaces taken away");
+
+    before = loads();
+    type(field, QStringLiteral(" 12"));
+    advance(400);
+    ASSERT_TRUE(waitFor([&] { return loads() > before && view->bloc().state().status == FetchStatus::loaded; }));
+    EXPECT_EQ(lastQuery("q"), std::vector<std::string>{"0555 12"});  // the spaces between the words stay
 }
 
 TEST_F(ToolbarScreenTest, ExportFromTheMoreMenuOpensTheExportView)
