@@ -51,6 +51,29 @@ public:
         settle();
     }
     QString messageOf(const QString& field) const { return find<QLabel>(field + QStringLiteral("Message"))->text(); }
+
+    // The bulk dialog opened over `orders` and sent, its report shown: the dialog's task (held
+    // while the dialog is checked) and its batch, none when the report did not come.
+    struct SentBulk {
+        QCoro::Task<> dialog;
+        EcomanagerBulkSend* bulk = nullptr;
+    };
+    SentBulk sendBulk(std::vector<Order> orders)
+    {
+        SentBulk sent{showBulkSendToEcomanagerDialog(window.get(), std::move(orders), CouriersTestEnv::connectedStore())};
+        if (!pumpUntil([this] { return find<QWidget>(QStringLiteral("ecomanagerBulkDialog")) != nullptr; })) {
+            ADD_FAILURE() << "the bulk dialog did not open";
+            return sent;
+        }
+        advance(400);
+        click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+        if (!pumpUntil([this] { return find<QLabel>(QStringLiteral("ecoErrors"))->isVisible(); })) {
+            ADD_FAILURE() << "the batch reported no failures";
+            return sent;
+        }
+        sent.bulk = window->findChild<EcomanagerBulkSend*>();
+        return sent;
+    }
 };
 
 TEST_F(EcomanagerDialogsTest, SendShowsFieldErrorsAndCountsOnlyNamedOrders)
@@ -218,12 +241,8 @@ TEST_F(EcomanagerDialogsTest, BulkRowsFollowALanguageSwitch)
                                                                  {{"successes", {{{"orderId", "o3284"}}}},
                                                                   {"failures", {{{"orderId", "o3285"}},
                                                                                 {{"orderId", "o3286"}, {"message", "Bad phone"}}}}}}}});
-        auto task = showBulkSendToEcomanagerDialog(window.get(), orders, CouriersTestEnv::connectedStore());
-        ASSERT_TRUE(pumpUntil([this] { return find<QWidget>(QStringLiteral("ecomanagerBulkDialog")) != nullptr; }));
-        advance(400);
-        click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
-        ASSERT_TRUE(pumpUntil([this] { return find<QLabel>(QStringLiteral("ecoErrors"))->isVisible(); }));
-        auto* bulk = window->findChild<EcomanagerBulkSend*>();
+        const SentBulk sent = sendBulk(orders);
+        EcomanagerBulkSend* bulk = sent.bulk;
         ASSERT_NE(bulk, nullptr);
         for (const Language language : {Language::fr, Language::ar, Language::en}) {
             const i18n::Translations& t = switchTo(language);
@@ -275,12 +294,8 @@ TEST_F(EcomanagerDialogsTest, AResendRefusedByTheGuardSaysWhy)
                          CourierScript{.body = ordered_json{{"results",
                                                              {{"successes", ordered_json::array()},
                                                               {"failures", {{{"orderId", "o3289"}, {"message", "Bad phone"}}}}}}}});
-    auto task = showBulkSendToEcomanagerDialog(window.get(), orders, CouriersTestEnv::connectedStore());
-    ASSERT_TRUE(pumpUntil([this] { return find<QWidget>(QStringLiteral("ecomanagerBulkDialog")) != nullptr; }));
-    advance(400);
-    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
-    ASSERT_TRUE(pumpUntil([this] { return find<QLabel>(QStringLiteral("ecoErrors"))->isVisible(); }));
-    auto* bulk = window->findChild<EcomanagerBulkSend*>();
+    const SentBulk sent = sendBulk(orders);
+    EcomanagerBulkSend* bulk = sent.bulk;
     ASSERT_NE(bulk, nullptr);
     ordered_json order = sharedServer().item("orders", "o3289");
     order["metadata"]["delivery"] = {{"service", "ecotrack"}, {"status", "created"}, {"payload", {{"tracking", "EC-9"}}}};
@@ -367,11 +382,8 @@ TEST_F(EcomanagerDialogsTest, BulkRefusedRowIsResentOnce)
                          CourierScript{.body = ordered_json{{"results",
                                                              {{"successes", {{{"orderId", "o3270"}}}},
                                                               {"failures", {{{"orderId", "o3271"}, {"message", "Bad phone"}}}}}}}});
-    auto task = showBulkSendToEcomanagerDialog(window.get(), orders, CouriersTestEnv::connectedStore());
-    ASSERT_TRUE(pumpUntil([this] { return find<QWidget>(QStringLiteral("ecomanagerBulkDialog")) != nullptr; }));
-    advance(400);
-    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
-    ASSERT_TRUE(pumpUntil([this] { return find<QLabel>(QStringLiteral("ecoErrors"))->isVisible(); }));
+    const SentBulk sent = sendBulk(orders);
+    ASSERT_NE(sent.bulk, nullptr);
     advance(400);
     auto* rows = find<QListView>(QStringLiteral("ecoRows"));
     Route* bulkRoute = topRoute();
