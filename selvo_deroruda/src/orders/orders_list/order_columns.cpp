@@ -63,8 +63,16 @@ void paintHighlighted(QPainter& p, const QRectF& box, const QString& text, const
         p.drawText(box, int(startSide(rtl ? Qt::RightToLeft : Qt::LeftToRight) | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
         return;
     }
-    RunCursor cursor{box, rtl};
-    for (const TextSpan& span : matchedSpans(text, query)) {
+    // The pieces go in the text's own order (a phone reads left to right in an Arabic row too),
+    // the whole from the reading edge of the box.
+    const std::vector<TextSpan> spans = matchedSpans(text, query);
+    double width = 0;
+    for (const TextSpan& span : spans)
+        width += m.horizontalAdvance(span.text);
+    const bool ownRtl = text.isRightToLeft();
+    const QChar embedding = ownRtl ? QChar(0x202B) : QChar(0x202A);
+    RunCursor cursor{QRectF(rtl ? box.right() - width : box.left(), box.top(), width, box.height()), ownRtl};
+    for (const TextSpan& span : spans) {
         const QRectF r = cursor.take(m.horizontalAdvance(span.text));
         if (span.matched) {
             p.fillRect(r, QColor(Qt::yellow));
@@ -72,7 +80,7 @@ void paintHighlighted(QPainter& p, const QRectF& box, const QString& text, const
         } else {
             p.setPen(color);
         }
-        p.drawText(r, int(Qt::AlignCenter) | Qt::TextSingleLine, span.text);
+        p.drawText(r, int(Qt::AlignCenter) | Qt::TextSingleLine, embedding + leftToRightRunsKept(span.text) + QChar(0x202C));
     }
 }
 

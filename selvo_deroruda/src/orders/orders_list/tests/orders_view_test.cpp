@@ -688,6 +688,29 @@ TEST_F(OrdersScreensTest, TheDateCellTellsTheAgeInArabicAndTheOrderCellInTheLang
     }
 }
 
+// A phone with the searched digits on yellow reads in its own order in an Arabic row,
+// as it does without the search.
+TEST_F(OrdersScreensTest, ASearchMatchKeepsThePhoneInItsOrderRightToLeft)
+{
+    seedOrders({orderJson("o3091", "pending", 5, "0555 11 22 33")});
+    for (const Language language : {Language::ar, Language::en}) {
+        SCOPED_TRACE(int(language));
+        OrdersView* view = openOrders(1280, 800, language);
+        ASSERT_TRUE(view->rows()->rowRect("o3091"));
+        for (const QString& search : {QString(), QStringLiteral("0555"), QStringLiteral("22")}) {
+            view->setSearchText(search);
+            advance(50);  // the narrowed rows drawn; the server is asked only after the pause
+            selvo::testing::PaintedTexts painted;
+            {
+                QPainter painter(&painted);
+                view->rows()->viewport()->render(&painter);
+            }
+            EXPECT_TRUE(painted.lines().contains(QStringLiteral("0555 11 22 33")))
+                << search.toStdString() << ": " << painted.lines().join(QStringLiteral(" | ")).toStdString();
+        }
+    }
+}
+
 TEST_F(OrdersViewTest, AListOfMoreThanAHundredRowsIsPlainAndKeepsItsChildren)
 {
     // 100 orders three days apart and their separators, in one page.
