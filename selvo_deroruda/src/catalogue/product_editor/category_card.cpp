@@ -1,5 +1,4 @@
 #include "selvo_deroruda/src/catalogue/product_editor/category_card.h"
-#include "selvo/core/validation_exception.h"
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
@@ -7,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_app_products.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -76,7 +76,7 @@ void CategoryCard::render()
                                   theme.colors.primary, 20));
     m_selector->setEnabled(!m_model.categoriesLoading());
     if (const auto& error = m_model.categoriesError()) {
-        m_line->setText(editor.categoriesLoadError(*error));
+        m_line->setText(editor.categoriesLoadError(error->in(t)));
         setRoleColour(m_line, QPalette::WindowText, &ColorScheme::error);
     } else if (m_model.categories().empty() && !m_model.categoriesLoading()) {
         m_line->setText(editor.noCategoriesHint());
@@ -160,11 +160,11 @@ QCoro::Task<> CategoryCard::showCreateCategoryDialog()
         const QString descriptionText = description->text();
         ProductEditorModel& model = card->m_model;
         const auto result = co_await model.createCategory(nameText, descriptionText, *photo, metadata);
-        if (!result.error.isEmpty()) {
+        if (result.failure) {
             // The dialog stays open with what was typed and says why.
-            const QString text =
-                card ? editorTexts(card).merchantStoreProductsCreateView().errors().failedToCreateCategory(result.error) : result.error;
-            throw SelvoValidationException({SelvoViolation{.message = text.toStdString()}});
+            throw WordedFailure([why = failureWording(result.failure)](const i18n::Translations& t) {
+                return t.merchantStoreProductsCreateView().errors().failedToCreateCategory(why.in(t));
+            });
         }
         co_return std::any(true);
     };

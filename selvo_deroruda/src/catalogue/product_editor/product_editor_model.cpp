@@ -6,6 +6,7 @@
 #include "selvo/core/model/update_body.h"
 #include "selvo/core/validation_exception.h"
 #include "selvo/utils/slugify.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_rules.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_data.h"
@@ -23,22 +24,6 @@ namespace selvo::ui {
 namespace {
 
 constexpr const char* kTemplateEnabledKey = "productTemplateEnabled";
-
-QString failureText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const SelvoValidationException& invalid) {
-        QStringList lines;
-        for (const std::string& message : invalid.messages())
-            lines << QString::fromStdString(message);
-        return lines.join(u'\n');
-    } catch (const std::exception& other) {
-        return QString::fromUtf8(other.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
 
 }  // namespace
 
@@ -589,13 +574,13 @@ QCoro::Task<> ProductEditorModel::loadCategories(bool quiet)
         emit changed();
     }
     std::optional<std::vector<Category>> loaded;
-    std::optional<QString> error;
+    std::optional<Wording> error;
     try {
         auto listing = m_calls->listCategories(m_storeId);
         ListResponse<Category> page = co_await std::move(listing);
         loaded = std::move(page.data);
     } catch (...) {
-        error = failureText(std::current_exception());
+        error = failureWording(std::current_exception());
     }
     if (!request || (quiet && error))  // a quiet read that failed leaves the list as it was
         co_return;
@@ -716,7 +701,7 @@ QCoro::Task<ProductEditorModel::CategoryResult> ProductEditorModel::createCatego
         const std::string chosen = category.id;
         edit([&chosen](ProductEditorValues& v) { v.categoryId = chosen; });
     } catch (...) {
-        result.error = failureText(std::current_exception());
+        result.failure = std::current_exception();
     }
     co_return result;
 }

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_calls.h"
 #include "selvo_deroruda/src/kit/core/change_follow.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -149,7 +150,7 @@ public:
 
     [[nodiscard]] const std::vector<Category>& categories() const { return m_categories; }
     [[nodiscard]] bool categoriesLoading() const { return m_categoriesLoading; }
-    [[nodiscard]] const std::optional<QString>& categoriesError() const { return m_categoriesError; }
+    [[nodiscard]] const std::optional<Wording>& categoriesError() const { return m_categoriesError; }
     [[nodiscard]] const Category* chosenCategory() const;
 
     // Changes values in place and tells the view; `refreshForm` also rewrites
@@ -234,7 +235,7 @@ public:
 
     struct CategoryResult {
         std::optional<std::string> id;
-        QString error;
+        std::exception_ptr failure;  // what refused it: read in the language shown
     };
     // POST /categories, reload the list, choose the new category.
     QCoro::Task<CategoryResult> createCategory(QString name, QString description, std::optional<QString> photoUrl,
@@ -265,7 +266,7 @@ private:
     std::exception_ptr m_loadFailure;
     std::vector<Category> m_categories;
     bool m_categoriesLoading = false;
-    std::optional<QString> m_categoriesError;
+    std::optional<Wording> m_categoriesError;
     QStringList m_replacedTexts;
     bool m_refreshingFromLoad = false;
     std::set<std::string> m_edited;

@@ -191,8 +191,9 @@ private:
             return;
         }
         if (failed && prices.empty()) {
-            auto* error = new QLabel(QString::fromStdString(failed->error), this);
+            auto* error = new QLabel(this);
             error->setTextFormat(Qt::PlainText);
+            showWording(error, failed->shown);
             error->setObjectName(QStringLiteral("pricesError"));
             error->setWordWrap(true);
             QPalette palette = error->palette();

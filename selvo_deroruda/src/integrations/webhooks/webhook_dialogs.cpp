@@ -294,7 +294,7 @@ Route* showWebhookTestResult(QWidget* context, const QString& name, const Webhoo
     line([ms = result.responseTime](const i18n::Translations& t) { return t.app().integrations().webhooks().resultResponseTime(ms); },
          QStringLiteral("webhookResultTime"));
     if (!result.success) {
-        QLabel* error = line([message = result.message](const i18n::Translations& t) { return style::textsOf(t).resultError(message); },
+        QLabel* error = line([message = result.message](const i18n::Translations& t) { return style::textsOf(t).resultError(message.in(t)); },
                              QStringLiteral("webhookResultError"), false);
         error->setStyleSheet(QStringLiteral("color: %1;").arg(style::red().name()));
     }

@@ -157,7 +157,7 @@ int wholeNumber(const nlohmann::ordered_json& value, const char* name)
 
 }  // namespace
 
-WebhookTestResult readTestAnswer(const Json& answer, const i18n::Translations& texts)
+WebhookTestResult readTestAnswer(const Json& answer)
 {
     const nlohmann::ordered_json& value = answer.value();
     if (!value.is_object())
@@ -168,7 +168,7 @@ WebhookTestResult readTestAnswer(const Json& answer, const i18n::Translations& t
             throw JsonReadError("`success` is not a boolean");
         result.success = it->get<bool>();
     }
-    result.message = texts.app().integrations().webhooks().testCompleted();
+    result.message = [](const i18n::Translations& t) { return t.app().integrations().webhooks().testCompleted(); };
     if (auto it = value.find("message"); it != value.end() && !it->is_null()) {
         if (!it->is_string())
             throw JsonReadError("`message` is not a text");
@@ -185,30 +185,34 @@ WebhookTestResult readTestAnswer(const Json& answer, const i18n::Translations& t
     return result;
 }
 
-WebhookTestResult testFailureResult(const std::exception_ptr& error, const i18n::Translations& texts)
+WebhookTestResult testFailureResult(const std::exception_ptr& error)
 {
-    const auto& t = texts.app().integrations().webhooks();
+    using Texts = i18n::Translations;
+    const auto webhooks = [](const Texts& t) -> decltype(auto) { return t.app().integrations().webhooks(); };
     WebhookTestResult result;
     try {
         std::rethrow_exception(error);
     } catch (const HttpException& e) {
         switch (e.kind()) {
         case HttpException::Kind::Timeout:
-            result.message = t.testTimedOut();
+            result.message = [webhooks](const Texts& t) { return webhooks(t).testTimedOut(); };
             break;
         case HttpException::Kind::Transport:
-            result.message = t.testConnectionFailed();
+            result.message = [webhooks](const Texts& t) { return webhooks(t).testConnectionFailed(); };
             break;
         case HttpException::Kind::BadResponse:
-            result.message = t.testNetworkError(failureWording(error).in(texts));
+            result.message = [webhooks, why = failureWording(error)](const Texts& t) {
+                return webhooks(t).testNetworkError(why.in(t));
+            };
             break;
         }
     } catch (const RequestCancelled&) {
-        result.message = t.testNetworkError(failureWording(error).in(texts));
+        result.message = [webhooks, why = failureWording(error)](const Texts& t) { return webhooks(t).testNetworkError(why.in(t)); };
     } catch (const std::exception&) {
-        result.message = t.testFailed(failureWording(error).in(texts));  // an answer that does not read
+        // An answer that does not read.
+        result.message = [webhooks, why = failureWording(error)](const Texts& t) { return webhooks(t).testFailed(why.in(t)); };
     } catch (...) {
-        result.message = t.testFailedUnknown();
+        result.message = [webhooks](const Texts& t) { return webhooks(t).testFailedUnknown(); };
     }
     return result;
 }

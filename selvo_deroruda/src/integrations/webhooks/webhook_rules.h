@@ -7,6 +7,7 @@
 #include "selvo/core/json.h"
 #include "selvo/integrations/store_integrations.h"
 #include "selvo/integrations/webhooks_integration.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QString>
 
@@ -65,16 +66,15 @@ void applyWebhooksChange(StoreIntegrations& record, const WebhooksChange& change
 struct WebhookTestResult final {
     bool success = false;
     std::optional<int> status;
-    QString message;
+    Wording message;  // the answer's words, else the system's in the language it is read in
     int responseTime = 0;  // milliseconds
-    bool operator==(const WebhookTestResult&) const = default;
 };
 
 // {webhookId, url, secret (null when none), events as wire strings}.
 [[nodiscard]] Json testRequestBody(const WebhookConfig& webhook);
 // The answer with its defaults; throws JsonReadError when a field has the wrong type.
-[[nodiscard]] WebhookTestResult readTestAnswer(const Json& answer, const i18n::Translations& texts);
+[[nodiscard]] WebhookTestResult readTestAnswer(const Json& answer);
 // A failed request or an unreadable answer: never the body or the address.
-[[nodiscard]] WebhookTestResult testFailureResult(const std::exception_ptr& error, const i18n::Translations& texts);
+[[nodiscard]] WebhookTestResult testFailureResult(const std::exception_ptr& error);
 
 }  // namespace selvo::ui::webhooks

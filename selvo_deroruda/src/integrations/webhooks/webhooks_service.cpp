@@ -1,12 +1,9 @@
 #include "selvo_deroruda/src/integrations/webhooks/webhooks_service.h"
 
-#include "selvo_deroruda/src/kit/core/root_scope.h"
-
 namespace selvo::ui::webhooks {
 
 QCoro::Task<WebhookTestResult> WebhooksService::testWebhook(integrations::IntegrationsCallsRef calls, QString storeId,
-                                                            WebhookConfig webhook, QPointer<const QObject> textsOf,
-                                                            std::chrono::milliseconds timeout)
+                                                            WebhookConfig webhook, std::chrono::milliseconds timeout)
 {
     try {
         HttpRequest request;
@@ -16,9 +13,9 @@ QCoro::Task<WebhookTestResult> WebhooksService::testWebhook(integrations::Integr
         request.timeout = timeout;
         auto sending = calls->send(std::move(request));
         HttpResponse response = co_await std::move(sending);
-        co_return readTestAnswer(response.json(), RootScope::translationsOf(textsOf));
+        co_return readTestAnswer(response.json());
     } catch (...) {
-        co_return testFailureResult(std::current_exception(), RootScope::translationsOf(textsOf));
+        co_return testFailureResult(std::current_exception());
     }
 }
 

@@ -6,8 +6,6 @@
 #include "selvo_deroruda/src/integrations/webhooks/webhook_rules.h"
 
 #include <QCoroTask>
-#include <QObject>
-#include <QPointer>
 
 #include <chrono>
 
@@ -20,11 +18,9 @@ public:
 
     // POST /stores/<storeId>/integrations/webhooks/test through `calls`;
     // never fails: every failure is a result with `success` false.
-    // The body (the secret) is never logged. The fixed messages are in the
-    // language of `textsOf`'s window when the answer comes (the application's
-    // once `textsOf` went: the screen may close while the request runs).
+    // The body (the secret) is never logged.
     static QCoro::Task<WebhookTestResult> testWebhook(integrations::IntegrationsCallsRef calls, QString storeId,
-                                                      WebhookConfig webhook, QPointer<const QObject> textsOf,
+                                                      WebhookConfig webhook,
                                                       std::chrono::milliseconds timeout = kDefaultTimeout);
 };
 

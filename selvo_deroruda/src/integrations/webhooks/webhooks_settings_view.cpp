@@ -466,7 +466,7 @@ private:
         const QString name = QString::fromStdString(webhook.name);
         std::optional<WebhookTestResult> result;
         try {
-            auto asking = WebhooksService::testWebhook(m_calls, storeId(), webhook, this);
+            auto asking = WebhooksService::testWebhook(m_calls, storeId(), webhook);
             result = co_await std::move(asking);
         } catch (...) {
             if (guard)

@@ -57,6 +57,13 @@ QString serverFailureText(const std::exception_ptr& error, const QString& generi
 
 Wording failureWording(const std::exception_ptr& error)
 {
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const WordedFailure& worded) {
+        return worded.wording();
+    } catch (...) {
+    }
     return [error](const i18n::Translations& t) { return serverFailureText(error, kitTexts(t).somethingWentWrong); };
 }
 

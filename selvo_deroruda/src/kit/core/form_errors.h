@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <utility>
 
 namespace selvo {
 class HttpException;
@@ -31,9 +32,21 @@ namespace selvo::ui {
 [[nodiscard]] QString serverMessage(const HttpException& error);
 // The same as failureText, but an answer whose body gives a "message" shows the server's own words.
 [[nodiscard]] QString serverFailureText(const std::exception_ptr& error, const QString& generic);
+// A failure worded by the code that met it (a text built around the server's
+// words): failureWording, and so the form frames, read it as it is worded.
+class WordedFailure final : public std::exception {
+public:
+    explicit WordedFailure(Wording why) : m_why(std::move(why)) {}
+    [[nodiscard]] const Wording& wording() const { return m_why; }
+    [[nodiscard]] const char* what() const noexcept override { return "worded failure"; }
+
+private:
+    Wording m_why;
+};
+
 // What a merchant reads of a failure, in the language of the moment it is read:
-// serverFailureText with "Something went wrong" for what says nothing to them
-// (a status line, a program's own English text).
+// a WordedFailure's wording, else serverFailureText with "Something went wrong"
+// for what says nothing to them (a status line, a program's own English text).
 [[nodiscard]] Wording failureWording(const std::exception_ptr& error);
 
 }  // namespace selvo::ui

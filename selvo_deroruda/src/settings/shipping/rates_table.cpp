@@ -1,13 +1,7 @@
 #include "selvo_deroruda/src/settings/shipping/rates_table.h"
 
-#include "selvo/core/http_types.h"
 #include "selvo/core/validation_exception.h"
-#include "selvo_deroruda/i18n/strings.h"
-#include "selvo_deroruda/i18n/strings_shipping_prices.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
-#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -211,31 +205,6 @@ std::optional<QString> cellError(const std::optional<SelvoValidationException>& 
         if (violation.field == field)
             return QString::fromStdString(violation.message);
     return std::nullopt;
-}
-
-QString shippingErrorText(const std::exception_ptr& error, const i18n::Translations& texts)
-{
-    const auto& t = texts.shippingPrices();
-    if (const auto validation = validationOf(error)) {
-        QStringList messages;
-        for (const auto& message : validation->messages())
-            messages << QString::fromStdString(message);
-        return messages.join(u'\n');
-    }
-    try {
-        std::rethrow_exception(error);
-    } catch (const HttpException& e) {
-        if (e.kind() == HttpException::Kind::Timeout)
-            return t.requestTimedOut();
-        if (!e.statusCode())
-            return t.noConnectionToServer();
-        // The server's own words; its status line says nothing to the merchant.
-        const Json body = e.body();
-        if (body.isObject() && body["message"].isString())
-            return QString::fromStdString(body["message"]->get<std::string>());
-    } catch (...) {
-    }
-    return t.unknownError();
 }
 
 }  // namespace selvo::ui

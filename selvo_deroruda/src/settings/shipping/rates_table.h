@@ -18,10 +18,6 @@ namespace selvo {
 class SelvoValidationException;
 }
 
-namespace selvo::i18n {
-class Translations;
-}
-
 namespace selvo::ui {
 
 // The wilayas of a rates table, "01" to "58".
@@ -86,11 +82,5 @@ struct RatesImport final {
 // The message of the first violation on `prefix` + row + "." + column.
 [[nodiscard]] std::optional<QString> cellError(const std::optional<SelvoValidationException>& error,
                                                const QString& prefix, int row, int column);
-
-// A failure as the user may read it: the validation messages one per line, an
-// HTTP failure's status and the server's message, a fixed text for a lost
-// connection or a time-out (never an address: fee requests carry keys in their
-// query), else the error's own text; the fixed texts from `texts`.
-[[nodiscard]] QString shippingErrorText(const std::exception_ptr& error, const i18n::Translations& texts);
 
 }  // namespace selvo::ui

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
@@ -73,8 +74,8 @@ QCoro::Task<> runDelete(QPointer<QWidget> context, QPointer<Route> route, QPoint
         if (!context)
             co_return;
         // The dialog stays open for another try; the refusal is told over it.
-        showErrorSnackBar(context, [failure](const i18n::Translations& t) {
-            return t.app().general().error() + u'\n' + shippingErrorText(failure, t);
+        showErrorSnackBar(context, [why = failureWording(failure)](const i18n::Translations& t) {
+            return t.app().general().error() + u'\n' + why.in(t);
         });
         co_return;
     }

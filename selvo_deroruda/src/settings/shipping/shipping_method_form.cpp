@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/i18n/strings_shipping_prices.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -185,8 +186,8 @@ QCoro::Task<> ShippingMethodForm::copyFrom(std::string courier)
     m_copying = false;
     m_menuButton->setBusy(false);
     if (failure) {
-        showErrorSnackBar(this, [failure](const i18n::Translations& t) {
-            return t.app().general().error() + u'\n' + shippingErrorText(failure, t);
+        showErrorSnackBar(this, [why = failureWording(failure)](const i18n::Translations& t) {
+            return t.app().general().error() + u'\n' + why.in(t);
         });
         co_return;
     }
@@ -254,8 +255,8 @@ QCoro::Task<> ShippingMethodForm::save()
         if (!told.get())  // the window went, its texts with it
             co_return;
         if (failure)
-            told.showError([failure](const i18n::Translations& in) {
-                return in.shippingPrices().errorUpdatingPrices() + u'\n' + shippingErrorText(failure, in);
+            told.showError([why = failureWording(failure)](const i18n::Translations& in) {
+                return in.shippingPrices().errorUpdatingPrices() + u'\n' + why.in(in);
             });
         else
             told.showSuccess([](const i18n::Translations& in) { return in.shippingPrices().pricesUpdated(); });
@@ -288,14 +289,13 @@ QCoro::Task<> ShippingMethodForm::save()
 
 void ShippingMethodForm::showFailure(const std::exception_ptr& failure)
 {
-    const auto& t = i18n::translationsOf(this);
     m_status = FutureStatus::error;
-    const QString text = shippingErrorText(failure, t);
+    const Wording why = failureWording(failure);
     m_editor->model()->setServerError(validationOf(failure));
-    m_alertText->setText(text);
+    showCheckMessage(m_alertText, why, this);
     m_alert->show();
-    showErrorSnackBar(this, [failure](const i18n::Translations& t) {
-        return t.shippingPrices().errorUpdatingPrices() + u'\n' + shippingErrorText(failure, t);
+    showErrorSnackBar(this, [why](const i18n::Translations& t) {
+        return t.shippingPrices().errorUpdatingPrices() + u'\n' + why.in(t);
     });
 }
 

@@ -15,7 +15,9 @@
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/settings/shipping/shipping_method_form.h"
 #include "selvo_deroruda/src/settings/shipping/shipping_methods_state.h"
+#include "selvo_deroruda/src/settings/store_settings/widgets/shared_settings_widgets.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QEvent>
@@ -175,7 +177,18 @@ void ShippingMethodsListView::render()
     auto* rows = outlinedCard(m_content);
     rows->setObjectName(QStringLiteral("methodRows"));
     rows->contentLayout()->setContentsMargins(8, 8, 8, 16);
-    if (methods.empty()) {
+    const ShippingMethodsListState& state = m_cubit->state();
+    const auto* failed = std::get_if<ShippingMethodsListErrorState>(&state);
+    if (methods.empty() && !pagesOf(state) && !failed) {
+        // Not loaded yet: no "none added" before the list is in.
+        auto* loading = new SelvoAnimatedLogo(rows);
+        loading->setObjectName(QStringLiteral("shippingMethodsLoading"));
+        rows->contentLayout()->addWidget(loading, 0, Qt::AlignCenter);
+    } else if (failed) {
+        auto* error = new store_settings::SettingsErrorState(failed->shown, [this] { m_cubit->load(); }, rows);
+        error->setObjectName(QStringLiteral("shippingMethodsFailed"));
+        rows->contentLayout()->addWidget(error);
+    } else if (methods.empty()) {
         auto* empty = new QWidget(rows);
         empty->setObjectName(QStringLiteral("noShippingMethods"));
         auto* block = new QVBoxLayout(empty);

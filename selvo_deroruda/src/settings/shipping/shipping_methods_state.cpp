@@ -4,7 +4,6 @@
 #include "selvo_deroruda/src/settings/store_settings/presence/domain_rules.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 
-
 #include <QUrl>
 
 namespace selvo::ui {
@@ -13,6 +12,8 @@ const ShippingMethodPages* pagesOf(const ShippingMethodsListState& state)
 {
     if (const auto* loaded = std::get_if<ShippingMethodsListLoadedState>(&state))
         return &loaded->pages;
+    if (const auto* loading = std::get_if<ShippingMethodsListLoadingState>(&state))
+        return loading->pages ? &*loading->pages : nullptr;
     return nullptr;
 }
 
@@ -27,8 +28,10 @@ std::string toString(const ShippingMethodsListState& state)
     const std::string prefix = "ShippingMethodsListState.";
     if (std::holds_alternative<ShippingMethodsListInitialState>(state))
         return prefix + "initial(pages: null)";
-    if (std::holds_alternative<ShippingMethodsListLoadingState>(state))
-        return prefix + "loading(pages: null)";
+    if (std::holds_alternative<ShippingMethodsListLoadingState>(state)) {
+        const ShippingMethodPages* pages = pagesOf(state);
+        return prefix + "loading(pages: " + (pages ? pagesText(*pages) : std::string("null")) + ")";
+    }
     if (const auto* error = std::get_if<ShippingMethodsListErrorState>(&state))
         return prefix + "error(pages: null, error: " + error->error + ")";
     return prefix + "loaded(pages: " + pagesText(*pagesOf(state)) + ")";
@@ -52,7 +55,8 @@ void ShippingMethodsListCubit::emitState(ShippingMethodsListState state)
 QCoro::Task<> ShippingMethodsListCubit::load()
 {
     const ScopedRequest request = m_loading.start();
-    emitState(ShippingMethodsListLoadingState{});
+    const ShippingMethodPages* held = pagesOf(m_state);
+    emitState(ShippingMethodsListLoadingState{held ? std::optional(*held) : std::nullopt});
     try {
         auto task = m_calls->listMethods(m_storeId);
         ListResponse<ShippingMethod> page = co_await std::move(task);

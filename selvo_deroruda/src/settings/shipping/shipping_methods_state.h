@@ -23,7 +23,9 @@ using ShippingMethodPages = std::vector<ListResponse<ShippingMethod>>;
 struct ShippingMethodsListInitialState final {
     bool operator==(const ShippingMethodsListInitialState&) const = default;
 };
+// Keeps the pages a reload began from, so the rows stay shown while it runs.
 struct ShippingMethodsListLoadingState final {
+    std::optional<ShippingMethodPages> pages;
     bool operator==(const ShippingMethodsListLoadingState&) const = default;
 };
 struct ShippingMethodsListLoadedState final {
@@ -40,7 +42,7 @@ struct ShippingMethodsListErrorState final {
 using ShippingMethodsListState = std::variant<ShippingMethodsListInitialState, ShippingMethodsListLoadingState,
                                               ShippingMethodsListLoadedState, ShippingMethodsListErrorState>;
 
-// The loaded pages; none in every other state.
+// The pages of a loaded state, or those a reload keeps; none otherwise.
 [[nodiscard]] const ShippingMethodPages* pagesOf(const ShippingMethodsListState& state);
 // The methods of every page in page order; empty unless loaded.
 [[nodiscard]] std::vector<ShippingMethod> allMethods(const ShippingMethodsListState& state);

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_shipping_prices.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -125,9 +126,8 @@ QCoro::Task<> StoreShippingRatesView::save()
         co_return;
     m_status = FutureStatus::error;
     model->setServerError(validationOf(failure));
-    showErrorSnackBar(this, [failure](const i18n::Translations& t) {
-        return t.app().dashboard().sections().shipping().errorOccurredWhileUpdatingPrices() + u'\n'
-               + shippingErrorText(failure, t);
+    showErrorSnackBar(this, [why = failureWording(failure)](const i18n::Translations& t) {
+        return t.app().dashboard().sections().shipping().errorOccurredWhileUpdatingPrices() + u'\n' + why.in(t);
     });
 }
 

@@ -1,7 +1,6 @@
 #include "selvo_deroruda/src/settings/shipping_prices/shipping_prices_list_cubit.h"
 
-#include "selvo_deroruda/src/kit/core/root_scope.h"
-#include "selvo_deroruda/src/settings/shipping/rates_table.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 
 #include <algorithm>
 #include <utility>
@@ -104,7 +103,14 @@ QCoro::Task<> ShippingPricesListCubit::load()
             co_return;
         m_loadOnItsWay = false;
         m_heard.clear();
-        emitState(ShippingPricesListErrorState{before, shippingErrorText(std::current_exception(), RootScope::translationsOf(this)).toStdString()});
+        std::string logged = "unknown error";
+        try {
+            throw;
+        } catch (const std::exception& error) {
+            logged = error.what();
+        } catch (...) {
+        }
+        emitState(ShippingPricesListErrorState{before, std::move(logged), failureWording(std::current_exception())});
     }
 }
 

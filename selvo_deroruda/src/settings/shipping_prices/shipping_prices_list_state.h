@@ -3,6 +3,7 @@
 #include "selvo/core/list_response.h"
 #include "selvo/core/repository/mixins.h"
 #include "selvo/shipping_prices/shipping_price.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <optional>
 #include <string>
@@ -25,11 +26,15 @@ struct ShippingPricesListLoadedState final {
     ShippingPricePages pages;
     bool operator==(const ShippingPricesListLoadedState&) const = default;
 };
-// Errors compare by their text.
+// Errors compare by the text the log keeps of them.
 struct ShippingPricesListErrorState final {
     std::optional<ShippingPricePages> pages;
-    std::string error;
-    bool operator==(const ShippingPricesListErrorState&) const = default;
+    std::string error;  // for the log
+    Wording shown;      // what the merchant reads of it (failureWording)
+    bool operator==(const ShippingPricesListErrorState& other) const
+    {
+        return pages == other.pages && error == other.error;
+    }
 };
 
 using ShippingPricesListState = std::variant<ShippingPricesListInitialState, ShippingPricesListLoadingState,

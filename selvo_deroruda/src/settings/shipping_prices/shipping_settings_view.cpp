@@ -16,7 +16,7 @@
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
-#include "selvo_deroruda/src/settings/shipping/rates_table.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/settings/shipping/shipping_method_form.h"
 #include "selvo_deroruda/src/settings/shipping/store_gate.h"
 #include "selvo_deroruda/src/settings/shipping/store_shipping_rates_page.h"
@@ -247,13 +247,15 @@ QWidget* ShippingSettingsView::pricesSection(QWidget* parent)
     if (all.empty()) {
         if (std::holds_alternative<ShippingPricesListLoadingState>(state)
             || std::holds_alternative<ShippingPricesListInitialState>(state)) {
-            column->addWidget(new SelvoAnimatedLogo(section), 0, Qt::AlignHCenter);
+            auto* loading = new SelvoAnimatedLogo(section);
+            loading->setObjectName(QStringLiteral("shippingPricesLoading"));
+            column->addWidget(loading, 0, Qt::AlignHCenter);
         } else if (const auto* error = std::get_if<ShippingPricesListErrorState>(&state)) {
             auto* retry = new QPushButton(glyphIcon(icons::rounded("refresh"), theme.colors.onPrimary, 18), p.retry(), section);
             retry->setObjectName(QStringLiteral("retryShippingPrices"));
             retry->setProperty("variant", QStringLiteral("filled"));
             connect(retry, &QPushButton::clicked, this, [this] { m_cubit->load(); });
-            QWidget* block = row(section, "error", p.errorLoadingShippingPrices(), QString::fromStdString(error->error), {retry});
+            QWidget* block = row(section, "error", p.errorLoadingShippingPrices(), error->shown.in(t), {retry});
             block->setObjectName(QStringLiteral("shippingPricesError"));
             column->addWidget(block);
         } else {
@@ -349,8 +351,8 @@ QCoro::Task<> ShippingSettingsView::select(ShippingPrice price)
         }
     } catch (...) {
         if (guard)
-            showErrorSnackBar(this, [failure = std::current_exception()](const i18n::Translations& t) {
-                return t.shippingPrices().errorDuringUpdate(shippingErrorText(failure, t));
+            showErrorSnackBar(this, [why = failureWording(std::current_exception())](const i18n::Translations& t) {
+                return t.shippingPrices().errorDuringUpdate(why.in(t));
             });
     }
     if (!guard)

@@ -9,10 +9,13 @@
 #include "selvo/products/product_repository.h"
 #include "selvo/shipping_prices/shipping_price_repository.h"
 #include "selvo_deroruda/i18n/app_locale.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/shell/auth/auth_screens.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
@@ -35,6 +38,9 @@
 #include "testing/screenshot.h"
 
 #include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <functional>
 
 #include <QApplication>
 #include <QBuffer>
@@ -980,6 +986,69 @@ TEST_F(AppFixture, SlugPriceLineAndCategories)
     EXPECT_EQ(lists[0].query, (Pairs{{"store_id", "s11"}}));
 }
 
+// The editor's create-category dialog opened from the selector's menu, `name` typed in.
+void openCreateCategoryDialog(const QString& name)
+{
+    ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("categorySelector"))->isEnabled(); }));
+    click(QStringLiteral("categorySelector"));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    menu->findChild<QAction*>(QStringLiteral("categoryCreate"))->trigger();
+    menu->close();
+    ASSERT_TRUE(waitUntil([] { return openDialog(QStringLiteral("createCategoryDialog")) != nullptr; }));
+    type(QStringLiteral("categoryNameField"), name);
+}
+
+// The editor's categories refused by the server read its words, else the
+// system's wording, never a status line, and again after a language switch:
+// the list that did not load and a category the create dialog could not make.
+TEST_F(AppFixture, CategoryFailuresReadTheServersWordsOrTheSystemsInEachLanguage)
+{
+    useLanguage("en");
+    const auto texts = [] { return &RootScope::translationsOf(window.get()); };
+    const auto wrong = [texts] { return kitTexts(*texts()).somethingWentWrong; };
+    const auto readsInEachLanguage = [](const QString& name, const std::function<QString()>& expected) {
+        for (const char* code : {"fr", "ar", "en"}) {
+            SCOPED_TRACE(code);
+            useLanguage(code);
+            EXPECT_TRUE(waitUntil([&] { return labelText(name) == expected(); })) << labelText(name).toStdString();
+            EXPECT_FALSE(labelText(name).contains(QStringLiteral("HTTP")));
+        }
+    };
+    auto refusing = std::make_shared<std::atomic<bool>>(true);
+    server->route("GET", "/categories", [refusing](const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
+        if (!*refusing)
+            return std::nullopt;
+        return Answer::json(500, ordered_json::object());
+    });
+    const auto stopRefusing = qScopeGuard([refusing] { *refusing = false; });
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/create")), nullptr);
+    readsInEachLanguage(QStringLiteral("categoryLine"), [&] {
+        return texts()->merchantStoreProductsCreateView().editor().categoriesLoadError(wrong());
+    });
+    *refusing = false;
+
+    ASSERT_NO_FATAL_FAILURE(openCreateCategoryDialog(QStringLiteral("Shoes")));
+    struct Case {
+        const char* name;
+        Answer answer;
+        std::function<QString()> why;
+    } cases[] = {
+        {"the server's words", Answer::json(500, {{"message", "Categories are resting"}}),
+         [] { return QStringLiteral("Categories are resting"); }},
+        {"a bare status", Answer::json(500, ordered_json::object()), wrong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->script("POST", "/categories", c.answer, 1);
+        qobject_cast<FormDialog*>(openDialog(QStringLiteral("createCategoryDialog"))->content())->submit();
+        readsInEachLanguage(QStringLiteral("alertCardTitle"), [&] {
+            return texts()->merchantStoreProductsCreateView().errors().failedToCreateCategory(c.why());
+        });
+    }
+    closeRoutes();
+}
+
 // The editor kept under a page pushed over it (the create menu's categories
 // page): a category made there is offered when the merchant comes back.
 TEST_F(AppFixture, ACategoryMadeElsewhereWhileTheEditorIsOpenIsOffered)
@@ -1006,14 +1075,7 @@ TEST_F(AppFixture, ACategoryRefusedAfterItsDialogClosedIsToldOnce)
 {
     useLanguage("en");
     ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/create")), nullptr);
-    ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("categorySelector"))->isEnabled(); }));
-    click(QStringLiteral("categorySelector"));
-    QMenu* menu = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
-    menu->findChild<QAction*>(QStringLiteral("categoryCreate"))->trigger();
-    menu->close();
-    ASSERT_TRUE(waitUntil([] { return openDialog(QStringLiteral("createCategoryDialog")) != nullptr; }));
-    type(QStringLiteral("categoryNameField"), QStringLiteral("Shoes"));
+    ASSERT_NO_FATAL_FAILURE(openCreateCategoryDialog(QStringLiteral("Shoes")));
     selvo::testing::AnswerGate gate;
     server->route("POST", "/categories",
                   gate.holdThenAnswer(std::optional(Answer::json(422, {{"errors", {{{"message", "Name taken"}}}}}))));

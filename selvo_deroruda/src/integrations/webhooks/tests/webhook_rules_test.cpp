@@ -156,28 +156,37 @@ TEST(WebhookRules, TestAnswersReadWithTheirDefaults)
 {
     struct Case {
         const char* answer;
-        WebhookTestResult expected;
+        bool success;
+        std::optional<int> status;
+        QString message;
+        int responseTime;
     };
     const Case cases[] = {
-        {"{}", {false, std::nullopt, QStringLiteral("Test completed"), 0}},
-        {R"({"success":true,"message":"ok","result":{"status":200,"response_time":153}})", {true, 200, QStringLiteral("ok"), 153}},
-        {R"({"success":false,"message":"Endpoint returned 500","result":{"status":500,"response_time":312}})",
-         {false, 500, QStringLiteral("Endpoint returned 500"), 312}},
-        {R"({"success":true,"result":{"status":null}})", {true, std::nullopt, QStringLiteral("Test completed"), 0}},
+        {"{}", false, std::nullopt, QStringLiteral("Test completed"), 0},
+        {R"({"success":true,"message":"ok","result":{"status":200,"response_time":153}})", true, 200, QStringLiteral("ok"), 153},
+        {R"({"success":false,"message":"Endpoint returned 500","result":{"status":500,"response_time":312}})", false, 500,
+         QStringLiteral("Endpoint returned 500"), 312},
+        {R"({"success":true,"result":{"status":null}})", true, std::nullopt, QStringLiteral("Test completed"), 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(readTestAnswer(Json::parse(c.answer), english()), c.expected) << c.answer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const WebhookTestResult read = readTestAnswer(Json::parse(c.answer));
+        EXPECT_EQ(read.success, c.success);
+        EXPECT_EQ(read.status, c.status);
+        EXPECT_EQ(read.message.in(english()), c.message);
+        EXPECT_EQ(read.responseTime, c.responseTime);
+    }
     for (const char* wrong : {R"({"success":"yes"})", R"({"result":{"status":"200"}})", "[]", R"({"message":3})"}) {
         std::exception_ptr error;
         try {
-            (void)readTestAnswer(Json::parse(wrong), english());
+            (void)readTestAnswer(Json::parse(wrong));
         } catch (...) {
             error = std::current_exception();
         }
         ASSERT_TRUE(error) << wrong;
-        const WebhookTestResult failed = testFailureResult(error, english());
+        const WebhookTestResult failed = testFailureResult(error);
         EXPECT_FALSE(failed.success);
-        EXPECT_EQ(failed.message, QStringLiteral("Test failed: Something went wrong, please try again.")) << wrong;
+        EXPECT_EQ(failed.message.in(english()), QStringLiteral("Test failed: Something went wrong, please try again.")) << wrong;
     }
 }
 
@@ -204,9 +213,9 @@ TEST(WebhookRules, TheFixedMessagesReadEachLanguage)
     };
     for (const Case& c : cases) {
         const i18n::Translations& texts = *selvo::testing::runTask(roots.load(c.locale));
-        EXPECT_EQ(readTestAnswer(Json::parse("{}"), texts).message, c.completed);
-        EXPECT_EQ(testFailureResult(timeout, texts).message, c.timedOut);
-        EXPECT_EQ(testFailureResult(refused, texts).message, c.refused);
+        EXPECT_EQ(readTestAnswer(Json::parse("{}")).message.in(texts), c.completed);
+        EXPECT_EQ(testFailureResult(timeout).message.in(texts), c.timedOut);
+        EXPECT_EQ(testFailureResult(refused).message.in(texts), c.refused);
     }
 }
 
@@ -236,9 +245,11 @@ TEST(WebhookRules, FailuresChooseTheirMessageByKindAndNeverCarryTheBody)
         {std::make_exception_ptr(RequestCancelled()), QStringLiteral("Network error: Something went wrong, please try again.")},
     };
     for (const Case& c : cases) {
-        const WebhookTestResult result = testFailureResult(c.error, english());
-        EXPECT_EQ(result, (WebhookTestResult{false, std::nullopt, c.message, 0}));
-        EXPECT_FALSE(result.message.contains(QStringLiteral("s-1")));
+        const WebhookTestResult result = testFailureResult(c.error);
+        EXPECT_FALSE(result.success);
+        EXPECT_EQ(result.status, std::nullopt);
+        EXPECT_EQ(result.responseTime, 0);
+        EXPECT_EQ(result.message.in(english()), c.message);
     }
 }
 

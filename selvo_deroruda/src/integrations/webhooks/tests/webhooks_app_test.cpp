@@ -2,7 +2,9 @@
 // application against the stand-in server: what each action sends, the test
 // results, failures, and screenshots in three languages with SCREENSHOT_DIR.
 #include "selvo_deroruda/src/integrations/page/tests/screen_app_fixture.h"
+#include "selvo_deroruda/src/integrations/webhooks/webhook_style.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhooks_service.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhooks_settings_view.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
@@ -62,6 +64,18 @@ protected:
     static void expand(const std::string& id)
     {
         click(waitShown(QStringLiteral("webhookHead-") + QString::fromStdString(id)));
+    }
+    // Tests webhook "a", named "Feed A", from the screen: its result dialog shows.
+    static void testFeedA()
+    {
+        // The screen shows this test's store (a late find of an earlier copy would name another webhook).
+        ASSERT_TRUE(waitUntil([] {
+            auto* name = shown<QLabel>(QStringLiteral("webhookName-a"));
+            return name && name->text() == QStringLiteral("Feed A");
+        }, 8000));
+        expand("a");
+        click(waitShown(QStringLiteral("webhookTest-a")));
+        ASSERT_TRUE(waitShown(QStringLiteral("webhookResultDialog")));
     }
     // Fills the open add or edit dialog.
     static void fill(const QString& name, const QString& url, const QString& secret)
@@ -311,14 +325,7 @@ TEST_F(WebhooksApp, AFailedTestShowsItsResultAndAnInactiveWebhookIsSwitchedOnFir
                                       {"message", "Endpoint returned 500"},
                                       {"result", {{"status", 500}, {"response_time", 312}}}}),
                    1);
-    // The screen shows this test's store (a late find of an earlier copy would name another webhook).
-    ASSERT_TRUE(waitUntil([] {
-        auto* name = shown<QLabel>(QStringLiteral("webhookName-a"));
-        return name && name->text() == QStringLiteral("Feed A");
-    }, 8000));
-    expand("a");
-    click(waitShown(QStringLiteral("webhookTest-a")));
-    ASSERT_TRUE(waitShown(QStringLiteral("webhookResultDialog")));
+    ASSERT_NO_FATAL_FAILURE(testFeedA());
     const QString texts = textsOf(shown(QStringLiteral("webhookResultDialog")));
     for (const char* line : {"Test failed", "Webhook: Feed A", "Status Code: 500", "Response Time: 312ms",
                              "Error: Endpoint returned 500"})
@@ -567,15 +574,15 @@ TEST_F(WebhooksApp, TheTestTimesOutRefusesAndEncodesTheStoreId)
     const WebhookConfig webhook{.id = "a", .name = "A", .url = "https://hooks.example.net/a"};
     const auto calls = integrations::sdkIntegrationsCalls();
     server->script("POST", "/stores/s1/integrations/webhooks/test", Answer{.status = 200, .body = "{}", .delay = std::chrono::milliseconds(1500)}, 1);
-    const auto late = selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), webhook, win(), std::chrono::milliseconds(200)));
-    EXPECT_EQ(late.message, QStringLiteral("Request timeout - webhook endpoint did not respond"));
+    const auto late = selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), webhook, std::chrono::milliseconds(200)));
+    EXPECT_EQ(late.message.in(texts()), QStringLiteral("Request timeout - webhook endpoint did not respond"));
 
     server->script("POST", "/stores/s1/integrations/webhooks/test", Answer::json(502, {{"message", "Bad gateway"}}), 1);
-    EXPECT_EQ(selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), webhook, win())).message,
+    EXPECT_EQ(selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), webhook)).message.in(texts()),
               QStringLiteral("Network error: Bad gateway"));
 
     server->clearLog();
-    (void)selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1/../x?y"), webhook, win()));
+    (void)selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1/../x?y"), webhook));
     std::vector<std::string> paths;
     for (const auto& request : server->requests())
         if (request.path.find("integrations/webhooks/test") != std::string::npos)
@@ -585,36 +592,36 @@ TEST_F(WebhooksApp, TheTestTimesOutRefusesAndEncodesTheStoreId)
     // The stand-in's own answers, by the webhook's address.
     WebhookConfig refused = webhook;
     refused.url = "http://127.0.0.1:1/hook";
-    EXPECT_EQ(selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), refused, win())).message,
+    EXPECT_EQ(selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), refused)).message.in(texts()),
               QStringLiteral("connect ECONNREFUSED"));
 }
 
-// The answer's fixed texts are read when it comes: in the language switched to
-// meanwhile, and from the application once the asking window and its scope went.
-TEST_F(WebhooksApp, TheTestAnswerIsWordedInTheLanguageWhenItComes)
+// The result dialog open through a language switch reads again whole: its
+// title, the refusal in the system's wording and its button.
+TEST_F(WebhooksApp, TheTestResultReadsAgainInTheLanguageSwitchedTo)
 {
-    const WebhookConfig webhook{.id = "a", .name = "A", .url = "https://hooks.example.net/a"};
-    const auto calls = integrations::sdkIntegrationsCalls();
-    const auto slowAnswer = [] {
-        server->script("POST", "/stores/s1/integrations/webhooks/test",
-                       Answer{.status = 200, .body = "{}", .delay = std::chrono::milliseconds(600)}, 1);
-    };
-
-    useLanguage("fr");
-    slowAnswer();
-    auto switched = WebhooksService::testWebhook(calls, QStringLiteral("s1"), webhook, win());
     useLanguage("en");
-    EXPECT_EQ(selvo::testing::runTask(std::move(switched)).message, texts().app().integrations().webhooks().testCompleted());
-
-    auto* window = new QWidget;
-    auto* scope = new RootScope;
-    scope->install(window);
-    selvo::testing::runTask(scope->setLanguage(Language::fr));
-    slowAnswer();
-    auto gone = WebhooksService::testWebhook(calls, QStringLiteral("s1"), webhook, window);
-    delete window;
-    delete scope;
-    EXPECT_EQ(selvo::testing::runTask(std::move(gone)).message, texts().app().integrations().webhooks().testCompleted());
+    setIntegrations({{"webhooks", integrationJson({webhookJson("a", "Feed A", true)})}});
+    openScreen();
+    server->script("POST", "/stores/s1/integrations/webhooks/test", Answer::json(502, ordered_json::object()), 1);
+    ASSERT_NO_FATAL_FAILURE(testFeedA());
+    const auto reads = [](const i18n::Translations& t) {
+        const auto& w = webhooks::style::textsOf(t);
+        auto* title = shown<QLabel>(QStringLiteral("dialogTitle"));
+        auto* error = shown<QLabel>(QStringLiteral("webhookResultError"));
+        auto* ok = shown<QPushButton>(QStringLiteral("webhookResultOk"));
+        const QString refusal = t.app().integrations().webhooks().testNetworkError(kitTexts(t).somethingWentWrong);
+        return title && error && ok && title->text() == w.testFailedTitle() && error->text() == w.resultError(refusal)
+               && ok->text() == w.ok();
+    };
+    EXPECT_TRUE(reads(texts()));
+    for (const char* code : {"fr", "ar", "en"}) {
+        SCOPED_TRACE(code);
+        useLanguage(code);
+        EXPECT_TRUE(waitUntil([&] { return reads(texts()); })) << textsOf(shown(QStringLiteral("webhookResultDialog"))).toStdString();
+    }
+    click(shown(QStringLiteral("webhookResultOk")));
+    dismissRoutes();
 }
 
 // The screen, its dialogs and the hub panel in the three languages (SCREENSHOT_DIR).

@@ -242,49 +242,6 @@ TEST(RatesTable, CellErrorsFollowTheViolatedField)
     EXPECT_EQ(cellError(std::nullopt, QStringLiteral("rates."), 15, 0), std::nullopt);
 }
 
-TEST(RatesTable, ErrorTextsGiveTheServersMessageButNeverAStatusOrAnAddress)
-{
-    HttpResponse response;
-    response.statusCode = 500;
-    response.body = R"({"message":"down"})";
-    const auto http = std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HTTP 500", response));
-    i18n::TranslationRoots roots;
-    const i18n::Translations& ar = roots.arabic();
-    EXPECT_EQ(shippingErrorText(http, ar), "down");
-    const auto transport = std::make_exception_ptr(
-        HttpException(HttpException::Kind::Transport, "Error transferring http://x/fees?token=SECRET"));
-    EXPECT_FALSE(shippingErrorText(transport, ar).contains(QStringLiteral("SECRET")));
-    const auto validation = std::make_exception_ptr(SelvoValidationException({{"a", {}, {}}, {"b", {}, {}}}));
-    EXPECT_EQ(shippingErrorText(validation, ar), "a\nb");
-
-    // The fixed texts in each language.
-    const auto timeout = std::make_exception_ptr(HttpException(HttpException::Kind::Timeout, "timed out"));
-    HttpResponse bare;
-    bare.statusCode = 502;
-    const auto unexplained = std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HTTP 502", bare));
-    struct Case {
-        i18n::AppLocale locale;
-        QString transport;
-        QString timeout;
-        QString unknown;
-    } cases[] = {
-        {i18n::AppLocale::ar, QStringLiteral("لا يوجد اتصال بالخادم"), QStringLiteral("انتهت مهلة الطلب"),
-         QStringLiteral("خطأ غير معروف")},
-        {i18n::AppLocale::fr, QStringLiteral("Aucune connexion au serveur"), QStringLiteral("La requête a expiré"),
-         QStringLiteral("Erreur inconnue")},
-        {i18n::AppLocale::en, QStringLiteral("No connection to the server"), QStringLiteral("Request timed out"),
-         QStringLiteral("Unknown error")},
-    };
-    for (const Case& c : cases) {
-        const i18n::Translations& texts = *selvo::testing::runTask(roots.load(c.locale));
-        EXPECT_EQ(shippingErrorText(transport, texts), c.transport);
-        EXPECT_EQ(shippingErrorText(timeout, texts), c.timeout);
-        EXPECT_EQ(shippingErrorText(std::make_exception_ptr(42), texts), c.unknown);
-        EXPECT_EQ(shippingErrorText(unexplained, texts), c.unknown);
-        EXPECT_EQ(shippingErrorText(std::make_exception_ptr(std::runtime_error("bad_alloc")), texts), c.unknown);
-    }
-}
-
 TEST(ShippingMethodPayloads, CreateSendsEveryKeyAndUpdateOnlyWhatItCarries)
 {
     const ShippingRatesTable rates = ratesTableOf(emptyRateTexts());

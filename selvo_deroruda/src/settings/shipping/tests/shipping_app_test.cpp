@@ -24,6 +24,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
 #include <QApplication>
@@ -625,6 +626,74 @@ TEST_F(AppFixture, MethodsListFailureReadsTheServersWordsOrTheSystems)
         EXPECT_FALSE(read.contains(QStringLiteral("HTTP")));
     }
     useLanguage("en");
+}
+
+// A shipping list shows the loading logo until its answer is in, never "none
+// added yet"; a list that did not load says so in the merchant's words, read
+// again after a language switch, and its Retry loads it.
+TEST_F(AppFixture, ShippingListsShowTheirLoadAndTheirFailureNeverAnEmptyList)
+{
+    struct Case {
+        const char* name;
+        QString location;
+        std::string list;  // the request the stand-in holds, then refuses
+        QString loading;
+        QString empty;
+        QString failed;
+        QString retry;  // under `failed`
+        QString row;    // a row of the list once loaded
+    } cases[] = {
+        {"shipping methods", QStringLiteral("/stores/s1/shipping_methods"), "/shipping_methods",
+         QStringLiteral("shippingMethodsLoading"), QStringLiteral("noShippingMethods"),
+         QStringLiteral("shippingMethodsFailed"), QStringLiteral("settingsRetry"), QStringLiteral("methodRow")},
+        {"shipping prices", QStringLiteral("/stores/s1/settings/shipping"), "/shipping_prices",
+         QStringLiteral("shippingPricesLoading"), QStringLiteral("noShippingPrices"),
+         QStringLiteral("shippingPricesError"), QStringLiteral("retryShippingPrices"), QStringLiteral("priceRow-sp-home")},
+    };
+    const auto blockText = [](const QString& name) {
+        QStringList texts;
+        if (QWidget* block = visible(name))
+            for (const QLabel* label : block->findChildren<QLabel*>())
+                texts << label->text();
+        return texts.join(u'\n');
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useLanguage("en");
+        go(QStringLiteral("/stores/s1/orders"));
+        auto refusing = std::make_shared<std::atomic<bool>>(true);
+        selvo::testing::AnswerGate gate;
+        server->route("GET", c.list, [refusing, held = gate.held()](const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
+            if (!*refusing)
+                return std::nullopt;
+            held.wait_for(std::chrono::seconds(60));
+            return Answer::json(500, ordered_json::object());
+        });
+        const auto stopRefusing = qScopeGuard([&] {
+            *refusing = false;
+            gate.open();
+        });
+        application->router()->go(c.location);
+        ASSERT_TRUE(waitUntil([&] { return visible(c.loading) != nullptr; }, 8000));
+        EXPECT_EQ(visible(c.empty), nullptr);
+        gate.open();
+        ASSERT_TRUE(waitUntil([&] { return visible(c.failed) != nullptr; }, 8000));
+        EXPECT_EQ(visible(c.empty), nullptr);
+        EXPECT_EQ(visible(c.loading), nullptr);
+        for (const char* code : {"fr", "ar", "en"}) {
+            SCOPED_TRACE(code);
+            useLanguage(code);
+            const QString wording = kitTexts(RootScope::translationsOf(window.get())).somethingWentWrong;
+            EXPECT_TRUE(waitUntil([&] { return blockText(c.failed).contains(wording); })) << blockText(c.failed).toStdString();
+            EXPECT_FALSE(blockText(c.failed).contains(QStringLiteral("HTTP")));
+        }
+        *refusing = false;
+        auto* retry = visible(c.failed)->findChild<QPushButton*>(c.retry);
+        ASSERT_NE(retry, nullptr);
+        QTest::mouseClick(retry, Qt::LeftButton, {}, retry->rect().center());
+        EXPECT_TRUE(waitUntil([&] { return visible(c.row) != nullptr; }, 8000));
+        EXPECT_EQ(visible(c.failed), nullptr);
+    }
 }
 
 TEST_F(AppFixture, MethodsPageShowsCardsRowsSheetAndDeletes)

@@ -3,6 +3,7 @@
 // streams, close).
 #include "selvo/selvo.h"
 #include "selvo/shipping_prices/shipping_price_repository.h"
+#include "selvo_deroruda/i18n/translation_roots.h"
 #include "selvo_deroruda/src/settings/shipping_prices/shipping_prices_list_cubit.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_test_env.h"
 #include "testing/run_task.h"
@@ -162,7 +163,8 @@ TEST_F(ShippingPricesListCubitTest, LoadsOnePageKeepsItThroughAFailedRefreshAndF
     runTask(cubit.load());
     const auto* error = std::get_if<ShippingPricesListErrorState>(&cubit.state());
     ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->error, "down");
+    i18n::TranslationRoots roots;
+    EXPECT_EQ(error->shown.in(*runTask(roots.load(i18n::AppLocale::en))), QStringLiteral("down"));
     EXPECT_EQ(allPrices(cubit.state()).size(), held);
 
     // A delete anywhere drops the price and brings the state back to loaded.

@@ -222,8 +222,8 @@ void SettingsEmptyState::paintEvent(QPaintEvent*)
 
 // ---- SettingsErrorState -------------------------------------------------
 
-SettingsErrorState::SettingsErrorState(const QString& message, std::function<void()> onRetry, QWidget* parent)
-    : QWidget(parent)
+SettingsErrorState::SettingsErrorState(Wording message, std::function<void()> onRetry, QWidget* parent)
+    : QWidget(parent), m_message(std::move(message))
 {
     setObjectName(QStringLiteral("settingsErrorState"));
     const Theme& theme = RootScope::themeOf(this);
@@ -232,10 +232,10 @@ SettingsErrorState::SettingsErrorState(const QString& message, std::function<voi
     column->setSpacing(16);
     column->addWidget(new IconCircle(icons::errorOutline(), [](const Theme& t) { return t.colors.error; }, 64, this),
                       0, Qt::AlignHCenter);
-    auto* text = centredMessage(message, this);
-    text->setObjectName(QStringLiteral("settingsErrorMessage"));
-    setTextColor(text, theme.colors.onErrorContainer);
-    column->addWidget(text);
+    m_text = centredMessage(m_message.in(RootScope::translationsOf(this)), this);
+    m_text->setObjectName(QStringLiteral("settingsErrorMessage"));
+    setTextColor(m_text, theme.colors.onErrorContainer);
+    column->addWidget(m_text);
     m_retry = new QPushButton(generalTexts(this).retry(), this);
     m_retry->setObjectName(QStringLiteral("settingsRetry"));
     m_retry->setProperty("variant", QStringLiteral("filled"));
@@ -258,8 +258,10 @@ void SettingsErrorState::paintEvent(QPaintEvent*)
 void SettingsErrorState::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
+        m_text->setText(m_message.in(RootScope::translationsOf(this)));
         m_retry->setText(generalTexts(this).retry());
+    }
 }
 
 // ---- Pick list ----------------------------------------------------------

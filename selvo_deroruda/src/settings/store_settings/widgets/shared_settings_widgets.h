@@ -75,11 +75,12 @@ private:
 };
 
 // A failed load: a box on the error container colour with an error icon, the
-// message and a filled "Retry" button (always shown).
+// message and a filled "Retry" button (always shown); both read again on a
+// language change.
 class SettingsErrorState final : public QWidget {
     Q_OBJECT
 public:
-    SettingsErrorState(const QString& message, std::function<void()> onRetry, QWidget* parent = nullptr);
+    SettingsErrorState(Wording message, std::function<void()> onRetry, QWidget* parent = nullptr);
     [[nodiscard]] QPushButton* retryButton() const { return m_retry; }
 
 protected:
@@ -87,6 +88,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    Wording m_message;
+    QLabel* m_text;
     QPushButton* m_retry;
 };
 
