@@ -1013,6 +1013,7 @@ TEST_F(AppFixture, CategoryFailuresReadTheServersWordsOrTheSystemsInEachLanguage
             useLanguage(code);
             EXPECT_TRUE(waitUntil([&] { return labelText(name) == expected(); })) << labelText(name).toStdString();
             EXPECT_FALSE(labelText(name).contains(QStringLiteral("HTTP")));
+            selvo::testing::saveScreenshot(window.get(), name + QStringLiteral("_") + QLatin1String(code));
         }
     };
     auto refusing = std::make_shared<std::atomic<bool>>(true);

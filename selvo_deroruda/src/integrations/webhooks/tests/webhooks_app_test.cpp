@@ -619,6 +619,7 @@ TEST_F(WebhooksApp, TheTestResultReadsAgainInTheLanguageSwitchedTo)
         SCOPED_TRACE(code);
         useLanguage(code);
         EXPECT_TRUE(waitUntil([&] { return reads(texts()); })) << textsOf(shown(QStringLiteral("webhookResultDialog"))).toStdString();
+        selvo::testing::saveScreenshot(win(), QStringLiteral("webhook_result_") + QLatin1String(code));
     }
     click(shown(QStringLiteral("webhookResultOk")));
     dismissRoutes();

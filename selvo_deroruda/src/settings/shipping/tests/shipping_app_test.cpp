@@ -660,6 +660,9 @@ TEST_F(AppFixture, ShippingListsShowTheirLoadAndTheirFailureNeverAnEmptyList)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         useLanguage("en");
+        // The store read whole first: its own read of the methods is not held.
+        go(c.location);
+        ASSERT_TRUE(waitUntil([&] { return visible(c.row) != nullptr; }, 8000));
         go(QStringLiteral("/stores/s1/orders"));
         auto refusing = std::make_shared<std::atomic<bool>>(true);
         selvo::testing::AnswerGate gate;
@@ -686,6 +689,7 @@ TEST_F(AppFixture, ShippingListsShowTheirLoadAndTheirFailureNeverAnEmptyList)
             const QString wording = kitTexts(RootScope::translationsOf(window.get())).somethingWentWrong;
             EXPECT_TRUE(waitUntil([&] { return blockText(c.failed).contains(wording); })) << blockText(c.failed).toStdString();
             EXPECT_FALSE(blockText(c.failed).contains(QStringLiteral("HTTP")));
+            selvo::testing::saveScreenshot(window.get(), c.failed + QStringLiteral("_") + QLatin1String(code));
         }
         *refusing = false;
         auto* retry = visible(c.failed)->findChild<QPushButton*>(c.retry);
