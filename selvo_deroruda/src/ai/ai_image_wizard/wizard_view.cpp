@@ -257,7 +257,7 @@ void ProductImagePromptWizardView::onScroll()
         return;
     const QScrollBar* bar = m_scroll->verticalScrollBar();
     if (bar->value() >= bar->maximum() - image_wizard::kPagingReach)
-        m_templates->startLoadMore();
+        m_templates->startLoadMoreSoon();
 }
 
 void ProductImagePromptWizardView::rebuildStep()
@@ -265,6 +265,20 @@ void ProductImagePromptWizardView::rebuildStep()
     QWidget* next = buildStepContent();
     replaceStepContent(m_stepLayout, m_stepContent, next);
     m_stepContent = next;
+}
+
+// The template step in the language shown, its list kept: a list made anew
+// would read its templates again from the first page, under the merchant.
+void ProductImagePromptWizardView::retranslateTemplateStep()
+{
+    const auto& t = texts().imagePromptWizard().templateStep();
+    if (auto* heading = m_stepContent->findChild<QLabel*>(QStringLiteral("templateHeading")))
+        heading->setText(t.chooseTemplate());
+    if (auto* intro = m_stepContent->findChild<QLabel*>(QStringLiteral("templateIntro")))
+        intro->setText(t.pickProfessionalStyleThenCustomizeIt());
+    // The empty state's words are made with it.
+    if (m_stepContent->findChild<QWidget*>(QStringLiteral("templatesEmpty")))
+        emit m_templates->changed();
 }
 
 QWidget* ProductImagePromptWizardView::buildStepContent()
@@ -289,7 +303,7 @@ QWidget* ProductImagePromptWizardView::buildTemplateStep()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(wizard_parts::heading(t.chooseTemplate(), QStringLiteral("templateHeading")));
-    column->addWidget(wizard_parts::bodyText(t.pickProfessionalStyleThenCustomizeIt()));
+    column->addWidget(wizard_parts::bodyText(t.pickProfessionalStyleThenCustomizeIt(), QStringLiteral("templateIntro")));
     column->addSpacing(8);
     ResourceView::Options options;
     options.filterBuilder = [](QWidget*) { return new QWidget; };
@@ -420,7 +434,10 @@ void ProductImagePromptWizardView::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange && m_started) {
         relabelSources();
-        rebuildStep();
+        if (m_step == ProductImagePromptStep::templateStep && m_stepContent)
+            retranslateTemplateStep();
+        else
+            rebuildStep();
         render();
     }
 }

@@ -122,6 +122,7 @@ private:
     void renderBottomBar();
     void goTo(ProductImagePromptStep step, int previousIndex);
     void rebuildStep();
+    void retranslateTemplateStep();
     void onScroll();
     void closeWith(std::optional<ProductImagePromptWizardResult> result);
 

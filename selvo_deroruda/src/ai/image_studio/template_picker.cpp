@@ -265,7 +265,7 @@ QWidget* buildTemplateGrid(ImageStudioState* state, std::optional<std::string> s
         const std::optional<std::size_t> count = controller->itemCount();
         if (count && std::int64_t(*count) < controller->total() && controller->status() != ResourceStatus::loading
             && bar->value() >= bar->maximum() - kPagingReach)
-            controller->startLoadMore();
+            controller->startLoadMoreSoon();
     };
     QObject::connect(bar, &QScrollBar::valueChanged, holder, onScroll);
     QObject::connect(bar, &QScrollBar::rangeChanged, holder, [state, bar, restoring, onScroll] {

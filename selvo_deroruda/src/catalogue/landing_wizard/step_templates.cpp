@@ -167,7 +167,7 @@ private:
             return;
         const QScrollBar* bar = m_area->verticalScrollBar();
         if (bar->value() >= bar->maximum() - kTemplatePagingReach)
-            m_controller->startLoadMore();
+            m_controller->startLoadMoreSoon();
     }
 
     QWidget* buildItems(QWidget* context)

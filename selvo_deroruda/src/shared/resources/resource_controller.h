@@ -42,6 +42,9 @@ public:
 
     QCoro::Task<> load() override
     {
+        // Its answer replaces the items: the first page, whatever pages came before.
+        m_page = 1;
+        m_exhausted = false;
         m_list = m_loads.start();
         m_heldChanges.clear();  // this request's answer holds them: a load it overtook laid none over its own
         std::optional<ListResponse<T>> answer = co_await fetch(m_list, false);

@@ -101,6 +101,11 @@ void ResourceControllerBase::startLoadMore()
     runLogged(this, ResourceRun::more);
 }
 
+void ResourceControllerBase::startLoadMoreSoon()
+{
+    QMetaObject::invokeMethod(this, [this] { startLoadMore(); }, Qt::QueuedConnection);
+}
+
 void ResourceControllerBase::startRefresh()
 {
     runLogged(this, ResourceRun::refresh);

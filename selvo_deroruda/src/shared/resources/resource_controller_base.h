@@ -45,6 +45,10 @@ public:
     // Starts a load without waiting; its failure is logged (the view shows it).
     void startLoad();
     void startLoadMore();
+    // The next page asked for once the event under way has ended: a view paging
+    // as it scrolls makes its items anew after the scroll, never while the focus
+    // that scrolled it (a Tab to a card near the end) is still moving.
+    void startLoadMoreSoon();
     void startRefresh();
 
 signals:

@@ -82,8 +82,7 @@ public:
             painter->restore();
             // Showing the last row asks for the next page (once: the controller is busy meanwhile).
             if (m_controller)
-                QMetaObject::invokeMethod(m_controller, [c = m_controller] { if (c) c->startLoadMore(); },
-                                          Qt::QueuedConnection);
+                m_controller->startLoadMoreSoon();
             return;
         }
         const Qt::LayoutDirection direction = option.direction;

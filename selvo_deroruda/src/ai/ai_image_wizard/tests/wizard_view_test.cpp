@@ -192,6 +192,48 @@ TEST_F(WizardViewTest, OpeningListsTemplatesAndPagesOnlyOnTheTemplateStep)
     EXPECT_TRUE(find<QPushButton>(QStringLiteral("wizardNext"))->isEnabled());
 }
 
+// Tab walks the templates in order into their second page: the page Tab
+// scrolls into asking for comes once the focus has moved, so the template it
+// moved to, made anew with the page, keeps it. A language switch then keeps
+// both pages and the focus, reading nothing again.
+TEST_F(WizardViewTest, TabWalksTheTemplatesIntoTheirSecondPageAndASwitchKeepsThem)
+{
+    resizeWindow(460, 700);
+    openWizard();
+    ASSERT_EQ(wizard->templates()->itemCount(), 20u);
+    QWidget* first = find<QWidget>(QStringLiteral("template_ipt4600"));
+    ASSERT_NE(first, nullptr);
+    window->activateWindow();
+    first->setFocus(Qt::TabFocusReason);
+    QStringList walked;
+    for (int i = 0; i < 25; ++i) {
+        QWidget* from = QApplication::focusWidget();
+        ASSERT_NE(from, nullptr);
+        QTest::keyClick(from, Qt::Key_Tab);
+        // Each Tab settles, the page it asked for arrived.
+        (void)waitFor([&] { return wizard->templates()->status() != ResourceStatus::loading; }, 5000);
+        settle();
+        QWidget* to = QApplication::focusWidget();
+        walked << (to ? to->objectName() : QStringLiteral("nothing"));
+    }
+    QStringList expected;
+    for (int i = 1; i <= 25; ++i)
+        expected << QStringLiteral("template_ipt46%1").arg(i, 2, 10, QLatin1Char('0'));
+    EXPECT_EQ(walked.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+
+    const std::size_t read = templateLists().size();
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    settle();
+    EXPECT_EQ(templateLists().size(), read);
+    EXPECT_EQ(wizard->templates()->itemCount(), 26u);
+    const auto& french = RootScope::translationsOf(window.get());
+    EXPECT_EQ(find<QLabel>(QStringLiteral("templateHeading"))->text(), french.imagePromptWizard().templateStep().chooseTemplate());
+    EXPECT_EQ(find<QLabel>(QStringLiteral("templateIntro"))->text(),
+              french.imagePromptWizard().templateStep().pickProfessionalStyleThenCustomizeIt());
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_EQ(focus ? focus->objectName().toStdString() : "nothing", "template_ipt4625");
+}
+
 TEST_F(WizardViewTest, OtherStepsNeverAskForTemplates)
 {
     server().clearLog();

@@ -85,6 +85,20 @@ TEST_F(ResourceControllerTest, PagesUntilTheTotalOrAnEmptyPage)
     repository.answer(3, 10, 23);
     EXPECT_EQ(repository.calls[3]->page, 1);
     EXPECT_TRUE(controller->hasMore());
+
+    // A load past further pages (a view shown anew over the list) reads the first again, then pages on.
+    controller->startLoadMore();
+    repository.answer(4, 10, 23, "p2-");
+    ASSERT_EQ(loaded(), 20u);
+    controller->startLoad();
+    ASSERT_EQ(repository.calls.size(), 6u);
+    EXPECT_EQ(repository.calls[5]->page, 1);
+    repository.answer(5, 10, 23);
+    EXPECT_EQ(loaded(), 10u);
+    EXPECT_EQ(controller->items()->front().id, "i1");
+    controller->startLoadMore();
+    ASSERT_EQ(repository.calls.size(), 7u);
+    EXPECT_EQ(repository.calls[6]->page, 2);
 }
 
 TEST_F(ResourceControllerTest, ABareListHasNoFurtherPage)
