@@ -350,23 +350,46 @@ inline QStringList checkShown(const QWidget* route)
     return shown;
 }
 
-// Whether the application sent a submit since the `from`-th request of the
-// log: a write (what a main action sends); a read the place made meanwhile (its
-// own load, a poll) is no answer to Enter.
-inline bool submitSentSince(std::size_t from)
+// The writes the application sent since the `from`-th request of the log, as
+// "METHOD path" (what a main action sends); a read the place made meanwhile
+// (its own load, a poll) and the hub's calls are none.
+inline QStringList writesSince(std::size_t from)
 {
+    QStringList writes;
     const auto sent = AppFixture::server->requests();
     for (std::size_t i = from; i < sent.size(); ++i)
         if (sent[i].method != "GET" && sent[i].method != "HEAD" && sent[i].method != "OPTIONS" &&
             sent[i].path.find("/__transmit/") == std::string::npos)
-            return true;
-    return false;
+            writes << QString::fromStdString(sent[i].method + ' ' + sent[i].path);
+    return writes;
+}
+
+// Opens the place Enter was tried in afresh (what the first try left closed first).
+using Reopen = std::function<Route*()>;
+
+// What pressing the main action of the place `reopen` opens sends: none when
+// it does not open again or shows no main action.
+inline std::optional<QStringList> mainActionWrites(const Reopen& reopen)
+{
+    const QPointer<Route> route = reopen ? reopen() : nullptr;
+    QAbstractButton* main = route ? expectedMainAction(route) : nullptr;
+    if (!main)
+        return std::nullopt;
+    const std::size_t before = AppFixture::server->requests().size();
+    AppFixture::window->activateWindow();
+    main->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
+    waitUntil([&] { return !writesSince(before).isEmpty() || !route || route->isCompleted(); }, 1500);
+    settle(300);
+    return writesSince(before);
 }
 
 // Enter, where the route put the focus as it opened, presses its main action
 // (the kit's choice), a shown one; a main action shown disabled says why, and
-// Enter then presses nothing else.
-inline void auditEnter(LayoutAudit& audit, const QString& name, Route* route)
+// Enter then presses nothing else. A field answering Enter itself with a
+// write sends what the main action sends (`reopen` opens the place again to
+// press it).
+inline void auditEnter(LayoutAudit& audit, const QString& name, Route* route, const Reopen& reopen)
 {
     QPointer<Route> open(route);
     QAbstractButton* expected = expectedMainAction(route);
@@ -380,6 +403,7 @@ inline void auditEnter(LayoutAudit& audit, const QString& name, Route* route)
         }
     if (disabledMain && !mainActionIn(route))
         expected = nullptr;
+    const QString expectedPlace = expected ? auditPlace(expected) : QString();
     QStringList pressed;
     for (QAbstractButton* button : route->findChildren<QAbstractButton*>()) {
         // Seen as it is pressed: its own click may hide it (a wizard's step left from its Next).
@@ -397,17 +421,20 @@ inline void auditEnter(LayoutAudit& audit, const QString& name, Route* route)
     const std::size_t sentBefore = AppFixture::server->requests().size();
     const QStringList shownBefore = checkShown(route);
     const auto answered = [&] {
-        return !pressed.isEmpty() || !open || open->isCompleted() || submitSentSince(sentBefore) ||
+        return !pressed.isEmpty() || !open || open->isCompleted() || !writesSince(sentBefore).isEmpty() ||
                checkShown(open) != shownBefore;
     };
     QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Return);
+    bool sentByItself = false;
     if (expected) {
         waitUntil(answered, 1500);
         if (!answered())
-            audit.faults << QStringLiteral("%1: Enter does not press its main action %2").arg(name, auditPlace(expected));
-        else if (!pressed.isEmpty() && pressed.front() != auditPlace(expected))
+            audit.faults << QStringLiteral("%1: Enter does not press its main action %2").arg(name, expectedPlace);
+        else if (!pressed.isEmpty() && pressed.front() != expectedPlace)
             audit.faults << QStringLiteral("%1: Enter presses %2, not its main action %3")
-                                .arg(name, pressed.front(), auditPlace(expected));
+                                .arg(name, pressed.front(), expectedPlace);
+        else
+            sentByItself = pressed.isEmpty() && !writesSince(sentBefore).isEmpty();
     } else {
         selvo::testing::spinEventLoop(300);  // nothing is pressed within
         for (const QString& press : pressed)
@@ -418,6 +445,24 @@ inline void auditEnter(LayoutAudit& audit, const QString& name, Route* route)
                                     .arg(name, press, auditPlace(disabledMain));
     }
     settle(300);
+    if (!sentByItself)
+        return;
+    // What Enter sent, against what the main action's own press sends.
+    const QStringList sent = writesSince(sentBefore);
+    const std::optional<QStringList> main = mainActionWrites(reopen);
+    if (!main) {
+        std::printf("  %s: Enter sent %s; its main action not pressed again to compare\n", qPrintable(name),
+                    qPrintable(sent.join(QLatin1String(", "))));
+        return;
+    }
+    QStringList others;
+    for (const QString& write : sent)
+        if (!main->contains(write) && !others.contains(write))
+            others << write;
+    if (!others.isEmpty())
+        audit.faults << QStringLiteral("%1: Enter sends %2, not what its main action %3 sends (%4)")
+                            .arg(name, others.join(QLatin1String(", ")), expectedPlace,
+                                 main->isEmpty() ? QStringLiteral("nothing") : main->join(QLatin1String(", ")));
 }
 
 // A bar on show once the main action ran (its loading bar, how it ended), read
@@ -495,8 +540,13 @@ inline QStringList auditOpener(const DialogCase& c, const QString& name, const P
         closeMenuPanels();
         closeWhatOpened(0, c.location);
         EXPECT_TRUE(DialogSweep::useLanguage("fr"));
+        const Reopen reopen = [&]() -> Route* {
+            closeMenuPanels();
+            closeWhatOpened(0, c.location);
+            return press(opener).route;
+        };
         if (Opened again = press(opener); again.route) {
-            auditEnter(audit, name, again.route);
+            auditEnter(audit, name, again.route, reopen);
             auditBarAfterSwitch(audit, name);
         } else if (!again.any() && !c.mayOpenNothing) {
             audit.faults << QStringLiteral("%1: opens nothing in French, where Enter is tried").arg(name);

@@ -239,56 +239,78 @@ TEST_F(SweepJudging, WaitsForWhatOpensOnceTheServerAnswers)
 }
 
 // A form whose field answers Enter itself and keeps the key from the route:
-// with a save sent (a write) Enter ran what the main action runs; with only a
-// read of the store (its own load) it did nothing the merchant asked.
-TEST_F(SweepJudging, EnterAnsweredByALoadIsNoMainAction)
+// with the write its Save sends, Enter ran what the main action runs; with
+// another write it did something else, and with only a read of the store (its
+// own load) nothing the merchant asked.
+TEST_F(SweepJudging, EnterAnsweredByItsFieldSendsWhatTheMainActionSends)
 {
     const DialogCase c{QStringLiteral("/stores/s1/settings"), {}, {1280}};
+    const auto send = [](const char* method, const char* path) {
+        HttpRequest request;
+        request.method = method;
+        request.path = QString::fromLatin1(path);
+        [](HttpRequest sent) -> QCoro::Task<> {
+            try {
+                co_await sv.client.send(std::move(sent));
+            } catch (const std::exception&) {
+            }
+        }(std::move(request));
+    };
+    struct FieldEnter final : QObject {
+        std::function<void()> sends;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Return)
+                return false;
+            sends();
+            return true;
+        }
+    };
     const struct {
         const char* method;
-        bool fault;
-    } cases[] = {{"GET", true}, {"PUT", false}};
+        const char* path;
+        const char* fault;  // a part of the finding, none when empty
+    } cases[] = {
+        {"GET", "/stores/s1", "Enter does not press its main action"},
+        {"PUT", "/stores/s1", ""},
+        {"POST", "/stores/s1/sweepProbes", "Enter sends POST /api/v1/stores/s1/sweepProbes, not what its main action"},
+    };
     for (const auto& k : cases) {
         ASSERT_TRUE(onRoute(c));
-        auto* content = new QWidget;
-        content->setMinimumSize(300, 120);
-        auto* column = new QVBoxLayout(content);
-        auto* field = new QLineEdit(content);
-        field->setObjectName(QStringLiteral("formField"));
-        auto* save = new QPushButton(QStringLiteral("Save"), content);
-        save->setObjectName(QStringLiteral("formSave"));
-        markMainAction(save);
-        column->addWidget(field);
-        column->addWidget(save);
-        struct FieldEnter final : QObject {
-            std::string method;
-            bool eventFilter(QObject*, QEvent* event) override
-            {
-                if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Return)
-                    return false;
-                HttpRequest request;
-                request.method = QByteArray::fromStdString(method);
-                request.path = QStringLiteral("/stores/s1");
-                [](HttpRequest sent) -> QCoro::Task<> {
-                    try {
-                        co_await sv.client.send(std::move(sent));
-                    } catch (const std::exception&) {
-                    }
-                }(std::move(request));
-                return true;
-            }
+        // Its field sends the case's request on Enter, its Save a store's change.
+        const auto openForm = [&]() -> Route* {
+            auto* content = new QWidget;
+            content->setMinimumSize(300, 120);
+            auto* column = new QVBoxLayout(content);
+            auto* field = new QLineEdit(content);
+            field->setObjectName(QStringLiteral("formField"));
+            auto* save = new QPushButton(QStringLiteral("Save"), content);
+            save->setObjectName(QStringLiteral("formSave"));
+            markMainAction(save);
+            QObject::connect(save, &QPushButton::clicked, save, [send] { send("PUT", "/stores/s1"); });
+            column->addWidget(field);
+            column->addWidget(save);
+            auto* enter = new FieldEnter;
+            enter->setParent(field);
+            enter->sends = [send, method = k.method, path = k.path] { send(method, path); };
+            field->installEventFilter(enter);
+            auto* route = new DialogRoute(Route::Options{}, content);
+            route->open(OverlayHost::of(AppFixture::window.get()));
+            return waitUntil([&] { return QApplication::focusWidget() == field; }) ? route : nullptr;
         };
-        auto* enter = new FieldEnter;
-        enter->setParent(field);
-        enter->method = k.method;
-        field->installEventFilter(enter);
-        auto* route = new DialogRoute(Route::Options{}, content);
-        route->open(OverlayHost::of(AppFixture::window.get()));
-        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == field; }));
+        const Reopen reopen = [&]() -> Route* {
+            closeWhatOpened(0, c.location);
+            return openForm();
+        };
+        Route* route = openForm();
+        ASSERT_TRUE(route);
         LayoutAudit audit;
-        auditEnter(audit, QStringLiteral("form"), route);
-        EXPECT_EQ(audit.faults.join(QLatin1Char('\n')).contains(QStringLiteral("Enter does not press its main action")), k.fault)
-            << k.method << ": " << audit.faults.join(QLatin1Char('\n')).toStdString();
+        auditEnter(audit, QStringLiteral("form"), route, reopen);
+        const QString found = audit.faults.join(QLatin1Char('\n'));
+        if (*k.fault)
+            EXPECT_TRUE(found.contains(QLatin1String(k.fault))) << k.method << ' ' << k.path << ": " << found.toStdString();
+        else
+            EXPECT_EQ(found.toStdString(), "") << k.method << ' ' << k.path;
         closeWhatOpened(0, c.location);
     }
 }
