@@ -7,7 +7,8 @@
 // (the image studio's composer, the logo wizard's hex, the image wizard's
 // label), the template canvas's section menu, and, signed out, the sign-in
 // form's reset and token dialogs. What shows only while an answer is on its way (a
-// courier's sending dialog, the pixel progress) is opened with the answer held.
+// courier's sending dialog, the pixel progress, a passkey's progress from the profile
+// and from the sign-in form) is opened with the answer held.
 // Each is reached as the merchant reaches it and audited as
 // every_panel_test.cpp audits what a card opens.
 
@@ -331,25 +332,62 @@ private:
     QPointer<PasskeyAuthenticator> m_authenticator;
 };
 
-// The profile's add passkey, from the keys: the progress while the server has
-// not answered the registration's start. It stays open against Escape (the
-// ceremony has no cancel of its own), so the sweep's Escape passes it over.
-TEST_F(FlowHeldSends, PasskeyProgressOpensAndAnswersKeys)
+// A passkey ceremony started from the keys, with the progress it shows while
+// the server has not answered its start: the profile's add passkey, and,
+// signed out, the sign-in form's passkey button.
+struct PasskeyCase {
+    QString location;
+    QString name;
+    QString control;
+    std::string start;  // the post held meanwhile
+    bool signedOut = false;
+};
+
+void PrintTo(const PasskeyCase& c, std::ostream* out)
 {
-    signInAsDemo();
+    *out << c.location.toStdString() << ' ' << c.name.toStdString();
+}
+
+std::string passkeyCaseName(const ::testing::TestParamInfo<PasskeyCase>& info)
+{
+    return info.param.name.toStdString();
+}
+
+const std::vector<PasskeyCase>& passkeyCases()
+{
+    static const std::vector<PasskeyCase> cases = {
+        {QStringLiteral("/profile"), QStringLiteral("flow_passkeyProgress"), QStringLiteral("profileAddPasskey"),
+         "/passkeys/register/start"},
+        {QStringLiteral("/auth?form=signin"), QStringLiteral("signin_passkeyProgress"), QStringLiteral("passkeyButton"),
+         "/passkeys/authenticate/start", true},
+    };
+    return cases;
+}
+
+class FlowHeldPasskeys : public DialogSweep, public ::testing::WithParamInterface<PasskeyCase> {};
+
+// The progress stays open against Escape (the ceremony has no cancel of its
+// own), so the sweep's Escape passes it over; the refused start ends it.
+TEST_P(FlowHeldPasskeys, ProgressOpensAndAnswersKeys)
+{
+    const PasskeyCase& c = GetParam();
+    DialogCase on{c.location, {}};
+    on.signedOut = c.signedOut;
+    if (!c.signedOut)
+        signInAsDemo();
     const PasskeyDevice device;
-    HeldPosts held("/passkeys/register/start");
-    const Press press = [&held](QPointer<QWidget>& opener) -> Opened {
+    HeldPosts held(c.start);
+    const Press press = [&held, &c](QPointer<QWidget>& opener) -> Opened {
         if (held.renew())
             waitUntil([] { return AppFixture::application->scope()->snackBars()->current() != nullptr; }, 5000);
         clearSnackBars();
         waitUntil([] { return visible<QWidget>(QStringLiteral("passkeyProgress")) == nullptr; }, 5000);
-        auto* button = visible<QAbstractButton>(QStringLiteral("profileAddPasskey"));
+        auto* button = visible<QAbstractButton>(c.control);
         if (!button)
             return {};
         for (QWidget* up = button->parentWidget(); up; up = up->parentWidget())
             if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
-                scroll->ensureWidgetVisible(button);  // the passkeys card lies below the fold
+                scroll->ensureWidgetVisible(button);  // the profile's passkeys card lies below the fold
                 break;
             }
         const BeforePress before = BeforePress::take();
@@ -360,11 +398,10 @@ TEST_F(FlowHeldSends, PasskeyProgressOpensAndAnswersKeys)
         waitUntil([] { return visible<QWidget>(QStringLiteral("passkeyProgress")) != nullptr; }, 5000);
         return before.opened();
     };
-    const DialogCase profile{QStringLiteral("/profile"), {}};
-    const QStringList faults = auditOpener(profile, QStringLiteral("flow_passkeyProgress"), press);
-    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "what flow_passkeyProgress opens";
+    const QStringList faults = auditOpener(on, c.name, press);
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "what " << c.name.toStdString() << " opens";
 
-    ASSERT_TRUE(onRoute(profile));
+    ASSERT_TRUE(onRoute(on));
     QPointer<QWidget> opener;
     const Opened shown = press(opener);
     ASSERT_TRUE(shown.route);
@@ -375,8 +412,12 @@ TEST_F(FlowHeldSends, PasskeyProgressOpensAndAnswersKeys)
     // Let go, the refused start ends it.
     held.renew();
     EXPECT_TRUE(waitUntil([&] { return !shown.route || shown.route->isCompleted(); }, 5000));
-    closeWhatOpened(0, profile.location);
+    closeWhatOpened(0, on.location);
+    if (c.signedOut)
+        signInAsDemo();  // for the cases after
 }
+
+INSTANTIATE_TEST_SUITE_P(FlowDialogs, FlowHeldPasskeys, ::testing::ValuesIn(passkeyCases()), passkeyCaseName);
 
 struct SignedOutCase {
     QString location;
