@@ -11,6 +11,7 @@
 
 #include <QFontMetricsF>
 #include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -36,6 +37,8 @@ namespace {
 
 constexpr milliseconds kHintCycle{4200};
 constexpr int kFadeHeight = 90;
+constexpr int kActionBarInset = 8;
+constexpr int kWrappedRowGap = 4;
 constexpr double kHintGap = 6;
 
 QStringList hintWords(const QString& hint)
@@ -314,6 +317,17 @@ void ComposerField::placeHint()
     m_hint->raise();
 }
 
+void ComposerField::setPadding(const QMargins& padding)
+{
+    if (padding == m_options.padding)
+        return;
+    m_options.padding = padding;
+    layout()->setContentsMargins(padding);
+    layout()->activate();  // the hint follows the editor's new place
+    placeHint();
+    updateGeometry();
+}
+
 void ComposerField::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -431,12 +445,9 @@ ComposerFieldCard::ComposerFieldCard(Options options, QWidget* parent) : QWidget
     if (m_options.child) {
         column->addWidget(m_options.child, 1);
     } else {
-        QMargins padding = m_options.fieldPadding;
-        if (hasActions)  // the action bar's band stays clear of the text
-            padding.setBottom(std::max(padding.bottom(), m_options.actionBarHeight + 8));
         m_field = new ComposerField({.document = m_options.document,
                                      .hintText = m_options.hintText,
-                                     .padding = padding,
+                                     .padding = hasActions ? fieldPadding(m_options.actionBarHeight) : m_options.fieldPadding,
                                      .contentPadding = m_options.contentPadding,
                                      .onTapOutside = m_options.onTapOutside,
                                      .pasteShortcuts = m_options.pasteShortcuts,
@@ -455,30 +466,38 @@ ComposerFieldCard::ComposerFieldCard(Options options, QWidget* parent) : QWidget
     if (hasActions) {
         m_actionBar = new QWidget(this);
         m_actionBar->setObjectName(QStringLiteral("composerActionBar"));
-        auto* bar = new QHBoxLayout(m_actionBar);
-        bar->setContentsMargins(0, 0, 0, 0);
-        bar->setSpacing(6);
+        m_bar = new QGridLayout(m_actionBar);
+        m_bar->setContentsMargins(0, 0, 0, 0);
+        m_bar->setHorizontalSpacing(6);
+        m_bar->setVerticalSpacing(kWrappedRowGap);
         auto* scroll = new QScrollArea(m_actionBar);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidgetResizable(true);
-        auto* leading = new QWidget;
-        leading->setObjectName(QStringLiteral("composerLeadingActions"));
-        auto* leadingRow = new QHBoxLayout(leading);
+        m_leading = new QWidget;
+        m_leading->setObjectName(QStringLiteral("composerLeadingActions"));
+        auto* leadingRow = new QHBoxLayout(m_leading);
         leadingRow->setContentsMargins(0, 0, 0, 0);
         leadingRow->setSpacing(6);
         for (QWidget* action : m_options.leadingActions)
             leadingRow->addWidget(action);
         leadingRow->addStretch(1);
-        scroll->setWidget(leading);
-        bar->addWidget(scroll, 1);
+        scroll->setWidget(m_leading);
+        m_bar->addWidget(scroll, 0, 0);
+        m_bar->setColumnStretch(0, 1);
         if (!m_options.trailingActions.isEmpty()) {
-            auto* trailing = new QHBoxLayout;
+            m_trailing = new QWidget(m_actionBar);
+            m_trailing->setObjectName(QStringLiteral("composerTrailingActions"));
+            auto* trailing = new QHBoxLayout(m_trailing);
+            trailing->setContentsMargins(0, 0, 0, 0);
             trailing->setSpacing(6);
             for (QWidget* action : m_options.trailingActions)
                 trailing->addWidget(action);
-            bar->addLayout(trailing);
+            m_bar->addWidget(m_trailing, 0, 1);
+            // An action that grows (a price, a busy label) may no longer fit beside the others.
+            m_leading->installEventFilter(this);
+            m_trailing->installEventFilter(this);
         }
     }
     placeOverlays();
@@ -506,16 +525,57 @@ void ComposerFieldCard::resizeEvent(QResizeEvent* event)
     placeOverlays();
 }
 
+bool ComposerFieldCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest && (watched == m_leading || watched == m_trailing))
+        placeOverlays();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The action bar's band stays clear of the text.
+QMargins ComposerFieldCard::fieldPadding(int barHeight) const
+{
+    QMargins padding = m_options.fieldPadding;
+    padding.setBottom(std::max(padding.bottom(), barHeight + kActionBarInset));
+    return padding;
+}
+
+// The leading actions at their full width, the trailing ones beside them.
+bool ComposerFieldCard::trailingFitsBeside() const
+{
+    const int room = width() - 2 * kActionBarInset;
+    return m_leading->layout()->sizeHint().width() + m_bar->horizontalSpacing()
+               + m_trailing->layout()->sizeHint().width()
+           <= room;
+}
+
 void ComposerFieldCard::placeOverlays()
 {
     const int fade = std::min(kFadeHeight, height());
     m_fade->setGeometry(0, height() - fade, width(), fade);
     m_fade->raise();
-    if (m_actionBar) {
-        const int barHeight = m_options.actionBarHeight;
-        m_actionBar->setGeometry(8, height() - 8 - barHeight, std::max(0, width() - 16), barHeight);
-        m_actionBar->raise();
+    if (!m_actionBar)
+        return;
+    // Only a field keeps clear of a second line; a child under the bar keeps one.
+    const bool wrap = m_field && m_trailing && !trailingFitsBeside();
+    if (m_trailing && wrap != m_wrapped) {
+        m_wrapped = wrap;
+        m_bar->removeWidget(m_trailing);
+        if (wrap)
+            m_bar->addWidget(m_trailing, 1, 0, Qt::AlignTrailing);
+        else
+            m_bar->addWidget(m_trailing, 0, 1);
     }
+    // A row is as tall as its tallest action, never lower than the bar's own height.
+    const int leadingRow = std::max(m_options.actionBarHeight, m_leading->layout()->sizeHint().height());
+    const int trailingRow = m_trailing ? m_trailing->layout()->sizeHint().height() : 0;
+    const int barHeight = m_wrapped ? leadingRow + kWrappedRowGap + std::max(m_options.actionBarHeight, trailingRow)
+                                    : std::max(leadingRow, trailingRow);
+    if (m_field)
+        m_field->setPadding(fieldPadding(barHeight));
+    m_actionBar->setGeometry(kActionBarInset, height() - kActionBarInset - barHeight,
+                             std::max(0, width() - 2 * kActionBarInset), barHeight);
+    m_actionBar->raise();
 }
 
 }  // namespace selvo::ui

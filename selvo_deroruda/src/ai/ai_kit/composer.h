@@ -20,6 +20,7 @@
 #include <vector>
 
 class QFontMetricsF;
+class QGridLayout;
 class QHBoxLayout;
 class QMenu;
 class QPlainTextEdit;
@@ -162,6 +163,8 @@ public:
     [[nodiscard]] QPlainTextEdit* editor() const { return m_editor; }
     // Another hint (the studio's edit hint) without building the field again.
     void setHintText(const QString& hint);
+    // The room kept around the text box (the band its card's action bar covers).
+    void setPadding(const QMargins& padding);
     [[nodiscard]] bool hintShown() const;
     [[nodiscard]] bool hintRunning() const;
     // The hint cycle's position, 0..1.
@@ -220,6 +223,8 @@ struct ComposerHintLine final {
 
 // The AI prompt card: an optional attachment strip above a multi-line field
 // on `document`, an animated hint while empty, an action bar at the bottom.
+// Where the trailing actions do not fit beside the leading ones, they take a
+// line of their own under them and the field keeps clear of both lines.
 // With `pasteShortcuts`, Ctrl+V / Cmd+V call `onPaste` instead of the
 // field's own paste.
 class ComposerFieldCard final : public QWidget {
@@ -248,14 +253,18 @@ public:
     [[nodiscard]] QPlainTextEdit* editor() const { return m_editor; }
     [[nodiscard]] ComposerField* field() const { return m_field; }
     [[nodiscard]] QWidget* actionBar() const { return m_actionBar; }
+    [[nodiscard]] bool actionsWrapped() const { return m_wrapped; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Fade;
     [[nodiscard]] QColor cardColor() const;
+    [[nodiscard]] QMargins fieldPadding(int barHeight) const;
+    [[nodiscard]] bool trailingFitsBeside() const;
     void placeOverlays();
 
     Options m_options;
@@ -263,6 +272,10 @@ private:
     QPlainTextEdit* m_editor = nullptr;
     Fade* m_fade = nullptr;
     QWidget* m_actionBar = nullptr;
+    QGridLayout* m_bar = nullptr;
+    QWidget* m_leading = nullptr;
+    QWidget* m_trailing = nullptr;
+    bool m_wrapped = false;
 };
 
 }  // namespace selvo::ui

@@ -287,6 +287,51 @@ TEST_F(ComposerTest, CardPlacesTheActionBarAndKeepsTheFieldWithinItsHeight)
     EXPECT_EQ(outside, 1);
 }
 
+// Trailing actions that do not fit beside the leading ones take a line of
+// their own at the bar's end, the text keeping clear of both lines; they come
+// back beside them once there is room, and also when they grow in place.
+TEST_F(ComposerTest, TrailingActionsThatDoNotFitTakeALineOfTheirOwn)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        window->setLayoutDirection(direction);
+        QTextDocument document;
+        auto* leading = new QWidget;
+        leading->setFixedSize(200, 36);
+        auto* trailing = new QPushButton;
+        trailing->setFixedSize(150, 32);
+        ComposerFieldCard card({.document = &document, .maxHeight = 140, .leadingActions = {leading},
+                                .trailingActions = {trailing}},
+                               window.get());
+        card.resize(400, 260);
+        card.show();
+        settle();
+        const auto in = [&card](QWidget* w) { return w->rect().translated(w->mapTo(&card, QPoint())); };
+        const auto check = [&](bool wrapped) {
+            settle();
+            EXPECT_EQ(card.actionsWrapped(), wrapped);
+            const QRect bar = card.actionBar()->geometry();
+            EXPECT_EQ(bar.height(), wrapped ? 84 : 40);
+            EXPECT_EQ(bar.bottom(), card.height() - 9);
+            for (QWidget* action : {leading, static_cast<QWidget*>(trailing)})
+                EXPECT_TRUE(bar.contains(in(action)));
+            EXPECT_FALSE(in(leading).intersects(in(trailing)));
+            EXPECT_EQ(in(trailing).top() > in(leading).bottom(), wrapped);
+            const QRect end = direction == Qt::LeftToRight ? QRect(bar.right(), bar.top(), 1, bar.height())
+                                                           : QRect(bar.left(), bar.top(), 1, bar.height());
+            EXPECT_TRUE(in(trailing).intersects(end));
+            EXPECT_LE(in(card.editor()).bottom(), bar.top());
+        };
+        check(false);
+        card.resize(340, 260);
+        check(true);
+        card.resize(400, 260);
+        check(false);
+        trailing->setFixedWidth(250);
+        check(true);
+    }
+}
+
 TEST_F(ComposerTest, LandingPagePresetOffersItsFourKinds)
 {
     const std::vector<AttachmentKindOption> kinds = AttachmentPresets::landingPage();

@@ -528,6 +528,48 @@ TEST_F(AiCustomComponentDialogTest, TheHintShowsWholeAndAPressOutsideLeavesTheFi
     }
 }
 
+// The Create / Edit pill and the primary button show whole, apart, in a window
+// 460 wide and a wide one, in each language: the button takes a line of its own
+// under the pill rather than pushing it out of the bar.
+TEST_F(AiCustomComponentDialogTest, ThePillAndThePrimaryShowWholeInANarrowWindow)
+{
+    // Not clipped by any widget between it and the dialog.
+    const auto shownWhole = [this](QWidget* widget) {
+        for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+            if (!up->rect().contains(widget->rect().translated(widget->mapTo(up, QPoint()))))
+                return false;
+            if (up == dialog())
+                return true;
+        }
+        return false;
+    };
+    for (const QSize size : {QSize(460, 800), QSize(1280, 900)}) {
+        for (const Language language : {Language::ar, Language::fr, Language::en}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(codeOf(language)).arg(size.width()).toStdString());
+            TemplateEditorView* view = openEditor(language, size);
+            scope->addHolder(new ConfigProvider)->publish(std::make_shared<const AppConfig>(AppConfig::parse(
+                R"({"update": {"min": 1, "whatsnew": ""}, "popups": [], "features": {}, "currencies": [], "languages": [],
+                    "aiModels": {"models": [{"id": "coder", "name": "Coder", "description": "", "capabilities": ["text"],
+                    "pricing": [{"input": 0.72, "output": 0.72, "unit": "tokens"}], "active": true}]}})")));
+            controller->selectComponent(4, "slots", 2);  // the custom banner
+            showAiEditForSelection(view->viewport(), controller.get());
+            advance(400);
+            ASSERT_NE(dialog(), nullptr);
+            ASSERT_NE(dialog()->findChild<QWidget*>(QStringLiteral("aiComponentModelPicker")), nullptr);
+            for (const char* name : {"aiComponentModes", "aiComponentModelPicker", "aiComponentResolution"}) {
+                auto* control = dialog()->findChild<QWidget*>(QString::fromLatin1(name));
+                ASSERT_NE(control, nullptr) << name;
+                EXPECT_TRUE(shownWhole(control)) << name;
+            }
+            EXPECT_TRUE(shownWhole(primary()));
+            const auto placed = [this](QWidget* w) { return w->rect().translated(w->mapTo(dialog(), QPoint())); };
+            EXPECT_FALSE(placed(dialog()->findChild<QWidget*>(QStringLiteral("aiComponentModes"))).intersects(placed(primary())));
+            Route::of(dialog())->dismiss();
+            advance(400);
+        }
+    }
+}
+
 TEST_F(AiCustomComponentDialogTest, GalleryScreenshots)
 {
     for (const Language language : {Language::ar, Language::fr, Language::en}) {
