@@ -564,6 +564,11 @@ TEST_F(AiCustomComponentDialogTest, ThePillAndThePrimaryShowWholeInANarrowWindow
             EXPECT_TRUE(shownWhole(primary()));
             const auto placed = [this](QWidget* w) { return w->rect().translated(w->mapTo(dialog(), QPoint())); };
             EXPECT_FALSE(placed(dialog()->findChild<QWidget*>(QStringLiteral("aiComponentModes"))).intersects(placed(primary())));
+            // The field keeps room for its whole hint above the bar's lines.
+            auto* composer = dialog()->findChild<ComposerFieldCard*>(QStringLiteral("aiComponentComposer"));
+            const QString hint = composer->editor()->document()->property("hint").toString();
+            EXPECT_EQ(composer->field()->hintLinesShown().join(QLatin1Char(' ')),
+                      hint.split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QLatin1Char(' ')));
             Route::of(dialog())->dismiss();
             advance(400);
         }
