@@ -31,6 +31,8 @@ public:
     explicit WalletBadge(QWidget* parent = nullptr);
     [[nodiscard]] QString amountText() const;
     [[nodiscard]] QSize sizeHint() const override;
+    // Never narrower than its amount: a crowded bar squeezes its title instead.
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/model_selectors.h"
 #include "selvo_deroruda/src/ai/ai_kit/tests/menu_checks.h"
 #include "testing/stand_in/stand_in_server.h"
+#include "selvo_deroruda/src/shell/stores/app_bar_actions.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "testing/screenshot.h"
 #include "testing/stand_in/stand_in_ai_images.h"
@@ -218,6 +219,23 @@ TEST_F(ImageGenViewTest, NarrowWindowsUseTheDrawer)
     EXPECT_NE(find<QWidget>(QStringLiteral("studioDrawer")), nullptr);
     find<QPushButton>(QStringLiteral("studioDrawerHome"))->click();
     EXPECT_EQ(navigation->gone.back(), "/");
+}
+
+// In a window 460 wide the bar's title wraps beside the wallet, which shows
+// its whole amount in each language.
+TEST_F(ImageGenViewTest, TheNarrowBarKeepsTheWholeBalance)
+{
+    for (const Language language : {Language::ar, Language::fr, Language::en}) {
+        SCOPED_TRACE(codeOf(language).toStdString());
+        openStudio(460, 800, language);
+        auto* badge = find<WalletBadge>(QStringLiteral("walletBadge"));
+        ASSERT_TRUE(badge && badge->isVisible());
+        EXPECT_GE(badge->width(), badge->sizeHint().width());
+        EXPECT_TRUE(window->rect().contains(badge->rect().translated(badge->mapTo(window.get(), QPoint()))));
+        auto* title = find<QLabel>(QStringLiteral("studioTitle"));
+        EXPECT_FALSE(title->geometry().intersects(badge->geometry()));
+        delete screen.data();
+    }
 }
 
 // The sidebar's rows are Tab stops that Enter and Space open.
