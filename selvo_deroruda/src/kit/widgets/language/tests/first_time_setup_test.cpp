@@ -179,6 +179,54 @@ TEST_F(FirstTimeSetupTest, EntranceEasesTheHeaderAndStaggersTheCards)
     shot(QStringLiteral("first_run_chooser_fr"));
 }
 
+// The rows lay out from the start side of the language shown: the flag in
+// front, the arrow at the end, as painted, and again after a switch while the
+// chooser shows (a start whose language was stored without the flag seen).
+TEST_F(FirstTimeSetupTest, TheRowsFollowTheLanguageDirectionAndASwitch)
+{
+    // Where the flag, the row's one coloured part, sits: its share of the row's width.
+    const auto flagCentre = [](QWidget* row) {
+        const QImage image = row->grab().toImage();
+        double sum = 0;
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).hsvSaturation() > 120) {
+                    sum += x;
+                    ++count;
+                }
+        return count > 0 ? sum / count / image.width() : -1.0;
+    };
+    const auto codeOf = [](Language language) {
+        return QString::fromLatin1(language == Language::ar ? "ar" : language == Language::fr ? "fr" : "en");
+    };
+    for (const auto& [first, then] : {std::pair{Language::fr, Language::ar}, {Language::ar, Language::en}}) {
+        SCOPED_TRACE(codeOf(first).toStdString());
+        open(800, 600, first);
+        locale = new FakeLocaleController(scope.get(), codeOf(first));
+        PreferencesStore prefs(path);
+        wrap(&prefs);
+        settle();
+        advance(740);
+        auto* row = find<QWidget>(QStringLiteral("languageOption_fr"));
+        ASSERT_NE(row, nullptr);
+        for (const Language language : {first, then}) {
+            if (language != first) {
+                selvo::testing::runTask(scope->setLanguage(language));
+                settle();
+            }
+            const bool rtl = language == Language::ar;
+            EXPECT_EQ(row->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight) << codeOf(language).toStdString();
+            const double flag = flagCentre(row);
+            if (rtl)
+                EXPECT_GT(flag, 0.8) << codeOf(language).toStdString();
+            else
+                EXPECT_TRUE(flag > 0 && flag < 0.2) << flag << " " << codeOf(language).toStdString();
+        }
+        delete wrapper.data();
+    }
+}
+
 // The greetings are measured once the greeting can be seen: from its first visible
 // frame on it is as wide as the widest greeting.
 TEST_F(FirstTimeSetupTest, GreetingIsSeenOnlyAtTheWidestGreetingsWidth)
