@@ -383,7 +383,10 @@ QString relativeTimeText(const QDateTime& at, const QDateTime& now, const QStrin
     if (U_FAILURE(status))
         return at.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     icu::UnicodeString text;
-    formatter.formatNumeric(amount, chosen->unit, text, status);
+    if (magnitude == 0)  // "now", not "0 seconds ago"
+        formatter.format(UDAT_DIRECTION_PLAIN, UDAT_ABSOLUTE_NOW, text, status);
+    else
+        formatter.formatNumeric(amount, chosen->unit, text, status);
     return U_FAILURE(status) ? at.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : fromIcuText(text);
 }
 

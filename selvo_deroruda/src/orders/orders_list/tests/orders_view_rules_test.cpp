@@ -285,6 +285,11 @@ TEST(OrdersViewRules, RelativeTimesUseWesternDigitsInEveryLanguage)
         EXPECT_FALSE(c >= QChar(0x0660) && c <= QChar(0x0669)) << ar.toStdString();
     EXPECT_EQ(relativeTimeText(now.addSecs(-3 * 3600), now, QStringLiteral("en")), QStringLiteral("3 hours ago"));
     EXPECT_EQ(relativeTimeText(now.addDays(-2), now, QStringLiteral("fr")), QStringLiteral("il y a 2 jours"));
+    // Made this very second: the moment itself, in each language.
+    EXPECT_EQ(relativeTimeText(now, now, QStringLiteral("en")), QStringLiteral("now"));
+    EXPECT_EQ(relativeTimeText(now, now, QStringLiteral("fr")), QStringLiteral("maintenant"));
+    EXPECT_EQ(relativeTimeText(now, now, QStringLiteral("ar")), QStringLiteral("الآن"));
+    EXPECT_EQ(relativeTimeText(now.addSecs(-1), now, QStringLiteral("en")), QStringLiteral("1 second ago"));
 }
 
 }  // namespace
