@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/widgets/vertical_scroll_area.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -24,7 +25,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
@@ -41,6 +41,7 @@ namespace {
 
 constexpr auto kConsentKey = "ai_third_party_consent_v1";
 constexpr int kBodyWidth = 440;
+constexpr int kSide = 24;  // the dialog's side padding
 
 PreferencesStore* preferencesOf(const QObject* context)
 {
@@ -57,20 +58,23 @@ public:
     {
         setObjectName(QStringLiteral("aiConsentDialog"));
         const Theme& theme = RootScope::themeOf(context);
-        setFixedWidth(kBodyWidth + 48);
+        setFixedWidth(kBodyWidth + 2 * kSide);
+        // The body scrolls the dialog's whole width, keeping the side padding
+        // itself: its bar floats in that padding, clear of the text.
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(24, 24, 24, 20);
+        column->setContentsMargins(0, 24, 0, 20);
         column->setSpacing(16);
         m_title = new QLabel(this);
         m_title->setObjectName(QStringLiteral("aiConsentTitle"));
         m_title->setWordWrap(true);
         m_title->setTextFormat(Qt::PlainText);
         m_title->setFont(theme.text.headlineSmall.font());
+        m_title->setContentsMargins(kSide, 0, kSide, 0);
         column->addWidget(m_title);
 
         auto* body = new QWidget;
         m_paragraphs = new QVBoxLayout(body);
-        m_paragraphs->setContentsMargins(0, 0, 0, 0);
+        m_paragraphs->setContentsMargins(kSide, 0, kSide, 0);
         m_paragraphs->setSpacing(12);
         for (std::size_t i = 0; i < m_paragraphTexts.size(); ++i) {
             auto* paragraph = new QLabel(body);
@@ -96,16 +100,15 @@ public:
         m_paragraphs->addSpacing(4);
         m_paragraphs->addWidget(m_link, 0, Qt::AlignLeading);
         m_paragraphs->addStretch(1);
-        m_scroll = new QScrollArea(this);
+        m_scroll = new VerticalScrollArea(this);
+        m_scroll->setObjectName(QStringLiteral("aiConsentBody"));
         m_scroll->setWidget(body);
-        m_scroll->setWidgetResizable(true);
-        m_scroll->setFrameShape(QFrame::NoFrame);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
         m_scroll->setMinimumHeight(60);
         column->addWidget(m_scroll, 1);
 
         auto* actions = new QHBoxLayout;
+        actions->setContentsMargins(kSide, 0, kSide, 0);
         actions->addStretch(1);
         m_decline = new QPushButton(this);
         m_decline->setObjectName(QStringLiteral("aiConsentDecline"));
@@ -171,12 +174,12 @@ public:
     {
         const QMargins margins = layout()->contentsMargins();
         const int spacing = layout()->spacing();
-        const int body = m_paragraphs->heightForWidth(kBodyWidth) + 4;
-        const int height = margins.top() + m_title->heightForWidth(kBodyWidth) + spacing + body + spacing
+        const int body = m_paragraphs->heightForWidth(kBodyWidth + 2 * kSide) + 4;
+        const int height = margins.top() + m_title->heightForWidth(kBodyWidth + 2 * kSide) + spacing + body + spacing
                            + m_agree->height() + margins.bottom();
-        return {kBodyWidth + 48, height};
+        return {kBodyWidth + 2 * kSide, height};
     }
-    [[nodiscard]] QSize minimumSizeHint() const override { return {kBodyWidth + 48, 200}; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {kBodyWidth + 2 * kSide, 200}; }
     [[nodiscard]] int heightForWidth(int) const override { return sizeHint().height(); }
 
 private:
@@ -185,7 +188,7 @@ private:
     std::array<QLabel*, 3> m_paragraphTexts{};
     QPushButton* m_link = nullptr;
     QVBoxLayout* m_paragraphs = nullptr;
-    QScrollArea* m_scroll = nullptr;
+    VerticalScrollArea* m_scroll = nullptr;
     QPushButton* m_decline = nullptr;
     QPushButton* m_agree = nullptr;
 };

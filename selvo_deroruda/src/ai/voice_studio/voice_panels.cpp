@@ -21,6 +21,7 @@
 #include "selvo_deroruda/src/ai/voice_studio/voice_view_common.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
+#include "selvo_deroruda/src/kit/widgets/vertical_scroll_area.h"
 
 #include <QAction>
 #include <QFontMetricsF>
@@ -35,7 +36,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTabBar>
 #include <QToolButton>
 #include <QUrl>
@@ -253,6 +253,8 @@ public:
         // scroll area, which hands the focus on (VoicePickerContent).
         setFocusPolicy(Qt::TabFocus);
         setProperty("ownFocusMark", true);
+        // The panel's side padding, inside its scroll area: the bar floats in it, clear of the cards.
+        setContentsMargins(16, 0, 16, 0);
     }
     void ensurePlayer()
     {
@@ -317,13 +319,14 @@ public:
     }
     [[nodiscard]] QRectF cardRect(int index) const
     {
-        const double cardWidth = (width() - 10.0) / 2;
+        const QRect inner = contentsRect();
+        const double cardWidth = (inner.width() - 10.0) / 2;
         const double cardHeight = cardWidth / 2;
         const int row = index / 2;
         int column = index % 2;
         if (layoutDirection() == Qt::RightToLeft)
             column = 1 - column;
-        return {column * (cardWidth + 10), row * (cardHeight + 10), cardWidth, cardHeight};
+        return {inner.left() + column * (cardWidth + 10), inner.top() + row * (cardHeight + 10), cardWidth, cardHeight};
     }
     [[nodiscard]] QRectF playRect(int index) const
     {
@@ -334,9 +337,10 @@ public:
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int w) const override
     {
-        const double cardHeight = (w - 10.0) / 4;
+        const QMargins margins = contentsMargins();
+        const double cardHeight = (w - margins.left() - margins.right() - 10.0) / 4;
         const int rows = static_cast<int>((m_voices.size() + 1) / 2);
-        return static_cast<int>(rows * (cardHeight + 10));
+        return static_cast<int>(rows * (cardHeight + 10)) + margins.top() + margins.bottom();
     }
     [[nodiscard]] QSize sizeHint() const override { return {400, heightForWidth(400)}; }
 
@@ -492,7 +496,7 @@ public:
     {
         setObjectName(QStringLiteral("voicePickerPanel"));
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(16, 16, 16, 8);
+        column->setContentsMargins(0, 16, 0, 8);
         column->setSpacing(8);
         m_title = new QLabel;
         m_subtitle = new QLabel;
@@ -506,15 +510,18 @@ public:
             if (Route* route = Route::of(this))
                 route->close(std::any(name));
         });
-        auto* scroll = new QScrollArea;
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The cards scroll the panel's whole width, keeping its padding themselves.
+        auto* scroll = new VerticalScrollArea;
+        scroll->setObjectName(QStringLiteral("voiceGridScroll"));
         scroll->setWidget(m_grid);
         scroll->setFocusProxy(m_grid);
-        column->addWidget(m_title);
-        column->addWidget(m_subtitle);
-        column->addWidget(m_tabs);
+        auto* head = new QVBoxLayout;
+        head->setContentsMargins(16, 0, 16, 0);
+        head->setSpacing(8);
+        head->addWidget(m_title);
+        head->addWidget(m_subtitle);
+        head->addWidget(m_tabs);
+        column->addLayout(head);
         column->addWidget(scroll, 1);
         connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) { m_grid->setTab(tab); });
         m_grid->setTab(0);

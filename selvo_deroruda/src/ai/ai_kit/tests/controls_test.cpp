@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/kit/tests/recording_navigation.h"
 #include "testing/pointer.h"
 #include "testing/run_task.h"
+#include "testing/scroll_bar_room.h"
 
 #include <QLabel>
 #include <QApplication>
@@ -405,17 +406,29 @@ TEST_F(ConsentTest, TheDialogHoldsItsWholeTextInEveryLanguage)
         delete gate;
         settle();
     }
-    open(1280, 380, Language::fr);
-    addHolders();
-    AiConsentGate* gate = openGate();
-    ASSERT_TRUE(selvo::testing::waitUntil([&] { return gate->dialog() != nullptr; }));
-    advance(300);
-    QWidget* card = gate->dialog()->content();
-    EXPECT_LE(card->height(), 380);
-    EXPECT_GT(card->findChild<QScrollArea*>()->verticalScrollBar()->maximum(), 0);
-    EXPECT_TRUE(card->rect().contains(find<QPushButton>(QStringLiteral("aiConsentAgree"))->geometry()));
-    delete gate;
-    settle();
+    // Too low a window: the body scrolls, its text clear of the bar on the end side.
+    for (const int width : {460, 1280})
+        for (const Language language : {Language::fr, Language::ar, Language::en}) {
+            SCOPED_TRACE(std::to_string(width) + " " + std::to_string(int(language)));
+            open(width, 380, language);
+            addHolders();
+            AiConsentGate* gate = openGate();
+            ASSERT_TRUE(selvo::testing::waitUntil([&] { return gate->dialog() != nullptr; }));
+            advance(300);
+            QWidget* card = gate->dialog()->content();
+            EXPECT_LE(card->height(), 380);
+            auto* scroll = card->findChild<QScrollArea*>();
+            EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+            EXPECT_TRUE(card->rect().contains(find<QPushButton>(QStringLiteral("aiConsentAgree"))->geometry()));
+            for (const char* name : {"aiConsentParagraph1", "aiConsentParagraph2", "aiConsentParagraph3"}) {
+                auto* paragraph = find<QLabel>(QString::fromLatin1(name));
+                const std::optional<int> room = selvo::testing::roomBesideScrollBar(scroll, paragraph, paragraph->rect());
+                ASSERT_TRUE(room.has_value()) << name;
+                EXPECT_GE(*room, 8) << name;
+            }
+            delete gate;
+            settle();
+        }
 }
 
 // Screenshots of the selectors' menus, the output menu and the consent dialog.

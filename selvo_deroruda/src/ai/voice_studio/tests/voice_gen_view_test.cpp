@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/ai/voice_studio/voice_studio_state.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
+#include "testing/scroll_bar_room.h"
 #include "testing/direction_marks.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -255,8 +257,10 @@ TEST_F(VoiceGenViewTest, AVoicePickedForASpeakerGoesToThatSpeakerOnly)
         auto* grid = find<QWidget>(QStringLiteral("voiceGrid"));
         ASSERT_NE(grid, nullptr);
         ASSERT_TRUE(grid->isVisible());
-        const double w = (grid->width() - 10.0) / 2;
-        QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(int(w + 10 + w / 2), int(2 * (w / 2 + 10) + w / 2 - 12)));
+        const QRect inner = grid->contentsRect();
+        const double w = (inner.width() - 10.0) / 2;
+        QTest::mouseClick(grid, Qt::LeftButton, {},
+                          inner.topLeft() + QPoint(int(w + 10 + w / 2), int(2 * (w / 2 + 10) + w / 2 - 12)));
         settle();
     };
     const auto voices = [&] {
@@ -501,13 +505,14 @@ TEST_F(VoiceGenViewTest, VoicePickerTabsDemosAndArabicNames)
         ASSERT_NE(grid, nullptr);
         const bool rtl = grid->layoutDirection() == Qt::RightToLeft;
         const auto cardCentre = [&](int index, bool play) {
-            const double w = (grid->width() - 10.0) / 2;
+            const QRect inner = grid->contentsRect();
+            const double w = (inner.width() - 10.0) / 2;
             const double h = w / 2;
             int column = index % 2;
             if (rtl)
                 column = 1 - column;
-            const double left = column * (w + 10);
-            const double top = (index / 2) * (h + 10);
+            const double left = inner.left() + column * (w + 10);
+            const double top = inner.top() + (index / 2) * (h + 10);
             if (play)
                 return QPoint(int(rtl ? left + 24 : left + w - 24), int(top + 22));
             return QPoint(int(left + w / 2), int(top + h - 12));
@@ -540,6 +545,34 @@ TEST_F(VoiceGenViewTest, VoicePickerTabsDemosAndArabicNames)
         }
         settle();
     }
+}
+
+// The cards keep clear of the scroll bar beside them, the bar on the end side:
+// on the left in Arabic, on the right otherwise, as a side panel and a sheet.
+TEST_F(VoiceGenViewTest, TheVoiceCardsKeepClearOfTheirScrollBar)
+{
+    for (const int width : {460, 1280})
+        for (const Language language : {Language::en, Language::ar}) {
+            SCOPED_TRACE(std::to_string(width) + " " + std::to_string(static_cast<int>(language)));
+            openStudio(width, 800, language);
+            auto picking = openVoicePickerPanel(screen, std::nullopt);
+            advance(400);
+            auto* grid = find<QWidget>(QStringLiteral("voiceGrid"));
+            ASSERT_NE(grid, nullptr);
+            auto* scroll = qobject_cast<QScrollArea*>(grid->parentWidget()->parentWidget());
+            ASSERT_NE(scroll, nullptr);
+            const std::optional<int> room = selvo::testing::roomBesideScrollBar(scroll, grid, grid->contentsRect());
+            ASSERT_TRUE(room.has_value());
+            EXPECT_GE(*room, 8);
+            for (const QScrollBar* bar : scroll->findChildren<QScrollBar*>()) {
+                if (!bar->isVisible())
+                    continue;
+                EXPECT_EQ(bar->mapTo(scroll, bar->rect().center()).x() < scroll->width() / 2, language == Language::ar);
+            }
+            Route::of(grid)->dismiss();
+            advance(400);
+            EXPECT_FALSE(selvo::testing::runTask(std::move(picking)).has_value());
+        }
 }
 
 // The voice cards from the keyboard: the grid has the focus once the panel
