@@ -1,9 +1,11 @@
 // The order form's calls of the stand-in server: POST /orders/calculate priced
 // from the body (each line's price × quantity, the add-ons at no cost, a flat
 // shipping price by shipping type once a state is given), and POST /orders
-// priced the same way and keeping the id the body carries: a create sent again
-// with a stored id answers the stored order instead of making a second one; a
-// line naming a product that is not stored refuses the order (422, the line's field).
+// priced the same way and filled as the platform fills a create (an id when the
+// body carries none, the line's product name, the statuses): a create sent again
+// with a stored id answers the stored order instead of making a second one; no
+// lines, a line without a stored product, or no stored store refuse the order
+// (422, one error per field).
 // PUT /orders/<id> that names what prices an order (lines, destination,
 // shipping, final amount) prices the order as it then stands, its shipping
 // price kept unless the destination or the shipping type changed; other
@@ -76,22 +78,62 @@ void priceOrder(ordered_json& order)
         order["discount"] = 0;
 }
 
-// The refusal of an order whose lines name a product the store does not hold
-// (deleted meanwhile): one error per such line.
-std::optional<Answer> unknownProductsOf(const StandInServer& server, const ordered_json& body)
+ordered_json orderFormError(const std::string& message, const char* rule, const std::string& field)
+{
+    return {{"message", message}, {"rule", rule}, {"field", field}};
+}
+
+// The refusal of a create the platform does not take: no lines, a line without
+// a product or naming one the store does not hold (deleted meanwhile), no store
+// or one that is not stored; one error per fault.
+std::optional<Answer> createRefusalOf(const StandInServer& server, const ordered_json& body)
 {
     ordered_json errors = ordered_json::array();
-    const ordered_json& items = body.at("items");
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const std::string id = items[i].is_object() ? orderFormText(items[i], "productId") : std::string();
-        if (!id.empty() && !server.find("products", id))
-            errors.push_back({{"message", "The selected product does not exist"},
-                              {"rule", "exists"},
-                              {"field", "items." + std::to_string(i) + ".productId"}});
-    }
+    const auto items = body.find("items");
+    if (items == body.end() || !items->is_array() || items->empty())
+        errors.push_back(orderFormError("The items field must have at least one line", "required", "items"));
+    else
+        for (std::size_t i = 0; i < items->size(); ++i) {
+            const ordered_json& line = (*items)[i];
+            const std::string id = line.is_object() ? orderFormText(line, "productId") : std::string();
+            const std::string field = "items." + std::to_string(i) + ".productId";
+            if (id.empty())
+                errors.push_back(orderFormError("The productId field must be defined", "required", field));
+            else if (!server.find("products", id))
+                errors.push_back(orderFormError("The selected product does not exist", "exists", field));
+        }
+    const std::string store = orderFormText(body, "storeId");
+    if (store.empty())
+        errors.push_back(orderFormError("The storeId field must be defined", "required", "storeId"));
+    else if (!server.find("stores", store))
+        errors.push_back(orderFormError("The selected store does not exist", "exists", "storeId"));
     if (errors.empty())
         return std::nullopt;
     return Answer::json(422, {{"errors", errors}});
+}
+
+// What the platform writes on an order it creates: the id when none was sent,
+// each line's product name, the totals, the statuses and the open maps.
+ordered_json createdOrder(StandInServer& server, const ordered_json& body)
+{
+    ordered_json order = body;
+    if (!order["id"].is_string())
+        order["id"] = server.freshId("orders");
+    for (auto& line : order["items"])
+        if (orderFormText(line, "productName").empty())
+            line["productName"] = orderFormText(server.item("products", orderFormText(line, "productId")), "name");
+    priceOrder(order);
+    const std::pair<const char*, ordered_json> defaults[] = {
+        {"status", "pending"},           {"paymentStatus", "unpaid"},    {"deliveryStatus", "pending"},
+        {"shippingType", "home"},        {"metadata", ordered_json::object()}, {"customFields", ordered_json::object()},
+        {"tags", ordered_json::array()}, {"references", ordered_json::array()}};
+    for (const auto& [key, value] : defaults)
+        if (order[key].is_null())
+            order[key] = value;
+    const std::string now = standInNowIso();
+    order["createdAt"] = now;
+    order["updatedAt"] = now;
+    return order;
 }
 
 // The members of an update that change an order's price.
@@ -145,20 +187,14 @@ void installOrderFormRoutes(StandInServer& server)
         } catch (const std::exception&) {
             return std::nullopt;
         }
-        if (!body.is_object() || !body.contains("items") || !body["items"].is_array())
+        if (!body.is_object())
             return std::nullopt;
         if (body.contains("id") && body["id"].is_string())
             if (auto stored = s->find("orders", body["id"].get<std::string>()))
                 return Answer::json(200, *stored);
-        if (auto refusal = unknownProductsOf(*s, body))
+        if (auto refusal = createRefusalOf(*s, body))
             return refusal;
-        if (!body.contains("id") || !body["id"].is_string())
-            return std::nullopt;
-        ordered_json order = body;
-        priceOrder(order);
-        const std::string now = standInNowIso();
-        order["createdAt"] = now;
-        order["updatedAt"] = now;
+        const ordered_json order = createdOrder(*s, body);
         s->put("orders", order);
         return Answer::json(200, order);
     });

@@ -355,6 +355,20 @@ struct StandInServer::Impl {
         return std::nullopt;
     }
 
+    // Never an id the resource already holds (the seed's, a posted one).
+    std::string freshIdLocked(const std::string& resource)
+    {
+        const auto& items = data[resource];
+        std::string id;
+        do
+            id = resource.substr(0, 1) + std::to_string(nextId++);
+        while (std::any_of(items.begin(), items.end(), [&](const ordered_json& item) {
+            const auto it = item.find("id");
+            return it != item.end() && it->is_string() && it->get<std::string>() == id;
+        }));
+        return id;
+    }
+
     Answer crud(const LoggedRequest& request, const std::vector<std::string>& parts)
     {
         const auto notFound = Answer::json(404, {{"message", "Resource not found"}});
@@ -376,14 +390,8 @@ struct StandInServer::Impl {
             if (!body.is_object())
                 return Answer::json(400, {{"message", "Body must be a JSON object"}});
             ordered_json item = ordered_json::object();
-            if (!body.contains("id") || !body["id"].is_string()) {
-                // Never an id the resource already holds (the seed's, a posted one).
-                std::string id;
-                do
-                    id = resource.substr(0, 1) + std::to_string(nextId++);
-                while (findItem(id) != items.end());
-                item["id"] = id;
-            }
+            if (!body.contains("id") || !body["id"].is_string())
+                item["id"] = freshIdLocked(resource);
             for (auto it = body.begin(); it != body.end(); ++it) {
                 if (it.key() != "id" || it.value().is_string())  // a null id keeps the generated one
                     item[it.key()] = it.value();
@@ -928,6 +936,12 @@ void StandInServer::put(const std::string& resource, const ordered_json& item)
     }
     items.push_back(item);
     m_impl->announce(resource, "created", item);
+}
+
+std::string StandInServer::freshId(const std::string& resource)
+{
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->freshIdLocked(resource);
 }
 
 void StandInServer::remove(const std::string& resource, const std::string& id)

@@ -110,6 +110,8 @@ public:
 
     // Inserts or replaces (by "id") one item of a resource.
     void put(const std::string& resource, const nlohmann::ordered_json& item);
+    // An id for a new item of the resource, as the generic create gives one.
+    [[nodiscard]] std::string freshId(const std::string& resource);
     // Takes the item of that id away, as a delete from elsewhere does.
     void remove(const std::string& resource, const std::string& id);
     [[nodiscard]] std::optional<nlohmann::ordered_json> find(const std::string& resource, const std::string& id) const;

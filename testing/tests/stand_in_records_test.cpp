@@ -1,5 +1,6 @@
 // What the stand-in writes on the records a call changes, as the platform does:
-// an order edit priced again, the couriers' hand-overs recorded on the order.
+// an order created or edited priced and filled, the couriers' hand-overs recorded
+// on the order.
 #include "testing/courier_book.h"
 #include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/shared_server.h"
@@ -11,12 +12,24 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <set>
+#include <mutex>
+#include <sstream>
 #include <thread>
 
 namespace selvo::testing {
 namespace {
 
 using nlohmann::ordered_json;
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    return condition();
+}
 
 class StandInRecordsTest : public ::testing::Test {
 protected:
@@ -114,6 +127,172 @@ TEST_F(StandInRecordsTest, AnOrderEditIsPricedAgain)
     EXPECT_EQ(call("PUT", "/orders/o9", {{"items", ordered_json::array()}}).first, 404);
 }
 
+// The payloads one channel of the hub carries while it lives (an events stream of its own).
+class ChannelListener final {
+public:
+    ChannelListener(StandInServer& server, std::string channel) : m_server(server), m_channel(std::move(channel))
+    {
+        m_reader = std::thread([this] {
+            httplib::Client client("127.0.0.1", m_server.port());
+            client.set_read_timeout(std::chrono::seconds(60));
+            (void)client.Get("/__transmit/events?uid=records", [this](const char* data, std::size_t size) {
+                std::lock_guard lock(m_mutex);
+                m_text.append(data, size);
+                return !m_done;
+            });
+        });
+        m_held = waitFor([&] { return m_server.streamOpen("records"); });
+        if (m_held) {
+            httplib::Client client("127.0.0.1", m_server.port());
+            const auto answer = client.Post("/__transmit/subscribe", ordered_json{{"uid", "records"}, {"channel", m_channel}}.dump(),
+                                            "application/json");
+            m_held = answer && answer->status == 204;
+        }
+    }
+    ~ChannelListener()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_server.dropStreams();
+        m_reader.join();
+    }
+    [[nodiscard]] bool held() const { return m_held; }
+    [[nodiscard]] std::vector<ordered_json> payloads()
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<ordered_json> out;
+        std::istringstream lines(m_text.substr(0, m_text.rfind("\n\n") + 1));  // whole frames only
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("data: ", 0) == 0) {
+                const ordered_json frame = ordered_json::parse(line.substr(6));
+                if (frame["channel"] == m_channel)
+                    out.push_back(frame["payload"]);
+            }
+        return out;
+    }
+
+private:
+    StandInServer& m_server;
+    const std::string m_channel;
+    std::thread m_reader;
+    std::mutex m_mutex;
+    std::string m_text;
+    bool m_done = false;
+    bool m_held = false;
+};
+
+// A create is answered and broadcast as the platform writes it: the id, times, totals,
+// statuses and the lines' product names it owns are filled, what was sent is kept.
+TEST_F(StandInRecordsTest, ACreateIsFilledAsThePlatformFillsIt)
+{
+    server->seed("stores", {{{"id", "s1"}}, {{"id", "s2"}}});
+    server->seed("products", {{{"id", "p1"}, {"name", "Robe"}}, {{"id", "p2"}, {"name", "Ceinture"}}});
+    const ordered_json line = {{"productId", "p1"}, {"quantity", 2}, {"price", 6500}};
+    const ordered_json bare = {{"storeId", "s1"}, {"shippingState", "31"}, {"items", {line}}};
+    const struct {
+        const char* what;
+        ordered_json changes;
+        ordered_json subtotal, shipping, total;
+        const char* status;
+    } cases[] = {
+        {"lines and a destination only", ordered_json::object(), 13000, 600, 13600, "pending"},
+        {"no destination", {{"shippingState", nullptr}}, 13000, nullptr, 13000, "pending"},
+        {"a pickup, a final amount and a status", {{"shippingType", "pickup"}, {"manualTotal", 12000}, {"status", "confirmed"}},
+         13000, 400, 12000, "confirmed"},
+        {"totals sent", {{"subtotal", 13000}, {"shippingPrice", 450}, {"total", 13450}}, 13000, 450, 13450, "pending"},
+        {"its own id and metadata", {{"id", "o-own"}, {"metadata", {{"note", "kept"}}}}, 13000, 600, 13600, "pending"},
+        {"a null id", {{"id", nullptr}}, 13000, 600, 13600, "pending"},
+    };
+    ChannelListener hub(*server, "stores/s1/orders");
+    ASSERT_TRUE(hub.held());
+    std::set<std::string> ids;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ordered_json body = bare;
+        for (auto it = c.changes.begin(); it != c.changes.end(); ++it)
+            body[it.key()] = it.value();
+        const auto [status, answer] = call("POST", "/orders", body);
+        ASSERT_EQ(status, 200);
+        ASSERT_TRUE(answer["id"].is_string());
+        const std::string id = answer["id"];
+        EXPECT_TRUE(ids.insert(id).second) << id;
+        if (body["id"].is_string()) {
+            EXPECT_EQ(id, body["id"]);
+        }
+        EXPECT_EQ(answer, stored(id));
+        ASSERT_TRUE(waitFor([&] { return hub.payloads().size() == ids.size(); }));
+        EXPECT_EQ(hub.payloads().back(), (ordered_json{{"event", "created"}, {"data", answer}}));
+        EXPECT_EQ(answer["subtotal"], c.subtotal);
+        EXPECT_EQ(answer["shippingPrice"], c.shipping);
+        EXPECT_EQ(answer["calculatedTotal"], 13000 + (c.shipping.is_number() ? c.shipping.get<int>() : 0));
+        EXPECT_EQ(answer["total"], c.total);
+        EXPECT_EQ(answer["discount"], 0);
+        EXPECT_EQ(answer["status"], c.status);
+        EXPECT_EQ(answer["paymentStatus"], "unpaid");
+        EXPECT_EQ(answer["deliveryStatus"], "pending");
+        EXPECT_EQ(answer["items"][0]["productName"], "Robe");
+        EXPECT_TRUE(answer["createdAt"].is_string() && answer["updatedAt"].is_string());
+        EXPECT_TRUE(answer["metadata"].is_object());
+        for (auto it = c.changes.begin(); it != c.changes.end(); ++it) {
+            if (!it.value().is_null()) {
+                EXPECT_EQ(answer[it.key()], it.value()) << it.key();
+            }
+        }
+    }
+    // A name the line carries is kept; a create sent again answers the stored order.
+    ordered_json named = bare;
+    named["id"] = "o-named";
+    named["items"] = {{{"productId", "p2"}, {"productName", "Belt"}, {"quantity", 1}, {"price", 900}}};
+    ASSERT_EQ(call("POST", "/orders", named).first, 200);
+    EXPECT_EQ(stored("o-named")["items"][0]["productName"], "Belt");
+    named["items"][0]["quantity"] = 5;
+    EXPECT_EQ(call("POST", "/orders", named).second["subtotal"], 900);
+}
+
+// A create the platform does not take is refused with one error per field, and
+// nothing is stored or broadcast.
+TEST_F(StandInRecordsTest, ACreateThePlatformDoesNotTakeIsRefused)
+{
+    server->seed("stores", {{{"id", "s1"}}});
+    server->seed("products", {{{"id", "p1"}, {"name", "Robe"}}});
+    const ordered_json line = {{"productId", "p1"}, {"quantity", 1}, {"price", 6500}};
+    using Errors = std::vector<std::pair<std::string, std::string>>;  // field, rule
+    const struct {
+        const char* what;
+        ordered_json body;
+        Errors errors;
+    } cases[] = {
+        {"no lines", {{"storeId", "s1"}}, {{"items", "required"}}},
+        {"no line", {{"storeId", "s1"}, {"items", ordered_json::array()}}, {{"items", "required"}}},
+        {"lines that are no list", {{"storeId", "s1"}, {"items", "p1"}}, {{"items", "required"}}},
+        {"a line without a product", {{"storeId", "s1"}, {"items", {line, {{"quantity", 1}}}}}, {{"items.1.productId", "required"}}},
+        {"a product not stored", {{"storeId", "s1"}, {"items", {{{"productId", "p9"}}, line}}}, {{"items.0.productId", "exists"}}},
+        {"no store", {{"items", {line}}}, {{"storeId", "required"}}},
+        {"a store not stored", {{"storeId", "s9"}, {"items", {line}}}, {{"storeId", "exists"}}},
+        {"both", {{"storeId", 7}, {"items", ordered_json::array()}}, {{"items", "required"}, {"storeId", "required"}}},
+    };
+    ChannelListener hub(*server, "stores/s1/orders");
+    ASSERT_TRUE(hub.held());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto [status, answer] = call("POST", "/orders", c.body);
+        EXPECT_EQ(status, 422);
+        Errors errors;
+        for (const auto& error : answer["errors"]) {
+            EXPECT_TRUE(error["message"].is_string());
+            errors.emplace_back(error.value("field", ""), error.value("rule", ""));
+        }
+        EXPECT_EQ(errors, c.errors);
+    }
+    EXPECT_TRUE(server->items("orders").empty());
+    // The listener sees a create made after the refusals, and only that one.
+    ASSERT_EQ(call("POST", "/orders", {{"storeId", "s1"}, {"items", {line}}}).first, 200);
+    ASSERT_TRUE(waitFor([&] { return !hub.payloads().empty(); }));
+    EXPECT_EQ(hub.payloads().size(), 1u);
+}
+
 // Ecomanager and OrderDZ hand-overs are recorded on the order the platform sent,
 // only for the store's own orders and only when the courier took them.
 TEST_F(StandInRecordsTest, PlatformHandOversAreRecordedOnTheOrder)
@@ -149,12 +328,6 @@ TEST_F(StandInRecordsTest, PlatformHandOversAreRecordedOnTheOrder)
 // a test's route holds shows as it arrives, while it is held.
 TEST_F(StandInRecordsTest, ARequestIsLoggedWithItsChangeMadeUnlessATestHoldsIt)
 {
-    const auto waitFor = [](const auto& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!condition() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        return condition();
-    };
     AnswerGate own;
     auto entered = std::make_shared<std::atomic<bool>>(false);
     server->builtinRoute("POST", "/logOrder/own", [held = own.held(), entered](const LoggedRequest&) -> std::optional<Answer> {

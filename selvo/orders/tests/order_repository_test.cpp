@@ -104,9 +104,13 @@ TEST_F(OrderRepositoryTest, DispatchAndAssignManySendTheirBodies)
 TEST_F(OrderRepositoryTest, PostedOrdersWithoutAnIdNeverTakeOneTheServerHolds)
 {
     sharedServer().seed("orders", nlohmann::ordered_json::array({{{"id", "o1"}}, {{"id", "o2"}}, {{"id", "o4"}}}));
+    sharedServer().seed("stores", nlohmann::ordered_json::array({{{"id", "s1"}}}));
+    sharedServer().seed("products", nlohmann::ordered_json::array({{{"id", "p1"}, {"name", "Robe"}}}));
     std::set<std::string> ids{"o1", "o2", "o4"};
     for (int i = 0; i < 4; ++i) {
-        const HttpResponse answer = runTask(client.post(QStringLiteral("/orders"), Json::parse(R"({"customerName":"x"})")));
+        const HttpResponse answer = runTask(client.post(
+            QStringLiteral("/orders"),
+            Json::parse(R"({"customerName":"x","storeId":"s1","items":[{"productId":"p1","quantity":1,"price":100}]})")));
         const std::string id = nlohmann::json::parse(answer.body.toStdString()).value("id", "");
         EXPECT_TRUE(ids.insert(id).second) << id;
     }

@@ -158,8 +158,14 @@ void OrdersBloc::onRealtime(const Json& payload)
     try {
         event = RealtimeCrudEvent::fromJson(payload);
         order = modelFromJson<Order>(event.data);
-    } catch (const std::exception&) {
-        return;  // a payload that does not read as an order event is dropped
+    } catch (const std::exception& error) {
+        // Dropped with a line naming the order and what the reader met, never the
+        // order's contents (the customer's name and phone).
+        const Json id = payload["data"]["id"];
+        qCWarning(lcOrdersBloc).noquote() << "Dropped an orders channel event, order"
+                                          << (id.isString() ? QString::fromStdString(id->get<std::string>()) : QStringLiteral("(no id)"))
+                                          << "-" << error.what();
+        return;
     }
     switch (event.event) {
     case RealtimeCrudEvents::created: upsert(std::move(order), true); break;

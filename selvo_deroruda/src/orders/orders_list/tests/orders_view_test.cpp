@@ -10,6 +10,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "testing/dialog_checks.h"
 #include "testing/painted_texts.h"
 #include "testing/screenshot.h"
 #include "selvo_deroruda/src/orders/order_card/order_card_rules.h"
@@ -121,6 +122,40 @@ TEST_F(OrdersViewTest, LiveEventsOfTheRouteStoreEnterThroughTheFilters)
 
     delete view;
     EXPECT_TRUE(subscribed(channel, "unsubscribe"));
+}
+
+// An event whose order does not read leaves a line in the log, with the order's id and
+// what the reader met but not the customer's name or phone, and the channel goes on.
+TEST_F(OrdersViewTest, AnUnreadableLiveOrderIsLoggedAndTheNextOneLands)
+{
+    OrdersView* view = openOrders(1280, 800, Language::en);
+    const std::string channel = "stores/s1/orders";
+    ASSERT_TRUE(subscribed(channel));
+    const selvo::testing::WarningLines warnings;
+    const auto logged = [&](const QString& part) {
+        for (const QString& line : selvo::testing::WarningLines::lines())
+            if (line.contains(QStringLiteral("Dropped an orders channel event")) && line.contains(part))
+                return line;
+        return QString();
+    };
+    ordered_json untotalled = orderJson("o3070", "pending", 1, "0661 98-76-54");
+    untotalled.erase("subtotal");
+    ASSERT_TRUE(deliver(channel, {{"event", "created"}, {"data", untotalled}},
+                        [&] { return !logged(QStringLiteral("o3070")).isEmpty(); }));
+    const QString line = logged(QStringLiteral("o3070"));
+    EXPECT_TRUE(line.contains(QStringLiteral("subtotal"))) << line.toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("0661"))) << line.toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("Client"))) << line.toStdString();
+    // No order at all: logged without an id.
+    ASSERT_TRUE(deliver(channel, {{"event", "created"}, {"data", "o3071"}},
+                        [&] { return !logged(QStringLiteral("(no id)")).isEmpty(); }));
+
+    ASSERT_TRUE(deliver(channel, {{"event", "created"}, {"data", orderJson("o3072", "pending", 1)}}, [&] {
+        const auto keys = keysOf(view->rows());
+        return std::find(keys.begin(), keys.end(), "o3072") != keys.end();
+    }));
+    const auto keys = keysOf(view->rows());
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "o3070"), 0);
 }
 
 TEST_F(OrdersViewTest, AnOrderTakenWhileTheHubWasAwayIsListedOnceItIsBack)
