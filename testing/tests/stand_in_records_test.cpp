@@ -213,7 +213,7 @@ TEST_F(StandInRecordsTest, ACreateIsFilledAsThePlatformFillsIt)
         ordered_json body = bare;
         for (auto it = c.changes.begin(); it != c.changes.end(); ++it)
             body[it.key()] = it.value();
-        const auto [status, answer] = call("POST", "/orders", body);
+        auto [status, answer] = call("POST", "/orders", body);
         ASSERT_EQ(status, 200);
         ASSERT_TRUE(answer["id"].is_string());
         const std::string id = answer["id"];
@@ -277,7 +277,7 @@ TEST_F(StandInRecordsTest, ACreateThePlatformDoesNotTakeIsRefused)
     ASSERT_TRUE(hub.held());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto [status, answer] = call("POST", "/orders", c.body);
+        auto [status, answer] = call("POST", "/orders", c.body);
         EXPECT_EQ(status, 422);
         Errors errors;
         for (const auto& error : answer["errors"]) {
