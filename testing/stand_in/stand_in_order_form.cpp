@@ -4,7 +4,7 @@
 // priced the same way and filled as the platform fills a create (an id when the
 // body carries none, the line's product name, the statuses): a create sent again
 // with a stored id answers the stored order instead of making a second one; no
-// lines, a line without a stored product, or no stored store refuse the order
+// list of lines, a line without a stored product, or no stored store refuse the order
 // (422, one error per field).
 // PUT /orders/<id> that names what prices an order (lines, destination,
 // shipping, final amount) prices the order as it then stands, its shipping
@@ -83,15 +83,16 @@ ordered_json orderFormError(const std::string& message, const char* rule, const 
     return {{"message", message}, {"rule", rule}, {"field", field}};
 }
 
-// The refusal of a create the platform does not take: no lines, a line without
+// The refusal of a create the platform does not take: no list of lines (a draft
+// without any is taken), a line without
 // a product or naming one the store does not hold (deleted meanwhile), no store
 // or one that is not stored; one error per fault.
 std::optional<Answer> createRefusalOf(const StandInServer& server, const ordered_json& body)
 {
     ordered_json errors = ordered_json::array();
     const auto items = body.find("items");
-    if (items == body.end() || !items->is_array() || items->empty())
-        errors.push_back(orderFormError("The items field must have at least one line", "required", "items"));
+    if (items == body.end() || !items->is_array())
+        errors.push_back(orderFormError("The items field must be a list", "required", "items"));
     else
         for (std::size_t i = 0; i < items->size(); ++i) {
             const ordered_json& line = (*items)[i];

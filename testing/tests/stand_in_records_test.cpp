@@ -241,6 +241,11 @@ TEST_F(StandInRecordsTest, ACreateIsFilledAsThePlatformFillsIt)
             }
         }
     }
+    // A draft without lines is taken, priced at nothing.
+    const auto [draftStatus, draft] = call("POST", "/orders", {{"storeId", "s1"}, {"items", ordered_json::array()}});
+    ASSERT_EQ(draftStatus, 200);
+    EXPECT_EQ(draft.value("total", -1), 0);
+    EXPECT_EQ(draft.value("status", ""), "pending");
     // A name the line carries is kept; a create sent again answers the stored order.
     ordered_json named = bare;
     named["id"] = "o-named";
@@ -265,13 +270,12 @@ TEST_F(StandInRecordsTest, ACreateThePlatformDoesNotTakeIsRefused)
         Errors errors;
     } cases[] = {
         {"no lines", {{"storeId", "s1"}}, {{"items", "required"}}},
-        {"no line", {{"storeId", "s1"}, {"items", ordered_json::array()}}, {{"items", "required"}}},
         {"lines that are no list", {{"storeId", "s1"}, {"items", "p1"}}, {{"items", "required"}}},
         {"a line without a product", {{"storeId", "s1"}, {"items", {line, {{"quantity", 1}}}}}, {{"items.1.productId", "required"}}},
         {"a product not stored", {{"storeId", "s1"}, {"items", {{{"productId", "p9"}}, line}}}, {{"items.0.productId", "exists"}}},
         {"no store", {{"items", {line}}}, {{"storeId", "required"}}},
         {"a store not stored", {{"storeId", "s9"}, {"items", {line}}}, {{"storeId", "exists"}}},
-        {"both", {{"storeId", 7}, {"items", ordered_json::array()}}, {{"items", "required"}, {"storeId", "required"}}},
+        {"both", {{"storeId", 7}, {"items", nullptr}}, {{"items", "required"}, {"storeId", "required"}}},
     };
     ChannelListener hub(*server, "stores/s1/orders");
     ASSERT_TRUE(hub.held());
