@@ -115,10 +115,15 @@ TEST_F(OrdersViewTest, LiveEventsOfTheRouteStoreEnterThroughTheFilters)
     const auto shown = keysOf(view->rows());
     server().broadcast(channel, ordered_json::parse(R"({"event":"created","data":{"id":1}})"));
     server().broadcast("stores/s4/orders", {{"event", "created"}, {"data", orderJson("o3054", "pending", 1, "1", "s4")}});
-    QTest::qWait(300);
+    // Events come in order: once an event sent after them is held, both have been taken or dropped.
+    ASSERT_TRUE(deliver(channel, {{"event", "created"}, {"data", orderJson("o3055", "cancelled", 1)}},
+                        [&] { return view->bloc().state().orders->front()->id == "o3055"; }));
     settle();
     EXPECT_EQ(keysOf(view->rows()), shown);
-    EXPECT_EQ(view->bloc().state().orders->front()->id, "o3053");
+    const auto& held = *view->bloc().state().orders;
+    ASSERT_GE(held.size(), 2u);
+    EXPECT_EQ(held[1]->id, "o3053");
+    EXPECT_TRUE(std::none_of(held.begin(), held.end(), [](const auto& order) { return order->id == "o3054"; }));
 
     delete view;
     EXPECT_TRUE(subscribed(channel, "unsubscribe"));
