@@ -355,17 +355,23 @@ struct StandInServer::Impl {
         return std::nullopt;
     }
 
+    // The stored item of that id among `items`, or their end.
+    static std::vector<ordered_json>::iterator itemOf(std::vector<ordered_json>& items, const std::string& id)
+    {
+        return std::find_if(items.begin(), items.end(), [&](const ordered_json& item) {
+            const auto it = item.find("id");
+            return it != item.end() && it->is_string() && it->get<std::string>() == id;
+        });
+    }
+
     // Never an id the resource already holds (the seed's, a posted one).
     std::string freshIdLocked(const std::string& resource)
     {
-        const auto& items = data[resource];
+        auto& items = data[resource];
         std::string id;
         do
             id = resource.substr(0, 1) + std::to_string(nextId++);
-        while (std::any_of(items.begin(), items.end(), [&](const ordered_json& item) {
-            const auto it = item.find("id");
-            return it != item.end() && it->is_string() && it->get<std::string>() == id;
-        }));
+        while (itemOf(items, id) != items.end());
         return id;
     }
 
@@ -377,12 +383,6 @@ struct StandInServer::Impl {
             return notFound;
         const std::string& resource = parts[0];
         auto& items = data[resource];
-        auto findItem = [&](const std::string& id) {
-            return std::find_if(items.begin(), items.end(), [&](const ordered_json& item) {
-                const auto it = item.find("id");
-                return it != item.end() && it->is_string() && it->get<std::string>() == id;
-            });
-        };
         if (parts.size() == 1 && request.method == "GET")
             return list(resource, items, request.query);
         if (parts.size() == 1 && request.method == "POST") {
@@ -406,7 +406,7 @@ struct StandInServer::Impl {
         }
         if (parts.size() != 2)
             return notFound;
-        const auto found = findItem(parts[1]);
+        const auto found = itemOf(items, parts[1]);
         if (found == items.end())
             return notFound;
         if (request.method == "GET")
