@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -223,7 +224,7 @@ void SettingsEmptyState::paintEvent(QPaintEvent*)
 // ---- SettingsErrorState -------------------------------------------------
 
 SettingsErrorState::SettingsErrorState(Wording message, std::function<void()> onRetry, QWidget* parent)
-    : QWidget(parent), m_message(std::move(message))
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("settingsErrorState"));
     const Theme& theme = RootScope::themeOf(this);
@@ -232,10 +233,11 @@ SettingsErrorState::SettingsErrorState(Wording message, std::function<void()> on
     column->setSpacing(16);
     column->addWidget(new IconCircle(icons::errorOutline(), [](const Theme& t) { return t.colors.error; }, 64, this),
                       0, Qt::AlignHCenter);
-    m_text = centredMessage(m_message.in(RootScope::translationsOf(this)), this);
-    m_text->setObjectName(QStringLiteral("settingsErrorMessage"));
-    setTextColor(m_text, theme.colors.onErrorContainer);
-    column->addWidget(m_text);
+    auto* text = centredMessage(QString(), this);
+    text->setObjectName(QStringLiteral("settingsErrorMessage"));
+    showWording(text, std::move(message), this);
+    setTextColor(text, theme.colors.onErrorContainer);
+    column->addWidget(text);
     m_retry = new QPushButton(generalTexts(this).retry(), this);
     m_retry->setObjectName(QStringLiteral("settingsRetry"));
     m_retry->setProperty("variant", QStringLiteral("filled"));
@@ -258,10 +260,8 @@ void SettingsErrorState::paintEvent(QPaintEvent*)
 void SettingsErrorState::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) {
-        m_text->setText(m_message.in(RootScope::translationsOf(this)));
+    if (event->type() == QEvent::LanguageChange)
         m_retry->setText(generalTexts(this).retry());
-    }
 }
 
 // ---- Pick list ----------------------------------------------------------

@@ -88,8 +88,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    Wording m_message;
-    QLabel* m_text;
     QPushButton* m_retry;
 };
 
