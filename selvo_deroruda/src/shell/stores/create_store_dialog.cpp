@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/shell/stores/create_store_dialog.h"
 
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo/core/http_types.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -124,12 +125,36 @@ public:
     }
 };
 
-QString joinedMessages(const SelvoValidationException& error)
+// Whether the create got no answer: it may have reached the server all the same.
+bool unanswered(const std::exception_ptr& failure)
 {
-    QStringList lines;
-    for (const auto& message : error.messages())
-        lines << QString::fromStdString(message);
-    return lines.join(QLatin1Char('\n'));
+    try {
+        std::rethrow_exception(failure);
+    } catch (const HttpException& error) {
+        return error.kind() != HttpException::Kind::BadResponse;
+    } catch (...) {
+    }
+    return false;
+}
+
+// The signed-in user's store of that slug, when the server holds one; none
+// when it holds none or cannot be asked.
+QCoro::Task<std::optional<Store>> landedStore(StoresCallsRef calls, std::string slug)
+{
+    const std::optional<std::string> user = calls->signedInUserId ? calls->signedInUserId() : std::nullopt;
+    if (!user)
+        co_return std::nullopt;
+    try {
+        auto listing = calls->listStores(QString::fromStdString(*user), Json::object());
+        const ListResponse<Store> page = co_await std::move(listing);
+        for (const Store& store : page.data)
+            if (store.slug == slug && store.userId == *user) {
+                Store found = store;
+                co_return found;
+            }
+    } catch (const std::exception&) {
+    }
+    co_return std::nullopt;
 }
 
 }  // namespace
@@ -266,10 +291,17 @@ void ReraviriCreateStore::onSlugEdited(const QString& text)
     render();
 }
 
+std::optional<SelvoValidationException> ReraviriCreateStore::shownError() const
+{
+    if (!m_failure)
+        return std::nullopt;
+    return validationErrorFrom(m_failure, failureWording(m_failure).in(RootScope::translationsOf(this)));
+}
+
 std::optional<QString> ReraviriCreateStore::nameError() const
 {
-    if (m_error)
-        if (const auto message = m_error->getFieldMessage("name"))
+    if (const auto error = shownError())
+        if (const auto message = error->getFieldMessage("name"))
             return QString::fromStdString(*message);
     if (!m_nameTouched && !m_submitted)
         return std::nullopt;
@@ -280,8 +312,8 @@ std::optional<QString> ReraviriCreateStore::nameError() const
 
 std::optional<QString> ReraviriCreateStore::slugError() const
 {
-    if (m_error)
-        if (const auto message = m_error->getFieldMessage("slug"))
+    if (const auto error = shownError())
+        if (const auto message = error->getFieldMessage("slug"))
             return QString::fromStdString(*message);
     if (!m_slugTouched && !m_submitted)
         return std::nullopt;
@@ -300,14 +332,14 @@ void ReraviriCreateStore::submit()
     const bool valid = !m_name->text().trimmed().isEmpty() && !m_slug->text().trimmed().isEmpty()
                        && !slugValidator(m_slug->text());
     if (!valid) {
-        m_error.reset();
+        m_failure = nullptr;
         render();
         return;
     }
     if (fieldWorkRunning(this)) {
         // A creation asked for during the logo's upload goes once the upload ended, with its address.
         m_status = FetchStatus::loading;
-        m_error.reset();
+        m_failure = nullptr;
         render();
         afterFieldWork(this, [this](const std::optional<QString>&) { create(); });
         return;
@@ -319,7 +351,7 @@ QCoro::Task<> ReraviriCreateStore::create()
 {
     QPointer<ReraviriCreateStore> guard(this);
     m_status = FetchStatus::loading;
-    m_error.reset();
+    m_failure = nullptr;
     render();
 
     const auto& t = storesTexts(this).app().stores().views();
@@ -328,24 +360,46 @@ QCoro::Task<> ReraviriCreateStore::create()
                                                 stores_settings::communityChatUrl());
     const QPointer<Navigation> navigation = Navigation::of(this);
     QPointer<QWidget> window(this->window());
-    const QString generic = RootScope::textsOf(this).somethingWentWrong;
+    auto* scope = RootScope::of(this);
+    const QPointer<ReraviriStoresBloc> stores = scope ? scope->holder<ReraviriStoresBloc>() : nullptr;
+    const StoresCallsRef calls = storesCallsOf(this);
     std::optional<Store> created;
-    std::optional<SelvoValidationException> failure;
-    try {
-        auto task = storesCallsOf(this)->createStore(payload);
-        created = co_await std::move(task);
-    } catch (const SelvoValidationException& error) {
-        failure = error;
-    } catch (const std::exception&) {
-        const QString text = failureText(std::current_exception(), generic);
-        failure = SelvoValidationException({SelvoViolation{.message = text.toStdString()}});
+    std::exception_ptr failure;
+    // A create that got no answer may have made the store: it is taken, never made twice.
+    if (const std::optional<QString> earlier = m_unansweredSlug) {
+        auto lookup = landedStore(calls, earlier->toStdString());
+        created = co_await std::move(lookup);
+        if (!guard)
+            co_return;
     }
+    bool landed = created.has_value();
+    if (!created) {
+        try {
+            auto task = calls->createStore(payload);
+            created = co_await std::move(task);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure && unanswered(failure)) {
+            auto lookup = landedStore(calls, payload.slug);
+            created = co_await std::move(lookup);
+            landed = created.has_value();
+            if (created)
+                failure = nullptr;
+        }
+    }
+    if (guard)
+        m_unansweredSlug = failure && unanswered(failure) ? std::optional<QString>(QString::fromStdString(payload.slug))
+                                                          : std::nullopt;
+    // Found, not answered: the create stream never carried it to the holder.
+    if (landed && stores && !stores->state().storeById(created->id))
+        stores->add(reraviri_stores_event::Set{*created});
     Route* route = guard ? Route::of(this) : nullptr;
     if (!guard || (route && route->isCompleted())) {
         // Closed from outside meanwhile: the store still reaches the holder,
         // a failure is told over the window.
         if (failure && window)
-            showErrorSnackBar(window, joinedMessages(*failure));
+            showErrorSnackBar(window, failureWording(failure));
         co_return;
     }
     if (created) {
@@ -362,7 +416,7 @@ QCoro::Task<> ReraviriCreateStore::create()
         co_return;
     }
     m_status = FetchStatus::error;
-    m_error = std::move(failure);
+    m_failure = failure;
     render();
 }
 
@@ -370,7 +424,8 @@ void ReraviriCreateStore::render()
 {
     const Theme& theme = RootScope::themeOf(this);
     const bool loading = m_status == FetchStatus::loading;
-    const bool showAlert = m_status == FetchStatus::error && m_error;
+    const std::optional<SelvoValidationException> error = shownError();
+    const bool showAlert = m_status == FetchStatus::error && error;
     if (showAlert && !m_alert) {
         m_alertBody = new QLabel;
         m_alertBody->setObjectName(QStringLiteral("createStoreAlertBody"));
@@ -386,7 +441,7 @@ void ReraviriCreateStore::render()
     if (m_alert) {
         m_alert->setVisible(showAlert);
         if (showAlert)
-            m_alertBody->setText(joinedMessages(*m_error));
+            m_alertBody->setText(messagesOf(*error).join(QLatin1Char('\n')));
     }
     m_name->setEnabled(!loading);
     m_slug->setEnabled(!loading);

@@ -6,6 +6,7 @@
 #include <QRgb>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -50,12 +51,16 @@ private:
     QCoro::Task<> create();
     void render();
     void refreshTexts();
+    // The failure as the merchant reads it now: a refusal's violations, else its wording in the current language.
+    [[nodiscard]] std::optional<SelvoValidationException> shownError() const;
     [[nodiscard]] std::optional<QString> nameError() const;
     [[nodiscard]] std::optional<QString> slugError() const;
     void onSlugEdited(const QString& text);
 
     FetchStatus m_status = FetchStatus::initial;
-    std::optional<SelvoValidationException> m_error;
+    std::exception_ptr m_failure;
+    // The slug of a create that got no answer: it may have landed, so the next try looks for it first.
+    std::optional<QString> m_unansweredSlug;
     QRgb m_color = 0xFF26A69A;
     std::optional<QString> m_logoUrl;
     bool m_nameTouched = false;

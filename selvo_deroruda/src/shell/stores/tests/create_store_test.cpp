@@ -141,10 +141,75 @@ TEST_F(CreateStoreTest, TheBlackSwatchAndAServerRejection)
     click(submit());
     ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("createStoreAlertBody"))->text()
                                      != QStringLiteral("The slug has already been taken"); }));
-    // Not the answer's bare status line.
-    EXPECT_EQ(find<QLabel>(QStringLiteral("createStoreAlertBody"))->text(),
-              QStringLiteral("Something went wrong, please try again."));
+    // The server's own words, not the answer's bare status line.
+    EXPECT_EQ(find<QLabel>(QStringLiteral("createStoreAlertBody"))->text(), QStringLiteral("down"));
     EXPECT_EQ(slugHelp()->text(), QStringLiteral("The slug is the subdomain of your store"));
+
+    // A failure that says nothing to the merchant reads in the language switched to.
+    StoresTestEnv::server().script("POST", "/stores", {500, "{}"}, 1);
+    click(submit());
+    ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("createStoreAlertBody"))->text()
+                                     == QStringLiteral("Something went wrong, please try again."); }));
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    EXPECT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("createStoreAlertBody"))->text()
+                                     != QStringLiteral("Something went wrong, please try again."); }));
+}
+
+// A create whose answer never came may have made the store: the dialog looks
+// for it (at once, else at the next Create) and goes to it instead of making
+// a second one or telling "slug taken".
+TEST_F(CreateStoreTest, ACreateThatLandedWithoutAnAnswerIsTakenNotMadeAgain)
+{
+    struct Case {
+        const char* what;
+        bool lookupFailsFirst;
+    } cases[] = {{"found at once", false}, {"found at the next Create", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoresTestEnv::server().clearLog();
+        navigation->gone.clear();
+        selvo::testing::StandInServer* server = &StoresTestEnv::server();
+        const std::string slugText = std::string("landed-") + (c.lookupFailsFirst ? "late" : "now");
+        server->route("POST", "/stores", [server](const selvo::testing::LoggedRequest& request)
+                                             -> std::optional<selvo::testing::Answer> {
+            ordered_json store = request.json();
+            store["id"] = "s9" + std::to_string(server->items("stores").size());
+            store["userId"] = "u1";
+            store["members"] = ordered_json::object();
+            store["createdAt"] = "2024-05-01T10:00:00.000000Z";
+            store["updatedAt"] = "2024-05-01T10:00:00.000000Z";
+            server->put("stores", store);
+            Answer cut = Answer::json(200, store);
+            cut.dropConnection = true;
+            return cut;
+        });
+        if (c.lookupFailsFirst)
+            server->script("GET", "/stores", Answer::json(500, {{"message", "busy"}}), 1);
+        openDialog();
+        fill(QStringLiteral("Landed"), QString::fromStdString(slugText));
+        click(submit());
+        if (c.lookupFailsFirst) {
+            ASSERT_TRUE(waitFor([&] {
+                auto* alert = find<AlertCard>(QStringLiteral("createStoreAlert"));
+                return alert && alert->isVisible();
+            }));
+            EXPECT_TRUE(navigation->gone.empty());
+            click(submit());
+        }
+        ASSERT_TRUE(waitFor([&] { return !navigation->gone.empty(); }));
+        int made = 0;
+        std::string id;
+        for (const auto& store : server->items("stores"))
+            if (store.value("slug", "") == slugText) {
+                ++made;
+                id = store.value("id", "");
+            }
+        EXPECT_EQ(made, 1);
+        EXPECT_EQ(server->requests("POST", "/stores").size(), 1u);
+        EXPECT_EQ(navigation->gone.back(), QStringLiteral("/stores/") + QString::fromStdString(id));
+        EXPECT_TRUE(waitFor([&] { return stores->state().storeById(id) != nullptr; }));
+        advance(300);
+    }
 }
 
 // The name field has the cursor and Enter creates. Escape while the create is
@@ -197,7 +262,8 @@ TEST_F(CreateStoreTest, EscapeWhileCreatingStillTellsAFailure)
     } cases[] = {
         {"refused", Answer::json(422, {{"errors", {{{"field", "slug"}, {"message", "The slug has already been taken"}}}}}),
          QStringLiteral("The slug has already been taken")},
-        {"server down", Answer::json(500, {{"message", "down"}}), QStringLiteral("Something went wrong, please try again.")},
+        {"server down", Answer::json(500, {{"message", "down"}}), QStringLiteral("down")},
+        {"says nothing", Answer::json(500, ordered_json::object()), QStringLiteral("Something went wrong, please try again.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
