@@ -3,18 +3,14 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
-#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
-#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <exception>
-#include <memory>
 
 namespace selvo::ui {
 
@@ -39,27 +35,10 @@ void showRemoveMemberDialog(QWidget* context, const StoreMember& member, const Q
     options.showCancelButton = true;
     const std::string userId = member.userId;
     const bool reload = dialog.reloadStores;
-    // The dialog, once made: closed while the removal runs, the window tells a failure.
-    auto form = std::make_shared<QPointer<FormDialog>>();
-    QPointer<QWidget> window(context->window());
-    const QString generic = RootScope::textsOf(context).somethingWentWrong;
-    options.onSubmit = [calls, stores, userId, storeId, reload, form, window, generic]() -> QCoro::Task<std::any> {
-        std::exception_ptr failure;
-        try {
-            auto task = calls->removeMember(QString::fromStdString(userId), storeId);
-            co_await std::move(task);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            const Route* route = *form ? Route::of(*form) : nullptr;
-            // Told here once the form closed (the transport's reason kept), so the form says nothing more.
-            if (window && (!*form || (route && route->isCompleted()))) {
-                showErrorSnackBar(window, failureText(failure, generic));
-                co_return std::any();
-            }
-            std::rethrow_exception(failure);
-        }
+    // A failure after the dialog closed is told over the window by the form itself.
+    options.onSubmit = [calls, stores, userId, storeId, reload]() -> QCoro::Task<std::any> {
+        auto task = calls->removeMember(QString::fromStdString(userId), storeId);
+        co_await std::move(task);
         if (!stores)
             co_return std::any(true);
         // Only the store the member left loses them; after a switch the
@@ -80,7 +59,6 @@ void showRemoveMemberDialog(QWidget* context, const StoreMember& member, const Q
     };
     auto* made = new FormDialog(std::move(options));
     made->setObjectName(dialog.objectName);
-    *form = made;
     openFormDialog(context, made);
 }
 

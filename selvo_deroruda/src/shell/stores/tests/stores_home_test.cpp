@@ -840,28 +840,42 @@ TEST_F(StoresHomeTest, LeavingAStoreFromItsCardTakesItOffTheList)
     EXPECT_EQ(rowOf(list, "s1"), 0);
 }
 
-// Leaving refused after Escape closed the dialog is told over the window, once;
-// the store stays on the list.
+// Leaving refused or failed after Escape closed the dialog is told over the
+// window, once, in the server's words; the store stays on the list.
 TEST_F(StoresHomeTest, ALeaveRefusedAfterItsDialogClosedIsTold)
 {
+    struct Case {
+        const char* what;
+        Answer answer;
+        QString told;
+    } cases[] = {
+        {"refused", Answer::json(422, {{"errors", {{{"message", "The owner cannot leave the store"}}}}}),
+         QStringLiteral("The owner cannot leave the store")},
+        {"failed", Answer::json(500, {{"message", "The store is being moved"}}), QStringLiteral("The store is being moved")},
+    };
     auto* home = openHome();
     waitLoaded();
-    selvo::testing::AnswerGate gate;
-    Answer refused = Answer::json(422, {{"errors", {{{"message", "The owner cannot leave the store"}}}}});
-    refused.held = gate.held();
-    StoresTestEnv::server().script("DELETE", "/stores/s2/members/u1", refused, 1);
-    chooseLeave(home, "s2");
-    if (HasFatalFailure())
-        return;
-    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
-    ASSERT_TRUE(waitFor([&] { return !StoresTestEnv::server().requests("DELETE", "/stores/s2/members/u1").empty(); }));
-    EXPECT_TRUE(escapeWhileOnItsWay([&] { return find<QWidget>(QStringLiteral("leaveStoreDialog")) == nullptr; },
-                                    [&] { gate.open(); },
-                                    [&] { return snackText().contains(QStringLiteral("The owner cannot leave the store")); }))
-        << snackText().toStdString();
-    advance(500);
-    EXPECT_EQ(scope->snackBars()->size(), 1u) << "told once";
-    EXPECT_GE(rowOf(home->storeList(), "s2"), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        advance(11000);  // the bar of the case before has gone
+        ASSERT_EQ(scope->snackBars()->size(), 0u);
+        StoresTestEnv::server().clearLog();
+        selvo::testing::AnswerGate gate;
+        Answer held = c.answer;
+        held.held = gate.held();
+        StoresTestEnv::server().script("DELETE", "/stores/s2/members/u1", held, 1);
+        chooseLeave(home, "s2");
+        if (HasFatalFailure())
+            return;
+        click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+        ASSERT_TRUE(waitFor([&] { return !StoresTestEnv::server().requests("DELETE", "/stores/s2/members/u1").empty(); }));
+        EXPECT_TRUE(escapeWhileOnItsWay([&] { return find<QWidget>(QStringLiteral("leaveStoreDialog")) == nullptr; },
+                                        [&] { gate.open(); }, [&] { return snackText().contains(c.told); }))
+            << snackText().toStdString();
+        advance(500);
+        EXPECT_EQ(scope->snackBars()->size(), 1u) << "told once";
+        EXPECT_GE(rowOf(home->storeList(), "s2"), 0);
+    }
 }
 
 }  // namespace
