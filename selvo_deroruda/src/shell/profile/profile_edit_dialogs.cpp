@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -36,12 +37,25 @@ namespace {
 enum class SaveStatus { initial, inProgress, success, error };
 
 // A dialog closed while its save ran: its window tells how the save ended.
-void tellOutcome(const OutcomePlace& place, const std::optional<QString>& failure, const QString& success)
+void tellOutcome(const OutcomePlace& place, const std::optional<Wording>& failure, const Wording& success)
 {
     if (failure)
         place.showError(SnackContent{*failure});
     else
-        place.showSuccess(success);
+        place.showSuccess(SnackContent{success});
+}
+
+// A refusal's message for `field`, else the failure in the kit's words.
+Wording saveFailure(const std::exception_ptr& failure, std::string_view field)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SelvoValidationException& error) {
+        if (const auto message = error.getFieldMessage(field))
+            return Wording(QString::fromStdString(*message));
+    } catch (...) {
+    }
+    return failureWording(failure);
 }
 
 // One labelled input with its help text, counter and the message line below.
@@ -101,7 +115,11 @@ public:
                 route->dismiss();
         });
         connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-        onLanguageChange(this, [this] { refreshFields(); });
+        onLanguageChange(this, [this] {
+            if (m_card)
+                m_card->setTitle(cardTitle());
+            refreshFields();
+        });
     }
 
     DialogField addField(const FieldSetup& setup, const QString& initial)
@@ -160,9 +178,10 @@ protected:
         field.counter->setText(QStringLiteral("%1/%2").arg(field.edit->text().size()).arg(field.maximum));
     }
 
-    void setStatus(SaveStatus status, const QString& successText = {})
+    void setStatus(SaveStatus status, std::optional<Wording> successText = std::nullopt)
     {
         m_status = status;
+        m_successText = std::move(successText);
         m_save->setBusy(status == SaveStatus::inProgress);
         // What is typed while a save runs would be neither sent nor kept.
         for (QLineEdit* edit : m_edits)
@@ -171,11 +190,7 @@ protected:
         if (status == SaveStatus::success || status == SaveStatus::error) {
             const bool ok = status == SaveStatus::success;
             const QColor color = ok ? QColor(0x2e, 0x7d, 0x32) : QColor(0xd3, 0x2f, 0x2f);
-            auto* card = new AlertCard({.icon = icons::rounded(ok ? "check_circle" : "error"),
-                                        .color = color,
-                                        .title = ok ? successText
-                                                   : m_errorText.value_or(
-                                                         profileTexts(this).app().auth().user().profile().somethingWentWrong())},
+            auto* card = new AlertCard({.icon = icons::rounded(ok ? "check_circle" : "error"), .color = color, .title = cardTitle()},
                                        this);
             card->setObjectName(ok ? QStringLiteral("profileDialogSuccess") : QStringLiteral("profileDialogError"));
             m_card = card;
@@ -221,8 +236,18 @@ protected:
         refreshFields();
     }
 
+    // The card's title in the language of the moment.
+    [[nodiscard]] QString cardTitle() const
+    {
+        const i18n::Translations& t = profileTexts(this);
+        if (m_status == SaveStatus::success && m_successText)
+            return m_successText->in(t);
+        return m_errorText ? m_errorText->in(t) : t.app().auth().user().profile().somethingWentWrong();
+    }
+
     SaveStatus m_status = SaveStatus::initial;
-    std::optional<QString> m_errorText;
+    std::optional<Wording> m_errorText;
+    std::optional<Wording> m_successText;
     bool m_validating = false;  // the empty checks show once typing or Save started
     QVBoxLayout* m_fields;
     BusyButton* m_save;
@@ -231,7 +256,7 @@ private:
     QLabel* m_title;
     QVBoxLayout* m_statusSlot;
     QPushButton* m_cancel;
-    QPointer<QWidget> m_card;
+    QPointer<AlertCard> m_card;
     std::vector<QLineEdit*> m_edits;
 };
 
@@ -285,7 +310,7 @@ protected:
     {
         const bool empty = m_field.edit->text().isEmpty();
         showFieldMessage(m_field, m_validating && empty ? std::optional<QString>(m_setup.emptyMessage.in(profileTexts(this))) : std::nullopt,
-                         m_errorText);
+                         m_errorText ? std::optional<QString>(m_errorText->in(profileTexts(this))) : std::nullopt);
     }
     bool fieldsValid() const override { return !m_field.edit->text().isEmpty(); }
 
@@ -296,18 +321,14 @@ protected:
         const ProfileSaveAction action = m_action;
         const QString value = m_field.edit->text();
         const std::string serverField = m_setup.serverField;
-        const QString success = m_setup.success.in(profileTexts(this));
-        const QString somethingWrong = profileTexts(this).app().auth().user().profile().somethingWentWrong();
+        const Wording success = m_setup.success;
         m_errorText.reset();
         setStatus(SaveStatus::inProgress);
-        std::optional<QString> failure;
+        std::optional<Wording> failure;
         try {
             co_await action(value);
-        } catch (const SelvoValidationException& error) {
-            const auto message = error.getFieldMessage(serverField);
-            failure = message ? QString::fromStdString(*message) : somethingWrong;
-        } catch (const std::exception&) {
-            failure = somethingWrong;
+        } catch (...) {
+            failure = saveFailure(std::current_exception(), serverField);
         }
         if (!guard) {
             tellOutcome(place, failure, success);
@@ -318,7 +339,7 @@ protected:
             showErrorSnackBar(this, *failure);
             setStatus(SaveStatus::error);
         } else {
-            showSuccessSnackBar(this, [told = m_setup.success](const i18n::Translations& t) { return told.in(t); });
+            showSuccessSnackBar(this, success);
             setStatus(SaveStatus::success, success);
         }
     }
@@ -388,27 +409,22 @@ protected:
         const PasswordSaveAction action = m_action;
         const QString oldPassword = m_old.edit->text();
         const QString newPassword = m_new.edit->text();
-        const QString somethingWrong = profileTexts(this).app().auth().user().profile().somethingWentWrong();
         const Wording told = profileText(&ProfileSection::passwordChangedSuccessfully);
-        const QString success = told.in(profileTexts(this));
         m_errorText.reset();
         m_lastError.reset();
         setStatus(SaveStatus::inProgress);
-        std::optional<QString> failure;
+        std::optional<Wording> failure;
         std::optional<SelvoValidationException> rejected;
         try {
             co_await action(oldPassword, newPassword);
         } catch (const SelvoValidationException& error) {
-            QStringList lines;
-            for (const auto& message : error.messages())
-                lines.push_back(QString::fromStdString(message));
-            failure = lines.isEmpty() ? somethingWrong : lines.join(QLatin1Char('\n'));
             rejected = error;
-        } catch (const std::exception&) {
-            failure = somethingWrong;
+            failure = failureWording(std::current_exception());
+        } catch (...) {
+            failure = failureWording(std::current_exception());
         }
         if (!guard) {
-            tellOutcome(place, failure, success);
+            tellOutcome(place, failure, told);
             co_return;
         }
         if (failure) {
@@ -418,7 +434,9 @@ protected:
             setStatus(SaveStatus::error);
         } else {
             showSuccessSnackBar(this, told);
-            setStatus(SaveStatus::success, profileTexts(this).app().auth().user().profile().passwordChanged());
+            setStatus(SaveStatus::success, Wording([](const i18n::Translations& t) {
+                          return t.app().auth().user().profile().passwordChanged();
+                      }));
         }
     }
 

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/shell/profile/profile_parts.h"
 #include "selvo_deroruda/src/shell/profile/profile_view.h"
 #include "selvo_deroruda/src/shell/profile/tests/profile_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "testing/stand_in/answer_gate.h"
 
@@ -333,6 +334,34 @@ TEST_F(ProfileViewTest, ChangePasswordShowsARefusalThenSavesBothPasswords)
     EXPECT_TRUE(shows(QStringLiteral("Password changed")));
 }
 
+// A failed save tells the server's words where it gives some, and the card
+// reads in the language switched to while it stays.
+TEST_F(ProfileViewTest, ASaveFailureIsWordedAndFollowsTheLanguage)
+{
+    showProfile();
+    server().script("PUT", "/users/auth", selvo::testing::Answer::json(503, {{"message", "Maintenance"}}), 1);
+    click(find<QToolButton>(QStringLiteral("profileEditName")));
+    advance(400);
+    find<QLineEdit>(QStringLiteral("profileDialogField"))->setText(QStringLiteral("Amina C"));
+    click(find<QPushButton>(QStringLiteral("profileDialogSave")));
+    ASSERT_TRUE(waitFor([&] { return find<AlertCard>(QStringLiteral("profileDialogError")) != nullptr; }));
+    EXPECT_EQ(find<AlertCard>(QStringLiteral("profileDialogError"))->title(), QStringLiteral("Maintenance"));
+
+    server().script("PUT", "/users/auth", selvo::testing::Answer::json(500, ordered_json::object()), 1);
+    click(find<QPushButton>(QStringLiteral("profileDialogSave")));
+    ASSERT_TRUE(waitFor([&] {
+        auto* card = find<AlertCard>(QStringLiteral("profileDialogError"));
+        return card && card->title() != QStringLiteral("Maintenance");
+    }));
+    const QString english = find<AlertCard>(QStringLiteral("profileDialogError"))->title();
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    EXPECT_TRUE(waitFor([&] {
+        auto* card = find<AlertCard>(QStringLiteral("profileDialogError"));
+        return card && !card->title().isEmpty() && card->title() != english;
+    })) << english.toStdString();
+    selvo::testing::runTask(scope->setLanguage(Language::en));
+}
+
 // A dialog closed with Escape while its save is on its way still tells over
 // the window how the save ended: a refusal is not lost with the dialog.
 TEST_F(ProfileViewTest, ADialogClosedWhileItSavesTellsHowItEnded)
@@ -348,7 +377,9 @@ TEST_F(ProfileViewTest, ADialogClosedWhileItSavesTellsHowItEnded)
          selvo::testing::Answer::json(422, {{"errors", {{{"field", "name"}, {"message", "The name is too short"}}}}}),
          QStringLiteral("The name is too short")},
         {"failed phone", "profileEditPhone", QStringLiteral("0550123456"),
-         selvo::testing::Answer::json(500, {{"message", "down"}}), QStringLiteral("Something went wrong")},
+         selvo::testing::Answer::json(500, {{"message", "down"}}), QStringLiteral("down")},
+        {"failed saying nothing", "profileEditPhone", QStringLiteral("0550123457"),
+         selvo::testing::Answer::json(500, ordered_json::object()), QStringLiteral("Something went wrong")},
         {"refused password", "profileEditPassword", QStringLiteral("new-secret-1"),
          selvo::testing::Answer::json(
              422, {{"errors", {{{"field", "oldPassword"}, {"message", "The old password is incorrect"}}}}}),
