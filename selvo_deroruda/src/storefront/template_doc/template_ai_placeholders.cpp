@@ -225,6 +225,7 @@ bool TemplateEditorController::deleteComponentByInstanceId(const std::string& in
     if (!node)
         return false;
     invalidateAiPlaceholdersUnder(*node);
+    const std::optional<TemplateComponent> selected = selectedComponent();
     const TemplatePage& page = m_data.pages.at(m_pageId);
     for (const auto& [sectionId, section] : page.sections)
         for (std::size_t i = 0; i < section.components.size(); ++i) {
@@ -239,6 +240,7 @@ bool TemplateEditorController::deleteComponentByInstanceId(const std::string& in
                 nodes[i] = std::move(*rest);
             }
             writeSection(sectionId, ComponentList(std::move(nodes)));
+            keepSelectionOn(selected);
             emit changed();
             return true;
         }

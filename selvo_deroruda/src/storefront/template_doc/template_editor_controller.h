@@ -309,6 +309,9 @@ private:
     [[nodiscard]] const TemplateComponent* rootAt(const std::string& section, int index) const;
     [[nodiscard]] TemplateComponent buildNewNode(const std::string& type);
     [[nodiscard]] TemplateComponent cloneComponentWithNewIds(const TemplateComponent& node);
+    // After a removal: the selection on the node `selected` was, at its new
+    // address; none when that node went. Does not notify.
+    void keepSelectionOn(const std::optional<TemplateComponent>& selected);
     // Writes a section's list into the current page (created when missing); does not notify.
     void writeSection(const std::string& section, ComponentList components);
     void appendClonedComponentToPageSection(TemplateComponent node, const std::string& pageId,

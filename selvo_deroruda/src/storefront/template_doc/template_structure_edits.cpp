@@ -55,6 +55,44 @@ ComponentList inserted(const ComponentList& list, int index, TemplateComponent n
     return ComponentList(std::move(items));
 }
 
+// Where the node `id` stands below `node`, through layout children only.
+std::optional<std::vector<int>> childPathTo(const TemplateComponent& node, const std::string& id)
+{
+    for (std::size_t i = 0; i < node.children.size(); ++i) {
+        const TemplateComponent& child = node.children[i];
+        std::optional<std::vector<int>> path;
+        if (child.instanceId == id)
+            path.emplace();
+        else
+            path = childPathTo(child, id);
+        if (path) {
+            path->insert(path->begin(), int(i));
+            return path;
+        }
+    }
+    return std::nullopt;
+}
+
+// The same through slots only.
+std::optional<std::vector<SlotPathSegment>> slotPathTo(const TemplateComponent& node, const std::string& id)
+{
+    if (!node.slotChildren)
+        return std::nullopt;
+    for (const auto& [key, list] : *node.slotChildren)
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            std::optional<std::vector<SlotPathSegment>> path;
+            if (list[i].instanceId == id)
+                path.emplace();
+            else
+                path = slotPathTo(list[i], id);
+            if (path) {
+                path->insert(path->begin(), SlotPathSegment{key, int(i)});
+                return path;
+            }
+        }
+    return std::nullopt;
+}
+
 ComponentList erased(const ComponentList& list, std::size_t index)
 {
     std::vector<TemplateComponent> items = list.vector();
@@ -159,6 +197,31 @@ void TemplateEditorController::writeSection(const std::string& section, Componen
     m_data = m_data.copyWith([&](TemplateData& d) { d.pages = d.pages.with(m_pageId, changed); });
 }
 
+void TemplateEditorController::keepSelectionOn(const std::optional<TemplateComponent>& selected)
+{
+    if (!selected)
+        return;
+    const std::optional<TemplateComponent> now = selectedComponent();
+    if (now && (selected->instanceId ? now->instanceId == selected->instanceId : *now == *selected))
+        return;
+    TemplateSelection kept{.layout = m_selection.layout, .section = m_selection.section};
+    const TemplateSectionData* section = m_selection.section ? currentSection(*m_selection.section) : nullptr;
+    const std::optional<std::string>& id = selected->instanceId;
+    for (std::size_t i = 0; section && id && !kept.component && i < section->components.size(); ++i) {
+        const TemplateComponent& root = section->components[i];
+        if (m_selection.hasSlotPath()) {
+            if ((kept.slotPath = slotPathTo(root, *id)))
+                kept.component = int(i);
+        } else if (m_selection.hasChild()) {
+            if ((kept.childPath = childPathTo(root, *id)))
+                kept.component = int(i);
+        } else if (root.instanceId == id) {
+            kept.component = int(i);
+        }
+    }
+    m_selection = kept.component ? std::move(kept) : TemplateSelection{};
+}
+
 std::string TemplateEditorController::claimFreshId(std::string id) const
 {
     IdSet taken = documentIds(m_data);
@@ -248,7 +311,9 @@ void TemplateEditorController::removeComponent(const std::string& section, int i
     if (!root)
         return;
     invalidateAiPlaceholdersUnder(*root);
+    const std::optional<TemplateComponent> selected = selectedComponent();
     writeSection(section, erased(currentSection(section)->components, std::size_t(index)));
+    keepSelectionOn(selected);
     emit changed();
 }
 
@@ -271,11 +336,13 @@ void TemplateEditorController::removeComponentFromSlotAtPath(const std::vector<S
     if (!list || last.index < 0 || std::size_t(last.index) >= list->size())
         return;
     invalidateAiPlaceholdersUnder((*list)[std::size_t(last.index)]);
+    const std::optional<TemplateComponent> selected = selectedComponent();
     const TemplateComponent rebuilt = parent->copyWith([&](TemplateComponent& n) {
         n.slotChildren = n.slotChildren->with(last.key, erased(*list, std::size_t(last.index)));
     });
     replaceComponent(rootIndex, updateComponentAtSlotPath(*root, parentPath, [&](const TemplateComponent&) { return rebuilt; }),
                      section);
+    keepSelectionOn(selected);
     emit changed();
 }
 

@@ -30,9 +30,11 @@
 #include "selvo_deroruda/src/storefront/template_editor/editor_viewport.h"
 #include "selvo_deroruda/src/storefront/template_editor/template_editor_rules.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/back_arrow.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder_texts.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -95,6 +97,7 @@ TemplateEditorView::TemplateEditorView(StoreRoute route, template_doc::TemplateE
     setObjectName(QStringLiteral("templateEditorView"));
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
+    askBeforeLeavingEdits(this, [this] { return hasUnsavedEdits(); });
     // Start once the screen sits in its window, so the scope is above it.
     QMetaObject::invokeMethod(this, [this] { load(); }, Qt::QueuedConnection);
 }
@@ -222,11 +225,16 @@ QCoro::Task<> TemplateEditorView::load()
     }
 }
 
+bool TemplateEditorView::hasUnsavedEdits() const
+{
+    return m_route && m_controller && m_ownsController && !(m_controller->data() == m_stored);
+}
+
 QCoro::Task<> TemplateEditorView::takeWrittenStore()
 {
     const auto untouched = [this] {
         return m_route && m_controller && m_ownsController && !m_busy.saving && !m_busy.resetting
-               && m_controller->data() == m_stored;
+               && !hasUnsavedEdits();
     };
     if (!untouched())
         co_return;  // changed here: the save lays those changes over the store's document as it is then
@@ -602,8 +610,19 @@ void TemplateEditorView::adoptController(std::unique_ptr<TemplateEditorControlle
 
 void TemplateEditorView::goBack()
 {
-    if (Navigation* navigation = Navigation::of(this))
+    // Inside a dialog (a product's own page): back closes the dialog, never the page under it.
+    if (Route* route = Route::of(this)) {
+        if (!route->isCompleted())
+            route->dismiss();
+        return;
+    }
+    Navigation* navigation = Navigation::of(this);
+    if (!navigation)
+        return;
+    if (navigation->canPop())
         navigation->pop();
+    else
+        navigation->go(locationAbove(navigation->location()));  // opened by a go: the page above
 }
 
 }  // namespace selvo::ui

@@ -86,6 +86,9 @@ public:
     [[nodiscard]] std::optional<QString> errorText() const;
     [[nodiscard]] bool isSaving() const { return m_busy.saving; }
     [[nodiscard]] bool isResetting() const { return m_busy.resetting; }
+    // The store route's document differs from the store's as last loaded or
+    // saved: leaving the screen asks first.
+    [[nodiscard]] bool hasUnsavedEdits() const;
     [[nodiscard]] const std::optional<QUrl>& previewUrl() const { return m_previewUrl; }
     // The editor frame and its parts; none before a load succeeded.
     [[nodiscard]] TemplateEditorFrame* frame() const { return m_frame; }

@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -107,7 +108,7 @@ TEST_F(StructureEdits, RemovalsKeepTheSectionAndSelectAsTheTableSays)
     c->selectComponent(0, "main", 0);
     c->removeComponent("main", 0);
     EXPECT_EQ(main(*c).size(), 2u);
-    EXPECT_EQ(c->selectedComponent()->instanceId, "g");  // the stale selection finds the next one
+    EXPECT_EQ(c->selection(), TemplateSelection{}) << "the selected node went: nothing stays selected";
     c->removeComponentFromSlotAtPath({{"full", 1}}, "main", 1);
     EXPECT_EQ(main(*c)[1].slotChildren->at("full").size(), 1u);
     c->removeComponentFromSlotAtPath({{"full", 0}}, "main", 1);
@@ -120,6 +121,51 @@ TEST_F(StructureEdits, RemovalsKeepTheSectionAndSelectAsTheTableSays)
     c->removeComponent("main", 0);
     c->removeComponent("main", 0);
     EXPECT_TRUE(main(*c).empty());
+}
+
+// A removal elsewhere moves the selected node up its list: the selection (and
+// so the inspector) follows it, never the node that took its old place.
+TEST_F(StructureEdits, TheSelectionStaysOnItsNodeThroughRemovals)
+{
+    const struct {
+        const char* name;
+        std::function<void(TemplateEditorController&)> select;
+        std::function<void(TemplateEditorController&)> remove;
+        const char* selectedAfter;  // none: nothing selected
+    } cases[] = {
+        {"a root before it", [](auto& c) { c.selectComponent(0, "main", 2); }, [](auto& c) { c.removeComponent("main", 0); },
+         "c"},
+        {"a root after it", [](auto& c) { c.selectComponent(0, "main", 0); }, [](auto& c) { c.removeComponent("main", 2); },
+         "h"},
+        {"its own root", [](auto& c) { c.selectSlotChild(0, "main", 2, {{"full", 0}}); },
+         [](auto& c) { c.removeComponent("main", 2); }, nullptr},
+        {"a slot sibling before it", [](auto& c) { c.selectSlotChild(0, "main", 2, {{"full", 1}}); },
+         [](auto& c) { c.removeComponentFromSlotAtPath({{"full", 0}}, "main", 2); }, "p"},
+        {"itself from its slot", [](auto& c) { c.selectSlotChild(0, "main", 2, {{"full", 0}}); },
+         [](auto& c) { c.removeComponentFromSlotAtPath({{"full", 0}}, "main", 2); }, nullptr},
+        {"a layout child, a root before it", [](auto& c) { c.selectChildPath(0, "main", 1, {1}); },
+         [](auto& c) { c.removeComponent("main", 0); }, "b"},
+        {"a root before it, by its id", [](auto& c) { c.selectComponent(0, "main", 1); },
+         [](auto& c) { c.deleteComponentByInstanceId("h"); }, "g"},
+        {"itself, by its id", [](auto& c) { c.selectSlotChild(0, "main", 2, {{"full", 1}}); },
+         [](auto& c) { c.deleteComponentByInstanceId("p"); }, nullptr},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto c = make();
+        k.select(*c);
+        QSignalSpy changed(c.get(), &TemplateEditorController::changed);
+        k.remove(*c);
+        EXPECT_EQ(changed.count(), 1);
+        const std::optional<TemplateComponent> selected = c->selectedComponent();
+        if (k.selectedAfter) {
+            ASSERT_TRUE(selected);
+            EXPECT_EQ(selected->instanceId, k.selectedAfter);
+        } else {
+            EXPECT_FALSE(selected);
+            EXPECT_EQ(c->selection(), TemplateSelection{});
+        }
+    }
 }
 
 TEST_F(StructureEdits, DuplicatesAndCopiesRenewEveryIdOfTheirSubtree)
