@@ -13,11 +13,14 @@
 #include "selvo_deroruda/src/storefront/template_editor/template_editor_view.h"
 #include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/stand_in_templates.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -456,6 +459,24 @@ TEST_F(TemplateEditorViewTest, APendingPlaceholderOrAHandedInCallbackSendsNothin
     EXPECT_TRUE(waitFor([&] {
         return snackText().contains("Wait for AI generation to finish or remove the placeholder before saving.");
     }));
+}
+
+// Shown in a dialog (a product's own page), the back arrow closes the dialog.
+TEST_F(TemplateEditorViewTest, TheBackArrowInsideADialogClosesIt)
+{
+    const TemplateData document = TemplateData::fromJson(Json(demoDefaults()));
+    QWidget* host = show(new QWidget);
+    auto* content = new QWidget;
+    auto* controller = new TemplateEditorController("sm", "home", document, document, Json::object(),
+                                                    template_doc::TemplateSchema::fromMap(Json::object()), {}, content);
+    auto* column = new QVBoxLayout(content);
+    column->addWidget(new TemplateEditorView(controller, [](TemplateData) -> QCoro::Task<> { co_return; }, false,
+                                             std::nullopt, content));
+    QPointer<Route> route = openPanel(host, content);
+    QPointer<QWidget> back;
+    ASSERT_TRUE(waitFor([&] { return (back = find<QWidget>(QStringLiteral("templateEditorBack"))) && back->isVisible(); }));
+    click(back);
+    EXPECT_TRUE(waitFor([&] { return !route || route->isCompleted(); }));
 }
 
 TEST_F(TemplateEditorViewTest, ACodeFieldsGenerateWithAiOpensTheScreensDialogAndWritesItsResult)
