@@ -415,8 +415,10 @@ QCoro::Task<> TemplateEditorView::resetToDefaults()
     } catch (const std::exception& e) {
         if (guard) {
             qCWarning(lcTemplateEditor).noquote() << "Template reset failed:" << e.what();
-            showErrorSnackBar(this, [why = QString::fromUtf8(e.what())](const i18n::Translations& t) {
-                return t.templateEditor().failedToResetTemplate(why);
+            // The reader's and the client's own texts stay in the log.
+            showErrorSnackBar(this, [failure = std::current_exception()](const i18n::Translations& t) {
+                return t.templateEditor().failedToResetTemplate(
+                    saveFailureText(failure, t.g().somethingWentWrongPleaseTryAgain()));
             });
         }
     }

@@ -561,14 +561,17 @@ TEST_F(TemplateEditorViewTest, AHandedInControllerResetsToItsOwnBaselineOnly)
     EXPECT_EQ(controller.data(), baseline);
     EXPECT_EQ(requestLines(), std::vector<std::string>{});
 
-    // A baseline that does not read leaves the document as it was.
+    // A baseline that does not read leaves the document as it was, and says so
+    // in the system's words, never the reader's.
     controller.updateThemeProperty("primaryColor", Json("#654321"));
     const TemplateData edited = controller.data();
     controller.setBaseline(TemplateData{});
     advance(3500);  // the earlier snack bar goes first
     selvo::testing::runTask(view->resetToDefaults());
     EXPECT_EQ(controller.data(), edited);
-    EXPECT_TRUE(waitFor([&] { return snackText().contains("Failed to reset template: "); }));
+    EXPECT_TRUE(waitFor([&] {
+        return snackText() == QStringLiteral("Failed to reset template: Something went wrong, please try again.");
+    })) << snackText().toStdString();
 }
 
 TEST_F(TemplateEditorViewTest, ScreenshotsOfLoadingAndError)
