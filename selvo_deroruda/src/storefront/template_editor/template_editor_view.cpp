@@ -98,6 +98,7 @@ TemplateEditorView::TemplateEditorView(StoreRoute route, template_doc::TemplateE
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     askBeforeLeavingEdits(this, [this] { return hasUnsavedEdits(); });
+    goBackOnEscape(this, [this] { goBack(); });
     // Start once the screen sits in its window, so the scope is above it.
     QMetaObject::invokeMethod(this, [this] { load(); }, Qt::QueuedConnection);
 }

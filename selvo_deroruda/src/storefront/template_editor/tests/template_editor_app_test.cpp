@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/storefront/template_editor/template_editor_view.h"
 
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace selvo::ui::testing {
@@ -53,6 +54,10 @@ TEST_F(AppFixture, LeavingTheEditorWithUnsavedEditsAsksFirst)
 {
     signInAsDemo();
     auto& router = *application->router();
+    // The store's guide, which the store's page offers over its pages, skipped first.
+    router.go(QStringLiteral("/stores/s1"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1")));
+    skipOnboarding();
     const QString editor = QStringLiteral("/stores/s1/template");
     router.go(editor);
     ASSERT_TRUE(landsOn(editor, 8000));
@@ -100,12 +105,19 @@ TEST_F(AppFixture, LeavingTheEditorWithUnsavedEditsAsksFirst)
     EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/analytics")));
     EXPECT_EQ(server->item("stores", "s1")["metadata"]["templateData"]["props"]["primaryColor"], "#102030");
 
-    // Opened by a go, nothing to pop: the back arrow goes to the page above.
-    router.go(editor);
-    ASSERT_TRUE(landsOn(editor, 8000));
-    ASSERT_NE(loadedEditor(), nullptr);
-    visible<QToolButton>(QStringLiteral("templateEditorBack"))->click();
-    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1")));
+    // Opened by a go, nothing to pop: an Escape nothing else took, and the back
+    // arrow, go to the page above.
+    for (const char* way : {"Escape", "the back arrow"}) {
+        SCOPED_TRACE(way);
+        router.go(editor);
+        ASSERT_TRUE(landsOn(editor, 8000));
+        ASSERT_NE(loadedEditor(), nullptr);
+        if (std::string(way) == "Escape")
+            QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Escape);
+        else
+            visible<QToolButton>(QStringLiteral("templateEditorBack"))->click();
+        EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1")));
+    }
 }
 
 }  // namespace
