@@ -8,6 +8,8 @@
 #include "selvo/core/json.h"
 #include "selvo/core/model/parse.h"
 #include "selvo/products/product_create.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/translation_table.h"
 #include "selvo_deroruda/src/tools/import/catalogue_read.h"
 
 #if defined(SELVO_FUZZ_IMPORT_YOUCAN)
@@ -35,6 +37,7 @@ constexpr auto kMapping = &selvo::ui::import::foorwebProductCreate;
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +47,20 @@ namespace {
 {
     std::fprintf(stderr, "%s\nfirst:  %s\nsecond: %s\n", what, first.c_str(), second.c_str());
     std::abort();
+}
+
+// The texts of the three languages, as the screens read them.
+const std::vector<std::unique_ptr<selvo::i18n::Translations>>& languages()
+{
+    using selvo::i18n::AppLocale;
+    static const std::vector<std::unique_ptr<selvo::i18n::Translations>> all = [] {
+        std::vector<std::unique_ptr<selvo::i18n::Translations>> out;
+        for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr})
+            out.push_back(selvo::i18n::Translations::create(
+                selvo::i18n::TranslationTable::parse(selvo::i18n::embeddedTable(locale), locale)));
+        return out;
+    }();
+    return all;
 }
 
 }  // namespace
@@ -76,8 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const SkippedProduct& skipped : catalogue.skipped) {
         if (skipped.name.trimmed().isEmpty())
             fail("a skipped product has no name", "", "");
-        if (skipped.reason.trimmed().isEmpty())
-            fail("a skipped product has no reason", skipped.name.toStdString(), "");
+        for (const auto& texts : languages())
+            if (skipped.reason.in(*texts).trimmed().isEmpty())
+                fail("a skipped product has no reason", skipped.name.toStdString(), "");
     }
     for (const Product& product : catalogue.products) {
         (void)product.toString();
