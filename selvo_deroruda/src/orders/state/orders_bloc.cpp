@@ -68,8 +68,11 @@ QCoro::Task<> OrdersBloc::run(OrdersEvent event)
     QCoro::Task<> task = std::visit(
         selvo::Overloaded{
             [this](Started&) {
+                m_counting.cancel();
                 m_listTotalOf.reset();
                 m_listTotal.reset();
+                m_holdsAll = false;
+                m_countStale = false;
                 emitKeepingSync(OrdersState{});
                 return selvo::handledNow();
             },
@@ -105,26 +108,46 @@ QCoro::Task<> OrdersBloc::run(OrdersEvent event)
 void OrdersBloc::upsert(Order order, bool created)
 {
     auto ref = std::make_shared<const Order>(std::move(order));
+    const OrderChange change{created ? OrderChange::Kind::created : OrderChange::Kind::updated, ref, {}};
     if (m_loading)
-        m_changedDuringLoad.push_back({ref, {}, created});
+        m_changedDuringLoad.push_back(change);
     if (auto list = upsertOrder(m_state.orders, ref)) {
         OrdersState next = m_state;
-        if (created && m_listTotalOf)
-            recount(next, countAfterCreated(m_listTotal, m_state.orders, ref, m_listTotalOf->filters));
+        moveCount(next, change);
         next.orders = std::move(list);
         emitState(std::move(next));
     }
 }
 
-void OrdersBloc::remove(const std::string& orderId)
+void OrdersBloc::remove(const std::string& orderId, OrderRef gone)
 {
+    const OrderChange change{OrderChange::Kind::deleted, std::move(gone), orderId};
     if (m_loading)
-        m_changedDuringLoad.push_back({nullptr, orderId});
+        m_changedDuringLoad.push_back(change);
     OrdersState next = m_state;
-    if (m_listTotalOf)
-        recount(next, countAfterDeleted(m_listTotal, m_state.orders, orderId, m_listTotalOf->filters));
+    moveCount(next, change);
     next.orders = removeOrder(m_state.orders, orderId);
     emitState(std::move(next));
+}
+
+void OrdersBloc::moveCount(OrdersState& next, const OrderChange& change)
+{
+    if (!m_listTotalOf)
+        return;
+    const std::optional<int> by = countMove(change, m_state.orders, {.holdsAll = m_holdsAll}, m_listTotalOf->filters);
+    if (by && *by != 0 && m_listTotal)
+        recount(next, std::max<std::int64_t>(0, *m_listTotal + *by));
+    if (!by || m_countStale)
+        countAgain();
+}
+
+void OrdersBloc::countAgain()
+{
+    m_countStale = true;
+    if (m_loading || !m_listTotalOf)
+        return;  // the load counts once its page is in
+    auto counting = countList(*m_listTotalOf, m_counting.start());
+    (void)counting;
 }
 
 void OrdersBloc::recount(OrdersState& next, std::optional<std::int64_t> total)
@@ -170,7 +193,11 @@ void OrdersBloc::onRealtime(const Json& payload)
     switch (event.event) {
     case RealtimeCrudEvents::created: upsert(std::move(order), true); break;
     case RealtimeCrudEvents::updated: upsert(std::move(order), false); break;
-    case RealtimeCrudEvents::deleted: remove(order.id); break;
+    case RealtimeCrudEvents::deleted: {
+        const std::string id = order.id;
+        remove(id, std::make_shared<const Order>(std::move(order)));
+        break;
+    }
     }
 }
 
@@ -212,6 +239,7 @@ OrdersBloc::ListRequest OrdersBloc::listRequestFor(const orders_event::Load& loa
 QCoro::Task<> OrdersBloc::onLoad(orders_event::Load load)
 {
     const ScopedRequest pageLoad = m_pageLoad.start();
+    m_counting.cancel();  // the page brings a count, or the load asks for one
     m_storedDuringLoad.clear();
     m_changedDuringLoad.clear();
     m_loading = true;
@@ -225,6 +253,13 @@ QCoro::Task<> OrdersBloc::onLoad(orders_event::Load load)
     unsearched.q.reset();
     unsearched.filters.search.reset();
     unsearched.page = 1;
+    if (!(m_listTotalOf == unsearched)) {
+        // Other filters: what changes meanwhile counts against them, once counted.
+        m_listTotalOf = unsearched;
+        m_listTotal.reset();
+        m_holdsAll = false;
+        m_countStale = false;
+    }
 
     bool failed = false;
     try {
@@ -238,31 +273,39 @@ QCoro::Task<> OrdersBloc::onLoad(orders_event::Load load)
         const PageInfo info = pageInfoOf(answer.currentPage, answer.perPage, answer.total);
         std::optional<OrderRefs> merged =
             mergeOrdersPage(m_state.orders, sharedOrders(std::move(answer.data)), load.page);
-        // A write stored while the page was on its way is newer than the page's copy.
-        for (const OrderRef& stored : m_storedDuringLoad)
-            merged = replaceOrder(merged, stored);
         // The page's count was read with the page: what it missed counts as it comes again.
+        const CountBasis basis{.holdsAll = !searched && !info.hasMore, .mayHoldChange = true};
         std::optional<std::int64_t> counted = info.total;
-        for (const HeldChange& change : m_changedDuringLoad) {
-            if (change.order) {
-                if (change.created)
-                    counted = countAfterCreated(counted, merged, change.order, unsearched.filters);
-                merged = upsertOrder(merged, change.order);
-            } else {
-                counted = countAfterDeleted(counted, merged, change.deletedId, unsearched.filters);
-                merged = removeOrder(merged, change.deletedId);
-            }
+        bool countKnown = true;
+        const auto takeAgain = [&](const OrderChange& change) {
+            const std::optional<int> by = countMove(change, merged, basis, unsearched.filters);
+            if (!by)
+                countKnown = false;
+            else if (counted)
+                counted = std::max<std::int64_t>(0, *counted + *by);
+        };
+        // A write stored while the page was on its way is newer than the page's copy.
+        for (const OrderRef& stored : m_storedDuringLoad) {
+            takeAgain({OrderChange::Kind::stored, stored, {}});
+            merged = replaceOrder(merged, stored);
+        }
+        for (const OrderChange& change : m_changedDuringLoad) {
+            takeAgain(change);
+            merged = change.kind == OrderChange::Kind::deleted ? removeOrder(merged, change.orderId())
+                                                               : upsertOrder(merged, change.order);
         }
         m_storedDuringLoad.clear();
         m_changedDuringLoad.clear();
         m_loading = false;
         OrdersState next = OrdersState::loaded(std::move(*merged), info.page, info.total, lowerBound, info.hasMore);
         if (!searched) {
-            m_listTotalOf = unsearched;
             m_listTotal = counted;
+            m_holdsAll = basis.holdsAll;
+            m_countStale = !countKnown;
+        } else {
+            m_holdsAll = false;
         }
-        if (m_listTotalOf == unsearched)
-            next.listTotal = m_listTotal;
+        next.listTotal = m_listTotal;
         emitKeepingSync(std::move(next));
     } catch (const std::exception& error) {
         failed = true;
@@ -271,30 +314,31 @@ QCoro::Task<> OrdersBloc::onLoad(orders_event::Load load)
     if (failed && pageLoad) {
         m_loading = false;
         m_changedDuringLoad.clear();
+        m_listTotalOf.reset();  // no list, no count: the next load counts again
         emitKeepingSync(OrdersState::failedLoad());
         co_return;
     }
-    if (searched && pageLoad && !(m_listTotalOf == unsearched))
-        co_await countList(std::move(unsearched), pageLoad);
+    if (pageLoad && (!m_listTotal || m_countStale))
+        co_await countList(std::move(unsearched), m_counting.start());
 }
 
-QCoro::Task<> OrdersBloc::countList(orders_event::Load unsearched, ScopedRequest pageLoad)
+QCoro::Task<> OrdersBloc::countList(orders_event::Load unsearched, ScopedRequest request)
 {
+    m_countStale = true;
     std::optional<std::int64_t> total;
     try {
-        ListRequest request = listRequestFor(unsearched);
-        auto call = m_calls->listOrders(1, 1, std::move(request.extraParams), std::move(request.filters));
+        ListRequest listed = listRequestFor(unsearched);
+        auto call = m_calls->listOrders(1, 1, std::move(listed.extraParams), std::move(listed.filters));
         const ListResponse<Order> answer = co_await std::move(call);
         total = answer.total;
     } catch (const std::exception& error) {
         qCWarning(lcOrdersBloc).noquote() << "Orders count failed:" << error.what();
     }
-    if (!pageLoad || !total)
-        co_return;  // overtaken, or not counted: the count stays unknown
-    m_listTotalOf = std::move(unsearched);
-    m_listTotal = total;
+    if (!request || !total)
+        co_return;  // overtaken, or not counted: the next change asks again
+    m_countStale = false;
     OrdersState next = m_state;
-    next.listTotal = total;
+    recount(next, total);
     emitState(std::move(next));
 }
 
@@ -317,6 +361,7 @@ QCoro::Task<> OrdersBloc::onUpdate(orders_event::Update update)
         auto storedRef = std::make_shared<const Order>(std::move(stored));
         m_storedDuringLoad.push_back(storedRef);
         OrdersState next = m_state;
+        moveCount(next, {OrderChange::Kind::stored, storedRef, {}});
         next.orders = replaceOrder(m_state.orders, storedRef);
         next.status = stillLoading() ? FetchStatus::loading : FetchStatus::loaded;
         emitState(std::move(next));

@@ -64,8 +64,10 @@ signals:
 
 private:
     QCoro::Task<> onLoad(orders_event::Load load);
-    // Counts the orders of `unsearched` (one order's page) unless they are counted already.
-    QCoro::Task<> countList(orders_event::Load unsearched, ScopedRequest pageLoad);
+    // Counts the orders of `unsearched` (one order's page) under `request`.
+    QCoro::Task<> countList(orders_event::Load unsearched, ScopedRequest request);
+    // The count is not known for sure: asked again now, or by the load on its way.
+    void countAgain();
     QCoro::Task<> onUpdate(orders_event::Update update);
     QCoro::Task<> onSetStatus(orders_event::SetStatus set);
     QCoro::Task<> onSyncCouriers(orders_event::SyncCouriers sync);
@@ -73,8 +75,11 @@ private:
     void onRealtime(const Json& payload);
     // An added or edited order takes its place in the list; a `created` one new to it is counted.
     void upsert(Order order, bool created);
-    void remove(const std::string& orderId);
-    // The list's count moved to `total` by a live change, in `next` too where it shows it.
+    // `gone`: the hub's last copy of the order, when it sent one.
+    void remove(const std::string& orderId, OrderRef gone = nullptr);
+    // The list's count moved by a live change over the orders held before it, or asked again.
+    void moveCount(OrdersState& next, const OrderChange& change);
+    // The list's count moved to `total`, in `next` too where it shows it.
     void recount(OrdersState& next, std::optional<std::int64_t> total);
     // `state` keeping the running syncs' flag.
     void emitKeepingSync(OrdersState state);
@@ -86,18 +91,18 @@ private:
     RequestScope m_pageLoad;
     // Orders stored by updates since the last page was merged.
     std::vector<OrderRef> m_storedDuringLoad;
-    // Realtime changes that came while a load was on its way, in their order:
-    // an order added or edited, or the id of one deleted. The page may have
-    // been read before them, so they are applied again over it.
-    struct HeldChange {
-        OrderRef order;
-        std::string deletedId;
-        bool created = false;
-    };
-    std::vector<HeldChange> m_changedDuringLoad;
+    // Realtime changes that came while a load was on its way, in their order.
+    // The page may have been read before them, so they are applied again over it.
+    std::vector<OrderChange> m_changedDuringLoad;
     // The list without the search (page 1, no q) and its total, once the server counted it.
     std::optional<orders_event::Load> m_listTotalOf;
     std::optional<std::int64_t> m_listTotal;
+    // Every order `m_listTotalOf` covers is held: the list is unsearched and its last page loaded.
+    bool m_holdsAll = false;
+    // A change's effect on the count could not be told, or a count is on its way: until a count
+    // arrives, each change asks again (a count read before it would miss it).
+    bool m_countStale = false;
+    RequestScope m_counting;
     bool m_loading = false;
     int m_updating = 0;  // single-order updates on their way
     // A page or an update is on its way: the list is not at rest.

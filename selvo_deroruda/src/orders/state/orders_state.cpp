@@ -249,21 +249,41 @@ std::optional<OrderRefs> removeOrder(const std::optional<OrderRefs>& current, co
     return out;
 }
 
-std::optional<std::int64_t> countAfterCreated(std::optional<std::int64_t> count, const std::optional<OrderRefs>& held,
-                                              const OrderRef& order, const OrderListFilters& counted)
+std::optional<int> countMove(const OrderChange& change, const std::optional<OrderRefs>& held, CountBasis basis,
+                             const OrderListFilters& counted)
 {
-    if (!count || !held || heldCopy(*held, order->id) || counted.applyTo({order}).empty())
-        return count;
-    return *count + 1;
-}
-
-std::optional<std::int64_t> countAfterDeleted(std::optional<std::int64_t> count, const std::optional<OrderRefs>& held,
-                                              const std::string& id, const OrderListFilters& counted)
-{
-    const OrderRef copy = held ? heldCopy(*held, id) : nullptr;
-    if (!count || !copy || *count <= 0 || counted.applyTo({copy}).empty())
-        return count;
-    return *count - 1;
+    using Kind = OrderChange::Kind;
+    const auto admits = [&](const OrderRef& order) { return counted.applyTo({order}).empty() ? 0 : 1; };
+    if (!held)
+        return 0;
+    if (const OrderRef copy = heldCopy(*held, change.orderId())) {
+        switch (change.kind) {
+        case Kind::created: return 0;
+        case Kind::updated:
+        case Kind::stored: return admits(newerOf(copy, change.order)) - admits(copy);
+        case Kind::deleted: return -admits(copy);
+        }
+    }
+    if (change.kind == Kind::stored)
+        return 0;  // the list does not take it: its hub event does
+    if (basis.holdsAll)
+        return change.kind == Kind::deleted ? 0 : admits(change.order);
+    const bool everyOrder = !counted.hasActiveFilters();
+    if (basis.mayHoldChange) {
+        if (change.kind == Kind::updated && everyOrder)
+            return 0;
+        return std::nullopt;
+    }
+    switch (change.kind) {
+    case Kind::created: return admits(change.order);
+    case Kind::updated: return everyOrder ? std::optional<int>(0) : std::nullopt;
+    case Kind::deleted:
+        if (change.order)
+            return -admits(change.order);
+        return everyOrder ? std::optional<int>(-1) : std::nullopt;
+    case Kind::stored: break;
+    }
+    return 0;
 }
 
 Json loadParams(const orders_event::Load& load)

@@ -147,16 +147,32 @@ struct PageInfo final {
 [[nodiscard]] std::optional<OrderRefs> replaceOrder(const std::optional<OrderRefs>& current, const OrderRef& order);
 [[nodiscard]] std::optional<OrderRefs> removeOrder(const std::optional<OrderRefs>& current, const std::string& id);
 
-// The list's count (under `counted`, without the search) after a live change over the orders
-// `held`: an order created that the list does not hold yet and the filters admit adds one; a
-// held order they admit that is deleted takes one. A deleted order not held changes nothing: it
-// may never have been counted. No count stays none.
-[[nodiscard]] std::optional<std::int64_t> countAfterCreated(std::optional<std::int64_t> count,
-                                                            const std::optional<OrderRefs>& held, const OrderRef& order,
-                                                            const OrderListFilters& counted);
-[[nodiscard]] std::optional<std::int64_t> countAfterDeleted(std::optional<std::int64_t> count,
-                                                            const std::optional<OrderRefs>& held, const std::string& id,
-                                                            const OrderListFilters& counted);
+// A live change of one order as the list takes it: created, updated (the hub's or the form's copy),
+// stored (an update's answer: it changes only a held copy) or deleted (the hub's last copy, or
+// only `id` when the form deleted it).
+struct OrderChange final {
+    enum class Kind { created, updated, stored, deleted };
+    Kind kind = Kind::updated;
+    OrderRef order;
+    std::string id;
+    [[nodiscard]] const std::string& orderId() const { return order ? order->id : id; }
+};
+
+// What the list's count stands on when a change comes.
+struct CountBasis final {
+    // The orders held are every order the count covers (no search, the last page loaded):
+    // one not held was not counted.
+    bool holdsAll = false;
+    // The count came with a page read while the change was on its way: it may hold it already.
+    bool mayHoldChange = false;
+};
+
+// How a change moves the count of the orders `counted` admits (the filters without the search),
+// over the orders `held` before it: a held copy tells whether the order was counted, the new one
+// whether it is. None when that cannot be told (an order not held changed under active filters):
+// the count is to be read again.
+[[nodiscard]] std::optional<int> countMove(const OrderChange& change, const std::optional<OrderRefs>& held,
+                                           CountBasis basis, const OrderListFilters& counted);
 
 // The query map of a load: the filters' query, then q, customStatus and the
 // default order.

@@ -313,46 +313,123 @@ TEST_F(OrdersTest, RealtimePayloadsBecomeListChanges)
     EXPECT_EQ(bloc.state().orders->front()->id, "o-live");
 }
 
-// The "All" count follows what the channel adds and takes away: an order new to the list that
-// the filters admit counts once, however often it comes; a deleted one counts only if it was held.
-TEST_F(OrdersTest, TheListCountFollowsLiveAdditionsAndRemovals)
+// The "All" count stays the server's count of the list's filters without the search through
+// what the channel and the list's own writes bring: the copies held tell where an order stood,
+// a list holding every counted order knows one it does not hold was not counted, and where
+// neither tells (an order on a page not loaded changed), the list counts again.
+TEST_F(OrdersTest, TheListCountFollowsLiveChanges)
 {
-    OrdersBloc bloc(sdkOrdersBlocCalls());
-    ASSERT_TRUE(runLoad(bloc, {"s4", {.status = OrderStatus::pending}, 1, std::nullopt}));
-    ASSERT_TRUE(bloc.state().orders && !bloc.state().orders->empty());
-    ASSERT_TRUE(bloc.state().listTotal);
-    const std::int64_t total = *bloc.state().listTotal;
-    const ordered_json order = *bloc.state().orders->front()->toJson();
-    const auto with = [&](const std::string& id, const std::string& status) {
-        ordered_json copy = order;
-        copy["id"] = id;
-        copy["status"] = status;
-        return copy;
+    const orders_event::Load accepted{"s1", {.status = OrderStatus::accepted}, 1, std::nullopt};  // 23: two pages
+    const orders_event::Load pending{"s4", {.status = OrderStatus::pending}, 1, std::nullopt};    // 19: one page
+    const orders_event::Load every{"s4", {}, 1, std::nullopt};
+    const auto idsOf = [&](orders_event::Load load) {
+        OrdersBloc lister(sdkOrdersBlocCalls());
+        std::vector<std::string> ids;
+        if (runLoad(lister, std::move(load)) && lister.state().orders)
+            for (const OrderRef& order : *lister.state().orders)
+                ids.push_back(order->id);
+        return ids;
     };
+    const auto page2 = [&](orders_event::Load load) {
+        load.page = 2;
+        return idsOf(std::move(load)).front();
+    };
+    const auto first = [&](const orders_event::Load& load) { return idsOf(load).front(); };
+    const auto hubEvent = [](const char* event, const ordered_json& order) -> OrdersEvent {
+        return orders_event::Realtime{Json(ordered_json{{"event", event}, {"data", order}})};
+    };
+    // The order changed on the server as a teammate changes it, and the hub's word of it.
+    const auto changed = [&](const std::string& id, const char* status) {
+        ordered_json order = server().item("orders", id);
+        if (status)
+            order["status"] = status;
+        order["customerName"] = "Changed elsewhere";
+        order["updatedAt"] = "2031-01-01T00:00:00.000Z";
+        server().put("orders", order);
+        return std::vector<OrdersEvent>{hubEvent("updated", order)};
+    };
+    const auto deleted = [&](const std::string& id, bool hubCopy) {
+        const ordered_json order = server().item("orders", id);
+        server().remove("orders", id);
+        return std::vector<OrdersEvent>{hubCopy ? hubEvent("deleted", order) : OrdersEvent(orders_event::Delete{id})};
+    };
+    const auto created = [&](const char* store, const char* status, bool fromForm) {
+        ordered_json order = server().item("orders", first(accepted));
+        order["id"] = server().freshId("orders");
+        order["storeId"] = store;
+        order["status"] = status;
+        order["createdAt"] = order["updatedAt"] = "2031-01-01T00:00:00.000Z";
+        server().put("orders", order);
+        std::vector<OrdersEvent> events;
+        if (fromForm)
+            events.push_back(orders_event::Add{parseModel<Order>(order.dump())});
+        events.push_back(hubEvent("created", order));
+        return events;
+    };
+    const orders_event::Load s1Pending{"s1", {.status = OrderStatus::pending}, 1, std::nullopt};
+    const orders_event::Load s4Accepted{"s4", {.status = OrderStatus::accepted}, 1, std::nullopt};
+
     const struct {
-        const char* event;
-        ordered_json order;
-        std::int64_t count;
+        const char* what;
+        orders_event::Load load;
+        std::function<std::vector<OrdersEvent>()> change;
+        bool asks;  // the count is read again
     } cases[] = {
-        {"created", with("o-live", "pending"), total + 1},
-        {"created", with("o-live", "pending"), total + 1},      // the same order again
-        {"created", with("o-other", "cancelled"), total + 1},   // outside the filters: held, not counted
-        {"updated", with("o-far", "pending"), total + 1},       // on a page not held: counted already
-        {"deleted", with("o-none", "pending"), total + 1},      // not held: maybe never counted
-        {"deleted", with("o-other", "cancelled"), total + 1},
-        {"deleted", order, total},
-        {"deleted", with("o-live", "pending"), total - 1},
-        {"deleted", with("o-live", "pending"), total - 1},
+        {"a held order leaves the tab", accepted, [&] { return changed(first(accepted), "cancelled"); }, false},
+        {"a held order changes within the tab", accepted, [&] { return changed(first(accepted), nullptr); }, false},
+        {"an order on a page not loaded leaves the tab", accepted, [&] { return changed(page2(accepted), "cancelled"); }, true},
+        {"an order not held enters a tab not wholly held", accepted, [&] { return changed(first(s1Pending), "accepted"); }, true},
+        {"an order not held enters a tab wholly held", pending, [&] { return changed(first(s4Accepted), "pending"); }, false},
+        {"an order on a page not loaded changes, no filter", every, [&] { return changed(page2(every), "cancelled"); }, false},
+        {"an order on a page not loaded is deleted", accepted, [&] { return deleted(page2(accepted), true); }, false},
+        {"an order not held is deleted, without its copy", accepted, [&] { return deleted(page2(accepted), false); }, true},
+        {"an order outside the tab is deleted", accepted, [&] { return deleted(first(s1Pending), true); }, false},
+        {"a held order is deleted", pending, [&] { return deleted(first(pending), true); }, false},
+        {"an order is created in the tab", accepted, [&] { return created("s1", "accepted", false); }, false},
+        {"an order is created outside the tab", accepted, [&] { return created("s1", "pending", false); }, false},
+        {"the form's new order and its hub event", pending, [&] { return created("s4", "pending", true); }, false},
     };
     for (const auto& c : cases) {
-        auto running = bloc.run(orders_event::Realtime{Json(ordered_json{{"event", c.event}, {"data", c.order}})});
-        EXPECT_EQ(bloc.state().listTotal, c.count) << c.event << " " << c.order["id"];
+        SCOPED_TRACE(c.what);
+        OrdersBloc bloc(sdkOrdersBlocCalls());
+        ASSERT_TRUE(runLoad(bloc, c.load));
+        ASSERT_TRUE(bloc.state().listTotal);
+        const std::vector<OrdersEvent> events = c.change();
+        const std::size_t before = server().requests("GET", "/orders").size();
+        for (const OrdersEvent& event : events) {
+            auto running = bloc.run(event);
+        }
+        OrdersBloc counter(sdkOrdersBlocCalls());
+        ASSERT_TRUE(runLoad(counter, c.load));
+        const std::optional<std::int64_t> expected = counter.state().listTotal;
+        EXPECT_TRUE(waitFor([&] { return bloc.state().listTotal == expected; }))
+            << *bloc.state().listTotal << " shown, " << *expected << " on the server";
+        std::size_t counts = 0;
+        const auto requests = server().requests("GET", "/orders");
+        for (std::size_t i = before; i < requests.size(); ++i)
+            counts += requests[i].queryValues("limit") == std::vector<std::string>{"1"} ? 1 : 0;
+        EXPECT_EQ(counts > 0, c.asks);
     }
-    // The form's own new order and its channel event count once.
-    auto adding = bloc.run(orders_event::Add{parseModel<Order>(with("o-form", "pending").dump())});
-    EXPECT_EQ(bloc.state().listTotal, total);
-    auto echo = bloc.run(orders_event::Realtime{Json(ordered_json{{"event", "created"}, {"data", with("o-form", "pending")}})});
-    EXPECT_EQ(bloc.state().listTotal, total);
+}
+
+// An update stored through the list moves the count as its hub event would, and the event coming
+// after it counts nothing again.
+TEST_F(OrdersTest, TheListCountFollowsTheListsOwnUpdates)
+{
+    OrdersBloc bloc(sdkOrdersBlocCalls());
+    ASSERT_TRUE(runLoad(bloc, {"s1", {.status = OrderStatus::accepted}, 1, std::nullopt}));
+    ASSERT_TRUE(bloc.state().listTotal && bloc.state().orders && !bloc.state().orders->empty());
+    const std::int64_t total = *bloc.state().listTotal;
+    const std::string id = bloc.state().orders->front()->id;
+    OrderUpdate update;
+    update.storeId = "s1";
+    update.status = OrderStatus::cancelled;
+    auto updating = bloc.run(orders_event::Update{id, update});
+    ASSERT_TRUE(waitFor([&] { return bloc.state().status == FetchStatus::loaded; }));
+    EXPECT_EQ(bloc.state().listTotal, total - 1);
+    const ordered_json stored = server().item("orders", id);
+    auto echo = bloc.run(orders_event::Realtime{Json(ordered_json{{"event", "updated"}, {"data", stored}})});
+    EXPECT_EQ(bloc.state().listTotal, total - 1);
 }
 
 // The couriers' syncs run one at a time and their flag outlives a load that
