@@ -146,6 +146,8 @@ void ShippingMethodsListView::render()
     auto* add = new QPushButton(glyphIcon(icons::rounded("add"), c.primary, 18), m.addShippingMethod(), m_content);
     add->setObjectName(QStringLiteral("addShippingMethod"));
     add->setProperty("variant", QStringLiteral("text"));
+    // Off until the list is in: a method added blind may be one the store has.
+    add->setEnabled(pagesOf(m_cubit->state()) != nullptr);
     connect(add, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
     column->addWidget(tile(m_content, "local_shipping", m.shippingDelivery(), {}, c.onSurface, true, add));
 

@@ -630,7 +630,8 @@ TEST_F(AppFixture, MethodsListFailureReadsTheServersWordsOrTheSystems)
 
 // A shipping list shows the loading logo until its answer is in, never "none
 // added yet"; a list that did not load says so in the merchant's words, read
-// again after a language switch, and its Retry loads it.
+// again after a language switch, and its Retry loads it. An Add that could repeat a record the
+// list holds is off until the list is in.
 TEST_F(AppFixture, ShippingListsShowTheirLoadAndTheirFailureNeverAnEmptyList)
 {
     struct Case {
@@ -642,13 +643,15 @@ TEST_F(AppFixture, ShippingListsShowTheirLoadAndTheirFailureNeverAnEmptyList)
         QString failed;
         QString retry;  // under `failed`
         QString row;    // a row of the list once loaded
+        QString add;    // off while the list is not in; none: always on
     } cases[] = {
         {"shipping methods", QStringLiteral("/stores/s1/shipping_methods"), "/shipping_methods",
          QStringLiteral("shippingMethodsLoading"), QStringLiteral("noShippingMethods"),
-         QStringLiteral("shippingMethodsFailed"), QStringLiteral("settingsRetry"), QStringLiteral("methodRow")},
+         QStringLiteral("shippingMethodsFailed"), QStringLiteral("settingsRetry"), QStringLiteral("methodRow"),
+         QStringLiteral("addShippingMethod")},
         {"shipping prices", QStringLiteral("/stores/s1/settings/shipping"), "/shipping_prices",
          QStringLiteral("shippingPricesLoading"), QStringLiteral("noShippingPrices"),
-         QStringLiteral("shippingPricesError"), QStringLiteral("retryShippingPrices"), QStringLiteral("priceRow-sp-home")},
+         QStringLiteral("shippingPricesError"), QStringLiteral("retryShippingPrices"), QStringLiteral("priceRow-sp-home"), {}},
     };
     const auto blockText = [](const QString& name) {
         QStringList texts;
@@ -656,6 +659,10 @@ TEST_F(AppFixture, ShippingListsShowTheirLoadAndTheirFailureNeverAnEmptyList)
             for (const QLabel* label : block->findChildren<QLabel*>())
                 texts << label->text();
         return texts.join(u'\n');
+    };
+    const auto addOn = [&](const Case& c) {
+        const auto* add = visible<QPushButton>(c.add);
+        return add && add->isEnabled();
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -679,10 +686,17 @@ TEST_F(AppFixture, ShippingListsShowTheirLoadAndTheirFailureNeverAnEmptyList)
         application->router()->go(c.location);
         ASSERT_TRUE(waitUntil([&] { return visible(c.loading) != nullptr; }, 8000));
         EXPECT_EQ(visible(c.empty), nullptr);
+        if (!c.add.isEmpty()) {
+            EXPECT_NE(visible(c.add), nullptr);
+            EXPECT_FALSE(addOn(c));
+        }
         gate.open();
         ASSERT_TRUE(waitUntil([&] { return visible(c.failed) != nullptr; }, 8000));
         EXPECT_EQ(visible(c.empty), nullptr);
         EXPECT_EQ(visible(c.loading), nullptr);
+        if (!c.add.isEmpty()) {
+            EXPECT_FALSE(addOn(c));
+        }
         for (const char* code : {"fr", "ar", "en"}) {
             SCOPED_TRACE(code);
             useLanguage(code);
@@ -697,6 +711,9 @@ TEST_F(AppFixture, ShippingListsShowTheirLoadAndTheirFailureNeverAnEmptyList)
         QTest::mouseClick(retry, Qt::LeftButton, {}, retry->rect().center());
         EXPECT_TRUE(waitUntil([&] { return visible(c.row) != nullptr; }, 8000));
         EXPECT_EQ(visible(c.failed), nullptr);
+        if (!c.add.isEmpty()) {
+            EXPECT_TRUE(addOn(c));
+        }
     }
 }
 
