@@ -186,10 +186,10 @@ void installOrderFormRoutes(StandInServer& server)
         try {
             body = request.json();
         } catch (const std::exception&) {
-            return std::nullopt;
+            // not JSON: refused as a body of no members
         }
         if (!body.is_object())
-            return std::nullopt;
+            return createRefusalOf(*s, ordered_json::object());  // no member to read: each one it needs is missing
         if (body.contains("id") && body["id"].is_string())
             if (auto stored = s->find("orders", body["id"].get<std::string>()))
                 return Answer::json(200, *stored);

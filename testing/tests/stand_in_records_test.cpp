@@ -276,6 +276,9 @@ TEST_F(StandInRecordsTest, ACreateThePlatformDoesNotTakeIsRefused)
         {"no store", {{"items", {line}}}, {{"storeId", "required"}}},
         {"a store not stored", {{"storeId", "s9"}, {"items", {line}}}, {{"storeId", "exists"}}},
         {"both", {{"storeId", 7}, {"items", nullptr}}, {{"items", "required"}, {"storeId", "required"}}},
+        {"a list for a body", ordered_json::array({{{"storeId", "s1"}, {"items", {line}}}}),
+         {{"items", "required"}, {"storeId", "required"}}},
+        {"a text for a body", "s1", {{"items", "required"}, {"storeId", "required"}}},
     };
     ChannelListener hub(*server, "stores/s1/orders");
     ASSERT_TRUE(hub.held());
