@@ -25,4 +25,15 @@ namespace selvo::testing {
     return std::nullopt;
 }
 
+// Whether each vertical bar `area` shows stands on its end side: the left when
+// `rightToLeft`, else the right.
+[[nodiscard]] inline bool scrollBarsOnEndSide(const QScrollArea* area, bool rightToLeft)
+{
+    for (const QScrollBar* bar : area->findChildren<QScrollBar*>())
+        if (bar->orientation() == Qt::Vertical && bar->isVisible()
+            && (bar->mapTo(area, bar->rect().center()).x() < area->width() / 2) != rightToLeft)
+            return false;
+    return true;
+}
+
 }  // namespace selvo::testing

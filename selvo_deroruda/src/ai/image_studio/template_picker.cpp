@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/ai/image_studio/image_studio_state.h"
 #include "selvo_deroruda/src/shared/resources/resource_view.h"
 #include "selvo_deroruda/src/storefront/schema_props/schema_props_form.h"
+#include "selvo_deroruda/src/kit/widgets/vertical_scroll_area.h"
 #include "selvo_deroruda/src/kit/widgets/decorative.h"
 #include "selvo_deroruda/src/kit/widgets/for_screen.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
@@ -42,7 +43,7 @@ namespace selvo::ui {
 namespace {
 
 constexpr int kPagingReach = 300;
-constexpr int kMargin = 16;
+constexpr int kMargin = 16;  // the panel's side padding, kept by each part so the grid's bar floats in it
 
 // One of the template step's texts, read again on a language change.
 template <typename Read>
@@ -130,7 +131,7 @@ private:
         auto* row = new QWidget;
         row->setAutoFillBackground(false);
         auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 4);
+        layout->setContentsMargins(kMargin, 0, kMargin, 4);
         layout->setSpacing(8);
         addChip(layout, m_allText, std::nullopt, QStringLiteral("templateTag_all"));
         for (const QString& tag : tags)
@@ -209,22 +210,21 @@ QWidget* buildTemplateGrid(ImageStudioState* state, std::optional<std::string> s
         auto* empty = plainLabel(pickerWording([](const auto& t) { return t.noTemplatesAreAvailableRightNow(); }),
                                  QStringLiteral("templatesEmpty"), page);
         empty->setAlignment(Qt::AlignCenter);
+        empty->setContentsMargins(kMargin, 0, kMargin, 0);
         return empty;
     }
     auto* holder = new QWidget(context);
     holder->setObjectName(QStringLiteral("templateGridArea"));
     auto* stack = new QVBoxLayout(holder);
     stack->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
+    // The whole panel's width: the cards keep its side padding, the bar floats in it.
+    auto* scroll = new VerticalScrollArea;
     scroll->setObjectName(QStringLiteral("templateGridScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     stack->addWidget(scroll);
 
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(kMargin, 0, kMargin, 0);
     column->setSpacing(12);
     QList<QWidget*> cards;
     for (const ImagePromptTemplate& item : items) {
@@ -256,7 +256,7 @@ QWidget* buildTemplateGrid(ImageStudioState* state, std::optional<std::string> s
                     QString::fromStdString(items[i].previewImageUrl.value_or(std::string())));
     new ScrollGradientOverlay(scroll, 0.8);
 
-    QScrollBar* bar = scroll->verticalScrollBar();
+    QScrollBar* bar = scroll->verticalScrollBar();  // the area's own: it holds the range the floating one shows
     auto restoring = std::make_shared<bool>(true);
     const auto onScroll = [state, controller, bar, restoring] {
         if (*restoring)
@@ -292,7 +292,11 @@ QWidget* placeholderGrid(QWidget* context)
     }
     auto* grid = new FlexGrid(columns, 12, cells);
     grid->setObjectName(QStringLiteral("templatePlaceholders"));
-    return grid;
+    auto* holder = new QWidget;
+    auto* padded = new QVBoxLayout(holder);
+    padded->setContentsMargins(kMargin, 0, kMargin, 0);
+    padded->addWidget(grid);
+    return holder;
 }
 
 }  // namespace
@@ -319,15 +323,18 @@ QCoro::Task<> showPromptTemplatePicker(ImageStudioState* state, QWidget* context
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("templatePicker"));
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    column->setContentsMargins(0, kMargin, 0, kMargin);
     column->setSpacing(0);
     auto* title = plainLabel(pickerWording([](const auto& t) { return t.chooseTemplate(); }),
                              QStringLiteral("templatePickerTitle"), context);
     title->setFont(RootScope::themeOf(context).text.titleMedium.withWeight(600).font());
+    title->setContentsMargins(kMargin, 0, kMargin, 0);
     column->addWidget(title);
     column->addSpacing(4);
-    column->addWidget(plainLabel(pickerWording([](const auto& t) { return t.pickProfessionalStyleThenCustomizeIt(); }),
-                                 QStringLiteral("templatePickerSubtitle"), context));
+    auto* subtitle = plainLabel(pickerWording([](const auto& t) { return t.pickProfessionalStyleThenCustomizeIt(); }),
+                                QStringLiteral("templatePickerSubtitle"), context);
+    subtitle->setContentsMargins(kMargin, 0, kMargin, 0);
+    column->addWidget(subtitle);
     column->addSpacing(12);
     ResourceView::Options options;
     options.expand = true;

@@ -15,6 +15,7 @@
 #include "testing/locale_texts.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
+#include "testing/scroll_bar_room.h"
 #include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/logged_parts.h"
 #include "testing/stand_in/stand_in_ai_images.h"
@@ -902,6 +903,37 @@ TEST_F(StudioStateTest, ThePickerFiltersByTagAndOpensThePropsDialog)
         ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("templatePicker")) == nullptr; }));
         state->chooseTemplateTag(std::nullopt);
     }
+}
+
+// The template cards keep clear of the grid's scroll bar, which floats in the panel's side
+// padding on the end side: on the left in Arabic, on the right otherwise, as a side panel and a sheet.
+TEST_F(StudioStateTest, TheTemplateCardsKeepClearOfTheirScrollBar)
+{
+    for (const int width : {460, 1280})
+        for (const Language language : {Language::en, Language::ar}) {
+            SCOPED_TRACE(std::to_string(width) + (language == Language::ar ? " ar" : " en"));
+            state.reset();
+            openScreen(width, 800, language);
+            page = show(new QWidget);
+            open();
+            showPromptTemplatePicker(state.get(), page);
+            ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("template_ipt4601")) != nullptr; }));
+            advance(400);
+            settle();
+            auto* scroll = find<QScrollArea>(QStringLiteral("templateGridScroll"));
+            ASSERT_NE(scroll, nullptr);
+            QWidget* grid = find<QWidget>(QStringLiteral("template_ipt4601"))->parentWidget();
+            const std::optional<int> room = selvo::testing::roomBesideScrollBar(scroll, grid, grid->rect());
+            ASSERT_TRUE(room.has_value());
+            EXPECT_GE(*room, 8);
+            EXPECT_TRUE(selvo::testing::scrollBarsOnEndSide(scroll, language == Language::ar));
+            selvo::testing::saveScreenshot(window.get(), QStringLiteral("image_studio_template_grid_%1_%2")
+                                                             .arg(width)
+                                                             .arg(language == Language::ar ? "ar" : "en"));
+            QTest::keyClick(find<QWidget>(QStringLiteral("templatePicker")), Qt::Key_Escape);
+            advance(400);
+            ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("templatePicker")) == nullptr; }));
+        }
 }
 
 }  // namespace

@@ -564,11 +564,7 @@ TEST_F(VoiceGenViewTest, TheVoiceCardsKeepClearOfTheirScrollBar)
             const std::optional<int> room = selvo::testing::roomBesideScrollBar(scroll, grid, grid->contentsRect());
             ASSERT_TRUE(room.has_value());
             EXPECT_GE(*room, 8);
-            for (const QScrollBar* bar : scroll->findChildren<QScrollBar*>()) {
-                if (!bar->isVisible())
-                    continue;
-                EXPECT_EQ(bar->mapTo(scroll, bar->rect().center()).x() < scroll->width() / 2, language == Language::ar);
-            }
+            EXPECT_TRUE(selvo::testing::scrollBarsOnEndSide(scroll, language == Language::ar));
             Route::of(grid)->dismiss();
             advance(400);
             EXPECT_FALSE(selvo::testing::runTask(std::move(picking)).has_value());
