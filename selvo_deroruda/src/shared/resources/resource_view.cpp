@@ -74,7 +74,12 @@ void ResourceView::showEvent(QShowEvent* event)
     // Built before it was placed under the window: read the texts again.
     retranslate();
     m_started = true;
-    m_controller->startLoad();
+    // A controller that outlived an earlier view (a wizard's step shown again, a picker opened
+    // again) keeps the pages it read: read anew, the later ones would go under the user.
+    if (!m_controller->itemCount() && m_controller->status() != ResourceStatus::loading)
+        m_controller->startLoad();
+    else
+        render();
     loadFilterPreferences();
 }
 

@@ -234,6 +234,31 @@ TEST_F(WizardViewTest, TabWalksTheTemplatesIntoTheirSecondPageAndASwitchKeepsThe
     EXPECT_EQ(focus ? focus->objectName().toStdString() : "nothing", "template_ipt4625");
 }
 
+// Back from the next step shows the templates as they were left: the pages read, the chosen one
+// among them, nothing read again (a first page read anew dropped the second, and its choice).
+TEST_F(WizardViewTest, BackToTheTemplatesKeepsThePagesReadAndTheChoice)
+{
+    resizeWindow(600, 500);
+    openWizard();
+    QScrollBar* bar = wizard->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(waitFor([&] { return wizard->templates()->itemCount() == 26u; }));
+    settle();
+    click(find<QWidget>(QStringLiteral("template_ipt4625")));
+    ASSERT_TRUE(wizard->selectedTemplate());
+    wizard->handleNext();
+    advance(400);
+    ASSERT_EQ(wizard->step(), ProductImagePromptStep::customize);
+    const std::size_t read = templateLists().size();
+    wizard->handleBack();
+    advance(400);
+    settle();
+    ASSERT_EQ(wizard->step(), ProductImagePromptStep::templateStep);
+    EXPECT_EQ(templateLists().size(), read);
+    EXPECT_EQ(wizard->templates()->itemCount(), 26u);
+    EXPECT_NE(find<QWidget>(QStringLiteral("template_ipt4625")), nullptr);
+}
+
 TEST_F(WizardViewTest, OtherStepsNeverAskForTemplates)
 {
     server().clearLog();

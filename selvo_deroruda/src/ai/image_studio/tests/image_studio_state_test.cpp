@@ -890,13 +890,17 @@ TEST_F(StudioStateTest, ThePickerFiltersByTagAndOpensThePropsDialog)
         advance(400);
         ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("templatePropsDialog")) == nullptr; }));
 
-        // The picker opens again on the chosen tag.
+        // The picker opens again on the chosen tag and the templates it holds, reading none again.
+        const std::size_t read = server().requests("GET", "/image_prompt_templates").size();
         showPromptTemplatePicker(state.get(), page);
         ASSERT_TRUE(waitFor([&] { return find<QPushButton>(QStringLiteral("templateTag_lifestyle")) != nullptr; }));
         EXPECT_TRUE(find<QPushButton>(QStringLiteral("templateTag_lifestyle"))->isChecked());
         EXPECT_EQ(server().requests("GET", "/image_prompt_templates").back().queryValues("tags"),
                   std::vector<std::string>{"lifestyle"});
         advance(400);
+        settle();
+        EXPECT_EQ(server().requests("GET", "/image_prompt_templates").size(), read);
+        EXPECT_NE(find<QWidget>(QStringLiteral("template_ipt4601")), nullptr);
         EXPECT_TRUE(chipsWhole()) << code << " opened again";
         QTest::keyClick(find<QWidget>(QStringLiteral("templatePicker")), Qt::Key_Escape);
         advance(400);
