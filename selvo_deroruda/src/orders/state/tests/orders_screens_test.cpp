@@ -388,6 +388,11 @@ TEST_F(OrdersTest, TheListCountFollowsLiveChanges)
         {"an order is created in the tab", accepted, [&] { return created("s1", "accepted", false); }, false},
         {"an order is created outside the tab", accepted, [&] { return created("s1", "pending", false); }, false},
         {"the form's new order and its hub event", pending, [&] { return created("s4", "pending", true); }, false},
+        {"a created order's event twice", accepted, [&] {
+             std::vector<OrdersEvent> events = created("s1", "accepted", false);
+             events.push_back(events.front());
+             return events;
+         }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
