@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -367,6 +368,8 @@ void ImportProvider::clearSets()
 {
     m_selected.clear();
     m_imported.clear();
+    m_importedCount = 0;
+    m_runTotal = 0;
 }
 
 QCoro::Task<> ImportProvider::runImport(QString storeId, std::vector<RunItem> items)
@@ -374,12 +377,13 @@ QCoro::Task<> ImportProvider::runImport(QString storeId, std::vector<RunItem> it
     if (m_importing)
         co_return;
     m_importing = true;
-    m_importedCount = 0;
     m_runTotal = int(items.size());
-    m_imported.clear();
+    m_importedCount = int(std::count_if(items.begin(), items.end(), [this](const RunItem& item) { return isImported(item.id); }));
     notify();
     QPointer<ImportProvider> guard(this);
     for (RunItem& item : items) {
+        if (isImported(item.id))
+            continue;  // created by an earlier run of this catalogue
         std::exception_ptr failure;
         try {
             ProductCreate payload = item.build();

@@ -137,7 +137,7 @@ public:
     [[nodiscard]] bool isLoading() const { return m_loading; }
     [[nodiscard]] bool isImporting() const { return m_importing; }
     [[nodiscard]] int importedCount() const { return m_importedCount; }
-    // Created ÷ taken by the current or last run; 0 before any run.
+    // Imported ÷ taken by the current or last run; 0 before any run and after a fetch.
     [[nodiscard]] double importProgress() const { return m_runTotal ? double(m_importedCount) / m_runTotal : 0.0; }
     [[nodiscard]] const QStringList& selectedProductIds() const { return m_selected; }
     [[nodiscard]] const QStringList& importedProductIds() const { return m_imported; }
@@ -240,10 +240,13 @@ protected:
     void setLoading(bool loading) { m_loading = loading; }
     void setSkipped(std::vector<SkippedProduct> skipped) { m_skipped = std::move(skipped); }
     void selectIds(const QStringList& ids);
+    // Empties the selection and the imported marks and counts (a new catalogue).
     void clearSets();
-    // Creates the items one after another in the given store (rules 3 to 6). The
-    // first failure is logged, ends the run and is thrown again. Does nothing
-    // while a run is going on; stops quietly when the provider goes away.
+    // Creates the items one after another in the given store. An item created
+    // since the last fetch is not sent again (a retry after a failure, a second
+    // Confirm) but counts as imported. The first failure is logged, ends the run
+    // and is thrown again. Does nothing while a run is going on; stops quietly
+    // when the provider goes away.
     QCoro::Task<> runImport(QString storeId, std::vector<RunItem> items);
     // The run of a source that keeps its messages: an empty selection only sets
     // the choose-products message (read in the language it is shown in); a

@@ -12,7 +12,7 @@ namespace selvo::ui::import {
 
 // The state of a wizard over a shop link (Storeino, Foorweb): the address as
 // typed, one fetch at a time that never throws, the selection and the run.
-// A run's count and failure stay until the next run.
+// A run's count and failure stay until the next run or a fetch that finds a catalogue.
 template <class Product>
 class LinkImportProvider : public ImportProvider {
 public:
@@ -54,6 +54,8 @@ public:
         const FetchEnd end = co_await std::move(fetch);
         if (end == FetchEnd::gone)
             co_return;
+        if (end == FetchEnd::kept)
+            m_importError.reset();  // the last run was of another catalogue
         const bool found = end == FetchEnd::kept && !m_products.empty();
         if (found && onSuccess)
             onSuccess();

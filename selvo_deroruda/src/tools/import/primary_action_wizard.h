@@ -37,7 +37,7 @@ struct PrimaryActionFlow {
     std::function<QString(const i18n::Translations& texts, int imported)> successText;
     ImportFailureText importFailureText;
     // A fetch that threw instead of keeping its failure in the state.
-    std::function<void(const QString& failure)> fetchThrew;
+    std::function<void(const Wording& failure)> fetchThrew;
 };
 
 // The wizard with one primary action (WooCommerce, YouCan): the shop's address,

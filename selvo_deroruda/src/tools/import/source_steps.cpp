@@ -23,6 +23,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace selvo::ui::import {
 
 namespace {
@@ -216,12 +218,12 @@ public:
         const int imported = m_source.provider->importedCount();
         const int selected = m_source.selectedCount();
         const bool failed = !importing && failure.has_value();
-        const bool ready = !importing && !failed && imported < 1;
+        const bool ready = !importing && !failed && (imported < 1 || notImported() > 0);
         const bool done = !importing && !failed && !ready;
         m_logo->setVisible(importing);
         m_failed->setVisible(failed);
         m_done->setVisible(done);
-        m_import->setVisible(ready);
+        m_import->setVisible(ready || failed);  // a retry sends only what is not in the store yet
         m_back->setVisible(failed || done);
         QPalette palette = m_line->palette();
         palette.setColor(QPalette::WindowText, failed ? theme.colors.error : theme.colors.onSurface);
@@ -242,6 +244,14 @@ public:
     }
 
 private:
+    // The selected products no run has created yet.
+    [[nodiscard]] int notImported() const
+    {
+        const ImportProvider& provider = *m_source.provider;
+        const QStringList& ids = provider.selectedProductIds();
+        return int(std::count_if(ids.begin(), ids.end(), [&provider](const QString& id) { return !provider.isImported(id); }));
+    }
+
     // Starts the run; its failure stays in the state, which this step shows.
     QCoro::Task<> start()
     {

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/tools/import/wizard_runs.h"
 
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -11,15 +12,15 @@ namespace selvo::ui::import {
 
 namespace {
 
-// Runs `task` to its end; answers the failure text of what it threw.
-QCoro::Task<std::optional<QString>> failureOf(std::function<QCoro::Task<>()> start)
+// Runs `task` to its end; answers what it threw as the merchant reads it.
+QCoro::Task<std::optional<Wording>> failureOf(std::function<QCoro::Task<>()> start)
 {
-    std::optional<QString> failure;
+    std::optional<Wording> failure;
     try {
         auto task = start();
         co_await std::move(task);
     } catch (...) {
-        failure = failureText(std::current_exception());
+        failure = failureWording(std::current_exception());
     }
     co_return failure;
 }
@@ -28,12 +29,12 @@ QCoro::Task<std::optional<QString>> failureOf(std::function<QCoro::Task<>()> sta
 
 QCoro::Task<> checkAddress(QPointer<QWidget> page, std::optional<QString> url, bool busy,
                            std::function<QCoro::Task<>(QString url)> fetch,
-                           std::function<void(const QString& failure)> threw, std::function<void()> fetched)
+                           std::function<void(const Wording& failure)> threw, std::function<void()> fetched)
 {
     if (!url || url->isEmpty() || busy)
         co_return;
     auto fetching = failureOf([&fetch, &url] { return fetch(*url); });
-    const std::optional<QString> failure = co_await std::move(fetching);
+    const std::optional<Wording> failure = co_await std::move(fetching);
     if (!page)
         co_return;
     if (!failure)
@@ -51,13 +52,13 @@ QCoro::Task<> importAfterConfirmation(QPointer<QWidget> page, Wording question, 
     if (!page || answer != true)
         co_return;
     auto running = failureOf(std::move(run));
-    const std::optional<QString> failure = co_await std::move(running);
+    const std::optional<Wording> failure = co_await std::move(running);
     if (!page)
         co_return;
     if (failure) {
         showSnackBar(page,
                      [failureMessage, failure = *failure](const i18n::Translations& t) {
-                         return failureMessage(t, failure);
+                         return failureMessage(t, failure.in(t));
                      },
                      SnackBarOptions{.backgroundColor = RootScope::themeOf(page).colors.error});
         co_return;

@@ -209,7 +209,7 @@ WooCommerceImportPage::WooCommerceImportPage(QString storeId, WooCommerceImportP
         .importFailureText = [](const i18n::Translations& t, const QString& failure) {
             return t.app().general().import().importErrorWithMessage(failure);
         },
-        .fetchThrew = [this](const QString& failure) { showInfoSnackBar(this, failure); }});
+        .fetchThrew = [this](const Wording& failure) { showInfoSnackBar(this, failure); }});
 }
 
 }  // namespace selvo::ui::import

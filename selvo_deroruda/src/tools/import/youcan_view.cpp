@@ -112,8 +112,8 @@ YouCanImportPage::YouCanImportPage(QString storeId, YouCanImportProvider* provid
                    general.operationSuccessful().toLower();
         },
         .importFailureText = youcanImportFailure,
-        .fetchThrew = [this](const QString& failure) {
-            showSnackBar(this, [failure](const i18n::Translations& t) { return youcanImportFailure(t, failure); },
+        .fetchThrew = [this](const Wording& failure) {
+            showSnackBar(this, [failure](const i18n::Translations& t) { return youcanImportFailure(t, failure.in(t)); },
                          SnackBarOptions{.backgroundColor = RootScope::themeOf(this).colors.error});
         }});
 }

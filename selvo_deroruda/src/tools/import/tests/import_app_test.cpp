@@ -186,17 +186,18 @@ void refuseCreate(int n)
     });
 }
 
-// Confirms the run of `page` with its `n`th create refused: the failure shows and
-// the wizard stays on the review with the `n - 1` products created before it.
+// Confirms the run of `page` with its `n`th create refused: the server's words
+// show and the wizard stays on the review with the `n - 1` products created
+// before it, beside the `earlier` ones of the selection a run created before.
 template <class Page>
-void expectRefusedRun(Page* page, const QString& confirmName, int n, SnackTexts& snacks)
+void expectRefusedRun(Page* page, const QString& confirmName, int n, SnackTexts& snacks, int earlier = 0)
 {
     refuseCreate(n);
     QTest::mouseClick(page->template findChild<QPushButton*>(confirmName), Qt::LeftButton);
     ASSERT_TRUE(confirmDialog());
-    EXPECT_TRUE(snacks.waitFor(QStringLiteral("An error occurred during import: ")));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("An error occurred during import: Slug taken"))) << snacks.texts.join(u'\n').toStdString();
     EXPECT_EQ(page->step(), 1);
-    EXPECT_EQ(page->provider()->importedCount(), n - 1);
+    EXPECT_EQ(page->provider()->importedCount(), earlier + n - 1);
     SnackTexts::skip();
 }
 
@@ -298,6 +299,21 @@ TEST_F(ImportApp, YouCanRunStopsAtTheFirstFailureAndKeepsWhatWasCreated)
     EXPECT_EQ(posts[3].json()["price"].dump(), "12.5");
     EXPECT_EQ(posts[1].json()["storeId"], "s1");
     EXPECT_NE(posts[0].json()["slug"], posts[1].json()["slug"]);
+
+    // A retry sends only what is not in the store yet; a run of what is all there sends nothing.
+    runTask(provider.importProducts(QStringLiteral("s1")));
+    ASSERT_EQ(productPosts(), 5u);
+    EXPECT_EQ(server->requests("POST", "/products")[4].json()["name"], "D");
+    EXPECT_EQ(provider.importedCount(), 4);
+    EXPECT_DOUBLE_EQ(provider.importProgress(), 1.0);
+    EXPECT_FALSE(provider.importError());
+    runTask(provider.importProducts(QStringLiteral("s1")));
+    EXPECT_EQ(productPosts(), 5u);
+    EXPECT_EQ(provider.importedCount(), 4);
+    // A new fetch is a new catalogue: nothing marked, nothing counted.
+    runTask(provider.fetchProducts(QStringLiteral("four.youcan.shop")));
+    EXPECT_TRUE(provider.importedProductIds().isEmpty());
+    EXPECT_EQ(provider.importedCount(), 0);
 }
 
 TEST_F(ImportApp, AClosedStateSendsNoMoreCreatesAndASecondRunWaits)
@@ -699,12 +715,16 @@ TEST_F(ImportApp, YouCanWizardChecksSelectsConfirmsAndReviews)
         ASSERT_TRUE(review);
         EXPECT_EQ(review->shown(), QStringLiteral("review"));
 
-        // Back keeps the selection; a failed run stays on step 1 with its message.
+        // Back keeps the selection; a run of one more sends that one alone, and
+        // its failure stays on step 1 with the server's words.
         QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("wizardBack")), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return page->step() == 1; }));
         EXPECT_EQ(page->provider()->selectedProducts().size(), 2u);
-        if (lang == QLatin1String("en"))
-            expectRefusedRun(page, QStringLiteral("confirmSelection"), 2, snacks);
+        if (lang == QLatin1String("en")) {
+            page->provider()->toggleProductSelection(QStringLiteral("yc-demo-2"));
+            expectRefusedRun(page, QStringLiteral("confirmSelection"), 1, snacks, 2);
+            EXPECT_EQ(productPosts(), 3u);
+        }
     }
 }
 
@@ -840,16 +860,22 @@ TEST_F(ImportApp, WooCommerceWizardChecksSelectsImportsAndShowsTheResult)
         QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("wizardBack")), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return page->step() == 1; }));
         EXPECT_EQ(page->provider()->selectedProducts().size(), 3u);
+        // All five selected: the run sends the two not imported yet and fails at
+        // the second; the retry sends that one alone.
         if (en) {
             page->provider()->selectAllProducts();
             server->clearLog();
-            refuseCreate(3);
+            expectRefusedRun(page, QStringLiteral("confirmSelection"), 2, snacks, 3);
+            EXPECT_EQ(productPosts(), 2u);
+            EXPECT_EQ(page->provider()->importedProductIds().size(), 4);
             QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("confirmSelection")), Qt::LeftButton);
             ASSERT_TRUE(confirmDialog());
-            EXPECT_TRUE(snacks.waitFor(QStringLiteral("An error occurred during import: ")));
-            EXPECT_EQ(page->step(), 1);
+            ASSERT_TRUE(waitUntil([&] { return page->step() == 2; }));
             EXPECT_EQ(productPosts(), 3u);
-            EXPECT_EQ(page->provider()->importedCount(), 2);
+            EXPECT_EQ(server->requests("POST", "/products")[1].json()["name"], server->requests("POST", "/products")[2].json()["name"]);
+            auto* after = page->findChild<QLabel*>(QStringLiteral("importCounts"));
+            ASSERT_TRUE(after);
+            EXPECT_EQ(after->text(), QStringLiteral("Imported 5 of 5 products"));
             SnackTexts::skip();
         }
     }
@@ -1004,7 +1030,34 @@ TEST_F(ImportApp, StoreinoWizardSearchesSelectsAndFollowsTheRun)
             QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, cards->tileRect(0).center());
             EXPECT_TRUE(page->provider()->isSelected(QStringLiteral("st-demo-1")));
             page->nextStep();
-            QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("leaveImport")), Qt::LeftButton);
+            // The retry sends the refused product alone.
+            auto* retry = page->findChild<QPushButton*>(QStringLiteral("importProducts"));
+            ASSERT_TRUE(waitUntil([&] { return retry && retry->isVisible(); }));
+            QTest::mouseClick(retry, Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return page->provider()->importedCount() == 2 && !page->provider()->isImporting(); }));
+            EXPECT_EQ(productPosts(), 3u);
+            EXPECT_EQ(server->requests("POST", "/products")[2].json()["name"], server->requests("POST", "/products")[1].json()["name"]);
+            auto* doneTitle = page->findChild<QLabel*>(QStringLiteral("runTitle"));
+            ASSERT_TRUE(waitUntil([&] { return doneTitle && doneTitle->text() == QStringLiteral("Products imported successfully"); }))
+                << (doneTitle ? doneTitle->text().toStdString() : std::string());
+            EXPECT_FALSE(retry->isVisible());
+            // A new search is a new catalogue: its run step asks again, the last run's outcome gone.
+            page->previousStep();
+            page->previousStep();
+            auto* again = page->findChild<QPushButton*>(QStringLiteral("searchProducts"));
+            ASSERT_TRUE(waitUntil([&] { return again && again->isVisible(); }));
+            QTest::mouseClick(again, Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return page->step() == 1 && page->provider()->importedProductIds().isEmpty(); }));
+            page->provider()->toggleProductSelection(QStringLiteral("st-demo-1"));
+            page->nextStep();
+            auto* asks = page->findChild<QLabel*>(QStringLiteral("runTitle"));
+            ASSERT_TRUE(waitUntil([&] { return asks && asks->text() == QStringLiteral("1 products selected"); }))
+                << (asks ? asks->text().toStdString() : std::string());
+            QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("importProducts")), Qt::LeftButton);
+            auto* leave = page->findChild<QPushButton*>(QStringLiteral("leaveImport"));
+            ASSERT_TRUE(waitUntil([&] { return leave->isVisible(); }));
+            EXPECT_EQ(productPosts(), 4u);
+            QTest::mouseClick(leave, Qt::LeftButton);
             EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/tools/import")));
             continue;
         }
