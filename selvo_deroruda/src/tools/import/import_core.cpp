@@ -260,6 +260,14 @@ QStringList skippedLines(const std::vector<SkippedProduct>& skipped, const i18n:
     return out;
 }
 
+Wording nothingFoundWording(const std::vector<SkippedProduct>& skipped)
+{
+    return [skipped](const i18n::Translations& t) {
+        const QString none = t.app().general().import().noProductsFound();
+        return skipped.empty() ? none : none + QStringLiteral(": ") + skippedLines(skipped, t).join(QStringLiteral(", "));
+    };
+}
+
 namespace {
 
 // The reader's name of a kind of value ("a list"), in the merchant's words.

@@ -119,12 +119,15 @@ struct SkippedProduct {
 // it, else fetchFailureWording's.
 [[nodiscard]] Wording skippedLinkReason(const std::exception_ptr& failure);
 
-// What a source shows of its failed fetch while it holds one (its `error()`).
+// What a source shows of its last fetch while it holds a failure (its
+// `error()`) or found no product, until the address is edited or fetched again.
 template <class P>
 [[nodiscard]] std::optional<Wording> shownFetchError(const P& provider)
 {
-    return provider.error() ? provider.fetchFailure() : std::nullopt;
+    return provider.error() || provider.foundNothing() ? provider.fetchFailure() : std::nullopt;
 }
+// "No products found", with the products left out when there were some.
+[[nodiscard]] Wording nothingFoundWording(const std::vector<SkippedProduct>& skipped);
 
 // What every import state shares: the selection, the run flags and counters,
 // and the one run of the shared import rules. Ids are texts (integer ids of a
@@ -145,8 +148,11 @@ public:
     [[nodiscard]] bool isImported(const QString& id) const { return m_imported.contains(id); }
     // The products of the last fetch that could not be read and were left out.
     [[nodiscard]] const std::vector<SkippedProduct>& skippedProducts() const { return m_skipped; }
-    // The last failed fetch as the merchant reads it (its stored form is the source's `error()`).
+    // The last failed fetch as the merchant reads it (its stored form is the
+    // source's `error()`), or the note of one that found no product.
     [[nodiscard]] const std::optional<Wording>& fetchFailure() const { return m_fetchFailure; }
+    // The last fetch read the answer and found no product to import.
+    [[nodiscard]] bool foundNothing() const { return m_foundNothing; }
     [[nodiscard]] QStringList skippedNames() const;
     void toggleProductSelection(const QString& id);
     void deselectAllProducts();
@@ -210,6 +216,9 @@ protected:
             *error = failure;
             co_return FetchEnd::failed;
         }
+        m_foundNothing = fetched->products.empty();
+        if (m_foundNothing)
+            m_fetchFailure = nothingFoundWording(fetched->skipped);
         keep(std::move(fetched->products));
         m_skipped = std::move(fetched->skipped);
         clearSets();
@@ -237,7 +246,15 @@ protected:
             items.push_back({idOf(product), nameOf(product), [build, product, storeId] { return build(product, storeId); }});
         return items;
     }
-    void setLoading(bool loading) { m_loading = loading; }
+    // A fetch starting forgets what the last one found.
+    void setLoading(bool loading)
+    {
+        m_loading = loading;
+        if (loading)
+            m_foundNothing = false;
+    }
+    // The address edited: the last fetch's note no longer stands.
+    void forgetFoundNothing() { m_foundNothing = false; }
     void setSkipped(std::vector<SkippedProduct> skipped) { m_skipped = std::move(skipped); }
     void selectIds(const QStringList& ids);
     // Empties the selection and the imported marks and counts (a new catalogue).
@@ -262,6 +279,7 @@ private:
     QStringList m_selected;
     QStringList m_imported;
     std::optional<Wording> m_fetchFailure;
+    bool m_foundNothing = false;
     std::vector<SkippedProduct> m_skipped;
 };
 

@@ -34,6 +34,7 @@ public:
     {
         m_url = url;
         m_error.reset();
+        forgetFoundNothing();
         notify();
     }
 

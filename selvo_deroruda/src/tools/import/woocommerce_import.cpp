@@ -128,6 +128,7 @@ void WooCommerceImportProvider::updateUrl(const QString& url)
 {
     m_url = url;
     m_error.reset();
+    forgetFoundNothing();
     notify();
 }
 

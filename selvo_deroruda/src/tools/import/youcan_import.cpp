@@ -101,6 +101,7 @@ void YouCanImportProvider::updateUrl(const QString& url)
 {
     m_url = url;
     m_error.reset();
+    forgetFoundNothing();
     notify();
 }
 

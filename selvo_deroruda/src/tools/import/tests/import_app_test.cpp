@@ -533,6 +533,55 @@ TEST_F(ImportApp, AnUnreadableProductIsSkippedAndNamedAndTheOthersImport)
     }
 }
 
+// A shop that answers with nothing to import says so under its address, in
+// the merchant's language, naming what could not be read; an edit clears it.
+TEST_F(ImportApp, AShopWithNothingToImportSaysSoUnderItsAddress)
+{
+    catalogue("woocommerce:empty.example", ordered_json::array());
+    catalogue("storeino:https://empty.storeino.com", ordered_json::array());
+    ordered_json woocommerceBad = woocommerceProduct(2, "Bad");
+    woocommerceBad.erase("prices");
+    catalogue("woocommerce:unread.example", {woocommerceBad});
+    catalogue("storeino:https://unread.storeino.com", {{{"_id", "st-bad"}, {"name", "Cape"}, {"images", "none"}}});
+    const struct Case {
+        const char* location;
+        const char* button;
+        const char* address;
+        const char* shown;
+    } cases[] = {
+        {"/stores/s1/tools/import/woocommerce", "checkStore", "https://empty.example", "No products found"},
+        {"/stores/s1/tools/import/woocommerce", "checkStore", "https://unread.example", "No products found: Bad (prices: missing)"},
+        {"/stores/s1/tools/import/storeino", "searchProducts", "https://empty.storeino.com", "No products found"},
+        {"/stores/s1/tools/import/storeino", "searchProducts", "https://unread.storeino.com",
+         "No products found: Cape (images: expected a list, got text)"},
+    };
+    for (const Case& c : cases) {
+        useLanguage("en");
+        auto* page = open<ImportWizardFrame>(QString::fromLatin1(c.location));
+        ASSERT_TRUE(page) << c.address;
+        auto* field = page->findChild<QLineEdit*>(QStringLiteral("storeUrlField"));
+        ASSERT_TRUE(field);
+        field->setText(QString::fromLatin1(c.address));
+        QTest::mouseClick(page->findChild<QPushButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);
+        QLabel* note = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            note = page->findChild<QLabel*>(QStringLiteral("storeUrlErrorText"));
+            return note && note->isVisible();
+        })) << c.address;
+        EXPECT_EQ(note->text(), QString::fromUtf8(c.shown));
+        useLanguage("fr");
+        EXPECT_TRUE(waitUntil([&] { return note->text().startsWith(QStringLiteral("Aucun produit trouvé")); }))
+            << note->text().toStdString();
+        field = page->findChild<QLineEdit*>(QStringLiteral("storeUrlField"));
+        field->setText(field->text() + QLatin1Char('x'));
+        EXPECT_TRUE(waitUntil([&] {
+            auto* shown = page->findChild<QLabel*>(QStringLiteral("storeUrlErrorText"));
+            return !shown || !shown->isVisible();
+        })) << c.address;
+    }
+    useLanguage("en");
+}
+
 TEST_F(ImportApp, TheCardsStepNamesTheSkippedProducts)
 {
     catalogue("storeino:https://mixed.storeino.com",
@@ -794,7 +843,7 @@ TEST_F(ImportApp, WooCommerceWizardChecksSelectsImportsAndShowsTheResult)
         exact->click();
         shot(QStringLiteral("woocommerce-step0-%1").arg(lang));
 
-        if (en) {  // a shop with no products stays on the address step, silently
+        if (en) {  // a shop with no products stays on the address step
             field->setText(QStringLiteral("https://empty.example"));
             QTest::mouseClick(check, Qt::LeftButton);
             ASSERT_TRUE(waitUntil([&] { return gets("fetchWoocommerceProductsByHost").size() == 1; }));
