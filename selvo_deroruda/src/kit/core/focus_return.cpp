@@ -846,6 +846,11 @@ private:
         // it has the focus back once enabled, a neighbour (another row's Delete) never.
         if (!rowGone && m_active && m_place.name == place.name && standIn(place, true))
             return;
+        // Hidden and kept, with what its screen shows in its place (setFocusSuccessor).
+        if (QWidget* successor = focusSuccessorOf(m_handOnFrom)) {
+            successor->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         if (QWidget* next = neighbourOf(place, route ? route : screenOf(place.window), rowGone))
             next->setFocus(Qt::OtherFocusReason);
     }

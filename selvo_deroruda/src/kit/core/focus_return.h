@@ -47,7 +47,8 @@ void setFocusKey(QWidget* widget, const QString& key);
 
 // `control`, when its screen hides it and keeps it, gives way to `successor`
 // (an empty state's Add to the Add of the list shown in its place): the focus
-// given back to `control` goes to `successor` while that takes it.
+// given back to `control`, or held by it as it hides, goes to `successor`
+// while that takes it.
 void setFocusSuccessor(QWidget* control, QWidget* successor);
 // `control`'s successor when `control` is hidden and the successor takes the
 // focus; else null.

@@ -146,6 +146,13 @@ TEST_F(FocusHandOverTest, TheFocusNeverGoesToAControlTheUserDidNotReach)
              p.revokeOf(QStringLiteral("a"))->parentWidget()->hide();
              return p.save;
          }},
+        {"the focused button hides and its screen shows another in its place (its successor): that one, no neighbour", false,
+         [](HandOverPage& p) -> QWidget* {
+             QPushButton* revoke = p.revokeOf(QStringLiteral("a"));
+             setFocusSuccessor(revoke, p.header);
+             revoke->hide();
+             return p.header;
+         }},
         {"the focused button is disabled while it works, then enabled: back on it", true,
          [](HandOverPage& p) -> QWidget* {
              QPushButton* revoke = p.revokeOf(QStringLiteral("a"));

@@ -2,9 +2,12 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/tools/import/import_core.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QPushButton>
 
@@ -59,7 +62,15 @@ void PreviousNextImportPage::changeEvent(QEvent* event)
 void PreviousNextImportPage::setStep(int step)
 {
     m_step = step;
-    showStep(m_flow.makeStep(step));
+    QWidget* shown = m_flow.makeStep(step);
+    showStep(shown);
+    // Next goes on the last step: the focus it held goes to the step's own main action.
+    QAbstractButton* main = nullptr;
+    if (shown)
+        for (auto* button : shown->findChildren<QAbstractButton*>())
+            if (isMainAction(button))
+                main = button;
+    setFocusSuccessor(m_next, main);
     refresh();
 }
 

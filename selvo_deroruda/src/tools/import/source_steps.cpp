@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/tools/import/import_core.h"
 #include "selvo_deroruda/src/tools/import/import_steps.h"
@@ -191,6 +192,7 @@ public:
         layout->addWidget(m_line);
         m_import = importButton(t.title(), icons::rounded("download"), true, column);
         m_import->setObjectName(QStringLiteral("importProducts"));
+        markMainAction(m_import);
         layout->addWidget(m_import, 0, Qt::AlignHCenter);
         m_back = importButton(t.back(), icons::rounded("arrow_back", true), false, column);
         m_back->setObjectName(QStringLiteral("leaveImport"));

@@ -1281,6 +1281,31 @@ TEST_F(ImportApp, AFailedCheckLeavesTheCursorInTheAddress)
     }
 }
 
+// Enter on Next reaches the run step, whose Import takes the focus Next held:
+// the next Enter imports there and never goes back a step.
+TEST_F(ImportApp, EnterOnNextThenEnterImportsTheSelection)
+{
+    auto* page = open<StoreinoImportPage>(QStringLiteral("/stores/s1/tools/import/storeino"));
+    ASSERT_TRUE(page);
+    auto* field = page->findChild<QLineEdit*>(QStringLiteral("storeUrlField"));
+    QTest::mouseClick(field, Qt::LeftButton);
+    field->setText(QStringLiteral("https://demo.storeino.com"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return page->step() == 1; }));
+    page->provider()->toggleProductSelection(QStringLiteral("st-demo-2"));
+    auto* next = page->findChild<QPushButton*>(QStringLiteral("wizardNext"));
+    ASSERT_TRUE(waitUntil([&] { return next->isVisible() && next->isEnabled(); }));
+    next->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(next, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return page->step() == 2; }));
+    auto* import = page->findChild<QPushButton*>(QStringLiteral("importProducts"));
+    ASSERT_TRUE(waitUntil([&] { return import && QApplication::focusWidget() == import; }, 2000))
+        << "the focus is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return productPosts() == 1 && !page->provider()->isImporting(); }));
+    EXPECT_EQ(page->step(), 2);
+}
+
 TEST_F(ImportApp, FoorwebWizardFetchesBySubdomainAndImportsTheSelection)
 {
     for (const char* language : {"ar", "fr", "en"}) {
