@@ -192,8 +192,7 @@ private:
         const Unseen unseen = std::exchange(m_unseen, Unseen::no);
         if (!fromNothing && unseen == Unseen::home && !qobject_cast<OverlayEntry*>(focus)) {
             focus->setFocus(Qt::TabFocusReason);
-            watch(focus);
-            follow();
+            markInPlace(focus);
             return true;
         }
         QWidget* first = nullptr;
@@ -208,11 +207,22 @@ private:
         if (!first)
             return false;
         first->setFocus(Qt::TabFocusReason);
-        if (first == focus) {
-            watch(focus);
-            follow();
-        }
+        if (first == focus)
+            markInPlace(focus);
         return true;
+    }
+
+    // The keys mark the control that holds the focus already (no focus event
+    // comes): the ring around it, or its own mark.
+    void markInPlace(QWidget* focus)
+    {
+        setKeyFocus(focus);
+        if (marksItself(focus)) {
+            clear();
+            return;
+        }
+        watch(focus);
+        follow();
     }
 
     void focusIn(QWidget* widget, Qt::FocusReason reason)
@@ -246,7 +256,8 @@ private:
         m_lastFocus = widget;
         setKeyFocus(keyboard && !widget->isWindow() && !qobject_cast<OverlayEntry*>(widget) ? widget : nullptr);
         m_unseen = Unseen::no;
-        if (!keyboard && !widget->isWindow() && !marksItself(widget)) {
+        // A field shows its focus by itself; a painted control's mark waits for the keys as the ring does.
+        if (!keyboard && !widget->isWindow() && (!marksItself(widget) || widget->property("ownFocusMark").toBool())) {
             if (reason == Qt::ActiveWindowFocusReason)
                 m_unseen = Unseen::pickedByQt;
             else if (reason == Qt::OtherFocusReason)  // not Qt handing it on off a hidden control

@@ -224,6 +224,19 @@ QPainterPath squircle(const QRectF& rect, double radius)
     return path;
 }
 
+void paintItemFocusMark(QPainter& painter, const QRectF& item, double radius, const QColor& mark, const QColor& window,
+                        QPainterPath (*shape)(const QRectF&, double))
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(mark, 3));
+    painter.drawPath(shape(item.adjusted(1.5, 1.5, -1.5, -1.5), radius - 1.5));
+    painter.setPen(QPen(window, 1.5));
+    painter.drawPath(shape(item.adjusted(3.75, 3.75, -3.75, -3.75), radius - 3.75));
+    painter.restore();
+}
+
 namespace {
 
 // A shadow as one picture: the grown outlines of the shape, widest first, each

@@ -37,6 +37,12 @@ void paintSwitch(QPainter& painter, const QRectF& track, bool on, bool enabled, 
 // ones, as on a pill, where they do not fit).
 [[nodiscard]] QPainterPath squircle(const QRectF& rect, double radius);
 
+// The keyboard mark a painted grid draws on its current item `item` (corner
+// `radius`, outline made by `shape`): a 3-pixel line of `mark` and inside it a
+// thin line of `window`, which shows on an item as dark as the mark.
+void paintItemFocusMark(QPainter& painter, const QRectF& item, double radius, const QColor& mark, const QColor& window,
+                        QPainterPath (*shape)(const QRectF&, double) = roundedRect);
+
 // A soft drop shadow under `shape`, `elevation` deep.
 void paintShadow(QPainter& painter, const QPainterPath& shape, double elevation, const QColor& color);
 

@@ -2004,7 +2004,8 @@ TEST_F(KitKeysTest, TabScrollsASidewaysRowToTheButtonItReaches)
 
 // The first Tab from a focus the user has not seen: Qt's own pick as the
 // window became active gives way to the first control in reading order; a
-// home the code chose is marked where it stands; after a click Tab moves on.
+// home the code chose is marked where it stands (also one painting its own
+// mark); after a click Tab moves on.
 TEST_F(KitKeysTest, TheFirstTabFromAFocusNotSeenYet)
 {
     struct Case {
@@ -2017,6 +2018,7 @@ TEST_F(KitKeysTest, TheFirstTabFromAFocusNotSeenYet)
         {"nothing focused", "third", Qt::NoFocusReason, {"first", "second", "third"}},
         {"picked by Qt on activation", "third", Qt::ActiveWindowFocusReason, {"first", "second", "third"}},
         {"a home the code chose", "second", Qt::OtherFocusReason, {"second", "third", "first"}},
+        {"a home the code chose that paints its own mark", "painted", Qt::OtherFocusReason, {"painted", "third", "first"}},
         {"clicked", "second", Qt::MouseFocusReason, {"third", "first", "second"}},
     };
     for (const Language language : {Language::en, Language::ar})
@@ -2029,6 +2031,16 @@ TEST_F(KitKeysTest, TheFirstTabFromAFocusNotSeenYet)
                 auto* b = new QPushButton(QString::fromLatin1(name), page);
                 b->setObjectName(QString::fromLatin1(name));
                 row->insertWidget(0, b);
+            }
+            if (QLatin1String(c.focused) == QLatin1String("painted")) {  // in the second's place
+                QWidget* second = page->findChild<QWidget*>(QStringLiteral("second"));
+                auto* painted = new RoundButton(page);
+                painted->setObjectName(QStringLiteral("painted"));
+                painted->setFixedSize(40, 40);
+                painted->setFocusPolicy(Qt::StrongFocus);
+                painted->setProperty("ownFocusMark", true);
+                delete row->replaceWidget(second, painted);
+                delete second;
             }
             setReadingTabOrder(page, {{page}});
             page->show();
@@ -2046,8 +2058,10 @@ TEST_F(KitKeysTest, TheFirstTabFromAFocusNotSeenYet)
             for (int i = 0; i < 3; ++i) {
                 QTest::keyClick(keyTarget(), Qt::Key_Tab);
                 settle();
-                walked << (window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"));
-                EXPECT_EQ(focusRingTarget(), window->focusWidget());
+                QWidget* focus = window->focusWidget();
+                walked << (focus ? focus->objectName() : QStringLiteral("none"));
+                EXPECT_EQ(focusRingTarget(), focus && focus->property("ownFocusMark").toBool() ? nullptr : focus);
+                EXPECT_TRUE(showsFocusMark(focus));
             }
             EXPECT_EQ(walked.join(QLatin1Char(' ')), c.walked.join(QLatin1Char(' ')));
         }

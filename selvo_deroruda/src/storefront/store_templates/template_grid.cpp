@@ -121,14 +121,8 @@ void TemplateGrid::paintEvent(QPaintEvent* event)
     for (int i = 0; i < int(m_shown.size()); ++i)
         if (tileRect(i).intersects(QRectF(event->rect())))
             paintTile(p, i);
-    if (const int at = current(); at >= 0 && showsFocusMark(this)) {
-        const QRectF tile = tileRect(at);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(focusRingColor(this), 3));
-        p.drawPath(squircle(tile.adjusted(1.5, 1.5, -1.5, -1.5), kCardBorderRadius - 1.5));
-        p.setPen(QPen(palette().window().color(), 1.5));  // shows on a tile as dark as the mark
-        p.drawPath(squircle(tile.adjusted(3.75, 3.75, -3.75, -3.75), kCardBorderRadius - 3.75));
-    }
+    if (const int at = current(); at >= 0 && showsFocusMark(this))
+        paintItemFocusMark(p, tileRect(at), kCardBorderRadius, focusRingColor(this), palette().window().color(), squircle);
 }
 
 int TemplateGrid::current() const

@@ -2,6 +2,8 @@
 
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
+#include "selvo_deroruda/src/kit/core/item_keys.h"
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
@@ -17,10 +19,13 @@
 #include "selvo_deroruda/src/kit/widgets/cross_fade.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QFontMetricsF>
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,6 +36,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace selvo::ui::import {
@@ -367,6 +373,7 @@ ProductTileGrid::ProductTileGrid(std::function<void(const QString&)> onToggle, Q
     : QListView(parent), m_model(new ProductTileModel(this)), m_onToggle(std::move(onToggle)), m_tile(300, 320)
 {
     setObjectName(QStringLiteral("productTileGrid"));
+    setProperty("ownFocusMark", true);  // on the current tile
     setModel(m_model);
     setItemDelegate(new TileDelegate(this));
     setViewMode(QListView::IconMode);
@@ -461,14 +468,87 @@ void ProductTileGrid::resizeEvent(QResizeEvent* event)
     relayoutTiles();
 }
 
+void ProductTileGrid::toggle(int row)
+{
+    const bool locked = m_look == Look::card && m_model->tile(row).layer == ProductTile::Layer::imported;
+    if (m_onToggle && !locked)
+        m_onToggle(m_model->tile(row).id);
+}
+
 void ProductTileGrid::mouseReleaseEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
-    const bool locked = index.isValid() && m_look == Look::card &&
-                        m_model->tile(index.row()).layer == ProductTile::Layer::imported;
-    if (event->button() == Qt::LeftButton && index.isValid() && m_onToggle && !locked)
-        m_onToggle(m_model->tile(index.row()).id);
+    if (event->button() == Qt::LeftButton && index.isValid()) {
+        setCurrentTile(index.row());
+        toggle(index.row());
+    }
     QListView::mouseReleaseEvent(event);
+}
+
+int ProductTileGrid::currentTile() const
+{
+    const int count = m_model->rowCount();
+    if (count == 0)
+        return -1;
+    for (int row = 0; row < count; ++row)
+        if (m_model->tile(row).id == m_currentId)
+            return row;
+    return std::clamp(m_currentRow, 0, count - 1);
+}
+
+void ProductTileGrid::setCurrentTile(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    m_currentRow = row;
+    m_currentId = m_model->tile(row).id;
+    setAccessibleName(m_model->tile(row).name);
+    const QRect tile = tileRect(row);
+    if (m_grows)
+        ensureVisibleAround(this, tile.center(), tile.width() / 2, tile.height() / 2 + 8);
+    else
+        scrollTo(m_model->index(row));
+    viewport()->update();
+}
+
+void ProductTileGrid::keyPressEvent(QKeyEvent* event)
+{
+    const int at = currentTile();
+    if (const std::optional<int> to = itemStep(event, at, m_model->rowCount(), m_columns, layoutDirection())) {
+        setCurrentTile(*to);
+    } else if (at >= 0 && isRunKey(event)) {
+        if (!event->isAutoRepeat())
+            toggle(at);
+    } else {
+        QListView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ProductTileGrid::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    if (const int at = currentTile(); at >= 0 && showsFocusMark(this))
+        setCurrentTile(at);  // in view, and named
+    viewport()->update();
+}
+
+void ProductTileGrid::focusOutEvent(QFocusEvent* event)
+{
+    QListView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void ProductTileGrid::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    const int at = currentTile();
+    if (at < 0 || !showsFocusMark(this))
+        return;
+    QPainter p(viewport());
+    paintItemFocusMark(p, QRectF(tileRect(at)).adjusted(2, 2, -2, -2), m_look == Look::card ? 12 : 14, focusRingColor(this),
+                       palette().window().color());
 }
 
 QWidget* centredCard(QWidget* content, QWidget* parent)

@@ -72,7 +72,9 @@ private:
 };
 
 // The painted grid of product tiles: at most 300 wide and 320 high, 16 apart
-// (compact: 200, 280, 8). A tap anywhere on a tile toggles it.
+// (compact: 200, 280, 8). A tap anywhere on a tile toggles it; the grid is one
+// Tab stop whose arrows, Home and End walk the tiles in reading order, and
+// Enter or Space toggles the current one (marked while the focus ring shows).
 // The card look (Storeino, Foorweb): a square picture over the name and prices,
 // a badge for a selected or imported product, each tile 0.7 times as wide as
 // high, 16 apart; imported tiles take no taps.
@@ -98,12 +100,23 @@ public:
     };
     [[nodiscard]] LogoPhase logoPhase() const;
 
+    // The tile the keys act on; -1 without tiles.
+    [[nodiscard]] int currentTile() const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void relayoutTiles();
+    void setCurrentTile(int row);
+    void toggle(int row);
+    QString m_currentId;  // the current tile's product, kept across new tiles
+    int m_currentRow = 0;
     ProductTileModel* m_model;
     void fitHeight();
     void followImporting();

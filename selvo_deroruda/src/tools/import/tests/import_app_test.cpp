@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/app/tests/snack_texts.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/catalogue/products/merchant_store_products_view.h"
@@ -1279,6 +1280,48 @@ TEST_F(ImportApp, AFailedCheckLeavesTheCursorInTheAddress)
         EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == field; }, 2000))
             << "the focus is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
     }
+}
+
+// The product grid is one Tab stop the keys walk in reading order: Enter or
+// Space toggles the tile they are on, as a click does.
+TEST_F(ImportApp, TheProductGridSelectsFromTheKeys)
+{
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        const bool rtl = QLatin1String(language) == QLatin1String("ar");
+        auto* page = open<YouCanImportPage>(QStringLiteral("/stores/s1/tools/import/youcan"));
+        ASSERT_TRUE(page);
+        page->findChild<QLineEdit*>(QStringLiteral("storeUrlField"))->setText(QStringLiteral("my-shop.youcan.shop"));
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("checkStore")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return page->step() == 1; }));
+        auto* grid = page->findChild<ProductTileGrid*>();
+        ASSERT_TRUE(waitUntil([&] { return grid && grid->isVisible() && grid->tiles()->rowCount() == 6; }));
+        QTest::keyClick(grid, Qt::Key_Shift);  // the keyboard is the last input: the mark shows
+        grid->setFocus(Qt::TabFocusReason);
+        const QStringList ids = [&] {
+            QStringList out;
+            for (int row = 0; row < grid->tiles()->rowCount(); ++row)
+                out << grid->tiles()->tile(row).id;
+            return out;
+        }();
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_EQ(page->provider()->selectedProductIds(), QStringList{ids[0]});
+        QTest::keyClick(grid, rtl ? Qt::Key_Left : Qt::Key_Right);  // the next one in reading order
+        QTest::keyClick(grid, Qt::Key_Space);
+        EXPECT_EQ(page->provider()->selectedProductIds(), (QStringList{ids[0], ids[1]}));
+        QTest::keyClick(grid, Qt::Key_End);
+        EXPECT_EQ(grid->currentTile(), 5);
+        EXPECT_TRUE(showsFocusMark(grid));  // on the current tile, with no ring around the whole grid
+        EXPECT_EQ(focusRingTarget(), nullptr);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Home);
+        QTest::keyClick(grid, Qt::Key_Return);  // off again
+        EXPECT_EQ(page->provider()->selectedProductIds(), (QStringList{ids[1], ids[5]}));
+        auto* confirm = page->findChild<QPushButton*>(QStringLiteral("confirmSelection"));
+        EXPECT_TRUE(waitUntil([&] { return confirm->isEnabled(); }));
+    }
+    useLanguage("en");
 }
 
 // Enter on Next reaches the run step, whose Import takes the focus Next held:
