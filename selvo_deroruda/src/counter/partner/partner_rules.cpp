@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_partners_program.h"
 
+#include "selvo/core/http_types.h"
 #include "selvo/core/validation_exception.h"
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #define SELVO_PARTNER_SUPPORT_WHATSAPP "213770000000"
 #endif
 
+#include <algorithm>
 #include <cmath>
 
 namespace selvo::ui::partner {
@@ -250,6 +252,32 @@ QString errorTextForm(const std::exception_ptr& error)
     } catch (...) {
         return QStringLiteral("Unknown error");
     }
+}
+
+bool transferOutcomeUnknown(const std::exception_ptr& failure)
+{
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SelvoValidationException&) {
+        return false;
+    } catch (const HttpException& e) {
+        const std::optional<int> status = e.statusCode();
+        return !status || *status >= 500;
+    } catch (...) {
+        return true;
+    }
+}
+
+bool ledgerHolds(const std::vector<Transfer>& newest, const std::set<std::string>& before, const SentTransfer& sent)
+{
+    return std::any_of(newest.begin(), newest.end(), [&](const Transfer& entry) {
+        return !before.contains(entry.id) && entry.type.value() == TransferType::userTransfer &&
+               entry.debitAccountId == sent.senderId &&
+               (!sent.recipientId || entry.creditAccountId == *sent.recipientId) &&
+               std::llround(entry.amount.toDouble() * 100) == sent.centimes;
+    });
 }
 
 PortalLayout portalLayout(int width)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/transfers/qr_code_payload.h"
+#include "selvo/transfers/transfer.h"
 
 #include <QString>
 #include <QUrl>
@@ -8,7 +9,10 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace selvo::i18n {
 class Translations;
@@ -93,6 +97,27 @@ struct MappedTransferError final {
 [[nodiscard]] MappedTransferError mapTransferError(QString text);
 // An error's text form: a validation error lists its violations, others give their message.
 [[nodiscard]] QString errorTextForm(const std::exception_ptr& error);
+
+// --- a transfer whose answer was lost ---
+
+// Whether a failed transfer may have gone through all the same: no answer came
+// (no connection, a time-out), the server failed (5xx), or a success answer
+// could not be read. A refusal (4xx) moved nothing.
+[[nodiscard]] bool transferOutcomeUnknown(const std::exception_ptr& failure);
+
+// A transfer as sent, to know it again in the ledger.
+struct SentTransfer final {
+    std::string senderId;
+    std::optional<std::string> recipientId;  // none: sent to an e-mail or a phone
+    std::int64_t centimes = 0;
+    std::optional<QString> note;
+    bool operator==(const SentTransfer&) const = default;
+};
+// Whether the sender's newest transfers hold that one among those not in
+// `before` (the ids the same page held before it was sent): a user transfer
+// from the sender, of that amount, to that recipient when known.
+[[nodiscard]] bool ledgerHolds(const std::vector<Transfer>& newest, const std::set<std::string>& before,
+                               const SentTransfer& sent);
 
 // --- the portal ---
 

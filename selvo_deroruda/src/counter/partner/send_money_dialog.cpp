@@ -75,6 +75,58 @@ Glyph kindIcon(UserInputType type)
     return icons::rounded("badge");
 }
 
+// The ids of the account's newest transfers.
+QCoro::Task<std::set<std::string>> newestTransferIds(PartnerCallsRef calls, std::string accountId)
+{
+    auto listing = calls->listTransfers(1, QString::fromStdString(accountId));
+    const ListResponse<Transfer> page = co_await std::move(listing);
+    std::set<std::string> ids;
+    for (const Transfer& transfer : page.data)
+        ids.insert(transfer.id);
+    co_return ids;
+}
+
+// Whether the sender's ledger shows the transfer since `before`, or why it could not be read.
+struct LedgerLook {
+    bool found = false;
+    std::exception_ptr unread;
+};
+QCoro::Task<LedgerLook> lookInLedger(PartnerCallsRef calls, SentTransfer sent, std::set<std::string> before)
+{
+    LedgerLook look;
+    try {
+        auto listing = calls->listTransfers(1, QString::fromStdString(sent.senderId));
+        const ListResponse<Transfer> page = co_await std::move(listing);
+        look.found = ledgerHolds(page.data, before, sent);
+    } catch (...) {
+        look.unread = std::current_exception();
+    }
+    co_return look;
+}
+
+// What a failed transfer tells: a refusal's message in the dialog's words,
+// anything else (no answer, the server's failure) the kit's wording.
+Wording transferFailureWording(const std::exception_ptr& failure)
+{
+    if (transferOutcomeUnknown(failure))
+        return failureWording(failure);
+    switch (mapTransferError(errorTextForm(failure)).kind) {
+    case TransferError::userNotFound:
+        return dialogText(&DialogTexts::userNotFound);
+    case TransferError::insufficientBalance:
+        return dialogText(&DialogTexts::insufficientBalance);
+    case TransferError::keepMinimum:
+        return dialogText(&DialogTexts::youMustKeepAtLeast500);
+    case TransferError::overLimit:
+        return overLimitText(QStringLiteral("—"));
+    case TransferError::toYourself:
+        return dialogText(&DialogTexts::youCannotSendMoneyToYourself);
+    case TransferError::other:
+        break;
+    }
+    return failureWording(failure);
+}
+
 std::optional<QString> nameOf(const User& user)
 {
     return user.name ? std::optional<QString>(QString::fromStdString(*user.name)) : std::nullopt;
@@ -594,49 +646,77 @@ QCoro::Task<> SendMoneyDialog::sendMoney()
     const QString noteText = m_note->toPlainText().trimmed();
     const std::optional<QString> note = noteText.isEmpty() ? std::nullopt : std::optional<QString>(noteText);
     const double amount = sentAmount(check.centimes);
+    const SentTransfer transfer{.senderId = auth->currentUser()->id,
+                                .recipientId = recipientId ? std::optional<std::string>(recipientId->toStdString()) : std::nullopt,
+                                .centimes = check.centimes,
+                                .note = note};
+    const PartnerCallsRef calls = m_options.calls;
+    const auto tell = [this](Wording why) {
+        m_sending = false;
+        m_error = std::move(why);
+        render();
+        setRouteWorking(this, false);
+    };
 
     QPointer<SendMoneyDialog> self(this);
-    std::exception_ptr failure;
-    try {
-        co_await m_options.calls->transferMoney(amount, note, recipientId, recipientEmail, recipientPhone);
-    } catch (...) {
-        failure = std::current_exception();
+    if (!m_ledgerBefore) {
+        // Read before the first try, so that a transfer whose answer is lost can be found afterwards.
+        std::optional<std::set<std::string>> before;
+        try {
+            auto reading = newestTransferIds(calls, transfer.senderId);
+            before = co_await std::move(reading);
+        } catch (...) {
+            before.reset();  // nothing to compare with: a lost answer is told as it is
+        }
+        if (!self)
+            co_return;
+        m_ledgerBefore = std::move(before);
     }
-    if (!self)
-        co_return;  // closed meanwhile: nothing to show
-    if (!failure) {
-        showFloatingSnackBar(this, [sent = wholeText(std::round(amount))](const i18n::Translations& texts) {
-            return dialogIn(texts).successfullySentDzd(sent);
+    bool landed = false;
+    if (m_unsettled == transfer && m_ledgerBefore) {
+        // The last try's answer was lost: it is sent again only once the ledger shows it did not go through.
+        auto looking = lookInLedger(calls, transfer, *m_ledgerBefore);
+        const LedgerLook look = co_await std::move(looking);
+        if (!self)
+            co_return;
+        if (look.unread) {
+            tell(failureWording(look.unread));
+            co_return;
+        }
+        m_unsettled.reset();
+        landed = look.found;
+    }
+    std::exception_ptr failure;
+    if (!landed) {
+        try {
+            auto sending = calls->transferMoney(amount, note, recipientId, recipientEmail, recipientPhone);
+            co_await std::move(sending);
+            landed = true;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;  // closed meanwhile: nothing to show
+        if (failure && transferOutcomeUnknown(failure) && m_ledgerBefore) {
+            auto looking = lookInLedger(calls, transfer, *m_ledgerBefore);
+            const LedgerLook look = co_await std::move(looking);
+            if (!self)
+                co_return;
+            landed = look.found;
+            if (look.unread)
+                m_unsettled = transfer;  // still unknown: the next try looks first
+        }
+    }
+    if (landed) {
+        showFloatingSnackBar(this, [shown = wholeText(std::round(amount))](const i18n::Translations& texts) {
+            return dialogIn(texts).successfullySentDzd(shown);
         });
         emit sent(amount);
         if (Route* route = Route::of(this))
             route->close(true);
         co_return;
     }
-    m_sending = false;
-    const MappedTransferError mapped = mapTransferError(errorTextForm(failure));
-    switch (mapped.kind) {
-    case TransferError::userNotFound:
-        m_error = dialogText(&DialogTexts::userNotFound);
-        break;
-    case TransferError::insufficientBalance:
-        m_error = dialogText(&DialogTexts::insufficientBalance);
-        break;
-    case TransferError::keepMinimum:
-        m_error = dialogText(&DialogTexts::youMustKeepAtLeast500);
-        break;
-    case TransferError::overLimit:
-        m_error = overLimitText(QStringLiteral("—"));
-        break;
-    case TransferError::toYourself:
-        m_error = dialogText(&DialogTexts::youCannotSendMoneyToYourself);
-        break;
-    case TransferError::other:
-        m_error = failureWording(failure);
-        break;
-    }
-    render();
-    setRouteWorking(this, false);
+    tell(transferFailureWording(failure));
 }
 
 QCoro::Task<> showSendMoneyDialog(QWidget* context, SendMoneyOptions options)

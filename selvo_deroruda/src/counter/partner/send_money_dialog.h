@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -106,6 +108,10 @@ private:
     std::optional<UserInputType> m_manualRecipientType;
     bool m_searching = false;
     bool m_sending = false;
+    // The ids of the sender's newest transfers before the first try, and a try
+    // whose answer was lost: it is looked for there before it is sent again.
+    std::optional<std::set<std::string>> m_ledgerBefore;
+    std::optional<SentTransfer> m_unsettled;
     std::optional<Wording> m_error;  // read again as the language changes
 
     LoadingBox* m_loading = nullptr;

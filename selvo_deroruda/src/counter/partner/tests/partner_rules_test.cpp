@@ -1,7 +1,11 @@
 // The partner portal's rules: receive codes read strictly and leniently, the
 // recipient's kind, its search pair and delay, the masks, the amount checks in
-// centimes and the mapping of refused transfers.
+// centimes, the mapping of refused transfers and how a transfer whose answer
+// was lost is known again in the ledger.
 #include "selvo_deroruda/src/counter/partner/partner_rules.h"
+
+#include "selvo/core/http_types.h"
+#include "selvo/core/validation_exception.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -152,6 +156,61 @@ TEST(SendMoney, RefusedTransfersMapToTheirMessages)
     for (const auto& c : cases)
         EXPECT_EQ(mapTransferError(QString::fromUtf8(c.error)).kind, c.kind) << c.error;
     EXPECT_EQ(mapTransferError(QStringLiteral("Exception: Server down")).text, QStringLiteral("Server down"));
+}
+
+TEST(SendMoney, OnlyAFailureWithoutARefusalMayHaveMovedTheMoney)
+{
+    HttpResponse refused;
+    refused.statusCode = 422;
+    HttpResponse down;
+    down.statusCode = 503;
+    const struct {
+        const char* name;
+        std::exception_ptr failure;
+        bool unknown;
+    } cases[] = {
+        {"no connection", std::make_exception_ptr(HttpException(HttpException::Kind::Transport, "reset")), true},
+        {"a time-out", std::make_exception_ptr(HttpException(HttpException::Kind::Timeout, "timed out")), true},
+        {"the server's failure", std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HTTP 503", down)), true},
+        {"a success answer not read", std::make_exception_ptr(std::runtime_error("expected an object")), true},
+        {"a refusal", std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HTTP 422", refused)), false},
+        {"a validation refusal", std::make_exception_ptr(SelvoValidationException({SelvoViolation{.message = "Insufficient balance"}})), false},
+        {"nothing", nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(transferOutcomeUnknown(c.failure), c.unknown) << c.name;
+}
+
+TEST(SendMoney, ALostTransferIsAUserTransferOfItsAmountNewToTheLedger)
+{
+    const auto entry = [](const char* id, const char* from, const char* to, double amount, TransferType type) {
+        Transfer t;
+        t.id = id;
+        t.debitAccountId = from;
+        t.creditAccountId = to;
+        t.amount = Number(amount);
+        t.type = type;
+        return t;
+    };
+    const std::set<std::string> before = {"tr1"};
+    const SentTransfer toU7{.senderId = "u1", .recipientId = "u7", .centimes = 10050};
+    const SentTransfer toAnEmail{.senderId = "u1", .centimes = 10050};
+    const struct {
+        const char* name;
+        Transfer entry;
+        bool forU7, forTheEmail;
+    } cases[] = {
+        {"the transfer", entry("tr2", "u1", "u7", 100.5, TransferType::userTransfer), true, true},
+        {"one already there before", entry("tr1", "u1", "u7", 100.5, TransferType::userTransfer), false, false},
+        {"another amount", entry("tr2", "u1", "u7", 100.0, TransferType::userTransfer), false, false},
+        {"another recipient", entry("tr2", "u1", "u8", 100.5, TransferType::userTransfer), false, true},
+        {"received, not sent", entry("tr2", "u7", "u1", 100.5, TransferType::userTransfer), false, false},
+        {"another kind", entry("tr2", "u1", "u7", 100.5, TransferType::refund), false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ledgerHolds({c.entry}, before, toU7), c.forU7) << c.name;
+        EXPECT_EQ(ledgerHolds({c.entry}, before, toAnEmail), c.forTheEmail) << c.name;
+    }
 }
 
 }  // namespace

@@ -55,6 +55,23 @@ public:
                         1);
     }
 
+    // The first try of a transfer: it reaches the server or not, and its answer is lost either way.
+    static QCoro::Task<Json> failFirstTry(partner::PartnerCallsRef inner, bool lands, std::string lost, double amount,
+                                          std::optional<QString> note, std::optional<QString> id,
+                                          std::optional<QString> email, std::optional<QString> phone)
+    {
+        if (lands) {
+            auto sending = inner->transferMoney(amount, note, id, email, phone);
+            co_await std::move(sending);
+        }
+        throw HttpException(HttpException::Kind::Transport, lost);
+    }
+    static QCoro::Task<ListResponse<Transfer>> unreadableLedger()
+    {
+        throw HttpException(HttpException::Kind::Transport, "Connection closed");
+        co_return ListResponse<Transfer>{};
+    }
+
     QString shownError() const
     {
         auto* banner = find<partner::NoticeBanner>(QStringLiteral("amountError"));
@@ -331,6 +348,67 @@ TEST_F(SendMoneyTest, ASuccessClosesTheDialogOnlyAfterTheAnswerThenRefreshesTheC
     EXPECT_EQ(floatingText(), QStringLiteral("Successfully sent 2100 DA"));
     // The card follows the session read again on a later turn.
     EXPECT_TRUE(waitFor([&] { return card->balanceText() == QLatin1String("500"); })) << card->balanceText().toStdString();
+}
+
+// A transfer whose answer never came may have gone through: the ledger read
+// before the first try tells. One found there is told as sent and never sent
+// again; one not there is told as failed (in the system's words, not read as a
+// refusal) and sent on the next try; while the ledger cannot be read, the next
+// try looks there first.
+TEST_F(SendMoneyTest, ATransferWhoseAnswerWasLostIsLookedForBeforeItIsSentAgain)
+{
+    const struct {
+        const char* name;
+        bool lands;           // the first try reached the server
+        bool checkUnreadable; // the ledger's read after it fails once
+        const char* lost;     // the first try's failure
+    } cases[] = {
+        {"landed, its answer lost", true, false, "Connection closed"},
+        {"lost on its way", false, false, "Host not found"},
+        {"landed, the ledger unreadable once", true, true, "Connection closed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setBalance(2600);
+        const partner::PartnerCallsRef inner = countedCalls();
+        auto calls = std::make_shared<partner::PartnerCalls>(*inner);
+        auto tries = std::make_shared<int>(0);
+        auto reads = std::make_shared<int>(0);
+        calls->transferMoney = [=, lands = c.lands, lost = std::string(c.lost)](
+                                   double amount, std::optional<QString> note, std::optional<QString> id,
+                                   std::optional<QString> email, std::optional<QString> phone) {
+            return ++*tries == 1 ? failFirstTry(inner, lands, lost, amount, note, id, email, phone)
+                                 : inner->transferMoney(amount, note, id, email, phone);
+        };
+        calls->listTransfers = [=, unreadable = c.checkUnreadable](int page, QString account) {
+            return ++*reads == 2 && unreadable ? unreadableLedger() : inner->listTransfers(page, account);
+        };
+        server().clearLog();
+        SendMoneyDialog* dialog = openDialog({.calls = calls});
+        chooseU7(dialog);
+        typeAmount(QStringLiteral("100"));
+        click(find<QPushButton>(QStringLiteral("sendMoneyButton")));
+        ASSERT_TRUE(waitFor([&] { return dialogTask->isReady() || (!dialog->isSending() && dialog->errorMessage()); }));
+        if (c.lands && !c.checkUnreadable) {
+            EXPECT_TRUE(dialogTask->isReady());
+            EXPECT_EQ(floatingText(), QStringLiteral("Successfully sent 100 DA"));
+        } else {
+            ASSERT_FALSE(dialogTask->isReady());
+            EXPECT_FALSE(shownError().isEmpty());
+            EXPECT_NE(shownError(), QStringLiteral("User not found"));
+            click(find<QPushButton>(QStringLiteral("sendMoneyButton")));
+            ASSERT_TRUE(waitFor([&] { return dialogTask->isReady(); }));
+            EXPECT_EQ(floatingText(), QStringLiteral("Successfully sent 100 DA"));
+        }
+        EXPECT_EQ(server().requests("POST", "/users/auth/transfer").size(), 1u) << "one transfer reached the books";
+        EXPECT_EQ(*tries, c.lands ? 1 : 2);
+        double balance = 0;
+        for (const auto& user : server().items("users"))
+            if (user["id"] == "u1")
+                balance = user["wallet"]["balance"].get<double>();
+        EXPECT_EQ(balance, 2500);
+        settle();
+    }
 }
 
 // The router leaving the page the dialog was opened from while the transfer is
