@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/shell/stores/wait_for.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/for_screen.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QEvent>
@@ -83,6 +84,8 @@ POSView::POSView(ReraviriStoresBloc* stores, PosOptions options, QWidget* parent
         m_options.storeId = QString::fromStdString(m_stores->state().store->id);
     build();
     loadArabicFont();
+    // A cart with lines is a sale under way: leaving the page drops it, so it asks first.
+    askBeforeLeavingEdits(this, [this] { return !m_cart.isEmpty(); });
     if (m_stores && !store()) {
         // Opened from a link before the frame has chosen the store, or on a
         // switch the holder has not taken yet: the loads wait for this screen's

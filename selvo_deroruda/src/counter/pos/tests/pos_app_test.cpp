@@ -269,6 +269,19 @@ protected:
         button->click();
     }
 
+    // The point of sale the router shows, once it shows.
+    static POSView* shownView()
+    {
+        POSView* routed = nullptr;
+        waitUntil([&] {
+            for (auto* view : window->findChildren<POSView*>())
+                if (view->isVisible())
+                    routed = view;
+            return routed != nullptr;
+        }, 8000);
+        return routed;
+    }
+
     QTemporaryDir folder;
     std::shared_ptr<pos::testing::PdfPrinters> printers;
     QPointer<POSView> m_view;
@@ -276,13 +289,8 @@ protected:
 
 TEST_F(PosApp, TheRouteOpensTheScreenOnTheCurrentStoreAndAsksForTheCatalogueAndTheStrip)
 {
-    POSView* routed = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (auto* view : window->findChildren<POSView*>())
-            if (view->isVisible())
-                routed = view;
-        return routed != nullptr;
-    }, 8000));
+    POSView* routed = shownView();
+    ASSERT_NE(routed, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !routed->isLoading() && routed->recentProducts().size() == 5; }, 5000));
     std::vector<Pairs> lists;
     for (const auto& r : server->requests("GET", "/products"))
@@ -296,6 +304,43 @@ TEST_F(PosApp, TheRouteOpensTheScreenOnTheCurrentStoreAndAsksForTheCatalogueAndT
                const QWidget* focus = routed->window()->focusWidget();
                return focus ? focus->objectName().toStdString() + " (" + focus->metaObject()->className() + ")" : std::string("nothing");
            }() << ", window active " << routed->window()->isActiveWindow();
+}
+
+// A cart with lines is a sale under way: a way out of the page asks first,
+// Cancel stays with the cart as it was, Confirm leaves; an empty cart leaves at once.
+TEST_F(PosApp, LeavingWithLinesInTheCartAsksFirst)
+{
+    POSView* routed = shownView();
+    ASSERT_NE(routed, nullptr);
+    QPointer<POSView> guard(routed);
+    routed->addToCart(routed->products().front());
+    ASSERT_EQ(routed->cart().size(), 1);
+    auto& router = *application->router();
+    const auto question = []() -> QPushButton* {
+        for (auto* accept : window->findChildren<QPushButton*>(QStringLiteral("confirmAccept")))
+            if (accept->isVisible())
+                return accept;
+        return nullptr;
+    };
+    for (const QString& away : {QStringLiteral("/stores/s1/orders"), QStringLiteral("/stores/s6/pos")}) {
+        router.go(away);
+        ASSERT_TRUE(waitUntil([&] { return question() != nullptr; }, 5000)) << away.toStdString();
+        clickWhenShown("confirmCancel");
+        ASSERT_TRUE(waitUntil([&] { return question() == nullptr && !router.isAskingToLeave(); }, 5000));
+        EXPECT_EQ(router.location(), QStringLiteral("/stores/s1/pos"));
+        ASSERT_TRUE(guard);
+        EXPECT_EQ(guard->cart().size(), 1);
+    }
+    router.go(QStringLiteral("/stores/s1/orders"));
+    clickWhenShown("confirmAccept");
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/orders"), 8000));
+
+    // Back on the point of sale with nothing in the cart: no question.
+    router.go(QStringLiteral("/stores/s1/pos"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/pos"), 8000));
+    router.go(QStringLiteral("/stores/s1/orders"));
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/orders"), 8000));
+    EXPECT_EQ(question(), nullptr);
 }
 
 // A store switch opens the point of sale of the other store: its catalogue and
