@@ -3,7 +3,6 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_partners_program.h"
 
-#include "selvo/core/http_types.h"
 #include "selvo/core/validation_exception.h"
 
 #include <nlohmann/json.hpp>
@@ -251,22 +250,6 @@ QString errorTextForm(const std::exception_ptr& error)
         return QString::fromUtf8(e.what());
     } catch (...) {
         return QStringLiteral("Unknown error");
-    }
-}
-
-bool transferOutcomeUnknown(const std::exception_ptr& failure)
-{
-    if (!failure)
-        return false;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const SelvoValidationException&) {
-        return false;
-    } catch (const HttpException& e) {
-        const std::optional<int> status = e.statusCode();
-        return !status || *status >= 500;
-    } catch (...) {
-        return true;
     }
 }
 

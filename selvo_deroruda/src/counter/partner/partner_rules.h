@@ -100,11 +100,6 @@ struct MappedTransferError final {
 
 // --- a transfer whose answer was lost ---
 
-// Whether a failed transfer may have gone through all the same: no answer came
-// (no connection, a time-out), the server failed (5xx), or a success answer
-// could not be read. A refusal (4xx) moved nothing.
-[[nodiscard]] bool transferOutcomeUnknown(const std::exception_ptr& failure);
-
 // A transfer as sent, to know it again in the ledger.
 struct SentTransfer final {
     std::string senderId;

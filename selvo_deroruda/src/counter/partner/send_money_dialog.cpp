@@ -108,7 +108,7 @@ QCoro::Task<LedgerLook> lookInLedger(PartnerCallsRef calls, SentTransfer sent, s
 // anything else (no answer, the server's failure) the kit's wording.
 Wording transferFailureWording(const std::exception_ptr& failure)
 {
-    if (transferOutcomeUnknown(failure))
+    if (mayHaveLanded(failure))
         return failureWording(failure);
     switch (mapTransferError(errorTextForm(failure)).kind) {
     case TransferError::userNotFound:
@@ -697,7 +697,7 @@ QCoro::Task<> SendMoneyDialog::sendMoney()
         }
         if (!self)
             co_return;  // closed meanwhile: nothing to show
-        if (failure && transferOutcomeUnknown(failure) && m_ledgerBefore) {
+        if (failure && mayHaveLanded(failure) && m_ledgerBefore) {
             auto looking = lookInLedger(calls, transfer, *m_ledgerBefore);
             const LedgerLook look = co_await std::move(looking);
             if (!self)

@@ -26,6 +26,8 @@ struct PosCalls final {
         listProducts;
     std::function<QCoro::Task<Product>(QString productId)> findProduct;
     std::function<QCoro::Task<Order>(OrderCreate body)> createOrder;
+    // The order of that id; none when the server holds none.
+    std::function<QCoro::Task<std::optional<Order>>(QString orderId)> findOrder;
 };
 
 using PosCallsRef = std::shared_ptr<const PosCalls>;

@@ -527,12 +527,45 @@ QCoro::Task<> POSView::createOrder()
     // away only what it sold.
     const std::vector<OrderItem> sold = m_cart.lines();
     const PosCustomer who = customer();
+    if (const Store* current = this->store();
+        current && m_lostSale && m_checkoutId.idFor(m_cart.revision(), who) != m_lostSale->id) {
+        // The sale changed since a checkout whose answer was lost: that order may stand, and
+        // another one of the same lines would sell them twice.
+        const LostSale lost = *m_lostSale;
+        const Store shop = *current;
+        std::optional<Order> earlier;
+        std::exception_ptr unread;
+        try {
+            auto finding = m_options.calls->findOrder(QString::fromStdString(lost.id));
+            earlier = co_await std::move(finding);
+        } catch (const std::exception&) {
+            unread = std::current_exception();
+        }
+        if (!guard)
+            co_return;
+        if (unread) {
+            m_processing = false;
+            render();
+            notify(failureWording(unread), int(PosSnack::error));
+            co_return;
+        }
+        m_lostSale.reset();
+        if (earlier) {
+            // It was made: its lines leave the cart, what came since waits for the next checkout.
+            auto completing = completeSale(*earlier, shop, lost.sold, lost.customer);
+            co_await std::move(completing);
+            co_return;
+        }
+    }
+    std::string id;
+    bool sent = false;
     try {
         if (!this->store())
             throw std::runtime_error("No store selected");
         store = *this->store();
-        const std::string id = m_checkoutId.idFor(m_cart.revision(), who);
+        id = m_checkoutId.idFor(m_cart.revision(), who);
         auto task = m_options.calls->createOrder(posOrderCreate(m_cart, who, store->id, id));
+        sent = true;
         created = co_await std::move(task);
     } catch (const SelvoValidationException& error) {
         failure = std::current_exception();
@@ -552,15 +585,25 @@ QCoro::Task<> POSView::createOrder()
         co_return;
     }
     if (!created) {
+        if (sent)
+            m_lostSale = mayHaveLanded(failure) ? std::optional<LostSale>(LostSale{id, sold, who}) : std::nullopt;
         m_processing = false;
         render();
         notify(failureWording(failure), int(PosSnack::error));
         // A line refused for its product: read it, and a product gone marks its line.
-        for (const std::string& id : refusedProducts)
-            if (m_cart.line(id))
-                readCartLine(id);
+        for (const std::string& productId : refusedProducts)
+            if (m_cart.line(productId))
+                readCartLine(productId);
         co_return;
     }
+    m_lostSale.reset();
+    auto completing = completeSale(*created, *store, sold, who);
+    co_await std::move(completing);
+}
+
+QCoro::Task<> POSView::completeSale(Order order, Store store, std::vector<OrderItem> sold, PosCustomer who)
+{
+    QPointer<POSView> guard(this);
     m_checkoutId.settled();
     m_cart.settle(sold);
     const auto clearSent = [](QLineEdit* field, const QString& sent) {
@@ -573,12 +616,11 @@ QCoro::Task<> POSView::createOrder()
     m_processing = false;
     render();
     notify(newOrderWording(), int(PosSnack::success));
-    const Order order = *created;
     if (m_skipPrintDialog) {
         auto print = printOrderTicket(order);
         co_await std::move(print);
     } else {
-        auto preview = showTicketPreview(this, order, *store, [guard, order] {
+        auto preview = showTicketPreview(this, order, store, [guard, order] {
             if (guard) {
                 auto print = guard->printOrderTicket(order);
                 (void)print;

@@ -89,6 +89,11 @@ public:
     void showCartSheet();
     QCoro::Task<> createOrder();
     QCoro::Task<> printOrderTicket(Order order);
+    // The order id of a checkout whose answer was lost, while it is not known whether it was made.
+    [[nodiscard]] std::optional<std::string> lostSaleId() const
+    {
+        return m_lostSale ? std::optional<std::string>(m_lostSale->id) : std::nullopt;
+    }
 
 signals:
     // After every change of what the screen shows.
@@ -126,6 +131,9 @@ private:
     void placeCartBar();
     void scanBarcode();
     void notify(Wording text, int kind, std::optional<SnackBarAction> action = {});
+    // A sale made: what it sold leaves the cart (what was added since stays), the
+    // customer fields sent are emptied, then its ticket.
+    QCoro::Task<> completeSale(Order order, Store store, std::vector<OrderItem> sold, PosCustomer who);
     [[nodiscard]] QString symbol() const;
     // The holder's current store while it is this screen's, else none.
     [[nodiscard]] const Store* store() const;
@@ -152,6 +160,14 @@ private:
     bool m_processing = false;
     PosCart m_cart;
     CheckoutId m_checkoutId;
+    // A checkout whose answer was lost (no answer, the server's failure): before
+    // another order is made of a cart changed since, the server is asked for it.
+    struct LostSale {
+        std::string id;
+        std::vector<OrderItem> sold;
+        PosCustomer customer;
+    };
+    std::optional<LostSale> m_lostSale;
     std::map<std::string, std::uint64_t> m_lineReads;  // product id -> the read of its line that counts
     std::uint64_t m_lineReadCount = 0;
     std::vector<std::string> m_shownDeleted;  // the lines the cart shows marked deleted

@@ -67,6 +67,22 @@ Wording failureWording(const std::exception_ptr& error)
     return [error](const i18n::Translations& t) { return serverFailureText(error, kitTexts(t).somethingWentWrong); };
 }
 
+bool mayHaveLanded(const std::exception_ptr& failure)
+{
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SelvoValidationException&) {
+        return false;
+    } catch (const HttpException& e) {
+        const std::optional<int> status = e.statusCode();
+        return !status || *status >= 500;
+    } catch (...) {
+        return true;
+    }
+}
+
 SelvoValidationException validationErrorFrom(std::exception_ptr error, const QString& genericMessage)
 {
     try {

@@ -49,4 +49,9 @@ private:
 // for what says nothing to them (a status line, a program's own English text).
 [[nodiscard]] Wording failureWording(const std::exception_ptr& error);
 
+// Whether a failed write may have been carried out all the same: no answer came
+// (no connection, a time-out), the server failed (5xx), or a success answer
+// could not be read. A refusal (4xx) changed nothing.
+[[nodiscard]] bool mayHaveLanded(const std::exception_ptr& failure);
+
 }  // namespace selvo::ui

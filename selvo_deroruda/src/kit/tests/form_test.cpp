@@ -173,6 +173,8 @@ TEST_F(Forms, failuresShowTheServerMessagesOrTheSingleGenericOne)
 
 // A failure's text: the server's messages, the transport's own (translated)
 // reason when no answer came, else the generic text, never a status line.
+// What a failure shows, and whether the write it ended may have been carried out
+// all the same (only a refusal is sure to have changed nothing).
 TEST(FailureText, MessagesTransportReasonsOrTheGenericText)
 {
     const QString generic = QStringLiteral("Something went wrong");
@@ -183,19 +185,23 @@ TEST(FailureText, MessagesTransportReasonsOrTheGenericText)
         const char* name;
         std::exception_ptr error;
         QString shown;
+        bool mayHaveLanded;
     } cases[] = {
         {"422", thrown(unprocessable(R"({"errors":[{"message":"Slug is taken"},{"message":"Name is required"}]})")),
-         QStringLiteral("Slug is taken\nName is required")},
+         QStringLiteral("Slug is taken\nName is required"), false},
         {"validation", thrown(SelvoValidationException({{"Phone is invalid", "regex", "phone"}})),
-         QStringLiteral("Phone is invalid")},
-        {"500", thrown(HttpException(HttpException::Kind::BadResponse, "HTTP 500", down)), generic},
+         QStringLiteral("Phone is invalid"), false},
+        {"500", thrown(HttpException(HttpException::Kind::BadResponse, "HTTP 500", down)), generic, true},
         {"no answer", thrown(HttpException(HttpException::Kind::Transport, "Pas de connexion internet")),
-         QStringLiteral("Pas de connexion internet")},
-        {"timed out", thrown(HttpException(HttpException::Kind::Timeout, "Délai dépassé")), QStringLiteral("Délai dépassé")},
-        {"any other", thrown(std::runtime_error("boom")), generic},
+         QStringLiteral("Pas de connexion internet"), true},
+        {"timed out", thrown(HttpException(HttpException::Kind::Timeout, "Délai dépassé")), QStringLiteral("Délai dépassé"), true},
+        {"any other (a success answer not read)", thrown(std::runtime_error("boom")), generic, true},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(failureText(c.error, generic), c.shown) << c.name;
+        EXPECT_EQ(mayHaveLanded(c.error), c.mayHaveLanded) << c.name;
+    }
+    EXPECT_FALSE(mayHaveLanded(nullptr));
 }
 
 TEST_F(Forms, theDialogKeepsTheOldMessagesDuringARetryWhileThePanelClearsThem)

@@ -4,8 +4,6 @@
 // was lost is known again in the ledger.
 #include "selvo_deroruda/src/counter/partner/partner_rules.h"
 
-#include "selvo/core/http_types.h"
-#include "selvo/core/validation_exception.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -156,29 +154,6 @@ TEST(SendMoney, RefusedTransfersMapToTheirMessages)
     for (const auto& c : cases)
         EXPECT_EQ(mapTransferError(QString::fromUtf8(c.error)).kind, c.kind) << c.error;
     EXPECT_EQ(mapTransferError(QStringLiteral("Exception: Server down")).text, QStringLiteral("Server down"));
-}
-
-TEST(SendMoney, OnlyAFailureWithoutARefusalMayHaveMovedTheMoney)
-{
-    HttpResponse refused;
-    refused.statusCode = 422;
-    HttpResponse down;
-    down.statusCode = 503;
-    const struct {
-        const char* name;
-        std::exception_ptr failure;
-        bool unknown;
-    } cases[] = {
-        {"no connection", std::make_exception_ptr(HttpException(HttpException::Kind::Transport, "reset")), true},
-        {"a time-out", std::make_exception_ptr(HttpException(HttpException::Kind::Timeout, "timed out")), true},
-        {"the server's failure", std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HTTP 503", down)), true},
-        {"a success answer not read", std::make_exception_ptr(std::runtime_error("expected an object")), true},
-        {"a refusal", std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HTTP 422", refused)), false},
-        {"a validation refusal", std::make_exception_ptr(SelvoValidationException({SelvoViolation{.message = "Insufficient balance"}})), false},
-        {"nothing", nullptr, false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(transferOutcomeUnknown(c.failure), c.unknown) << c.name;
 }
 
 TEST(SendMoney, ALostTransferIsAUserTransferOfItsAmountNewToTheLedger)

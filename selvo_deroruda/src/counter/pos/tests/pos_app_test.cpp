@@ -3,6 +3,7 @@
 // checkout sends and how a failed one is repeated, and where the ticket goes;
 // screenshots in three languages with SCREENSHOT_DIR.
 #include "selvo/core/change_notices.h"
+#include "selvo/core/http_types.h"
 #include "selvo/products/product_repository.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/app_locale.h"
@@ -180,10 +181,10 @@ protected:
     }
 
     // A screen of the test over the window, with PDF printers.
-    POSView* place(int width = 1280, int height = 760, QString fontPath = {})
+    POSView* place(int width = 1280, int height = 760, QString fontPath = {}, pos::PosCallsRef calls = pos::sdkPosCalls())
     {
         printers = std::make_shared<pos::testing::PdfPrinters>(folder.path(), std::vector<pos::PrinterEntry>{});
-        m_view = new POSView(scope()->holder<ReraviriStoresBloc>(), pos::PosOptions{pos::sdkPosCalls(), printers, std::move(fontPath)}, window.get());
+        m_view = new POSView(scope()->holder<ReraviriStoresBloc>(), pos::PosOptions{std::move(calls), printers, std::move(fontPath)}, window.get());
         m_view->setGeometry(0, 0, width, height);
         m_view->setAutoFillBackground(true);
         m_view->show();
@@ -226,6 +227,15 @@ protected:
         for (const char* code : {"SH-40", "SH-40", "SH-40", "t3", "t3"})
             enter(QString::fromLatin1(code));
         ASSERT_EQ(m_view->cart().size(), 2);
+    }
+    // A checkout's first try: it reaches the server or not, and its answer is lost either way.
+    static QCoro::Task<Order> loseTheAnswer(pos::PosCallsRef inner, OrderCreate body, bool lands)
+    {
+        if (lands) {
+            auto creating = inner->createOrder(std::move(body));
+            co_await std::move(creating);
+        }
+        throw HttpException(HttpException::Kind::Transport, "Connection closed");
     }
     // A product written elsewhere (the product editor, a teammate): the
     // catalogue lists it so from now on and a notice tells the change.
@@ -948,6 +958,59 @@ TEST_F(PosApp, AFailedCheckoutKeepsTheCartAndRepeatsTheSameOrderId)
     QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return orderPosts().size() == 4; }, 5000));
     EXPECT_NE(orderPosts()[3]["id"], posts[2]["id"]);
+}
+
+// A checkout whose answer was lost may have made its order. Once the sale
+// changed since (a scan, a customer field), the server is asked for that order
+// before another is made: found, its lines leave the cart and it is told, so they
+// are never sold twice, and what came since waits for the next checkout; not
+// found, the whole cart is sold under a new id.
+TEST_F(PosApp, ACheckoutWhoseAnswerWasLostIsLookedForBeforeTheChangedCartIsSold)
+{
+    for (const bool lands : {true, false}) {
+        SCOPED_TRACE(lands ? "the order was made" : "the request never arrived");
+        const pos::PosCallsRef inner = pos::sdkPosCalls();
+        auto calls = std::make_shared<pos::PosCalls>(*inner);
+        auto tries = std::make_shared<int>(0);
+        calls->createOrder = [=](OrderCreate body) {
+            return ++*tries == 1 ? loseTheAnswer(inner, std::move(body), lands) : inner->createOrder(std::move(body));
+        };
+        place(1280, 760, {}, calls);
+        m_view->setSkipPrintDialog(true);
+        printers->setPrinters({{QStringLiteral("A"), false}});
+        fillCart();
+        server->clearLog();
+        QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return *tries == 1 && !m_view->isProcessing(); }, 8000));
+        ASSERT_TRUE(m_view->lostSaleId());
+        const std::string lostId = *m_view->lostSaleId();
+        EXPECT_EQ(m_view->cart().size(), 2);
+        EXPECT_EQ(orderPosts().size(), lands ? 1u : 0u);
+
+        enter(QStringLiteral("BA-1"));
+        ASSERT_EQ(m_view->cart().size(), 3);
+        QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !m_view->isProcessing() && !m_view->lostSaleId(); }, 8000));
+        EXPECT_EQ(server->requests("GET", "/orders/" + lostId).size(), 1u);
+        if (lands) {
+            EXPECT_EQ(orderPosts().size(), 1u) << "the lines sold are not sold again";
+            std::vector<std::string> kept;
+            for (const OrderItem& line : m_view->cart().lines())
+                kept.push_back(line.productId);
+            EXPECT_EQ(kept, std::vector<std::string>{"t6"});
+            EXPECT_TRUE(waitUntil([] { return snackText() == QLatin1String("Create New Order"); }, 5000)) << snackText().toStdString();
+            QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return m_view->cart().isEmpty(); }, 8000));
+        } else {
+            EXPECT_TRUE(m_view->cart().isEmpty());
+        }
+        const auto posts = orderPosts();
+        ASSERT_EQ(posts.size(), lands ? 2u : 1u);
+        EXPECT_NE(posts.back()["id"], lostId);
+        EXPECT_EQ(posts.back()["items"].size(), lands ? 1u : 3u);
+        scope()->snackBars()->withdraw(QStringLiteral("pos"));
+        delete m_view;
+    }
 }
 
 // A failed checkout and a failed catalogue load tell the merchant the server's
