@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/counter/wallet/payment_gateways.h"
 
 #include "selvo/core/http_client.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 
 #include <nlohmann/json.hpp>
 
@@ -198,15 +199,52 @@ QCoro::Task<QString> cardProviderPayment(TopUpChoice choice, TopUpEnvironment en
     co_return QString::fromStdString(deposit.id);
 }
 
+// The user's request recorded with that proof, if the newest deposits hold one; throws when they cannot be read.
+QCoro::Task<std::optional<Deposit>> recordedWithProof(TopUpChoice choice, TopUpEnvironment environment)
+{
+    auto listing = environment.calls->newestDeposits(signedInUser(environment).id);
+    const ListResponse<Deposit> page = co_await std::move(listing);
+    for (const Deposit& deposit : page.data)
+        if (choice.proofUrl && deposit.attachment == choice.proofUrl->toStdString()) {
+            Deposit found = deposit;
+            co_return found;
+        }
+    co_return std::nullopt;
+}
+
 QCoro::Task<QString> manualPayment(TopUpChoice choice, TopUpEnvironment environment)
 {
     if (!choice.manualKey)
         fail("no manual method");
     const QString key = *choice.manualKey;
-    const Deposit deposit = co_await createDepositRequest(choice, environment, key);
+    // One request per proof: one recorded by a try whose answer was lost is the request made.
+    std::optional<Deposit> recorded;
+    if (choice.lookFirst && choice.proofUrl) {
+        auto looking = recordedWithProof(choice, environment);
+        recorded = co_await std::move(looking);
+    }
+    std::exception_ptr failure;
+    if (!recorded) {
+        try {
+            auto sending = createDepositRequest(choice, environment, key);
+            recorded = co_await std::move(sending);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure && mayHaveLanded(failure) && choice.proofUrl) {
+        try {
+            auto looking = recordedWithProof(choice, environment);
+            recorded = co_await std::move(looking);
+        } catch (...) {
+            recorded.reset();  // unknown still: the next try looks first
+        }
+    }
+    if (!recorded)
+        std::rethrow_exception(failure);
     if (environment.openUrl)
         environment.openUrl(QUrl(environment.settings.supportChatUrl));
-    co_return QString::fromStdString(deposit.id);
+    co_return QString::fromStdString(recorded->id);
 }
 
 }  // namespace

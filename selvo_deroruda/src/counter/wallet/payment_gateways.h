@@ -20,6 +20,8 @@ struct TopUpChoice {
     QString amountText;
     std::optional<QString> proofUrl;  // sent only with the manual type
     QString currencyCode = QStringLiteral("DZD");
+    // An earlier try of the manual request failed: the deposits are read for its proof before it is sent again.
+    bool lookFirst = false;
 };
 
 struct TopUpEnvironment {

@@ -227,7 +227,8 @@ QCoro::Task<> PaymentMethodDialog::finalAction()
                        .manualKey = m_manualKey,
                        .amountText = m_amount->text(),
                        .proofUrl = m_proofUrl,
-                       .currencyCode = currencyCode(entry())};
+                       .currencyCode = currencyCode(entry()),
+                       .lookFirst = m_triedBefore};
     TopUpEnvironment environment{.settings = WalletSettingsHolder::of(this), .calls = m_options.calls};
     QPointer<UrlLauncher> launcher = UrlLauncher::of(this);
     const OutcomePlace told(this);
@@ -255,6 +256,7 @@ QCoro::Task<> PaymentMethodDialog::finalAction()
         showSuccessAndClose(*depositId);
         co_return;
     }
+    m_triedBefore = true;
     m_error = failure;
     render();
 }

@@ -97,6 +97,7 @@ private:
     bool m_processing = false;
     bool m_uploading = false;
     bool m_closing = false;
+    bool m_triedBefore = false;  // a payment of this wizard failed: the next one looks for it first
     std::optional<QString> m_error;
     std::optional<QString> m_proofUrl;
 };

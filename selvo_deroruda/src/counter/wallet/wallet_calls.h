@@ -5,6 +5,7 @@
 
 #include "selvo/core/http_types.h"
 #include "selvo/core/json.h"
+#include "selvo/core/list_response.h"
 #include "selvo/deposits/deposit.h"
 #include "selvo/deposits/deposit_create.h"
 #include "selvo/deposits/satim_create_order_request.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace selvo {
 struct AppConfig;
@@ -33,6 +35,8 @@ struct WalletCalls final {
     // The remote configuration as last loaded.
     std::function<std::shared_ptr<const AppConfig>()> cachedConfig;
     std::function<QCoro::Task<Deposit>(DepositCreate deposit)> sendDeposit;
+    // The user's newest deposits (the first page).
+    std::function<QCoro::Task<ListResponse<Deposit>>(std::string userId)> newestDeposits;
     std::function<QCoro::Task<SatimCreateOrderResponse>(SatimCreateOrderRequest request)> satimCreate;
     // A POST on the API (the gateways' checkout openers).
     std::function<QCoro::Task<HttpResponse>(QString path, Json body)> post;

@@ -22,6 +22,9 @@ WalletCallsRef sdkWalletCalls()
     };
     calls->cachedConfig = [] { return sv.configs.cached(); };
     calls->sendDeposit = [](DepositCreate deposit) { return sv.deposits.send(std::move(deposit)); };
+    calls->newestDeposits = [](std::string userId) {
+        return sv.deposits.list(1, 15, Json::object().with("userId", Json(std::move(userId))));
+    };
     calls->satimCreate = [](SatimCreateOrderRequest request) { return sv.deposits.satimCreate(std::move(request)); };
     calls->post = [](QString path, Json body) { return sv.client.post(std::move(path), std::move(body)); };
     return calls;

@@ -1,4 +1,5 @@
 #include "selvo/core/endpoints.h"
+#include "selvo/core/http_types.h"
 #include "selvo_deroruda/src/counter/wallet/payment_gateways.h"
 #include "selvo_deroruda/src/counter/wallet/payment_method_dialog.h"
 #include "selvo_deroruda/src/counter/wallet/tests/wallet_fixture.h"
@@ -234,6 +235,91 @@ TEST_F(PaymentWizardTest, ManualTransferSendsTheProofThenOpensTheSupportChat)
     EXPECT_EQ(body["status"], "pending");
     ASSERT_EQ(launcher->launched.size(), 1u);
     EXPECT_EQ(launcher->launched[0], QUrl(QStringLiteral("https://t.me/selvo_support")));
+}
+
+// The manual request's first try: it reaches the server or not, and its answer is lost either way.
+QCoro::Task<Deposit> loseTheAnswer(WalletCallsRef inner, DepositCreate deposit, bool lands)
+{
+    if (lands) {
+        auto sending = inner->sendDeposit(std::move(deposit));
+        co_await std::move(sending);
+    }
+    throw HttpException(HttpException::Kind::Transport, "Connection closed");
+}
+
+QCoro::Task<ListResponse<Deposit>> unreadableDeposits()
+{
+    throw HttpException(HttpException::Kind::Transport, "Connection closed");
+    co_return ListResponse<Deposit>{};
+}
+
+// A manual request whose answer was lost may have been recorded: the user's
+// deposits tell, by its proof. One found there is the request made and never
+// sent again; one not there is sent on the next try; while the deposits cannot
+// be read, the next try looks there first.
+TEST_F(PaymentWizardTest, AManualRequestWhoseAnswerWasLostIsLookedForByItsProof)
+{
+    const struct {
+        const char* name;
+        bool lands;
+        bool lookUnreadable;  // the deposits' read after the first try fails
+    } cases[] = {
+        {"recorded, its answer lost", true, false},
+        {"lost on its way", false, false},
+        {"recorded, the deposits unreadable once", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WalletCallsRef inner = sdkWalletCalls();
+        auto calls = std::make_shared<WalletCalls>(*inner);
+        auto tries = std::make_shared<int>(0);
+        auto reads = std::make_shared<int>(0);
+        calls->sendDeposit = [=, lands = c.lands](DepositCreate deposit) {
+            return ++*tries == 1 ? loseTheAnswer(inner, std::move(deposit), lands) : inner->sendDeposit(std::move(deposit));
+        };
+        calls->newestDeposits = [=, unreadable = c.lookUnreadable](std::string userId) {
+            return ++*reads == 1 && unreadable ? unreadableDeposits() : inner->newestDeposits(std::move(userId));
+        };
+        PaymentWizardOptions options;
+        options.calls = calls;
+        const QString proof = QStringLiteral("deposit-proofs/lost-%1.png").arg(&c - cases);  // one upload per case
+        options.pickMedia = [proof](QWidget*, MediaPickRequest) -> QCoro::Task<std::optional<std::vector<PickedStoredFile>>> {
+            std::vector<PickedStoredFile> files{{QStringLiteral("proof.png"), proof}};
+            co_return files;
+        };
+        server().clearLog();
+        PaymentMethodDialog* wizard = openWizard(std::move(options));
+        toAmount(wizard, PaymentType::manual, QStringLiteral("50"));
+        wizard->proceed();
+        ASSERT_EQ(wizard->step(), PaymentMethodDialog::Step::proof);
+        settle();
+        click(find<QPushButton>(QStringLiteral("wizardUpload")));
+        ASSERT_TRUE(waitFor([&] { return wizard->proofUrl().has_value(); }));
+        settle();
+        click(find<QPushButton>(QStringLiteral("wizardSend")));
+        ASSERT_TRUE(waitFor([&] { return m_done || (!wizard->isProcessing() && wizard->errorText()); }));
+        if (c.lands && !c.lookUnreadable) {
+            EXPECT_TRUE(m_done);
+        } else {
+            ASSERT_FALSE(m_done);
+            settle();
+            click(find<QPushButton>(QStringLiteral("wizardSend")));
+            ASSERT_TRUE(waitFor([&] { return m_done; }));
+        }
+        EXPECT_EQ(server().requests("POST", "/deposits/send").size(), 1u) << "one request recorded";
+        EXPECT_EQ(*tries, c.lands ? 1 : 2);
+        // The request told is the one recorded.
+        const auto recorded = server().items("deposits");
+        ASSERT_FALSE(recorded.empty());
+        const QString id = QString::fromStdString(recorded.back()["id"].get<std::string>());
+        EXPECT_TRUE(waitFor([&] {
+            for (auto* title : window->findChildren<QLabel*>(QStringLiteral("depositSuccessTitle")))
+                if (title->text().endsWith(id))
+                    return true;
+            return false;
+        })) << id.toStdString();
+        advance(7000);  // the bar goes: the next case's shows
+    }
 }
 
 // A manual deposit with its proof sent, its answer held by `gate` (then
