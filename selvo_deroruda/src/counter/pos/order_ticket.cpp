@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/i18n/strings_app_pos.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
@@ -89,7 +90,7 @@ OrderTicket::OrderTicket(Order order, Store store, QWidget* parent)
 QStringList OrderTicket::texts() const
 {
     const auto& tr = RootScope::translationsOf(this).app();
-    const QString symbol = QString::fromStdString(getCurrencySymbol(m_store));
+    const QString symbol = storeCurrencySymbol(m_store.configs, RootScope::translationsOf(this));
     const QLocale locale = localeOf(this);
     const QDateTime created = m_order.createdAt.toQDateTime();
     QStringList out{QString::fromStdString(m_store.name)};

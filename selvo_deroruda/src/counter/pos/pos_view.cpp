@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_pos.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
@@ -149,7 +150,7 @@ const Store* POSView::store() const
 QString POSView::symbol() const
 {
     const Store* current = store();
-    return current ? QString::fromStdString(getCurrencySymbol(*current)) : QString();
+    return current ? storeCurrencySymbol(current->configs, RootScope::translationsOf(this)) : QString();
 }
 
 void POSView::build()

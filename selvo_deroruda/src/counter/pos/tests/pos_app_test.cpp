@@ -908,18 +908,22 @@ TEST_F(PosApp, TheTicketPreviewFollowsTheLanguage)
     struct Case {
         const char* language;
         QStringList texts;  // title, Close, Print, the ticket's last line
-    } cases[] = {{"fr", {QStringLiteral("Aperçu"), QStringLiteral("Fermer"), QStringLiteral("Imprimer"), QStringLiteral("Merci pour votre achat")}},
-                 {"ar", {QStringLiteral("معاينة الفاتورة"), QStringLiteral("إغلاق"), QStringLiteral("طباعة الفاتورة"), QStringLiteral("شكراً لزيارتك")}},
-                 {"en", {QStringLiteral("Preview"), QStringLiteral("Close"), QStringLiteral("Print"), QStringLiteral("Thank you for shopping with us")}}};
+        QString dinar;      // the store's dinar amounts, on the ticket and beside it
+    } cases[] = {{"fr", {QStringLiteral("Aperçu"), QStringLiteral("Fermer"), QStringLiteral("Imprimer"), QStringLiteral("Merci pour votre achat")}, QStringLiteral("DA")},
+                 {"ar", {QStringLiteral("معاينة الفاتورة"), QStringLiteral("إغلاق"), QStringLiteral("طباعة الفاتورة"), QStringLiteral("شكراً لزيارتك")}, QStringLiteral("دج")},
+                 {"en", {QStringLiteral("Preview"), QStringLiteral("Close"), QStringLiteral("Print"), QStringLiteral("Thank you for shopping with us")}, QStringLiteral("DA")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         useLanguage(c.language);
         ASSERT_TRUE(preview && !preview->isCompleted());
+        const QStringList ticket = preview->findChild<pos::OrderTicket*>()->texts();
         const QStringList shown{preview->findChild<QLabel*>(QStringLiteral("ticketPreviewTitle"))->text(),
                                 preview->findChild<QPushButton*>(QStringLiteral("ticketPreviewClose"))->text(),
                                 preview->findChild<QPushButton*>(QStringLiteral("ticketPreviewPrint"))->text(),
-                                preview->findChild<pos::OrderTicket*>()->texts().last()};
+                                ticket.last()};
         EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(), c.texts.join(QStringLiteral(" | ")).toStdString());
+        EXPECT_TRUE(ticket.contains(QStringLiteral("12.3") + c.dinar)) << ticket.join(QStringLiteral(" | ")).toStdString();  // the total
+        EXPECT_EQ(child<QLabel>("posSubtotal")->text(), QStringLiteral("0") + c.dinar);
     }
     preview->findChild<QPushButton*>(QStringLiteral("ticketPreviewClose"))->click();
     EXPECT_TRUE(waitUntil([&] { return !preview || preview->isCompleted(); }, 3000));
