@@ -117,9 +117,30 @@ QString optionKey(int index, const ProductVariantOption& option)
     return QStringLiteral("option-%1-%2-%3").arg(index).arg(QString::fromStdString(option.name), value);
 }
 
+namespace {
+
+// Arabic-Indic digits as ASCII ones; the comma and the Arabic decimal
+// separator as the point.
+QString asciiNumberText(const QString& text)
+{
+    QString out = text.trimmed();
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0x0660 && u <= 0x0669)
+            c = QChar(u'0' + (u - 0x0660));
+        else if (u >= 0x06F0 && u <= 0x06F9)
+            c = QChar(u'0' + (u - 0x06F0));
+        else if (u == u',' || u == 0x066B)
+            c = QLatin1Char('.');
+    }
+    return out;
+}
+
+}  // namespace
+
 std::optional<Number> readNumber(const QString& text)
 {
-    const QString t = text.trimmed();
+    const QString t = asciiNumberText(text);
     static const QRegularExpression whole(QStringLiteral("^[-+]?[0-9]+$"));
     static const QRegularExpression decimal(QStringLiteral("^[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?$"));
     if (whole.match(t).hasMatch()) {
@@ -151,13 +172,22 @@ QString priceFieldText(const QString& typed, const std::optional<Number>& price)
     const QString shown = price ? QString::fromStdString(price->toString()) : QString();
     if (typed == shown || !price)
         return shown;
-    static const QRegularExpression unfinished(QStringLiteral("^\\s*[-+]?[0-9]+\\.0*\\s*$"));
-    if (unfinished.match(typed).hasMatch()) {
+    static const QRegularExpression unfinished(QStringLiteral("^[-+]?[0-9]+\\.0*$"));
+    if (unfinished.match(asciiNumberText(typed)).hasMatch()) {
         const auto read = readNumber(typed);
         if (read && read->toDouble() == price->toDouble())
             return typed;
     }
     return shown;
+}
+
+std::optional<Number> numberAfterEdit(const QString& text, const std::optional<Number>& before)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    if (const auto read = readNumber(text))
+        return read;
+    return before;
 }
 
 std::optional<ProductVariant> buildVariantFromAttributes(const std::vector<VariantAttribute>& attributes,
@@ -369,9 +399,9 @@ ProductVariantOption optionWithSettings(const ProductVariantOption& option, cons
     const QString sku = s.sku.trimmed();
     if (!sku.isEmpty())
         copy.sku = sku.toStdString();
-    copy.price = readNumber(s.price);
-    copy.discount = readNumber(s.discount);
-    copy.stock = readNumber(s.quantity);
+    copy.price = numberAfterEdit(s.price, option.price);
+    copy.discount = numberAfterEdit(s.discount, option.discount);
+    copy.stock = numberAfterEdit(s.quantity, option.stock);
     copy.hidden = s.hidden;
     copy.mustSelectChild = s.mustSelectChild;
     return copy;

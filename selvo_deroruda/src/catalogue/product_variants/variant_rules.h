@@ -50,8 +50,12 @@ inline constexpr std::uint32_t kStandardBlue = 0xFF2196F3;
 // "option-<index>-<name>-<value text or null>".
 [[nodiscard]] QString optionKey(int index, const ProductVariantOption& option);
 
-// A whole number or a decimal, blanks around it allowed; none otherwise.
+// A whole number or a decimal, blanks around it allowed, in ASCII or
+// Arabic-Indic digits, with a point or a comma; none otherwise.
 [[nodiscard]] std::optional<Number> readNumber(const QString& text);
+// A number field's value once edited to `text`: none when blank, else the text
+// read as a number; a text that reads as none keeps `before`.
+[[nodiscard]] std::optional<Number> numberAfterEdit(const QString& text, const std::optional<Number>& before);
 // The text the inline price field should show for `price` while it holds `typed`:
 // `typed` itself while it is an unfinished decimal of that value ("2.", "2.0").
 [[nodiscard]] QString priceFieldText(const QString& typed, const std::optional<Number>& price);

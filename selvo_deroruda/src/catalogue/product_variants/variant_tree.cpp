@@ -269,7 +269,7 @@ VariantOptionTile::VariantOptionTile(ProductVariantOption option, int index, QSt
     m_price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_price->setText(m_option.price ? QString::fromStdString(m_option.price->toString()) : QString());
     connect(m_price, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const std::optional<Number> price = readNumber(text);
+        const std::optional<Number> price = numberAfterEdit(text, m_option.price);
         ProductVariantOption changed = m_option;
         changed.price = price;
         // Keep the field in step even when the host does not hand the option back.

@@ -215,8 +215,12 @@ TEST(VariantPrice, InlineFieldKeepsUnfinishedDecimals)
         std::optional<double> price;
     } cases[] = {
         {"2.", "2.", 2.0},    {"1.0", "1.0", 1.0},   {"1.05", "1.05", 1.05}, {"0012", "12", 12.0},
-        {"1.50", "1.5", 1.5}, {"007", "7", 7.0},     {"a", "", {}},          {"12,5", "", {}},
-        {" 3 ", "3", 3.0},    {"", "", {}},
+        {"1.50", "1.5", 1.5}, {"007", "7", 7.0},     {"a", "", {}},          {" 3 ", "3", 3.0},
+        {"", "", {}},
+        // A comma as the point, Arabic-Indic digits and the Arabic decimal separator.
+        {"12,5", "12.5", 12.5}, {"1,", "1,", 1.0},   {"1500,50", "1500.5", 1500.5},
+        {"\u0661\u0665\u0660\u0660", "1500", 1500.0}, {"\u0661\u0662\u066B\u0665", "12.5", 12.5},
+        {"\u06F7", "7", 7.0},  {"\u0662\u066B", "\u0662\u066B", 2.0}, {"1,2,3", "", {}},
     };
     for (const auto& c : cases) {
         const QString typed = QString::fromUtf8(c.typed);
@@ -229,6 +233,27 @@ TEST(VariantPrice, InlineFieldKeepsUnfinishedDecimals)
     }
     // A price set elsewhere replaces whatever the field holds.
     EXPECT_EQ(priceFieldText(QStringLiteral("2."), Number(5)), QStringLiteral("5"));
+}
+
+// A key that makes no number keeps the value there was; only a blank field clears it.
+TEST(VariantPrice, AnEditThatReadsAsNoNumberKeepsTheValue)
+{
+    const struct {
+        const char* typed;
+        std::optional<double> before;
+        std::optional<double> after;
+    } cases[] = {
+        {"2500a", 2500.0, 2500.0}, {"-", 2500.0, 2500.0}, {"abc", {}, {}},    {"", 2500.0, {}},
+        {"  ", 2500.0, {}},        {"2400", 2500.0, 2400.0}, {"24,5", {}, 24.5},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Number> before = c.before ? std::optional<Number>(Number(*c.before)) : std::nullopt;
+        const std::optional<Number> after = numberAfterEdit(QString::fromUtf8(c.typed), before);
+        ASSERT_EQ(after.has_value(), c.after.has_value()) << c.typed;
+        if (after) {
+            EXPECT_DOUBLE_EQ(after->toDouble(), *c.after) << c.typed;
+        }
+    }
 }
 
 TEST(AttributePanelValues, ReadAndWrittenBackUnchanged)
@@ -300,9 +325,16 @@ TEST(OptionSettingsValue, SavedByTypeAndColourValue)
     s.hidden = true;
     const ProductVariantOption saved = optionWithSettings(option, s);
     EXPECT_EQ(saved.sku, "P-NEW00001");
-    EXPECT_FALSE(saved.price);
+    EXPECT_EQ(saved.price->toDouble(), 12.5);
     EXPECT_EQ(saved.discount, Number(3));
     EXPECT_EQ(saved.stock->toDouble(), 7.5);
+    EXPECT_TRUE(saved.hidden);
+    // A typo keeps what the option had; a field emptied clears it.
+    s.price = QStringLiteral("12.5x");
+    s.discount = QString();
+    const ProductVariantOption again = optionWithSettings(saved, s);
+    EXPECT_EQ(again.price->toDouble(), 12.5);
+    EXPECT_FALSE(again.discount);
     EXPECT_TRUE(saved.hidden);
 
     // Switching type picks up the typed value only when it suits the new type.

@@ -456,7 +456,20 @@ TEST_F(VariantsWizardTest, InlinePriceKeepsAnUnfinishedDecimal)
     QTest::keyClicks(price, QStringLiteral("05"));
     EXPECT_EQ(price->text(), QStringLiteral("2.05"));
     EXPECT_DOUBLE_EQ(host.reports.back()->options[0].price->toDouble(), 2.05);
+    // A key that makes no number is refused, the price kept.
     QTest::keyClicks(price, QStringLiteral("x"));
+    EXPECT_EQ(price->text(), QStringLiteral("2.05"));
+    EXPECT_DOUBLE_EQ(host.reports.back()->options[0].price->toDouble(), 2.05);
+    // A comma is the point, as French and Arabic write it.
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("3,"));
+    EXPECT_EQ(price->text(), QStringLiteral("3,"));
+    QTest::keyClicks(price, QStringLiteral("5"));
+    EXPECT_EQ(price->text(), QStringLiteral("3.5"));
+    EXPECT_DOUBLE_EQ(host.reports.back()->options[0].price->toDouble(), 3.5);
+    // Only an emptied field clears it.
+    price->selectAll();
+    QTest::keyClick(price, Qt::Key_Backspace);
     EXPECT_EQ(price->text(), QString());
     EXPECT_FALSE(host.reports.back()->options[0].price);
 }
