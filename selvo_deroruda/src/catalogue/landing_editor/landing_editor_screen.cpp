@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -17,6 +18,7 @@
 #include "selvo_deroruda/src/storefront/template_editor/template_editor_view.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder_texts.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -56,6 +58,7 @@ ProductLandingPageEditorScreen::ProductLandingPageEditorScreen(QString pageId, s
       m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("productLandingPageEditorScreen"));
+    askBeforeLeavingEdits(this, [this] { return hasUnsavedEdits(); });
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     if (page) {
@@ -75,6 +78,18 @@ ProductLandingPageEditorScreen::ProductLandingPageEditorScreen(QString pageId, s
         Qt::QueuedConnection);
 }
 
+std::optional<QString> ProductLandingPageEditorScreen::errorText() const
+{
+    if (!m_error)
+        return std::nullopt;
+    return m_error->in(builderTranslations(this));
+}
+
+bool ProductLandingPageEditorScreen::hasUnsavedEdits() const
+{
+    return m_controller && m_stored && !(m_controller->data() == *m_stored);
+}
+
 QCoro::Task<> ProductLandingPageEditorScreen::fetchPage()
 {
     QPointer<ProductLandingPageEditorScreen> guard(this);
@@ -90,7 +105,7 @@ QCoro::Task<> ProductLandingPageEditorScreen::fetchPage()
         if (!guard)
             co_return;
         m_loading = false;
-        m_error = QString::fromUtf8(e.what());
+        m_error = failureWording(std::current_exception());
         render();
         co_return;
     }
@@ -136,10 +151,10 @@ QCoro::Task<> ProductLandingPageEditorScreen::loadEditor()
                 takeWrittenPage();
         });
         render();
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         if (!guard)
             co_return;
-        m_error = QString::fromUtf8(e.what());
+        m_error = failureWording(std::current_exception());
         render();
     }
 }
@@ -209,9 +224,9 @@ QCoro::Task<> ProductLandingPageEditorScreen::save(TemplateData document)
     } catch (const selvo::model::EntryGone&) {
         // an edit laid over a node, section or page deleted meanwhile: nothing was sent
         told.showError([](const i18n::Translations& t) { return t.templateEditor().editedPartGone(); });
-    } catch (const std::exception& e) {
-        told.showError([why = QString::fromUtf8(e.what())](const i18n::Translations& t) {
-            return t.templateEditor().failedToSave(why);
+    } catch (const std::exception&) {
+        told.showError([why = failureWording(std::current_exception())](const i18n::Translations& t) {
+            return t.templateEditor().failedToSave(why.in(t));
         });
     }
 }
@@ -262,7 +277,10 @@ void ProductLandingPageEditorScreen::retranslate()
 {
     if (!m_content || (m_shown != Shown::loading && m_shown != Shown::error))
         return;
-    const auto& g = builderTranslations(this).g();
+    const i18n::Translations& texts = builderTranslations(this);
+    const auto& g = texts.g();
+    if (auto* text = m_content->findChild<QLabel*>(QStringLiteral("landingEditorErrorText")); text && m_error)
+        text->setText(m_error->in(texts));
     if (auto* title = m_content->findChild<QLabel*>(QStringLiteral("landingEditorTitle")))
         title->setText(m_shown == Shown::loading ? g.loading() : g.error());
     if (auto* back = m_content->findChild<QPushButton*>(QStringLiteral("landingEditorBack")))
@@ -324,7 +342,7 @@ QWidget* ProductLandingPageEditorScreen::buildError()
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(buildAppBar(builderTranslations(this).g().error(), true));
     column->addStretch(1);
-    auto* text = new QLabel(m_error.value_or(QString()), box);
+    auto* text = new QLabel(errorText().value_or(QString()), box);
     text->setObjectName(QStringLiteral("landingEditorErrorText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);

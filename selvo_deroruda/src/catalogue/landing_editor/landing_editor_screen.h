@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/catalogue/landing_editor/landing_editor_calls.h"
 #include "selvo_deroruda/src/kit/core/change_follow.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 
 #include <QCoroTask>
@@ -30,7 +31,10 @@ public:
 
     [[nodiscard]] const std::optional<ProductLandingPage>& page() const { return m_page; }
     [[nodiscard]] template_doc::TemplateEditorController* controller() const { return m_controller; }
-    [[nodiscard]] const std::optional<QString>& errorText() const { return m_error; }
+    // The error screen's text, in the language shown.
+    [[nodiscard]] std::optional<QString> errorText() const;
+    // The document differs from the page as this editor last took it.
+    [[nodiscard]] bool hasUnsavedEdits() const;
     [[nodiscard]] bool isLoading() const { return m_loading; }
 
     // The template editor's save callback: PUT of the page with only its
@@ -65,7 +69,7 @@ private:
     // The page's document as this editor last took it (opened or saved).
     std::optional<template_doc::TemplateData> m_stored;
     QPointer<template_doc::TemplateEditorController> m_controller;
-    std::optional<QString> m_error;
+    std::optional<Wording> m_error;
     bool m_loading = true;
 
     enum class Shown { none, loading, error, editor };

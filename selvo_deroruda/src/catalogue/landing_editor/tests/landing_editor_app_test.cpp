@@ -32,6 +32,14 @@ ProductLandingPageEditorScreen* shownEditor()
     return nullptr;
 }
 
+void click(const QString& name)
+{
+    QWidget* target = nullptr;
+    waitUntil([&] { return (target = visible(name)) != nullptr; }, 3000);
+    ASSERT_NE(target, nullptr) << name.toStdString();
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+}
+
 std::size_t pageRequests()
 {
     return AppFixture::server->requests("GET", "/product_landing_pages/lp6200").size();
@@ -122,6 +130,65 @@ TEST_F(AppFixture, AClickIntoTheCanvasTakesTheFocusAndAMenuClosingGivesItBack)
     ASSERT_TRUE(waitUntil([&] { return !canvas->duplicateMenu() || !canvas->duplicateMenu()->menuController()->isOpen(); }));
     EXPECT_TRUE(waitUntil([&] { return window->focusWidget() == canvas; }));
     EXPECT_NE(focusRingTarget(), wordmark);
+}
+
+// Leaving with edits not saved asks first, every way out; an editor left as it
+// came, or saved, goes without the question.
+TEST_F(AppFixture, LeavingTheEditorWithEditsNotSavedAsksFirst)
+{
+    signInAsDemo();
+    auto& router = *application->router();
+    const QString location = QStringLiteral("/stores/s11/productLandingPages/lp6200");
+    const auto open = [&] {
+        router.go(location);
+        return landsOn(location, 8000) && waitUntil([] { return shownEditor() && shownEditor()->controller(); }, 8000);
+    };
+    const auto closeGuide = [] {
+        // The store's guide, offered over its first screen, is skipped.
+        waitUntil([] {
+            for (auto* skip : window->findChildren<QAbstractButton*>(QStringLiteral("onboardingSkip")))
+                if (skip->isVisible()) {
+                    skip->click();
+                    return true;
+                }
+            return false;
+        }, 1500);
+        waitUntil([] {
+            for (Route* route : window->findChildren<Route*>())
+                if (!route->isCompleted() || route->isVisible())
+                    return false;
+            return true;
+        }, 3000);
+    };
+    const auto asking = [] { return visible(QStringLiteral("confirmMessage")) != nullptr; };
+    ASSERT_TRUE(open());
+    closeGuide();
+    shownEditor()->controller()->updateThemeProperty("fontFamily", Json("Noto"));
+    ASSERT_TRUE(shownEditor()->hasUnsavedEdits());
+    router.go(QStringLiteral("/stores/s11/orders"));
+    ASSERT_TRUE(waitUntil(asking)) << router.location().toStdString();
+    click(QStringLiteral("confirmCancel"));
+    ASSERT_TRUE(waitUntil([&] { return !asking() && !router.isAskingToLeave(); }));
+    EXPECT_EQ(router.location(), location);
+    ASSERT_NE(shownEditor(), nullptr);
+    EXPECT_EQ(shownEditor()->controller()->data().props["fontFamily"], Json("Noto"));
+
+    // Saved: nothing left to lose.
+    click(QStringLiteral("templateEditorSave"));
+    ASSERT_TRUE(waitUntil([] { return !shownEditor()->hasUnsavedEdits(); }, 8000));
+    router.go(QStringLiteral("/stores/s11/orders"));
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s11/orders"), 8000));
+    EXPECT_FALSE(asking());
+
+    ASSERT_TRUE(open());
+    shownEditor()->controller()->updateThemeProperty("fontFamily", Json("Cairo"));
+    router.go(QStringLiteral("/stores/s11/orders"));
+    ASSERT_TRUE(waitUntil(asking));
+    click(QStringLiteral("confirmAccept"));
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s11/orders"), 8000));
+    const auto stored = server->find("product_landing_pages", "lp6200");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["defaults"]["props"]["fontFamily"], "Noto");
 }
 
 }  // namespace

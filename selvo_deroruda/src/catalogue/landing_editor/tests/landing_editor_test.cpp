@@ -322,6 +322,7 @@ TEST_F(LandingEditorTest, SaveSendsOnlyTheEditedDocument)
     EXPECT_EQ(put.json().dump(), expected.dump());
     EXPECT_EQ(put.json()["defaults"]["props"]["primaryColor"], "#000000");
     ASSERT_TRUE(waitFor([&] { return snackText() == QStringLiteral("Saved"); })) << snackText().toStdString();
+    EXPECT_FALSE(editor->hasUnsavedEdits());
     // The stored page kept its name and (absent) schema.
     const auto stored = server().find("product_landing_pages", "lp6200");
     ASSERT_TRUE(stored);
@@ -424,16 +425,31 @@ TEST_F(LandingEditorTest, AnUntouchedEditorShowsThePageWrittenElsewhere)
     EXPECT_EQ(editor->controller()->data().props["primaryColor"], Json("#000000"));
 }
 
+// A refusal is told in the server's words, else the kit's, never a status line.
 TEST_F(LandingEditorTest, AFailedSaveKeepsTheEditedDocument)
 {
-    server().script("PUT", "/product_landing_pages/lp6200", Answer::json(500, {{"message", "boom"}}));
-    auto* editor = openEditor(QStringLiteral("lp6200"), fetched("lp6200"));
-    editor->controller()->updateThemeProperty("fontFamily", Json("Noto"));
-    click(find<QPushButton>(QStringLiteral("templateEditorSave")));
-    ASSERT_TRUE(waitFor([&] { return snackText().startsWith(QStringLiteral("Failed to save: ")); })) << snackText().toStdString();
-    EXPECT_EQ(editor->controller()->data().props["fontFamily"], Json("Noto"));
-    EXPECT_NE(find<TemplateEditorView>(QStringLiteral("templateEditorView")), nullptr);
-    EXPECT_TRUE(find<QPushButton>(QStringLiteral("templateEditorSave"))->isEnabled());
+    const std::pair<ordered_json, QString> cases[] = {
+        {{{"message", "boom"}}, QStringLiteral("Failed to save: boom")},
+        {ordered_json::object(), QStringLiteral("Failed to save: Something went wrong, please try again.")},
+    };
+    for (const auto& [body, told] : cases) {
+        SCOPED_TRACE(told.toStdString());
+        server().script("PUT", "/product_landing_pages/lp6200", Answer::json(500, body), 1);
+        auto* editor = openEditor(QStringLiteral("lp6200"), fetched("lp6200"));
+        EXPECT_FALSE(editor->hasUnsavedEdits());
+        editor->controller()->updateThemeProperty("fontFamily", Json("Noto"));
+        EXPECT_TRUE(editor->hasUnsavedEdits());
+        click(find<QPushButton>(QStringLiteral("templateEditorSave")));
+        ASSERT_TRUE(waitFor([&] { return snackText() == told; })) << snackText().toStdString();
+        EXPECT_EQ(editor->controller()->data().props["fontFamily"], Json("Noto"));
+        EXPECT_TRUE(editor->hasUnsavedEdits());
+        EXPECT_NE(find<TemplateEditorView>(QStringLiteral("templateEditorView")), nullptr);
+        EXPECT_TRUE(find<QPushButton>(QStringLiteral("templateEditorSave"))->isEnabled());
+        while (scope->snackBars()->current()) {
+            scope->snackBars()->current()->startExit();
+            advance(400);
+        }
+    }
 }
 
 // A teammate deleted the node edited here meanwhile: the save sends nothing and
@@ -548,7 +564,7 @@ TEST_F(LandingEditorTest, FailuresShowTheErrorScreenAndBackPops)
         {"missing page", [] {}, "nope", QString(), {"GET /api/v1/product_landing_pages/nope"}},
         {"template host down",
          [] { selvo::testing::setTemplateHostAnswer(server(), "schema", Answer::json(503, {{"message", "down"}})); },
-         "lp6200", QStringLiteral("Failed to fetch template data: "),
+         "lp6200", QStringLiteral("Something went wrong, please try again."),
          {"GET /api/v1/product_landing_pages/lp6200", "GET /api/template/schema"}},
         {"unreadable document",
          [] {
@@ -556,7 +572,7 @@ TEST_F(LandingEditorTest, FailuresShowTheErrorScreenAndBackPops)
              page["defaults"] = {{"pages", {{"landing_page", 3}}}};
              server().put("product_landing_pages", page);
          },
-         "lp6200", QStringLiteral("TemplateData.pages.landing_page: expected an object"),
+         "lp6200", QStringLiteral("Something went wrong, please try again."),
          {"GET /api/v1/product_landing_pages/lp6200", "GET /api/template/schema", "GET /api/template/defaults"}},
     };
     for (const Case& c : cases) {
@@ -574,6 +590,15 @@ TEST_F(LandingEditorTest, FailuresShowTheErrorScreenAndBackPops)
         EXPECT_EQ(find<QLabel>(QStringLiteral("landingEditorTitle"))->text(), QStringLiteral("Error"));
         EXPECT_EQ(find<QToolButton>(QStringLiteral("landingEditorBackArrow"))->toolTip(), QStringLiteral("Back"));
         EXPECT_EQ(find<QLabel>(QStringLiteral("landingEditorErrorText"))->text(), *editor->errorText());
+        // The program's own texts never show; the kit's words follow a language switch.
+        EXPECT_FALSE(editor->errorText()->contains(QStringLiteral("HTTP"))) << editor->errorText()->toStdString();
+        if (!c.errorStart.isEmpty()) {
+            selvo::testing::runTask(scope->setLanguage(Language::fr));
+            settle();
+            EXPECT_EQ(find<QLabel>(QStringLiteral("landingEditorErrorText"))->text(), QStringLiteral("Une erreur s'est produite, veuillez réessayer."));
+            selvo::testing::runTask(scope->setLanguage(Language::en));
+            settle();
+        }
         click(find<QPushButton>(QStringLiteral("landingEditorBack")));
         click(find<QToolButton>(QStringLiteral("landingEditorBackArrow")));
         EXPECT_EQ(navigation->pops, pops + 2);
