@@ -1,4 +1,3 @@
-#include "selvo/core/validation_exception.h"
 #include "selvo/product_landing_pages/landing_page_defaults.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page_wizard.h"
@@ -6,6 +5,7 @@
 #include "selvo_deroruda/src/catalogue/landing_wizard/editor_launch.h"
 #include "selvo_deroruda/src/catalogue/landing_wizard/frame_steps.h"
 #include "selvo_deroruda/src/catalogue/landing_wizard/wizard_steps.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -28,13 +28,6 @@ namespace landing_wizard {
 
 namespace {
 
-QString createFailureText(const std::exception& error)
-{
-    if (const auto* invalid = dynamic_cast<const SelvoValidationException*>(&error))
-        return QString::fromStdString(invalid->toString());
-    return QString::fromUtf8(error.what());
-}
-
 QCoro::Task<> runLandingPageCreate(WizardContext& wizard, JsonMap defaults, AfterCreate after, bool prefill)
 {
     WizardState& state = wizard.state();
@@ -51,12 +44,12 @@ QCoro::Task<> runLandingPageCreate(WizardContext& wizard, JsonMap defaults, Afte
     wizard.rebuild(false);
 
     std::optional<ProductLandingPage> created;
-    QString failure;
+    Wording failure;
     try {
         auto request = wizard.calls().createPage(std::move(body));
         created = co_await std::move(request);
-    } catch (const std::exception& error) {
-        failure = createFailureText(error);
+    } catch (...) {
+        failure = failureWording(std::current_exception());
     }
     if (!guard)
         co_return;
@@ -65,7 +58,7 @@ QCoro::Task<> runLandingPageCreate(WizardContext& wizard, JsonMap defaults, Afte
         state.isCreatingPage = false;
         wizard.rebuild(false);
         showErrorSnackBar(view, [why = failure](const i18n::Translations& t) {
-            return t.productLandingPageWizard().errors().failedToCreate(why);
+            return t.productLandingPageWizard().errors().failedToCreate(why.in(t));
         });
         co_return;
     }

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/change_follow.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -365,10 +366,10 @@ public:
         try {
             auto removing = m_calls->removePage(id);
             co_await std::move(removing);
-        } catch (const std::exception& e) {
+        } catch (const std::exception&) {
             if (guard)
-                showErrorSnackBar(this, [why = QString::fromUtf8(e.what())](const i18n::Translations& t) {
-                    return t.productLandingPage().tabs().failedToDelete(why);
+                showErrorSnackBar(this, [why = failureWording(std::current_exception())](const i18n::Translations& t) {
+                    return t.productLandingPage().tabs().failedToDelete(why.in(t));
                 });
             co_return;
         }
@@ -524,10 +525,10 @@ private:
             const ProductLandingPage fresh = co_await std::move(finding);
             ProductLandingPageUpdate update{.defaults = fresh.defaults};
             co_return update;
-        } catch (const std::exception& e) {
+        } catch (const std::exception&) {
             if (guard)
-                showErrorSnackBar(this, [why = QString::fromUtf8(e.what())](const i18n::Translations& t) {
-                    return t.productLandingPage().tabs().failedToUpdate(why);
+                showErrorSnackBar(this, [why = failureWording(std::current_exception())](const i18n::Translations& t) {
+                    return t.productLandingPage().tabs().failedToUpdate(why.in(t));
                 });
         }
         co_return std::nullopt;
@@ -541,10 +542,10 @@ private:
             auto updating = m_calls->updatePage(std::move(update), id);
             co_await std::move(updating);
             co_return true;
-        } catch (const std::exception& e) {
+        } catch (const std::exception&) {
             if (guard)
-                showErrorSnackBar(this, [why = QString::fromUtf8(e.what())](const i18n::Translations& t) {
-                    return t.productLandingPage().tabs().failedToUpdate(why);
+                showErrorSnackBar(this, [why = failureWording(std::current_exception())](const i18n::Translations& t) {
+                    return t.productLandingPage().tabs().failedToUpdate(why.in(t));
                 });
         }
         co_return false;

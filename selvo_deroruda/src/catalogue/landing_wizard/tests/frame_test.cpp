@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/catalogue/landing_wizard/frame_steps.h"
 #include "selvo_deroruda/src/catalogue/landing_wizard/wizard_flow.h"
 #include "selvo_deroruda/src/catalogue/landing_wizard/wizard_view.h"
+#include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/shared/resources/resource_controller_base.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
@@ -402,22 +403,41 @@ TEST_F(WizardFrameTest, TheRoutesStoreIsTheOneThePageIsMadeIn)
     EXPECT_TRUE(nav->pushed.front().first.startsWith(QStringLiteral("/stores/s11/productLandingPages/")));
 }
 
+// The refusal is told in the server's words, else the kit's, never a status line.
 TEST_F(WizardFrameTest, ARejectedCreateSaysSoAndGivesTheButtonBack)
 {
-    server().script("POST", "/product_landing_pages",
-                    Answer::json(422, {{"errors", ordered_json::array({{{"message", "name taken"}, {"field", "name"}}})}}),
-                    1);
-    openWizard({.product = shoe()});
-    click(next());
-    ASSERT_TRUE(waitFor([&] { return snackText().startsWith(QStringLiteral("Failed to create: ")); }));
-    EXPECT_TRUE(snackText().contains(QStringLiteral("name taken")));
-    EXPECT_FALSE(wizard->state().isCreatingPage);
-    EXPECT_TRUE(next()->isEnabled());
-    EXPECT_TRUE(nav->pushed.empty());
-    // Pressing again sends the same body again.
-    click(next());
-    ASSERT_TRUE(waitFor([&] { return creates().size() == 2u; }));
-    EXPECT_EQ(creates()[0].json(), creates()[1].json());
+    struct Case final {
+        const char* name;
+        Answer answer;
+        QString told;
+    };
+    const Case cases[] = {
+        {"refused field",
+         Answer::json(422, {{"errors", ordered_json::array({{{"message", "name taken"}, {"field", "name"}}})}}),
+         QStringLiteral("Failed to create: name taken")},
+        {"server down", Answer::json(500, ordered_json::object()), QStringLiteral("Failed to create: Something went wrong, please try again.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearLog();
+        server().script("POST", "/product_landing_pages", c.answer, 1);
+        openWizard({.product = shoe()});
+        click(next());
+        ASSERT_TRUE(waitFor([&] { return snackText() == c.told; })) << snackText().toStdString();
+        EXPECT_FALSE(wizard->state().isCreatingPage);
+        EXPECT_TRUE(next()->isEnabled());
+        EXPECT_TRUE(nav->pushed.empty());
+        // Pressing again sends the same body again.
+        click(next());
+        ASSERT_TRUE(waitFor([&] { return creates().size() == 2u; }));
+        EXPECT_EQ(creates()[0].json(), creates()[1].json());
+        ASSERT_TRUE(waitFor([&] { return !nav->pushed.empty(); }));
+        nav->pushed.clear();
+        while (scope->snackBars()->current()) {
+            scope->snackBars()->current()->startExit();
+            advance(400);
+        }
+    }
 }
 
 TEST_F(WizardFrameTest, EmbeddedTheCreatedPageGoesToTheHostAndNoRouteChanges)

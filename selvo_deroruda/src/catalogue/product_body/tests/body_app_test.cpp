@@ -359,7 +359,7 @@ TEST_F(AppFixture, ALandingPageSavedBeforeTheTabsHeardOfADocumentWrittenElsewher
     server->clearLog();
     SnackTexts snacks;
     QTest::mouseClick(shown<QPushButton>(QStringLiteral("landingPageSave")), Qt::LeftButton);
-    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Failed to update landing page: HTTP 500")))
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Failed to update landing page: down")))
         << snacks.texts.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(server->requests("PUT", "/product_landing_pages/lp4900").empty());
     SnackTexts::skip();
