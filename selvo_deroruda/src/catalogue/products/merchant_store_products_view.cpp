@@ -424,6 +424,7 @@ void MerchantStoreProductsView::removeProduct(const std::string& id)
 {
     m_selected.erase(id);
     std::erase(m_selectionOrder, id);
+    m_selectedCopies.erase(id);
     takeChange([id](std::vector<Product>& products) { return products_list::removeById(products, id); });
     render();
 }
@@ -481,15 +482,33 @@ void MerchantStoreProductsView::toggleSelected(const Product& product)
 {
     if (m_selected.erase(product.id)) {
         std::erase(m_selectionOrder, product.id);
+        m_selectedCopies.erase(product.id);
     } else {
         m_selected.insert(product.id);
         m_selectionOrder.push_back(product.id);
+        m_selectedCopies.insert_or_assign(product.id, product);
     }
     render();
 }
 
+const Product* MerchantStoreProductsView::loadedProduct(const std::string& id) const
+{
+    if (!m_products)
+        return nullptr;
+    const auto found = std::find_if(m_products->begin(), m_products->end(), [&](const Product& p) { return p.id == id; });
+    return found != m_products->end() ? &*found : nullptr;
+}
+
 void MerchantStoreProductsView::setSelection(std::vector<std::string> ids)
 {
+    std::map<std::string, Product> copies;
+    for (const std::string& id : ids) {
+        if (const Product* loaded = loadedProduct(id))
+            copies.insert_or_assign(id, *loaded);
+        else if (const auto kept = m_selectedCopies.find(id); kept != m_selectedCopies.end())
+            copies.insert_or_assign(id, kept->second);
+    }
+    m_selectedCopies = std::move(copies);
     m_selected = std::set<std::string>(ids.begin(), ids.end());
     m_selectionOrder = std::move(ids);
     render();
@@ -498,12 +517,11 @@ void MerchantStoreProductsView::setSelection(std::vector<std::string> ids)
 std::vector<Product> MerchantStoreProductsView::selectedProducts() const
 {
     std::vector<Product> out;
-    if (!m_products)
-        return out;
     for (const std::string& id : m_selectionOrder) {
-        const auto found = std::find_if(m_products->begin(), m_products->end(), [&](const Product& p) { return p.id == id; });
-        if (found != m_products->end())
-            out.push_back(*found);
+        if (const Product* loaded = loadedProduct(id))
+            out.push_back(*loaded);
+        else if (const auto kept = m_selectedCopies.find(id); kept != m_selectedCopies.end())
+            out.push_back(kept->second);
     }
     return out;
 }

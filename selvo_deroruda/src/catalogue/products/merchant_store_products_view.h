@@ -14,6 +14,7 @@
 
 #include <any>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -56,7 +57,8 @@ public:
     QCoro::Task<> refresh();
     // Replaces the selection (ids in the order they were chosen).
     void setSelection(std::vector<std::string> ids);
-    // The selected loaded products, in selection order.
+    // The selected products, in selection order: the loaded copy, else the one
+    // kept from when it was listed.
     [[nodiscard]] std::vector<Product> selectedProducts() const;
     // What the bulk actions act on.
     [[nodiscard]] ProductBulkHost bulkHost();
@@ -95,6 +97,7 @@ private:
     void restartSearchDebounce();
     void onRowTap(const Product& product);
     void toggleSelected(const Product& product);
+    [[nodiscard]] const Product* loadedProduct(const std::string& id) const;
     [[nodiscard]] std::optional<Store> currentStore() const;
     [[nodiscard]] QString locationPath() const;
     // A change of the loaded products; true when it changed them.
@@ -113,6 +116,9 @@ private:
     std::optional<std::vector<Category>> m_categories;
     std::set<std::string> m_selected;
     std::vector<std::string> m_selectionOrder;  // the same ids, in the order they were chosen
+    // The selected products as the list last showed them: a filter or a search
+    // that no longer lists one keeps it selected, and the bulk actions act on it.
+    std::map<std::string, Product> m_selectedCopies;
     bool m_isLoading = false;
     RequestScope m_loads;
     ScopedRequest m_listLoad;  // the list's first page and the pages after it

@@ -595,6 +595,52 @@ TEST_F(AppFixture, ProductsBulkDeleteGoesOnWithTheRestAfterAFailure)
     dropSnacks();
 }
 
+// A status filter that no longer lists the selected rows keeps them selected,
+// as the bar counts them: the bulk actions act on every one, not on none.
+TEST_F(AppFixture, ProductsBulkActionsActOnTheSelectionTheListNoLongerShows)
+{
+    setLanguage("en");
+    MerchantStoreProductsView* view = openList();
+    ASSERT_NE(view, nullptr);
+    // Rows the other tests' held answers leave alone.
+    std::vector<std::string> chosen;
+    for (const Product& p : *view->products())
+        if (p.status == ProductStatus::published && p.id != "p24" && p.id != "p48" && chosen.size() < 2)
+            chosen.push_back(p.id);
+    ASSERT_EQ(chosen.size(), 2u);
+    std::vector<ordered_json> kept;
+    for (const auto& id : chosen)
+        kept.push_back(server->item("products", id));
+    view->setSelection(chosen);
+    std::size_t before = lists().size();
+    view->updateFilters(view->filters().copyWith({.statuses = std::vector<ProductStatus>{ProductStatus::archived}}));
+    nextList(view, before);
+    ASSERT_TRUE(view->products());
+    for (const auto& id : chosen)
+        ASSERT_FALSE(std::any_of(view->products()->begin(), view->products()->end(), [&](const Product& p) { return p.id == id; }));
+    ASSERT_TRUE(waitUntil([&] { return shown<QLabel>(view, QStringLiteral("productsBulkCount")) != nullptr; }));
+    EXPECT_EQ(shown<QLabel>(view, QStringLiteral("productsBulkCount"))->text(), QStringLiteral("2 product(s) selected"));
+
+    dropSnacks();
+    server->clearLog();
+    bulkUpdateProductStatus(view->bulkHost(), ProductStatus::draft);
+    ASSERT_TRUE(waitUntil([&] { return view->selectedIds().empty(); }, 5000)) << snackTextsNow().join(u'|').toStdString();
+    std::vector<std::string> sent;
+    for (const auto& request : server->requests())
+        if (request.method == "PUT")
+            sent.push_back(request.path.substr(request.path.rfind('/') + 1));
+    EXPECT_EQ(sent, chosen);
+    for (const auto& id : chosen)
+        EXPECT_EQ(server->item("products", id)["status"], "draft") << id;
+    EXPECT_TRUE(view->selectedIds().empty());
+    dropSnacks();
+    for (const auto& record : kept)
+        server->put("products", record);
+    before = lists().size();
+    view->updateFilters({});
+    nextList(view, before);
+}
+
 TEST_F(AppFixture, ProductsCompactRowAndTheSearchDebounce)
 {
     setLanguage("en");
