@@ -3,9 +3,15 @@
 #include "selvo_deroruda/src/catalogue/image_editor/edit_render.h"
 #include "selvo_deroruda/src/catalogue/image_editor/editor_canvas.h"
 #include "selvo_deroruda/src/catalogue/image_editor/tool_pages.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_media.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -165,6 +171,21 @@ void ImageEditorPage::setLoadFailed(QString message)
 {
     m_loadError = std::move(message);
     update();
+}
+
+QString ImageEditorPage::statusText() const
+{
+    if (hasImage())
+        return {};
+    const i18n::Translations& t = RootScope::translationsOf(this);
+    return m_loadError.isEmpty() ? t.g().loading() : t.app().media().imageEditor().couldNotLoadImage();
+}
+
+void ImageEditorPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        update();  // the painted status reads the texts again
 }
 
 void ImageEditorPage::undo()
@@ -390,8 +411,7 @@ void ImageEditorPage::paintEvent(QPaintEvent*)
     p.fillRect(rect(), QColor(0x11, 0x11, 0x11));
     if (!hasImage()) {
         p.setPen(QColor(255, 255, 255, 180));
-        p.drawText(rect(), Qt::AlignCenter,
-                   m_loadError.isEmpty() ? QStringLiteral("Loading") : QStringLiteral("Failed to load the image"));
+        p.drawText(rect(), Qt::AlignCenter, statusText());
     }
 }
 

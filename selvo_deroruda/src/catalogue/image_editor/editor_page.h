@@ -42,7 +42,10 @@ public:
 
     // Loading the source.
     void setSourceImage(QImage image);
+    // The picture could not be read: the page says so; `message` is for the log.
     void setLoadFailed(QString message);
+    // What the page shows while it has no picture: loading, or that it failed.
+    [[nodiscard]] QString statusText() const;
     [[nodiscard]] bool hasImage() const { return !m_model->background().isNull(); }
 
     [[nodiscard]] bool canUndo() const { return m_model->canUndo(); }
@@ -89,6 +92,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void layoutChildren();

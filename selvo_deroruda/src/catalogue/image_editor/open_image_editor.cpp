@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_media.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/animation.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -111,7 +112,7 @@ QCoro::Task<> ImageEditorSession::generateBackgroundImage(ImageEditorPage* edito
         }
     } catch (const std::exception& e) {
         qCWarning(lcImageEditor).noquote() << "Error editing image: " + QString::fromUtf8(e.what());
-        failure = QString::fromUtf8(e.what());
+        failure = failureWording(std::current_exception());
     }
     if (!guard || !page || !m_toolbarWidget)
         co_return;
@@ -128,7 +129,7 @@ QCoro::Task<> addImageToEditor(ImageEditorPage* editor, QString url)
 {
     QPointer<ImageEditorPage> page(editor);
     editor->showLoadingDialog();
-    std::optional<QString> failure;
+    std::optional<Wording> failure;
     try {
         QImage image = co_await loadNetworkPicture(editor, url);
         if (page) {
@@ -137,15 +138,15 @@ QCoro::Task<> addImageToEditor(ImageEditorPage* editor, QString url)
             page->addLayerAtCentre(inPictureUnits(std::move(layer), page->pictureUnitsPerPixel()));
         }
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        qCWarning(lcImageEditor).noquote() << "Failed to load image as sticker: " + QString::fromUtf8(e.what());
+        failure = failureWording(std::current_exception());
     }
     if (!page)
         co_return;
     page->hideLoadingDialog();
     if (failure) {
-        qCWarning(lcImageEditor).noquote() << "Failed to load image as sticker: " + *failure;
-        showErrorSnackBar(page, [failure = *failure](const i18n::Translations& t) {
-            return t.app().media().imageEditor().couldNotAddImage(failure);
+        showErrorSnackBar(page, [why = *failure](const i18n::Translations& t) {
+            return t.app().media().imageEditor().couldNotAddImage(why.in(t));
         });
     }
 }
@@ -165,10 +166,10 @@ PickImageFunction pickImageFromLibrary(QString folder, MediaPickFunction pick)
             std::optional<std::vector<PickedStoredFile>> chosen;
             try {
                 chosen = co_await pick(page, request);
-            } catch (const std::exception& e) {
+            } catch (const std::exception&) {
                 if (page)
-                    showErrorSnackBar(page, [failure = QString::fromUtf8(e.what())](const i18n::Translations& t) {
-                        return t.app().media().imageField().couldNotChooseImage(failure);
+                    showErrorSnackBar(page, [why = failureWording(std::current_exception())](const i18n::Translations& t) {
+                        return t.app().media().imageField().couldNotChooseImage(why.in(t));
                     });
                 co_return;
             }

@@ -4,6 +4,8 @@
 #include "selvo_deroruda/src/catalogue/image_editor/open_image_editor.h"
 #include "selvo_deroruda/src/catalogue/image_editor/tests/editor_test_env.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/i18n/strings_app_media.h"
+#include "testing/locale_texts.h"
 #include "testing/stand_in/logged_parts.h"
 
 #include <QSignalSpy>
@@ -175,6 +177,23 @@ TEST_F(EditorFrame, ARefusedEditShowsTheMessageAndKeepsThePrompt)
     EXPECT_TRUE(prompt()->hasFocus());
     EXPECT_FALSE(page()->canUndo());
     EXPECT_EQ(page()->model()->background().size(), QSize(1600, 1600));
+}
+
+// A picture that cannot be read says so in the merchant's language.
+TEST_F(EditorFrame, APictureThatCannotBeReadSaysSoInTheLanguageShown)
+{
+    task.emplace(openImageEditorOnBytes(window.get(), QByteArray("not a picture"), std::nullopt, [](QByteArray) {},
+                                        {}, QStringLiteral("s1"), sdkImageEditorCalls()));
+    openUp();
+    ASSERT_NE(page(), nullptr);
+    EXPECT_FALSE(page()->hasImage());
+    for (const Language language : {Language::fr, Language::ar, Language::en}) {
+        selvo::testing::runTask(scope->setLanguage(language));
+        settle();
+        EXPECT_EQ(page()->statusText(), selvo::testing::textsIn(language).app().media().imageEditor().couldNotLoadImage())
+            << int(language);
+    }
+    EXPECT_EQ(page()->statusText(), QStringLiteral("Could not load the image"));
 }
 
 TEST_F(EditorFrame, AnAnswerAfterThePageClosedChangesNothing)
