@@ -87,7 +87,9 @@ std::optional<QString> ProductLandingPageEditorScreen::errorText() const
 
 bool ProductLandingPageEditorScreen::hasUnsavedEdits() const
 {
-    return m_controller && m_stored && !(m_controller->data() == *m_stored);
+    // A document on its way in a save counts as kept: a refusal is told over the window.
+    const std::optional<TemplateData>& kept = m_sending ? m_sending : m_stored;
+    return m_controller && kept && !(m_controller->data() == *kept);
 }
 
 QCoro::Task<> ProductLandingPageEditorScreen::fetchPage()
@@ -212,19 +214,27 @@ QCoro::Task<> ProductLandingPageEditorScreen::save(TemplateData document)
     QPointer<ProductLandingPageEditorScreen> guard(this);
     const TemplateData opened = m_stored.value_or(document);
     const LandingEditorCallsRef calls = m_calls;  // the screen may go while the page is read
+    m_sending = document;
+    const auto sent = [guard] {
+        if (guard)
+            guard->m_sending.reset();
+    };
     try {
         // Read again: a section or node written elsewhere meanwhile stays.
         auto finding = calls->findPage(id);
         const ProductLandingPage fresh = co_await std::move(finding);
         auto task = calls->updatePage(landing_editor::landingPageDocumentUpdate(opened, document, fresh), id);
         const ProductLandingPage answer = co_await std::move(task);
+        sent();
         if (guard)
             takeSavedPage(document, answer);
         told.showSuccess([](const i18n::Translations& t) { return t.templateEditor().saved(); });
     } catch (const selvo::model::EntryGone&) {
         // an edit laid over a node, section or page deleted meanwhile: nothing was sent
+        sent();
         told.showError([](const i18n::Translations& t) { return t.templateEditor().editedPartGone(); });
     } catch (const std::exception&) {
+        sent();
         told.showError([why = failureWording(std::current_exception())](const i18n::Translations& t) {
             return t.templateEditor().failedToSave(why.in(t));
         });

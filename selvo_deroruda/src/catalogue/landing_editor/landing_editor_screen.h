@@ -68,6 +68,8 @@ private:
     std::optional<ProductLandingPage> m_page;
     // The page's document as this editor last took it (opened or saved).
     std::optional<template_doc::TemplateData> m_stored;
+    // The document a save has on its way.
+    std::optional<template_doc::TemplateData> m_sending;
     QPointer<template_doc::TemplateEditorController> m_controller;
     std::optional<Wording> m_error;
     bool m_loading = true;

@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/storefront/template_editor/canvas_items.h"
 #include "selvo_deroruda/src/storefront/template_editor/editor_viewport.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -173,12 +174,20 @@ TEST_F(AppFixture, LeavingTheEditorWithEditsNotSavedAsksFirst)
     ASSERT_NE(shownEditor(), nullptr);
     EXPECT_EQ(shownEditor()->controller()->data().props["fontFamily"], Json("Noto"));
 
-    // Saved: nothing left to lose.
+    // Saved, also while the save is still on its way: nothing left to lose.
+    selvo::testing::AnswerGate gate;
+    server->route("PUT", "/product_landing_pages/lp6200", gate.holdThenPass());
     click(QStringLiteral("templateEditorSave"));
-    ASSERT_TRUE(waitUntil([] { return !shownEditor()->hasUnsavedEdits(); }, 8000));
+    ASSERT_TRUE(waitUntil([] { return server->requests("PUT", "/product_landing_pages/lp6200").size() == 1; }, 8000));
+    EXPECT_FALSE(shownEditor()->hasUnsavedEdits());
     router.go(QStringLiteral("/stores/s11/orders"));
     EXPECT_TRUE(landsOn(QStringLiteral("/stores/s11/orders"), 8000));
     EXPECT_FALSE(asking());
+    gate.open();
+    ASSERT_TRUE(waitUntil([] {
+        const auto stored = server->find("product_landing_pages", "lp6200");
+        return stored && (*stored)["defaults"]["props"]["fontFamily"] == "Noto";
+    }, 8000));
 
     ASSERT_TRUE(open());
     shownEditor()->controller()->updateThemeProperty("fontFamily", Json("Cairo"));
