@@ -236,6 +236,8 @@ QWidget* ShippingSettingsView::pricesSection(QWidget* parent)
     auto* add = new QPushButton(glyphIcon(icons::rounded("add"), theme.colors.primary, 18), t.app().general().add(), section);
     add->setObjectName(QStringLiteral("addShippingPrice"));
     add->setProperty("variant", QStringLiteral("text"));
+    // Off until the list is in: a price added blind may repeat one the store has.
+    add->setEnabled(pagesOf(m_cubit->state()) != nullptr);
     const QString storeId = QString::fromStdString(store.id);
     connect(add, &QPushButton::clicked, this, [this, storeId] { showShippingPriceDialog(this, storeId); });
     auto* refresh = toolButton(section, "refresh", theme.colors.primary, QStringLiteral("refreshShippingPrices"), p.refresh());

@@ -643,7 +643,7 @@ TEST_F(AppFixture, ShippingListsShowTheirLoadAndTheirFailureNeverAnEmptyList)
         QString failed;
         QString retry;  // under `failed`
         QString row;    // a row of the list once loaded
-        QString add;    // off while the list is not in; none: always on
+        QString add;    // off while the list is not in
     } cases[] = {
         {"shipping methods", QStringLiteral("/stores/s1/shipping_methods"), "/shipping_methods",
          QStringLiteral("shippingMethodsLoading"), QStringLiteral("noShippingMethods"),
@@ -651,7 +651,8 @@ TEST_F(AppFixture, ShippingListsShowTheirLoadAndTheirFailureNeverAnEmptyList)
          QStringLiteral("addShippingMethod")},
         {"shipping prices", QStringLiteral("/stores/s1/settings/shipping"), "/shipping_prices",
          QStringLiteral("shippingPricesLoading"), QStringLiteral("noShippingPrices"),
-         QStringLiteral("shippingPricesError"), QStringLiteral("retryShippingPrices"), QStringLiteral("priceRow-sp-home"), {}},
+         QStringLiteral("shippingPricesError"), QStringLiteral("retryShippingPrices"), QStringLiteral("priceRow-sp-home"),
+         QStringLiteral("addShippingPrice")},
     };
     const auto blockText = [](const QString& name) {
         QStringList texts;
@@ -686,17 +687,13 @@ TEST_F(AppFixture, ShippingListsShowTheirLoadAndTheirFailureNeverAnEmptyList)
         application->router()->go(c.location);
         ASSERT_TRUE(waitUntil([&] { return visible(c.loading) != nullptr; }, 8000));
         EXPECT_EQ(visible(c.empty), nullptr);
-        if (!c.add.isEmpty()) {
-            EXPECT_NE(visible(c.add), nullptr);
-            EXPECT_FALSE(addOn(c));
-        }
+        EXPECT_NE(visible(c.add), nullptr);
+        EXPECT_FALSE(addOn(c));
         gate.open();
         ASSERT_TRUE(waitUntil([&] { return visible(c.failed) != nullptr; }, 8000));
         EXPECT_EQ(visible(c.empty), nullptr);
         EXPECT_EQ(visible(c.loading), nullptr);
-        if (!c.add.isEmpty()) {
-            EXPECT_FALSE(addOn(c));
-        }
+        EXPECT_FALSE(addOn(c));
         for (const char* code : {"fr", "ar", "en"}) {
             SCOPED_TRACE(code);
             useLanguage(code);
@@ -711,9 +708,7 @@ TEST_F(AppFixture, ShippingListsShowTheirLoadAndTheirFailureNeverAnEmptyList)
         QTest::mouseClick(retry, Qt::LeftButton, {}, retry->rect().center());
         EXPECT_TRUE(waitUntil([&] { return visible(c.row) != nullptr; }, 8000));
         EXPECT_EQ(visible(c.failed), nullptr);
-        if (!c.add.isEmpty()) {
-            EXPECT_TRUE(addOn(c));
-        }
+        EXPECT_TRUE(addOn(c));
     }
 }
 
