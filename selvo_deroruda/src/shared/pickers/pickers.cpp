@@ -15,11 +15,11 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/vertical_scroll_area.h"
 #include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -30,6 +30,8 @@ namespace {
 
 using ProductsController = ResourceController<ProductRepository, Product>;
 using TemplatesController = ResourceController<ProductLandingPageTemplateRepository, ProductLandingPageTemplate>;
+
+constexpr int kSidePadding = 16;  // beside the template tiles, where the grid's bar floats
 
 QString pickerText(const std::string& text)
 {
@@ -83,10 +85,9 @@ QWidget* templatesGrid(const TemplatesController& controller, QWidget* context)
 {
     const std::vector<ProductLandingPageTemplate> templates =
         controller.items().value_or(std::vector<ProductLandingPageTemplate>{});
-    auto* scroll = new QScrollArea(context);
+    // The panel's whole width: the tiles keep a side padding, the bar floats in it.
+    auto* scroll = new VerticalScrollArea(context);
     scroll->setObjectName(QStringLiteral("templateGridScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     scroll->viewport()->setAutoFillBackground(false);
     QList<QWidget*> tiles;
     for (const auto& item : templates)
@@ -96,7 +97,7 @@ QWidget* templatesGrid(const TemplatesController& controller, QWidget* context)
     grid->setObjectName(QStringLiteral("templateGrid"));
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
     column->addWidget(grid);
     column->addStretch(1);
     scroll->setWidget(holder);

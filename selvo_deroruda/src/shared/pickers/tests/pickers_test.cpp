@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/shared/pickers/picker_list.h"
 #include "selvo_deroruda/src/kit/core/platform/network_image.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "testing/scroll_bar_room.h"
 
 #include <nlohmann/json.hpp>
 
@@ -225,6 +226,34 @@ TEST_F(PickersTest, TemplatesShowInTwoColumns)
     advance(600);
     ASSERT_TRUE(result && *result);
     EXPECT_EQ((*result)->id, "t2");
+}
+
+// The template tiles keep clear of the grid's scroll bar, which floats on the
+// end side (the left in Arabic), as a side panel and as a sheet.
+TEST_F(PickersTest, TemplateTilesKeepClearOfTheirScrollBar)
+{
+    for (const int width : {460, 1280})
+        for (const Language language : {Language::en, Language::ar}) {
+            SCOPED_TRACE(std::to_string(width) + (language == Language::ar ? " ar" : " en"));
+            openScreen(width, 600, language);
+            loadStores();
+            selvo::testing::runTask(stores->run(ev::Set{stores->state().stores.at(0)}));
+            std::optional<std::optional<ProductLandingPageTemplate>> chosen;
+            openPicker([&]() -> QCoro::Task<> { chosen = co_await showTemplatePicker(window.get()); });
+            ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("templateGrid")) != nullptr; }));
+            advance(400);
+            settle();
+            auto* scroll = find<QScrollArea>(QStringLiteral("templateGridScroll"));
+            ASSERT_NE(scroll, nullptr);
+            QWidget* grid = find<QWidget>(QStringLiteral("templateGrid"));
+            const std::optional<int> room = selvo::testing::roomBesideScrollBar(scroll, grid, grid->rect());
+            ASSERT_TRUE(room.has_value());
+            EXPECT_GE(*room, 8);
+            EXPECT_TRUE(selvo::testing::scrollBarsOnEndSide(scroll, language == Language::ar));
+            shot(QStringLiteral("template_picker_scroll_%1_%2").arg(width).arg(codeOf(language)));
+            closePanel();
+            ASSERT_TRUE(waitFor([&] { return chosen.has_value(); }));
+        }
 }
 
 // The keys alone: the empty list says so in the window's language, Escape
