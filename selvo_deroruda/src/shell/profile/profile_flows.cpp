@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/shell/auth/passkey_service.h"
 #include "selvo_deroruda/src/shell/auth/social_buttons.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
@@ -42,18 +43,6 @@ namespace selvo::ui {
 namespace {
 
 Q_LOGGING_CATEGORY(lcProfileFlows, "selvo.profile")
-
-QString failureOf(const std::exception& error)
-{
-    if (const auto* validation = dynamic_cast<const SelvoValidationException*>(&error)) {
-        QStringList lines;
-        for (const auto& message : validation->messages())
-            lines.push_back(QString::fromStdString(message));
-        if (!lines.isEmpty())
-            return lines.join(QLatin1Char('\n'));
-    }
-    return QString::fromUtf8(error.what());
-}
 
 SocialProvider providerNamed(const QString& name)
 {
@@ -210,12 +199,12 @@ QWidget* ProfileView::buildPasskeys(QWidget* parent)
 QCoro::Task<> ProfileView::loadPasskeys(QPointer<QWidget> list, ScopedRequest request)
 {
     std::optional<std::vector<Json>> passkeys;
-    QString failure;
+    std::optional<Wording> failure;
     try {
         auto listing = authCallsOf(AuthBloc::of(this))->listPasskeys();
         passkeys = co_await std::move(listing);
-    } catch (const std::exception& error) {
-        failure = failureOf(error);
+    } catch (...) {
+        failure = failureWording(std::current_exception());
     }
     if (!request || !list)
         co_return;
@@ -232,7 +221,7 @@ QCoro::Task<> ProfileView::loadPasskeys(QPointer<QWidget> list, ScopedRequest re
         column->addWidget(label);
     };
     if (!passkeys) {
-        message(texts.passkeysLoadFailed(failure), QStringLiteral("profilePasskeysError"));
+        message(texts.passkeysLoadFailed(failure ? failure->in(profileTexts(this)) : QString()), QStringLiteral("profilePasskeysError"));
         co_return;
     }
     if (passkeys->empty()) {
@@ -350,20 +339,20 @@ QCoro::Task<> ProfileView::unlinkSocialAccount(QString provider)
     const bool confirmed = co_await std::move(asking);
     if (!guard || !confirmed)
         co_return;
-    std::optional<QString> failure;
+    std::optional<Wording> failure;
     try {
         auto unlinking = calls->unlinkSocialAccount(provider);
         co_await std::move(unlinking);
         auto refreshing = calls->refreshMe();
         co_await std::move(refreshing);
-    } catch (const std::exception& error) {
-        failure = failureOf(error);
+    } catch (...) {
+        failure = failureWording(std::current_exception());
     }
     if (!guard)
         co_return;
     if (failure)
         showErrorSnackBar(this, [why = *failure](const i18n::Translations& t) {
-            return t.app().auth().user().profile().unlinkFailed(why);
+            return t.app().auth().user().profile().unlinkFailed(why.in(t));
         });
     else
         showSuccessSnackBar(this, [provider](const i18n::Translations& t) { return t.app().auth().user().profile().unlinked(provider); });
@@ -381,18 +370,18 @@ QCoro::Task<> ProfileView::deletePasskey(QString id)
     const bool confirmed = co_await std::move(asking);
     if (!guard || !confirmed)
         co_return;
-    std::optional<QString> failure;
+    std::optional<Wording> failure;
     try {
         auto deleting = calls->deletePasskey(id);
         co_await std::move(deleting);
-    } catch (const std::exception& error) {
-        failure = failureOf(error);
+    } catch (...) {
+        failure = failureWording(std::current_exception());
     }
     if (!guard)
         co_return;
     if (failure) {
         showErrorSnackBar(this, [why = *failure](const i18n::Translations& t) {
-            return t.app().auth().user().profile().passkeyDeleteFailed(why);
+            return t.app().auth().user().profile().passkeyDeleteFailed(why.in(t));
         });
         co_return;
     }

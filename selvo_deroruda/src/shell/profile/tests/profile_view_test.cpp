@@ -175,6 +175,75 @@ TEST_F(ProfileViewTest, UnlinkAsksThenRefreshesTheUser)
     }));
 }
 
+// The account's questions (unlink a social account, delete a passkey) from
+// the keys: Tab walks Cancel then the answer in reading order, Escape closes
+// with nothing sent and the focus back on the opener, Enter answers yes; a
+// refusal says why in the merchant's words, never the status line.
+TEST_F(ProfileViewTest, TheAccountsQuestionsTakeTheKeysAndWordTheirRefusal)
+{
+    struct Case {
+        const char* name;
+        QString user;
+        QString opener;
+        std::string method;
+        std::string path;
+        QString told;
+    } cases[] = {
+        {"unlink", QStringLiteral("new@selvo.dz"), QStringLiteral("profileSocial_google"), "POST", "/social/unlink",
+         QStringLiteral("Could not unlink the account: Something went wrong")},
+        {"passkey delete", QStringLiteral("demo@selvo.dz"), QStringLiteral("profileDeletePasskey_pk1"), "DELETE", "/passkeys/pk1",
+         QStringLiteral("Could not delete the passkey: Something went wrong")},
+    };
+    const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    const auto press = [&](Qt::Key key) {
+        QWidget* at = QApplication::focusWidget();
+        QTest::keyClick(at ? at : static_cast<QWidget*>(topRoute()), key);
+    };
+    for (const Case& c : cases)
+        for (const Language language : {Language::en, Language::ar}) {
+            SCOPED_TRACE(std::string(c.name) + (language == Language::ar ? " ar" : " en"));
+            signIn(c.user);
+            reopen(900, 1400, language);
+            showProfile();
+            server().clearLog();
+            QWidget* opener = find<QWidget>(c.opener);
+            ASSERT_NE(opener, nullptr);
+            const auto ask = [&] {
+                opener->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(opener, Qt::Key_Space);
+                advance(400);
+            };
+            ask();
+            ASSERT_NE(find<QWidget>(QStringLiteral("profileConfirm")), nullptr);
+            QStringList walked;
+            for (int i = 0; i < 4 && walked.size() < 2; ++i) {
+                if (focused().startsWith(QStringLiteral("profileConfirm")) && !walked.contains(focused()))
+                    walked << focused();
+                press(Qt::Key_Tab);
+            }
+            EXPECT_EQ(walked, (QStringList{QStringLiteral("profileConfirmNo"), QStringLiteral("profileConfirmYes")}));
+            auto* no = find<QWidget>(QStringLiteral("profileConfirmNo"));
+            auto* yes = find<QWidget>(QStringLiteral("profileConfirmYes"));
+            EXPECT_EQ(yes->mapToGlobal(QPoint()).x() < no->mapToGlobal(QPoint()).x(), language == Language::ar);
+            press(Qt::Key_Escape);
+            advance(400);
+            EXPECT_EQ(topRoute(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget(), opener);
+            EXPECT_TRUE(server().requests(c.method, c.path).empty());
+
+            if (language == Language::ar)
+                continue;  // the refusal's wording, in English
+            server().script(c.method, c.path, selvo::testing::Answer::json(500, ordered_json::object()), 1);
+            ask();
+            ASSERT_NE(topRoute(), nullptr);
+            press(Qt::Key_Return);
+            ASSERT_TRUE(waitFor([&] { return !server().requests(c.method, c.path).empty(); }));
+            EXPECT_TRUE(waitFor([&] { return snackText().contains(c.told); })) << snackText().toStdString();
+            EXPECT_FALSE(snackText().contains(QStringLiteral("HTTP")));
+            advance(11000);  // the bar goes before the next case
+        }
+}
+
 TEST_F(ProfileViewTest, PhotoAndNameSendOnlyTheChangedMember)
 {
     ProfileViewOptions options;
