@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app_app_bar_actions.h"
 
 #include "selvo/files/file_object.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/platform/image_editor.h"
@@ -316,18 +317,18 @@ QCoro::Task<> FeedbackFormContent::editScreenshot()
     const QByteArray bytes = *m_screenshot;
     const ImageEditor::Options options;
     std::optional<QByteArray> edited;
-    std::optional<QString> failure;
+    std::optional<Wording> failure;
     try {
         auto editing = ImageEditor::of(this)->editBytes(this, bytes, options);
         edited = co_await std::move(editing);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = failureWording(std::current_exception());
     }
     if (!guard)
         co_return;
     if (failure) {
         showErrorSnackBar(this, [why = *failure](const i18n::Translations& t) {
-            return t.app().appBarActions().feedback().screenshotEditFailed(why);
+            return t.app().appBarActions().feedback().screenshotEditFailed(why.in(t));
         });
         co_return;
     }
@@ -347,18 +348,18 @@ QCoro::Task<> FeedbackFormContent::addAttachment()
     request.allowMultiSelect = true;
     const MediaPickFunction pick = m_picker;
     std::optional<std::vector<PickedStoredFile>> chosen;
-    std::optional<QString> failure;
+    std::optional<Wording> failure;
     try {
         auto picking = pick(this, request);
         chosen = co_await std::move(picking);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = failureWording(std::current_exception());
     }
     if (!guard)
         co_return;
     if (failure) {
         showErrorSnackBar(this, [why = *failure](const i18n::Translations& t) {
-            return t.app().appBarActions().feedback().attachmentAddFailed(why);
+            return t.app().appBarActions().feedback().attachmentAddFailed(why.in(t));
         });
         co_return;
     }
@@ -392,10 +393,10 @@ QCoro::Task<> FeedbackFormContent::editAttachment(int index)
     try {
         auto editing = ImageEditor::of(this)->edit(this, url, options);
         edited = co_await std::move(editing);
-    } catch (const std::exception& e) {
+    } catch (...) {
         if (guard)
-            showErrorSnackBar(this, [why = QString::fromUtf8(e.what())](const i18n::Translations& t) {
-                return t.app().appBarActions().feedback().imageEditFailed(why);
+            showErrorSnackBar(this, [why = failureWording(std::current_exception())](const i18n::Translations& t) {
+                return t.app().appBarActions().feedback().imageEditFailed(why.in(t));
             });
         co_return;
     }
@@ -407,20 +408,20 @@ QCoro::Task<> FeedbackFormContent::editAttachment(int index)
     QPointer<FieldWork> work(new FieldWork(this));
     work->start();
     std::optional<QString> stored;
-    std::optional<QString> failure;
+    std::optional<Wording> failure;
     try {
         auto uploading = m_calls->uploadBytes(std::move(*edited), name, folder);
         stored = co_await std::move(uploading);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = failureWording(std::current_exception());
     }
     if (!guard)
         co_return;
     if (failure || !stored) {
-        const QString why = failure.value_or(QString());
-        const QString text = feedbackTexts(this).editedImageUploadFailed(why);
+        const Wording why = failure.value_or(Wording(QString()));
+        const QString text = feedbackTexts(this).editedImageUploadFailed(why.in(RootScope::translationsOf(this)));
         showErrorSnackBar(this, [why](const i18n::Translations& t) {
-            return t.app().appBarActions().feedback().editedImageUploadFailed(why);
+            return t.app().appBarActions().feedback().editedImageUploadFailed(why.in(t));
         });
         if (work) {
             work->end(text);

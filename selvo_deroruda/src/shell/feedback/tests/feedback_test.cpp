@@ -315,6 +315,41 @@ TEST_F(FeedbackForm, EditsReplaceTheScreenshotAndAttachmentsInPlace)
     EXPECT_EQ(body["metadata"]["attachment_count"], 2);
 }
 
+// An edited picture the storage refused says why in the server's words, else
+// the system's, never the request's status line.
+TEST_F(FeedbackForm, ARefusedEditedPictureSaysWhyInTheMerchantsWords)
+{
+    struct Case {
+        const char* name;
+        Answer answer;
+        QString told;
+    } cases[] = {
+        {"the server's words", Answer::json(500, {{"message", "disk full"}}),
+         QStringLiteral("Could not upload the edited image: disk full")},
+        {"a bare status", Answer::json(503, nlohmann::ordered_json::object()),
+         QStringLiteral("Could not upload the edited image: Something went wrong")},
+    };
+    FeedbackFormContent* form = openForm();
+    ASSERT_NE(form, nullptr);
+    picks = {{QStringLiteral("a.png"), QStringLiteral("feedback_attachments/a.png")}};
+    click(form->findChild<QPushButton*>(QStringLiteral("feedbackAddFiles")));
+    ASSERT_EQ(form->attachments().size(), 1);
+    const QStringList before = form->attachments();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->script("POST", "/services/storage/upload", c.answer, 1);
+        editor->answers.push_back(ui::testing::smallPngBytes(Qt::green));
+        selvo::testing::runTask(form->editAttachment(0));
+        EXPECT_TRUE(waitUntil([&] { return snackText().contains(c.told); })) << snackText().toStdString();
+        EXPECT_FALSE(snackText().contains(QStringLiteral("HTTP")));
+        EXPECT_EQ(form->attachments(), before);
+        for (int i = 0; i < 10 && scope->snackBars()->isShowing(); ++i) {
+            advance(12000);
+            settle();
+        }
+    }
+}
+
 // Send pressed while an edited picture is still being stored waits for it and
 // sends the edited picture's address, not the one it replaces.
 TEST_F(FeedbackForm, SendDuringAnEditedPicturesUploadWaitsForItsAddress)
