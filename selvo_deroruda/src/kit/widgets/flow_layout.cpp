@@ -4,6 +4,20 @@
 
 namespace selvo::ui {
 
+namespace {
+
+// An item's size in its line: its hint, as tall as its width needs where its
+// height follows its width (a card of wrapped text measured at another width).
+QSize sizeInLine(QLayoutItem* item)
+{
+    QSize s = item->sizeHint();
+    if (item->hasHeightForWidth())
+        s.setHeight(item->heightForWidth(s.width()));
+    return s;
+}
+
+}  // namespace
+
 FlowLayout::FlowLayout(QWidget* parent, int hSpacing, int vSpacing, Qt::Alignment lineAlignment)
     : QLayout(parent), m_h(hSpacing), m_v(vSpacing), m_alignment(lineAlignment)
 {
@@ -36,7 +50,7 @@ QSize FlowLayout::sizeHint() const
 {
     int w = 0, h = 0;
     for (QLayoutItem* item : m_items) {
-        const QSize s = item->sizeHint();
+        const QSize s = sizeInLine(item);
         w += s.width() + (w ? m_h : 0);
         h = std::max(h, s.height());
     }
@@ -74,15 +88,16 @@ int FlowLayout::arrange(const QRect& rect, bool measureOnly) const
             continue;
         int total = 0, height = 0;
         for (QLayoutItem* item : line) {
-            total += item->sizeHint().width() + (total ? m_h : 0);
-            height = std::max(height, item->sizeHint().height());
+            const QSize s = sizeInLine(item);
+            total += s.width() + (total ? m_h : 0);
+            height = std::max(height, s.height());
         }
         // Start edge: left in LTR, right in RTL; end edge the other one.
         const bool fromRight = atEnd != rtl;
         int x = fromRight ? rect.right() + 1 - total : rect.x();
         const QList<QLayoutItem*> ordered = rtl ? QList<QLayoutItem*>(line.rbegin(), line.rend()) : line;
         for (QLayoutItem* item : ordered) {
-            const QSize s = item->sizeHint();
+            const QSize s = sizeInLine(item);
             if (!measureOnly)
                 item->setGeometry(QRect(QPoint(x, y + (height - s.height()) / 2), s));
             x += s.width() + m_h;

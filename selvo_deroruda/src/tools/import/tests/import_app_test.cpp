@@ -694,6 +694,13 @@ TEST_F(ImportApp, ToolsPageOpensFromTheOverviewAndLaysOutByWidth)
     }
     for (const char* language : {"ar", "fr", "en"}) {
         useLanguage(language);
+        // Side by side, the cards line up in each language: one top, one height.
+        EXPECT_TRUE(waitUntil([] {
+            auto* page = visible<ImportToolsPage>();
+            auto* woo = page ? page->findChild<SelvoCard*>(QStringLiteral("platformCard-woocommerce")) : nullptr;
+            auto* foorweb = page ? page->findChild<SelvoCard*>(QStringLiteral("platformCard-foorweb")) : nullptr;
+            return woo && foorweb && woo->y() == foorweb->y() && woo->height() == foorweb->height();
+        })) << language;
         shot(QStringLiteral("import-tools-%1").arg(QLatin1String(language)));
     }
     window->resize(1280, 800);
