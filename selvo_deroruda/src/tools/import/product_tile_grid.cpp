@@ -62,7 +62,9 @@ namespace {
 void drawElided(QPainter& painter, const QRectF& box, const QString& text, const QFont& font, int maxLines,
                 Qt::LayoutDirection direction)
 {
-    QTextLayout layout(text, font);
+    // A Latin description in an Arabic grid keeps its full stop at its end.
+    const QString shown = shownInParagraph(text, direction);
+    QTextLayout layout(shown, font);
     QTextOption option;
     option.setTextDirection(direction);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -87,7 +89,7 @@ void drawElided(QPainter& painter, const QRectF& box, const QString& text, const
     for (int i = 0; i < placed.size(); ++i) {
         const QTextLine& line = placed[i].first;
         if (i == placed.size() - 1 && more) {
-            const QString rest = text.mid(line.textStart());
+            const QString rest = shown.mid(line.textStart());
             const QString elided = elidedInOwnDirection(QFontMetricsF(metrics), rest, box.width());
             painter.setFont(font);
             const QRectF lineBox(box.left(), placed[i].second.y(), box.width(), metrics.height());

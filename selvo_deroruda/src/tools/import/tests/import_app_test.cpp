@@ -1291,6 +1291,43 @@ TEST_F(ImportApp, AFailedCheckLeavesTheCursorInTheAddress)
 
 // The product grid is one Tab stop the keys walk in reading order: Enter or
 // Space toggles the tile they are on, as a click does.
+// In the Arabic grid a French description keeps its full stop at its end: painted
+// with and without it, the line moves by the stop's width (the stop at the line's
+// start would change the stop's few pixels alone).
+TEST_F(ImportApp, ALatinDescriptionKeepsItsFullStopAtItsEndInArabic)
+{
+    useLanguage("ar");
+    auto* page = open<YouCanImportPage>(QStringLiteral("/stores/s1/tools/import/youcan"));
+    ASSERT_TRUE(page);
+    page->findChild<QLineEdit*>(QStringLiteral("storeUrlField"))->setText(QStringLiteral("my-shop.youcan.shop"));
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("checkStore")), Qt::LeftButton);
+    ProductTileGrid* grid = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        grid = page->findChild<ProductTileGrid*>();
+        return grid && grid->isVisible() && grid->tiles()->rowCount() > 0;
+    }));
+    const auto painted = [&](const QString& description) {
+        ProductTile tile = grid->tiles()->tile(0);
+        tile.pictureUrl.clear();
+        tile.description = description;
+        grid->setTiles({tile});
+        return grid->viewport()->grab(grid->tileRect(0)).toImage();
+    };
+    const QImage withStop = painted(QStringLiteral("Sac en cuir."));
+    const QImage without = painted(QStringLiteral("Sac en cuir"));
+    ASSERT_EQ(withStop.size(), without.size());
+    int left = withStop.width(), right = -1;
+    for (int y = 0; y < withStop.height(); ++y)
+        for (int x = 0; x < withStop.width(); ++x)
+            if (withStop.pixel(x, y) != without.pixel(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0);
+    EXPECT_GT(right - left, 20);
+    useLanguage("en");
+}
+
 TEST_F(ImportApp, TheProductGridSelectsFromTheKeys)
 {
     for (const char* language : {"en", "ar"}) {
