@@ -1,7 +1,6 @@
 #include "selvo_deroruda/src/shell/stores/create_store_dialog.h"
 
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
-#include "selvo/core/http_types.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -124,18 +123,6 @@ public:
         return widget() ? widget()->sizeHint() : QScrollArea::sizeHint();
     }
 };
-
-// Whether the create got no answer: it may have reached the server all the same.
-bool unanswered(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const HttpException& error) {
-        return error.kind() != HttpException::Kind::BadResponse;
-    } catch (...) {
-    }
-    return false;
-}
 
 // The signed-in user's store of that slug, when the server holds one; none
 // when it holds none or cannot be asked.
@@ -365,8 +352,8 @@ QCoro::Task<> ReraviriCreateStore::create()
     const StoresCallsRef calls = storesCallsOf(this);
     std::optional<Store> created;
     std::exception_ptr failure;
-    // A create that got no answer may have made the store: it is taken, never made twice.
-    if (const std::optional<QString> earlier = m_unansweredSlug) {
+    // An earlier create that may have landed is looked for first: its store is taken, never made twice.
+    if (const std::optional<QString> earlier = m_maybeLandedSlug) {
         auto lookup = landedStore(calls, earlier->toStdString());
         created = co_await std::move(lookup);
         if (!guard)
@@ -380,7 +367,7 @@ QCoro::Task<> ReraviriCreateStore::create()
         } catch (...) {
             failure = std::current_exception();
         }
-        if (failure && unanswered(failure)) {
+        if (failure && mayHaveLanded(failure)) {
             auto lookup = landedStore(calls, payload.slug);
             created = co_await std::move(lookup);
             landed = created.has_value();
@@ -389,7 +376,7 @@ QCoro::Task<> ReraviriCreateStore::create()
         }
     }
     if (guard)
-        m_unansweredSlug = failure && unanswered(failure) ? std::optional<QString>(QString::fromStdString(payload.slug))
+        m_maybeLandedSlug = failure && mayHaveLanded(failure) ? std::optional<QString>(QString::fromStdString(payload.slug))
                                                           : std::nullopt;
     // Found, not answered: the create stream never carried it to the holder.
     if (landed && stores && !stores->state().storeById(created->id))

@@ -59,8 +59,8 @@ private:
 
     FetchStatus m_status = FetchStatus::initial;
     std::exception_ptr m_failure;
-    // The slug of a create that got no answer: it may have landed, so the next try looks for it first.
-    std::optional<QString> m_unansweredSlug;
+    // The slug of a create whose failure may have landed (the kit's mayHaveLanded): the next try looks for it first.
+    std::optional<QString> m_maybeLandedSlug;
     QRgb m_color = 0xFF26A69A;
     std::optional<QString> m_logoUrl;
     bool m_nameTouched = false;
