@@ -366,6 +366,25 @@ std::optional<QString> DayLabelMemory::label(double millisecondsSinceEpoch)
 
 // --- map ---------------------------------------------------------------------------
 
+std::vector<WilayaCount> mergedByWilaya(const std::vector<WilayaCount>& counts, WilayaKeyForm form)
+{
+    std::vector<WilayaCount> merged;
+    std::map<QString, std::size_t> places;
+    for (const WilayaCount& entry : counts) {
+        QString key = entry.key;
+        if (getStateByCode(key)) {
+            const int code = key.toInt();
+            key = form == WilayaKeyForm::bare ? QString::number(code) : QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0'));
+        }
+        const auto [place, added] = places.try_emplace(key, merged.size());
+        if (added)
+            merged.push_back({key, entry.count});
+        else
+            merged[place->second].count += entry.count;
+    }
+    return merged;
+}
+
 std::vector<WilayaCount> rankedCounts(const std::vector<WilayaCount>& counts)
 {
     std::vector<WilayaCount> sorted = counts;

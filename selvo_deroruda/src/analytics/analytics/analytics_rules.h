@@ -169,6 +169,11 @@ struct WilayaCount final {
     std::int64_t count = 0;
     bool operator==(const WilayaCount&) const = default;
 };
+// Keys that name one wilaya code ("9", "09") summed under one key, in the place of
+// the first: the code without leading zeros (`bare`) or in two digits; other keys
+// stay as they are.
+enum class WilayaKeyForm { bare, twoDigits };
+[[nodiscard]] std::vector<WilayaCount> mergedByWilaya(const std::vector<WilayaCount>& counts, WilayaKeyForm form);
 // Entries by count, largest first (equal counts keep their order).
 [[nodiscard]] std::vector<WilayaCount> rankedCounts(const std::vector<WilayaCount>& counts);
 // The count of a wilaya: under its ref read as a whole number, then its

@@ -204,13 +204,14 @@ QCoro::Task<> OrdersDistributionMap::fetch()
             return t.ordersDistributionMap().error().failedToLoadStatesData(why.in(t));
         });
     } else {
+        std::vector<WilayaCount> answered;
+        for (const auto& [key, count] : fetched->answer->counts)
+            answered.push_back({QString::fromStdString(key), count});
+        // "9" and "09" are one wilaya: one line in the list, one shade on the map.
+        m_ordered = rankedCounts(mergedByWilaya(answered, WilayaKeyForm::bare));
         m_counts.clear();
-        m_ordered.clear();
-        for (const auto& [key, count] : fetched->answer->counts) {
-            m_counts[QString::fromStdString(key)] = count;
-            m_ordered.push_back({QString::fromStdString(key), count});
-        }
-        m_ordered = rankedCounts(m_ordered);
+        for (const auto& entry : m_ordered)
+            m_counts[entry.key] = entry.count;
         m_hasAnswer = true;
     }
     m_loading = false;

@@ -210,16 +210,17 @@ public:
             addEmpty(column, texts.noAllTime());
             return;
         }
+        std::vector<WilayaCount> entries;
         for (const auto& [key, count] : *states)
-            m_counts[QString::fromStdString(key)] = count;
+            entries.push_back({QString::fromStdString(key), count});
+        // The map looks a wilaya up by its two-digit ref: "9" and "09" count there.
+        entries = rankedCounts(mergedByWilaya(entries, WilayaKeyForm::twoDigits));
+        for (const auto& entry : entries)
+            m_counts[entry.key] = entry.count;
         if (m_counts.empty()) {
             addEmpty(column, texts.noStateData(badgeLabel(range, parent)));
             return;
         }
-        std::vector<WilayaCount> entries;
-        for (const auto& [key, count] : m_counts)
-            entries.push_back({key, count});
-        entries = rankedCounts(entries);
         m_low = double(entries.back().count);
         m_high = double(entries.front().count);
         QWidget* badge = nullptr;

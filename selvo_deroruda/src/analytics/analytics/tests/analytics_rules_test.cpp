@@ -235,6 +235,28 @@ TEST(AnalyticsMap, CountsShadesAndTitles)
     EXPECT_EQ(ranked.back().key, "a");
 }
 
+TEST(AnalyticsMap, OneWilayaUnderTwoKeysCountsOnce)
+{
+    struct Case {
+        std::vector<WilayaCount> answer;
+        WilayaKeyForm form;
+        std::vector<WilayaCount> merged;
+    };
+    const Case cases[] = {
+        {{{"9", 6}, {"16", 2}, {"09", 1}}, WilayaKeyForm::bare, {{"9", 7}, {"16", 2}}},
+        {{{"9", 6}, {"16", 2}, {"09", 1}}, WilayaKeyForm::twoDigits, {{"09", 7}, {"16", 2}}},
+        // Names, unknown codes and foreign states are kept as they came.
+        {{{"Oran", 3}, {"31", 2}, {"59", 1}, {"IDF", 1}, {"059", 4}}, WilayaKeyForm::bare,
+         {{"Oran", 3}, {"31", 2}, {"59", 1}, {"IDF", 1}, {"059", 4}}},
+        {{}, WilayaKeyForm::bare, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mergedByWilaya(c.answer, c.form), c.merged);
+    const auto merged = mergedByWilaya({{"9", 6}, {"09", 1}}, WilayaKeyForm::bare);
+    const std::map<QString, std::int64_t> counts{{merged.front().key, merged.front().count}};
+    EXPECT_EQ(countForWilaya(counts, "09", "Blida", QStringLiteral("البليدة")), 7);
+}
+
 TEST(AnalyticsLeaderboard, ReadsTheAnswer)
 {
     const auto items = parseLeaderboard(
