@@ -44,6 +44,8 @@ struct CarrierCalls final {
     std::function<QCoro::Task<FeeTable>(ProcolisDeliveryIntegration integration, std::string storeId)> procolisFees;
     std::function<QCoro::Task<ListResponse<State>>(QString countryCode)> listStates;
     std::function<QCoro::Task<ShippingPrice>(ShippingPriceCreate body)> createShippingPrice;
+    // The store's shipping prices, `params` (equality filters) over its id.
+    std::function<QCoro::Task<ListResponse<ShippingPrice>>(QString storeId, Json params)> listShippingPrices;
 };
 
 using CarrierCallsRef = std::shared_ptr<const CarrierCalls>;

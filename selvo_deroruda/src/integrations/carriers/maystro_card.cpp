@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
 #include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/outcome_place.h"
@@ -101,7 +102,7 @@ public:
         copy->setObjectName(QStringLiteral("maystroWebhookCopy"));
         showWording(copy, sectionText(maystroOf, &M::copyLink), this);
         copy->setProperty("variant", QStringLiteral("outlined"));
-        auto* setup = new QPushButton;
+        auto* setup = new BusyButton(QString(), Glyph());
         setup->setObjectName(QStringLiteral("maystroWebhookSetup"));
         showWording(setup, sectionText(maystroOf, &M::setupAutomatically), this);
         setup->setProperty("variant", QStringLiteral("filled"));
@@ -112,12 +113,17 @@ public:
                 return t.app().integrations().maystro().webhookUrlCopied();
             });
         });
-        connect(setup, &QPushButton::clicked, this, [this] { startDetached(setupWebhook(this, m_store, m_calls)); });
+        connect(setup, &QPushButton::clicked, this, [this, setup] { startDetached(setupWebhook(this, setup, m_store, m_calls)); });
     }
 
 private:
-    static QCoro::Task<> setupWebhook(QPointer<MaystroWebhookBody> self, Store store, CarrierCallsRef calls)
+    // One registration at a time: a press while one runs sends nothing.
+    static QCoro::Task<> setupWebhook(QPointer<MaystroWebhookBody> self, QPointer<BusyButton> button, Store store,
+                                      CarrierCallsRef calls)
     {
+        if (!button || button->isBusy())
+            co_return;
+        button->setBusy(true);
         std::exception_ptr failure;
         QString message;
         try {
@@ -132,6 +138,8 @@ private:
         } catch (...) {
             failure = std::current_exception();
         }
+        if (button)
+            button->setBusy(false);
         if (!self)
             co_return;
         if (failure) {

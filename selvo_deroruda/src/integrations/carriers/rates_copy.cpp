@@ -148,6 +148,54 @@ QString storePath(const Store& store, const char* tail)
     return QStringLiteral("/stores/") + QString::fromStdString(store.id) + QString::fromLatin1(tail);
 }
 
+// A published price of this name holding these prices: a copy made already (an
+// earlier try whose answer was lost, or whose default was not set then).
+QCoro::Task<std::optional<std::string>> copyMadeBefore(ShippingPriceCreate create, CarrierCallsRef calls)
+{
+    auto listing = calls->listShippingPrices(QString::fromStdString(create.storeId),
+                                             Json::object({{"name", Json(create.name)}}));
+    const ListResponse<ShippingPrice> listed = co_await std::move(listing);
+    std::optional<std::string> found;
+    for (const ShippingPrice& price : listed.data)
+        if (price.name == create.name && price.status == ShippingPriceStatus::published && price.prices == create.prices)
+            found = price.id;
+    co_return found;
+}
+
+// The shipping price of the copy, made once: one already made is taken again, and
+// a create that may have landed without its answer is looked for before it fails.
+QCoro::Task<std::string> copiedShippingPrice(ShippingPriceCreate create, CarrierCallsRef calls)
+{
+    std::string id;
+    auto looking = copyMadeBefore(create, calls);
+    if (const std::optional<std::string> made = co_await std::move(looking)) {
+        id = *made;
+        co_return id;
+    }
+    std::exception_ptr failure;
+    try {
+        auto creating = calls->createShippingPrice(create);
+        const ShippingPrice created = co_await std::move(creating);
+        id = created.id;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return id;
+    if (!mayHaveLanded(failure))
+        std::rethrow_exception(failure);
+    std::optional<std::string> landed;
+    try {
+        auto lookingAgain = copyMadeBefore(create, calls);
+        landed = co_await std::move(lookingAgain);
+    } catch (...) {
+    }
+    if (!landed)
+        std::rethrow_exception(failure);
+    id = *landed;
+    co_return id;
+}
+
 QCoro::Task<> copyWithout(QWidget* context, Store store, CopyCarrier carrier, bool navigate, CarrierCallsRef calls)
 {
     QPointer<QWidget> guard(context);
@@ -297,10 +345,10 @@ QCoro::Task<> applyRatesTable(QWidget* context, Store store, ShippingRatesTable 
         create.storeId = store.id;
         create.prices = std::move(prices);
         create.status = ShippingPriceStatus::published;
-        auto creating = calls->createShippingPrice(std::move(create));
-        const ShippingPrice created = co_await std::move(creating);
+        auto creating = copiedShippingPrice(std::move(create), calls);
+        std::string priceId = co_await std::move(creating);
         StoreUpdate update;
-        update.shippingPriceId = created.id;
+        update.shippingPriceId = std::move(priceId);
         auto updating = writes().send(store.id, std::move(update));
         co_await std::move(updating);
         if (guard && navigate)

@@ -165,12 +165,16 @@ QCoro::Task<> loadWebhookUrl(QPointer<QWidget> content, QPointer<Route> route, S
         if (guard)
             showSuccessSnackBar(guard, copied);
     });
-    auto* automatic = new QPushButton(glyphIcon(icons::rounded("link"), theme.colors.onPrimary, 18), QString());
+    auto* automatic = new BusyButton(QString(), icons::rounded("link"));
     automatic->setObjectName(QStringLiteral("zrWebhookAutomatic"));
     showWording(automatic, sectionText(integrationOf, &I::setupAutomatically), content);
     automatic->setProperty("variant", QStringLiteral("filled"));
-    QObject::connect(automatic, &QPushButton::clicked, automatic, [guard, route, store, calls] {
-        startDetached([](QPointer<QWidget> context, QPointer<Route> dialog, Store s,
+    QObject::connect(automatic, &QPushButton::clicked, automatic, [guard, route, store, calls, automatic] {
+        // One registration at a time: a press while one runs sends nothing.
+        if (automatic->isBusy())
+            return;
+        automatic->setBusy(true);
+        startDetached([](QPointer<QWidget> context, QPointer<Route> dialog, QPointer<BusyButton> button, Store s,
                          CarrierCallsRef requests) -> QCoro::Task<> {
             std::exception_ptr failed;
             try {
@@ -179,6 +183,8 @@ QCoro::Task<> loadWebhookUrl(QPointer<QWidget> content, QPointer<Route> route, S
             } catch (...) {
                 failed = std::current_exception();
             }
+            if (button)
+                button->setBusy(false);
             if (!context)
                 co_return;
             if (failed) {
@@ -187,7 +193,7 @@ QCoro::Task<> loadWebhookUrl(QPointer<QWidget> content, QPointer<Route> route, S
             }
             if (dialog)
                 dialog->dismiss();
-        }(guard, route, store, calls));
+        }(guard, route, automatic, store, calls));
     });
     column->addWidget(dialogButtonBar({close, copy, automatic}));
 }

@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/catalogue/product_integrations/sheet_columns_view.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QEvent>
@@ -88,6 +89,11 @@ GoogleSheetsIntegrationSettings::GoogleSheetsIntegrationSettings(Store store, Pr
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     build();
+    // What a save sends: the sheet, the switch and the columns changed since the page opened or last saved.
+    askBeforeLeavingEdits(this, [this] {
+        return m_copy.id != m_opened.id || m_copy.name != m_opened.name || m_copy.active != m_opened.active ||
+               m_copy.columns != m_opened.columns;
+    });
 }
 
 void GoogleSheetsIntegrationSettings::changeEvent(QEvent* event)

@@ -312,4 +312,11 @@ void applySecurityOptions(StoreIntegrations& record, const SecurityRulesBase& ba
     record.security = std::move(security);
 }
 
+bool rulesEdited(const SecurityForm& filled, const SecurityForm& mine)
+{
+    SecurityForm rules = mine;
+    rules.securityActive = filled.securityActive;
+    return rules != filled;
+}
+
 }  // namespace selvo::ui::security

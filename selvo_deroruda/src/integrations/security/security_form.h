@@ -78,6 +78,9 @@ struct SecurityForm final {
 // record's; a rule changed here since stays as typed.
 [[nodiscard]] SecurityForm formOver(const SecurityForm& filled, const SecurityForm& mine, SecurityForm fresh);
 
+// Whether `mine` holds rules other than `filled` shows (the master switch saves on its own).
+[[nodiscard]] bool rulesEdited(const SecurityForm& filled, const SecurityForm& mine);
+
 // Codes trimmed, upper case, sorted, without repeats.
 [[nodiscard]] std::vector<QString> normalizedCodes(const std::vector<QString>& codes);
 

@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -54,6 +55,7 @@ public:
         setObjectName(QStringLiteral("securitySettingsView"));
         setLoading(true);
         loadCountries();
+        askBeforeLeavingEdits(this, [this] { return m_filled && rulesEdited(m_filledForm, m_form); });
     }
 
 protected:

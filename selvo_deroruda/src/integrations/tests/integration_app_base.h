@@ -112,6 +112,17 @@ inline void click(QWidget* widget)
     QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, widget->height() / 2));
 }
 
+// Goes to `location`, leaving a page that asks about its unsaved edits with Confirm.
+inline bool goLeavingEdits(const QString& location)
+{
+    AppFixture::application->router()->go(location);
+    return waitUntil([&] {
+        if (auto* leave = shown<QAbstractButton>(QStringLiteral("confirmAccept")))
+            leave->click();
+        return AppFixture::application->router()->location() == location;
+    }, 8000) && AppFixture::landsOn(location, 8000);
+}
+
 // Every text shown in a snack bar now.
 inline QString snackTexts()
 {

@@ -54,6 +54,9 @@ CarrierCallsRef sdkCarrierCalls()
         return sv.states.list({}, {}, Json::object({{"countryCode", Json(countryCode.toStdString())}}));
     };
     calls->createShippingPrice = [](ShippingPriceCreate body) { return sv.shippingPrices.create(std::move(body)); };
+    calls->listShippingPrices = [](QString storeId, Json params) {
+        return sv.shippingPrices.list(std::move(storeId), std::move(params));
+    };
     return calls;
 }
 

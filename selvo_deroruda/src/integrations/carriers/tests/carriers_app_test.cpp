@@ -19,6 +19,8 @@
 #include "selvo_deroruda/src/settings/shipping/rates_table_view.h"
 #include "testing/stand_in/answer_gate.h"
 
+#include <atomic>
+
 namespace selvo::ui::testing::carriers {
 namespace {
 
@@ -507,6 +509,69 @@ TEST_F(CarriersApp, ProcolisCopyMakesAPublishedDefaultPriceOrTheDefaultTable)
     EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/shipping_rates"), 8000));
 }
 
+// A copy whose create may have landed without its answer, or whose default was
+// refused after the create, makes its shipping price once: the price already
+// made is taken, and the store's default set to it.
+TEST_F(CarriersApp, ACopyMakesItsShippingPriceOnceWhenAnAnswerIsLost)
+{
+    struct Case {
+        const char* what;
+        bool createAnswerLost;
+        bool defaultRefusedOnce;
+    } cases[] = {{"create landed, its answer lost", true, false},
+                 {"default refused, Save pressed again", false, true}};
+    const std::string name = "Procolis - 2026-03-07";
+    const auto made = [&] {
+        std::vector<std::string> ids;
+        for (const auto& price : server->items("shipping_prices"))
+            if (price.value("name", "") == name && price.value("storeId", "") == "s1")
+                ids.push_back(price.value("id", ""));
+        return ids;
+    };
+    auto dropped = std::make_shared<std::atomic<bool>>(false);
+    selvo::testing::StandInServer* standIn = server.get();
+    server->route("POST", "/shipping_prices",
+                  [standIn, dropped](const selvo::testing::LoggedRequest& request) -> std::optional<Answer> {
+                      if (dropped->exchange(true))
+                          return std::nullopt;
+                      ordered_json price = request.json();
+                      price["id"] = standIn->freshId("shipping_prices");
+                      price["createdAt"] = "2026-03-07T10:00:00.000000Z";
+                      price["updatedAt"] = "2026-03-07T10:00:00.000000Z";
+                      standIn->put("shipping_prices", price);
+                      Answer cut = Answer::json(200, price);
+                      cut.dropConnection = true;
+                      return cut;
+                  });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& id : made())
+            server->remove("shipping_prices", id);
+        dropped->store(!c.createAnswerLost);
+        server->clearLog();
+        if (c.defaultRefusedOnce)
+            server->script("PUT", "/stores/s1", Answer::json(500, {{"message", "busy"}}), 1);
+        ordered_json rows = ordered_json::array();
+        for (int i = 0; i < 58; ++i)
+            rows.push_back({400 + i, 600 + i});
+        server->script("GET", "/stores/s1/integrations/procolis/fees", Answer::json(200, rows), 2);
+        pressOnCard(QStringLiteral("procolis"), QStringLiteral("CopyRates"));
+        FormDialog* form = dialog(QStringLiteral("copyRatesDialog"));
+        ASSERT_TRUE(form);
+        form->submit();
+        if (c.defaultRefusedOnce) {
+            ASSERT_TRUE(waitUntil([&] { return form->status() == FutureStatus::error; }, 8000));
+            form->submit();
+        }
+        ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/settings/shipping"), 8000));
+        const std::vector<std::string> ids = made();
+        ASSERT_EQ(ids.size(), 1u);
+        EXPECT_EQ(server->requests("POST", "/shipping_prices").size(), 1u);
+        EXPECT_EQ(puts().back().json()["shippingPriceId"], ids.front());
+        dismissRoutes();
+    }
+}
+
 // The screen a copy started from can go while the copy waits for the server:
 // the store's write still takes its turn in the holder's queue, after a write
 // of the same store already on its way, and the holder takes the saved store.
@@ -892,6 +957,46 @@ TEST_F(CarriersApp, MaystroWebhookFailuresTellTheServersWords)
     }
     useLanguage("en");
     dismissRoutes();
+}
+
+// "Set up automatically" pressed again while the courier is being asked sends
+// nothing more: the webhook is registered once, then the dialog closes.
+TEST_F(CarriersApp, AWebhookSetUpPressedTwiceRegistersOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<bool()> open;
+        const char* button;
+        const char* dialog;
+        std::string path;
+    } cases[] = {
+        {"Maystro", [this] { return pressInCardPanel(QStringLiteral("maystro"), QStringLiteral("Setup Webhook")); },
+         "maystroWebhookSetup", "maystroWebhookBody", "/stores/s1/integrations/maystroDelivery/setupWebhook"},
+        {"ZR Express",
+         [this] {
+             tapCard(QStringLiteral("zrexpress"));
+             QWidget* tile = waitShown(QStringLiteral("zrexpressTileWebhook"));
+             click(tile);
+             return tile != nullptr;
+         },
+         "zrWebhookAutomatic", "zrWebhookDialog", "/stores/s1/integrations/zrexpress/setupWebhook"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dismissRoutes();
+        clearSnackBars();
+        selvo::testing::AnswerGate registered;
+        server->route("POST", c.path, registered.holdFirstThenAnswer(Answer::json(200, ordered_json::object())));
+        ASSERT_TRUE(c.open());
+        QWidget* setup = waitShown(QString::fromLatin1(c.button));
+        ASSERT_TRUE(setup);
+        click(setup);
+        ASSERT_TRUE(waitUntil([&] { return server->requests("POST", c.path).size() == 1; }, 8000));
+        click(setup);
+        registered.open();
+        EXPECT_TRUE(waitUntil([&] { return !shown(QString::fromLatin1(c.dialog)); }, 8000));
+        EXPECT_EQ(server->requests("POST", c.path).size(), 1u);
+    }
 }
 
 TEST_F(CarriersApp, MaystroSettingsKeepTheStoredMetadataAndAFailedSaveKeepsTheEntries)

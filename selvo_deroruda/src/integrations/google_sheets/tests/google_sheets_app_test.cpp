@@ -13,6 +13,8 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -35,8 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        AppFixture::application->router()->go(QStringLiteral("/stores/s1/integrations"));
-        landsOn(QStringLiteral("/stores/s1/integrations"), 8000);
+        goLeavingEdits(QStringLiteral("/stores/s1/integrations"));
         FormsApp::TearDown();
     }
 
@@ -386,6 +387,32 @@ TEST_F(SheetsApp, ALanguageChangeRetitlesThePageAndKeepsTheUnsavedColumns)
     click(shown(QStringLiteral("googleSheetsSave")));
     ASSERT_TRUE(waitUntil([] { return !puts().empty(); }, 8000));
     EXPECT_EQ(lastPut("googleSheet")["columns"][0]["field"], "link");
+}
+
+// Columns moved and not saved: leaving asks, Cancel keeps the page and the
+// order; once saved the page goes without a question.
+TEST_F(SheetsApp, UnsavedColumnsAskBeforeLeaving)
+{
+    link({{"id", "sheet4501"}, {"name", "Orders"}, {"active", true}, {"oauth2", kGrant}});
+    QPointer<GoogleSheetsIntegrationSettings> settings = openSettings();
+    ASSERT_TRUE(settings);
+    const QString page = QStringLiteral("/stores/s1/integrations/google-sheets");
+    const QString hub = QStringLiteral("/stores/s1/integrations");
+    settings->findChild<SheetColumnsView*>()->moveColumn(21, 0);
+    AppFixture::application->router()->go(hub);
+    QPushButton* cancel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (cancel = shown<QPushButton>(QStringLiteral("confirmCancel"))) != nullptr; }, 8000));
+    click(cancel);
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::application->router()->isAskingToLeave(); }, 8000));
+    EXPECT_EQ(AppFixture::application->router()->location(), page);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->workingCopy().columns.front().field.value_or(""), "link");
+
+    settings->save();
+    ASSERT_TRUE(waitUntil([] { return windowShows(QStringLiteral("Headers synced successfully")); }, 8000));
+    AppFixture::application->router()->go(hub);
+    EXPECT_TRUE(landsOn(hub, 8000));
+    EXPECT_FALSE(shown(QStringLiteral("confirmCancel")));
 }
 
 TEST_F(SheetsApp, OpenSheetInGoogleEncodesTheIdAsOneSegment)

@@ -22,7 +22,7 @@ protected:
     QWidget* openScreen(const char* store = "s1", bool waitForForm = true)
     {
         if (application->router()->location().endsWith(QStringLiteral("/integrations/security"))) {
-            EXPECT_TRUE(go(QStringLiteral("/stores/s1/integrations")));
+            EXPECT_TRUE(goLeavingEdits(QStringLiteral("/stores/s1/integrations")));
         }
         EXPECT_TRUE(go(QStringLiteral("/stores/%1/integrations/security").arg(QLatin1String(store))));
         QWidget* view = waitShown(QStringLiteral("securitySettingsView"));
@@ -237,6 +237,36 @@ TEST_F(SecurityApp, TheScreenFollowsTheRecordWhereTheFormWasLeftAsItWas)
     // The rules' contents hide while security is off; they hold the record's values.
     EXPECT_EQ(win()->findChild<QLineEdit*>(QStringLiteral("securityTtl-phone"))->text(), QStringLiteral("5"));
     EXPECT_EQ(win()->findChild<QComboBox*>(QStringLiteral("securityUnit-phone"))->currentText(), QStringLiteral("Hours"));
+}
+
+// A rule typed and not saved: leaving asks, Cancel keeps the screen and the
+// text; once saved the screen goes without a question.
+TEST_F(SecurityApp, ARuleTypedAndNotSavedAsksBeforeLeaving)
+{
+    setIntegrations({{"security", {{"active", true}, {"options", nullptr}, {"metadata", ordered_json::object()}}}});
+    openScreen();
+    const QString screen = QStringLiteral("/stores/s1/integrations/security");
+    const QString hub = QStringLiteral("/stores/s1/integrations");
+    const auto answer = [](const char* name) {
+        QPushButton* button = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (button = shown<QPushButton>(QString::fromLatin1(name))) != nullptr; }, 8000));
+        if (button)
+            click(button);
+    };
+    expand("phone");
+    switchOn("phone");
+    setText(QStringLiteral("securityTtl-phone"), QStringLiteral("6"));
+    application->router()->go(hub);
+    answer("confirmCancel");
+    ASSERT_TRUE(waitUntil([] { return !application->router()->isAskingToLeave(); }, 8000));
+    EXPECT_EQ(application->router()->location(), screen);
+    ASSERT_TRUE(input(QStringLiteral("securityTtl-phone")));
+    EXPECT_EQ(input(QStringLiteral("securityTtl-phone"))->text(), QStringLiteral("6"));
+
+    click(shown(QStringLiteral("securitySave")));
+    ASSERT_TRUE(waitUntil([] { return snackTexts().contains(QStringLiteral("Orders protection saved")); }, 8000));
+    EXPECT_TRUE(go(hub));
+    EXPECT_FALSE(shown(QStringLiteral("confirmCancel")));
 }
 
 // Enter in a rule's field saves the protection as Save does.
