@@ -92,8 +92,7 @@ protected:
     void openHub()
     {
         if (application->router()->location() != QStringLiteral("/stores/s1/integrations")) {
-            application->router()->go(QStringLiteral("/stores/s1/integrations"));
-            EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/integrations"), 8000));
+            EXPECT_TRUE(goLeavingEdits(QStringLiteral("/stores/s1/integrations")));
         }
         waitShown(QStringLiteral("integrationsView"));
         spinEventLoop(150);
