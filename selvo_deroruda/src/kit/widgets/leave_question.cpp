@@ -12,14 +12,16 @@
 
 namespace selvo::ui {
 
-QCoro::Task<bool> askToLeaveEdits(QWidget* page)
+QCoro::Task<bool> askToLeaveEdits(QWidget* page, Wording line)
 {
     // The product editor's question, in every form that asks.
+    if (line.isEmpty())
+        line = [](const i18n::Translations& t) {
+            return t.merchantStoreProductsCreateView().confirmDialog().changesYouMadeWillBeCancelled();
+        };
     auto asking = askToConfirm(
         page, [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().confirmDialog().areYouSure(); },
-        [](const i18n::Translations& t) {
-            return t.merchantStoreProductsCreateView().confirmDialog().changesYouMadeWillBeCancelled();
-        },
+        std::move(line),
         [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().confirmDialog().cancel(); },
         [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().confirmDialog().confirm(); });
     const bool leave = co_await std::move(asking);
@@ -28,17 +30,19 @@ QCoro::Task<bool> askToLeaveEdits(QWidget* page)
 
 namespace {
 
-bool setLeaveQuestion(QWidget* owner, const std::function<bool()>& hasEdits)
+bool setLeaveQuestion(QWidget* owner, const std::function<bool()>& hasEdits, const LeaveQuestion& question)
 {
     Navigation* navigation = Navigation::of(owner);
     if (!navigation)
         return false;
     QPointer<QWidget> page(owner);
-    navigation->setLeaveCheck(owner, [page, hasEdits](QString) -> QCoro::Task<bool> {
+    navigation->setLeaveCheck(owner, [page, hasEdits, question](QString) -> QCoro::Task<bool> {
         if (!page || !hasEdits())
             co_return true;
-        auto asking = askToLeaveEdits(page);
+        auto asking = askToLeaveEdits(page, question.line);
         const bool leave = co_await std::move(asking);
+        if (leave && page && question.leaving)
+            question.leaving();
         co_return leave;
     }, Navigation::LeaveAsk::whenDropped);
     return true;
@@ -47,7 +51,8 @@ bool setLeaveQuestion(QWidget* owner, const std::function<bool()>& hasEdits)
 // Sets the question once a page made before it was placed first shows.
 class LeaveQuestionAtShow final : public QObject {
 public:
-    LeaveQuestionAtShow(QWidget* owner, std::function<bool()> hasEdits) : QObject(owner), m_hasEdits(std::move(hasEdits))
+    LeaveQuestionAtShow(QWidget* owner, std::function<bool()> hasEdits, LeaveQuestion question)
+        : QObject(owner), m_hasEdits(std::move(hasEdits)), m_question(std::move(question))
     {
         owner->installEventFilter(this);
     }
@@ -56,22 +61,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show && watched == parent()
-            && setLeaveQuestion(static_cast<QWidget*>(watched), m_hasEdits))
+            && setLeaveQuestion(static_cast<QWidget*>(watched), m_hasEdits, m_question))
             deleteLater();
         return false;
     }
 
 private:
     std::function<bool()> m_hasEdits;
+    LeaveQuestion m_question;
 };
 
 }  // namespace
 
-void askBeforeLeavingEdits(QWidget* owner, std::function<bool()> hasEdits)
+void askBeforeLeavingEdits(QWidget* owner, std::function<bool()> hasEdits, LeaveQuestion question)
 {
-    if (!owner || !hasEdits || setLeaveQuestion(owner, hasEdits))
+    if (!owner || !hasEdits || setLeaveQuestion(owner, hasEdits, question))
         return;
-    new LeaveQuestionAtShow(owner, std::move(hasEdits));
+    new LeaveQuestionAtShow(owner, std::move(hasEdits), std::move(question));
 }
 
 }  // namespace selvo::ui

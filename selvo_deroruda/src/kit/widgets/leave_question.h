@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/kit/core/wording.h"
+
 #include <QCoroTask>
 
 #include <functional>
@@ -9,14 +11,22 @@ class QWidget;
 namespace selvo::ui {
 
 // The question itself, over `page`: true for Confirm (leave), false for
-// Cancel, Escape or the barrier. Its texts follow a language change.
-[[nodiscard]] QCoro::Task<bool> askToLeaveEdits(QWidget* page);
+// Cancel, Escape or the barrier. Its texts follow a language change; `line`
+// words what a leave loses, "The changes you made will be cancelled." when empty.
+[[nodiscard]] QCoro::Task<bool> askToLeaveEdits(QWidget* page, Wording line = {});
+
+// What the question says a leave loses, and what runs once the merchant
+// chose to leave (before the page goes: work it must not go on with).
+struct LeaveQuestion {
+    Wording line;  // empty: "The changes you made will be cancelled."
+    std::function<void()> leaving;
+};
 
 // While `hasEdits` answers true, every way out that drops the page holding
 // `owner` (another location, also from a page pushed over it, the back arrow,
 // the window closing, the session ending) first asks "The changes you made
-// will be cancelled."; only Confirm goes on. Goes with `owner`; one made
-// before it was placed asks from its first showing.
-void askBeforeLeavingEdits(QWidget* owner, std::function<bool()> hasEdits);
+// will be cancelled." (or the question's line); only Confirm goes on. Goes
+// with `owner`; one made before it was placed asks from its first showing.
+void askBeforeLeavingEdits(QWidget* owner, std::function<bool()> hasEdits, LeaveQuestion question = {});
 
 }  // namespace selvo::ui

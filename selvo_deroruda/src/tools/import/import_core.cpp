@@ -407,14 +407,18 @@ QCoro::Task<> ImportProvider::runImport(QString storeId, std::vector<RunItem> it
             qCWarning(lcImport).noquote() << "Error importing product" << item.name + QStringLiteral(":")
                                           << failureText(failure);
             m_importing = false;
+            m_stopping = false;
             notify();
             std::rethrow_exception(failure);
         }
         ++m_importedCount;
         m_imported.append(item.id);
         notify();
+        if (m_stopping)
+            break;
     }
     m_importing = false;
+    m_stopping = false;
     notify();
 }
 

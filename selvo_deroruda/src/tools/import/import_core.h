@@ -156,6 +156,9 @@ public:
     [[nodiscard]] QStringList skippedNames() const;
     void toggleProductSelection(const QString& id);
     void deselectAllProducts();
+    // Ends the run going on once the create on its way has answered (its page
+    // is being left): it sends nothing more and throws nothing.
+    void stopRun() { m_stopping = m_importing; }
 
     // The fetched products whose id is selected, in fetch order, each id once.
     template <class P, class IdOf>
@@ -274,6 +277,7 @@ private:
     ImportCallsRef m_calls;
     bool m_loading = false;
     bool m_importing = false;
+    bool m_stopping = false;
     int m_importedCount = 0;
     int m_runTotal = 0;
     QStringList m_selected;

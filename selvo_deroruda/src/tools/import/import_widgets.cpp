@@ -14,9 +14,12 @@
 #include "selvo_deroruda/src/kit/widgets/cross_fade.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
+#include "selvo_deroruda/src/tools/import/import_core.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -302,6 +305,22 @@ void ImportWizardFrame::setPrimaryButtons(const QList<QPushButton*>& buttons)
         row->addWidget(button);
     }
     m_bar->setPrimary(primary);
+}
+
+void ImportWizardFrame::askBeforeLeavingRun(ImportProvider* provider)
+{
+    QPointer<ImportProvider> running(provider);
+    QPointer<ImportWizardFrame> page(this);
+    askBeforeLeavingEdits(this, [running] { return running && running->isImporting(); },
+                          LeaveQuestion{.line = [](const i18n::Translations& t) {
+                                            return t.app().general().import().leavingStopsTheImport();
+                                        },
+                                        .leaving = [running, page] {
+                                            if (page)
+                                                page->m_left = true;
+                                            if (running)
+                                                running->stopRun();
+                                        }});
 }
 
 QPushButton* importButton(const QString& text, const Glyph& glyph, bool filled, QWidget* parent)

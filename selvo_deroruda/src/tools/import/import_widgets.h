@@ -29,6 +29,8 @@ class Route;
 
 namespace selvo::ui::import {
 
+class ImportProvider;
+
 inline constexpr int kCompactWidth = 600;
 
 // Whether the window the widget is in is narrower than 600.
@@ -175,6 +177,8 @@ class ImportWizardFrame : public QWidget {
 public:
     ImportWizardFrame(const QString& title, QWidget* parent);
     [[nodiscard]] WizardActionBar* actionBar() const { return m_bar; }
+    // The merchant chose to leave the page while it ran an import.
+    [[nodiscard]] bool isLeft() const { return m_left; }
 
 protected:
     void setTitle(const QString& title);
@@ -183,12 +187,17 @@ protected:
     [[nodiscard]] QWidget* stepWidget() const { return m_stepWidget; }
     // The primary buttons side by side, handed to the bar.
     void setPrimaryButtons(const QList<QPushButton*>& buttons);
+    // While `provider` runs an import, every way out of the page asks first; a
+    // leave stops the run (no create after the one on its way, the products
+    // created so far stay) and the page tells nothing more.
+    void askBeforeLeavingRun(ImportProvider* provider);
 
 private:
     QWidget* m_title;
     QVBoxLayout* m_stepHost;
     QWidget* m_stepWidget = nullptr;
     WizardActionBar* m_bar;
+    bool m_left = false;
 };
 
 // A filled or outlined button with a glyph before its text.

@@ -58,6 +58,7 @@ PrimaryActionImportPage::PrimaryActionImportPage(QString storeId, ImportProvider
     });
     connect(m_provider, &ImportProvider::changed, this, [this] { refresh(); });
     new WindowResizeWatch(this, [this] { refreshBar(); });
+    askBeforeLeavingRun(m_provider);
 }
 
 void PrimaryActionImportPage::start(PrimaryActionFlow flow)

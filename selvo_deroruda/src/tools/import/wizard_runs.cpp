@@ -43,7 +43,7 @@ QCoro::Task<> checkAddress(QPointer<QWidget> page, std::optional<QString> url, b
         threw(*failure);
 }
 
-QCoro::Task<> importAfterConfirmation(QPointer<QWidget> page, Wording question, Wording note,
+QCoro::Task<> importAfterConfirmation(QPointer<ImportWizardFrame> page, Wording question, Wording note,
                                       std::function<QCoro::Task<>()> run, ImportFailureText failureMessage,
                                       std::function<void()> imported)
 {
@@ -53,7 +53,7 @@ QCoro::Task<> importAfterConfirmation(QPointer<QWidget> page, Wording question, 
         co_return;
     auto running = failureOf(std::move(run));
     const std::optional<Wording> failure = co_await std::move(running);
-    if (!page)
+    if (!page || page->isLeft())
         co_return;
     if (failure) {
         showSnackBar(page,

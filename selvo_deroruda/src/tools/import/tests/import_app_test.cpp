@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/app/tests/snack_texts.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/shell/auth/auth_screens.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -33,6 +34,7 @@
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +44,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -337,6 +340,77 @@ TEST_F(ImportApp, AClosedStateSendsNoMoreCreatesAndASecondRunWaits)
     delete provider;
     spinEventLoop(900);
     EXPECT_EQ(productPosts(), 1u);
+}
+
+// A button of the question over the page, none when none shows.
+QPushButton* leaveAnswer(const char* name) { return visible<QPushButton>(QString::fromLatin1(name)); }
+
+// A run going: every way out of its page asks, and Cancel keeps the page and
+// the run. A leave (to another store) lets the create on its way answer, sends
+// no other, and tells nothing over the page shown next; once no run goes the
+// page leaves without a question.
+TEST_F(ImportApp, LeavingARunningImportAsksAndALeaveSendsNoMoreCreates)
+{
+    auto& router = *application->router();
+    const QString location = QStringLiteral("/stores/s1/tools/import/youcan");
+    QPointer<YouCanImportPage> page = open<YouCanImportPage>(location);
+    ASSERT_TRUE(page);
+    page->findChild<QLineEdit*>(QStringLiteral("storeUrlField"))->setText(QStringLiteral("my-shop.youcan.shop"));
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("checkStore")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page->step() == 1; }));
+    page->provider()->selectAllProducts();
+    ASSERT_GT(page->provider()->selectedProducts().size(), 2u);
+    selvo::testing::AnswerGate gate;
+    route("POST", "/products", gate.holdThenPass());
+    SnackTexts snacks;
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("confirmSelection")), Qt::LeftButton);
+    ASSERT_TRUE(confirmDialog());
+    ASSERT_TRUE(waitUntil([] { return productPosts() == 1; }));
+
+    const std::vector<std::pair<const char*, std::function<void()>>> waysOut = {
+        {"the side bar", [&] { router.go(QStringLiteral("/stores/s1/analytics")); }},
+        {"a store switch", [&] { router.go(QStringLiteral("/stores/s2/products")); }},
+        {"the window's close", [] { window->close(); }},
+        {"signing out", [&] {
+             showConfirmLogoutDialog(page);
+             ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("confirmLogoutConfirm")) != nullptr; }));
+             visible<QPushButton>(QStringLiteral("confirmLogoutConfirm"))->click();
+         }},
+    };
+    for (const auto& [way, leave] : waysOut) {
+        SCOPED_TRACE(way);
+        leave();
+        ASSERT_TRUE(waitUntil([] { return leaveAnswer("confirmCancel") != nullptr; }));
+        EXPECT_EQ(visible<QLabel>(QStringLiteral("confirmMessage"))->text(),
+                  QStringLiteral("The import is still running. Leaving stops it; the products imported so far stay in your store."));
+        leaveAnswer("confirmCancel")->click();
+        ASSERT_TRUE(waitUntil([&] { return leaveAnswer("confirmCancel") == nullptr && !router.isAskingToLeave(); }));
+        EXPECT_EQ(router.location(), location);
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(page->provider()->isImporting());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(scope()->holder<AuthBloc>()->state()->signedIn());
+    }
+
+    router.go(QStringLiteral("/stores/s2/products"));
+    ASSERT_TRUE(waitUntil([] { return leaveAnswer("confirmAccept") != nullptr; }));
+    leaveAnswer("confirmAccept")->click();
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s2/products")));
+    gate.open();  // the create on its way answers while the page left may still fade out
+    ASSERT_TRUE(waitUntil([&] { return !page; }, 5000));
+    spinEventLoop(600);  // nothing more is sent
+    const auto posts = server->requests("POST", "/products");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].json()["storeId"], "s1");
+    for (const QString& text : snacks.texts)
+        EXPECT_FALSE(text.contains(QStringLiteral("import"), Qt::CaseInsensitive)) << text.toStdString();
+
+    // No run: no question.
+    page = open<YouCanImportPage>(location);
+    ASSERT_TRUE(page);
+    router.go(QStringLiteral("/stores/s1/analytics"));
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/analytics")));
+    EXPECT_EQ(leaveAnswer("confirmCancel"), nullptr);
 }
 
 TEST_F(ImportApp, LightfunnelsFetchesEachLinkOnceInOrderAndSkipsFailures)
