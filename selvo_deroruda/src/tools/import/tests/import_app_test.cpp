@@ -392,8 +392,23 @@ TEST_F(ImportApp, LeavingARunningImportAsksAndALeaveSendsNoMoreCreates)
         EXPECT_TRUE(scope()->holder<AuthBloc>()->state()->signedIn());
     }
 
+    // The question in the merchant's language.
+    for (const auto& [code, line] : {std::pair{"ar", "الاستيراد جارٍ. المغادرة توقفه، وتبقى المنتجات التي تم استيرادها حتى الآن في متجرك."},
+                                     std::pair{"fr", "L'importation est en cours. La quitter l'arrête ; les produits déjà importés restent dans votre boutique."}}) {
+        SCOPED_TRACE(code);
+        useLanguage(code);
+        router.go(QStringLiteral("/stores/s1/analytics"));
+        ASSERT_TRUE(waitUntil([] { return leaveAnswer("confirmCancel") != nullptr; }));
+        EXPECT_EQ(visible<QLabel>(QStringLiteral("confirmMessage"))->text(), QString::fromUtf8(line));
+        shot(QStringLiteral("import-leave-question-%1").arg(QLatin1String(code)));
+        leaveAnswer("confirmCancel")->click();
+        ASSERT_TRUE(waitUntil([&] { return leaveAnswer("confirmCancel") == nullptr && !router.isAskingToLeave(); }));
+    }
+    useLanguage("en");
+
     router.go(QStringLiteral("/stores/s2/products"));
     ASSERT_TRUE(waitUntil([] { return leaveAnswer("confirmAccept") != nullptr; }));
+    shot(QStringLiteral("import-leave-question-en"));
     leaveAnswer("confirmAccept")->click();
     ASSERT_TRUE(landsOn(QStringLiteral("/stores/s2/products")));
     gate.open();  // the create on its way answers while the page left may still fade out
