@@ -309,6 +309,26 @@ std::vector<MultipartPart> simpleImageForm(const std::optional<QByteArray>& imag
 
 }  // namespace
 
+bool isActionsOwnText(std::string_view text)
+{
+    static constexpr std::string_view own[] = {
+        kNetworkMessage, kNetworkError, kUnexpectedError, "Invalid argument", "Unknown response", "Started",
+        "Network error", "Failed to connect to the server.", "An unexpected error occurred.", "Unexpected error",
+        "AI product request failed", "Failed to generate code", "Failed to generate custom component",
+        "Failed to generate image landing page", "Failed to generate/edit image", "Failed to generate voiceover",
+        "Failed to generate logo", "Failed to start AI landing page generation",
+        // the argument checks
+        "Store ID cannot be empty", "Input description cannot be empty", "Text cannot be empty",
+        "Either prompt or image bytes must be provided", "storeId required", "input required",
+        "Store ID and product ID are required", "jobId is required",
+        "generateLogo requires colors or both color1 and color2"};
+    for (const std::string_view mine : own)
+        if (text == mine)
+            return true;
+    // the HTTP client's status line and a cancelled request
+    return text.starts_with("HTTP ") || text == RequestCancelled().what();
+}
+
 std::string toString(GenerateSimpleCodeLanguage language) { return enumText(language); }
 std::string toString(AICodeGenerationMode mode) { return enumText(mode); }
 

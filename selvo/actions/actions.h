@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace selvo {
@@ -91,6 +92,11 @@ struct LogoRequest final {
 // The server-side actions under /actions/. The AI operations report every
 // failure in their result (only a cancelled custom-component generation throws);
 // the integration operations log a failure and let it reach the caller.
+// Whether a text of an action's result is one the SDK wrote itself (a failed
+// request or check, an answer field left out, the HTTP client's status line),
+// not the server's words: a screen words those in the merchant's language.
+[[nodiscard]] bool isActionsOwnText(std::string_view text);
+
 class Actions final {
 public:
     explicit Actions(HttpClient& client) : m_client(client) {}

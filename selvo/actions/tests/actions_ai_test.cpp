@@ -89,6 +89,8 @@ TEST_F(ActionsAiTest, ArgumentChecksAnswerBeforeAnyRequest)
         EXPECT_FALSE(outcome.success) << c.name;
         EXPECT_EQ(outcome.message, c.message) << c.name;
         EXPECT_EQ(outcome.error, c.error) << c.name;
+        EXPECT_TRUE(isActionsOwnText(outcome.message)) << c.name;
+        EXPECT_TRUE(isActionsOwnText(*outcome.error)) << c.name;
     }
     EXPECT_TRUE(sharedServer().requests().empty());
 }
@@ -130,6 +132,7 @@ TEST_F(ActionsAiTest, FailedRequestsBecomeResults)
         EXPECT_FALSE(failed.success) << c.path;
         EXPECT_EQ(failed.message, "Network error occurred") << c.path;
         EXPECT_EQ(failed.error, network) << c.path;
+        EXPECT_TRUE(isActionsOwnText(failed.message)) << c.path;
         EXPECT_EQ(log.startingWith(c.networkLog).size(), 1u) << c.path;
 
         // A list where an object belongs, then a field of the wrong type.
@@ -139,8 +142,45 @@ TEST_F(ActionsAiTest, FailedRequestsBecomeResults)
             EXPECT_FALSE(other.success) << c.path << body;
             EXPECT_EQ(other.message, c.otherMessage) << c.path << body;
             EXPECT_EQ(other.error, unexpected) << c.path << body;
+            EXPECT_TRUE(isActionsOwnText(other.message)) << c.path << body;
         }
     }
+}
+
+// A screen shows the server's words of a result and words the SDK's own texts
+// itself: the two are told apart.
+TEST_F(ActionsAiTest, OwnTextsAreToldFromTheServersWords)
+{
+    const struct {
+        const char* name;
+        const char* path;
+        Answer answer;
+        std::function<Outcome()> run;
+        std::optional<std::string> error;
+        bool own;
+    } cases[] = {
+        {"product refused bare", "/actions/updateProductUsingAi", {500, "{}"},
+         [&] { return outcomeOf(runTask(actions.updateProductUsingAi({.input = "x", .storeId = "s1"}))); },
+         "HTTP 500", true},
+        {"product refused with words", "/actions/updateProductUsingAi", {422, R"({"error":"quota reached"})"},
+         [&] { return outcomeOf(runTask(actions.updateProductUsingAi({.input = "x", .storeId = "s1"}))); },
+         "quota reached", false},
+        {"landing job refused bare", "/actions/generateAiLandingPage", {503, "{}"},
+         [&] { return outcomeOf(runTask(actions.generateAiLandingPage({.productId = "p1", .storeId = "s1"}))); },
+         "HTTP 503", true},
+        {"landing job declined", "/actions/generateAiLandingPage", {200, R"({"success":false,"error":"no credits"})"},
+         [&] { return outcomeOf(runTask(actions.generateAiLandingPage({.productId = "p1", .storeId = "s1"}))); },
+         "no credits", false},
+    };
+    for (const auto& c : cases) {
+        sharedServer().script("POST", c.path, c.answer, 1);
+        const Outcome outcome = c.run();
+        EXPECT_FALSE(outcome.success) << c.name;
+        ASSERT_EQ(outcome.error, c.error) << c.name;
+        EXPECT_EQ(isActionsOwnText(*outcome.error), c.own) << c.name;
+    }
+    EXPECT_TRUE(isActionsOwnText("Request cancelled"));
+    EXPECT_FALSE(isActionsOwnText("Network error occurred, said the model"));
 }
 
 TEST_F(ActionsAiTest, AnswersReadWithTheirDefaults)

@@ -94,9 +94,7 @@ LogoStudioGenerationController::submitGenerateLogo(LogoRequest request)
     co_await settled;
 
     // Without the server's words the caller tells it in its own.
-    const SubmitResult refused{.error = wait->answer && wait->answer->error
-                                            ? std::optional<QString>(QString::fromStdString(*wait->answer->error))
-                                            : std::nullopt,
+    const SubmitResult refused{.error = wait->answer ? actionServerWords(wait->answer->error) : std::nullopt,
                                .id = std::nullopt,
                                .success = false};
     if (!attempt) {

@@ -302,10 +302,9 @@ void VoiceStudioState::finishRun(const QString& runId, const VoiceoverResult& re
             task->status = VoiceTaskStatus::failed;
         m_isGenerating = false;
         emit changed();
-        if (result.error)
-            showError(QString::fromStdString(*result.error));
-        else
-            showError([](const i18n::Translations& t) { return t.voiceGen().errors().failedToGenerateVoiceover(); });
+        showError(actionFailureWording(result.error, [](const i18n::Translations& t) {
+            return t.voiceGen().errors().failedToGenerateVoiceover();
+        }));
         return;
     }
     const QString audioUrl = QString::fromStdString(*result.audioUrl);

@@ -61,11 +61,11 @@ Layer inPictureUnits(Layer layer, double units)
 // The server's own reason as written, else ours in the language shown.
 Wording failureText(const selvo::SimpleImageResult& result)
 {
-    if (!result.message.empty())
-        return QString::fromStdString(result.message);
-    if (result.error && !result.error->empty())
-        return QString::fromStdString(*result.error);
-    return [](const i18n::Translations& t) { return t.app().media().imageEditor().couldNotEditImage(); };
+    if (std::optional<QString> words = actionServerWords(result.message))
+        return *std::move(words);
+    return actionFailureWording(result.error, [](const i18n::Translations& t) {
+        return t.app().media().imageEditor().couldNotEditImage();
+    });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/catalogue/image_editor/sticker_picker.h"
 
 #include "selvo/files/file_object.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/animation.h"
 #include "selvo_deroruda/i18n/strings.h"
@@ -475,7 +476,7 @@ QCoro::Task<> DemoBuildStickers::addStickerFromUrl(QString url)
     QPointer<ImageEditorPage> editor = m_options.editor;
     if (editor)
         editor->showLoadingDialog();
-    std::optional<QString> failure;
+    std::optional<Wording> failure;
     try {
         QImage image = co_await loadNetworkPicture(this, url);
         if (!guard) {
@@ -493,13 +494,13 @@ QCoro::Task<> DemoBuildStickers::addStickerFromUrl(QString url)
             refresh();
         }
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        qCWarning(lcStickers).noquote() << "Failed to load sticker image: " << e.what();
+        failure = failureWording(std::current_exception());
     }
     if (failure) {
-        qCWarning(lcStickers).noquote() << "Failed to load sticker image: " + *failure;
         if (guard)
             showErrorSnackBar(this, [failure = *failure](const i18n::Translations& t) {
-                return t.app().media().imageEditor().couldNotAddSticker(failure);
+                return t.app().media().imageEditor().couldNotAddSticker(failure.in(t));
             });
     }
     if (editor)
@@ -518,19 +519,19 @@ QCoro::Task<> DemoBuildStickers::pickImageAsSticker(std::optional<QString> initi
     request.allowMultiSelect = false;
     request.allowCompression = false;
     const auto pick = m_options.pickMedia;
-    std::optional<QString> failure;
+    std::optional<Wording> failure;
     std::optional<std::vector<PickedStoredFile>> chosen;
     try {
         chosen = co_await pick(this, request);
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        qCWarning(lcStickers).noquote() << "Failed to pick sticker: " << e.what();
+        failure = failureWording(std::current_exception());
     }
     if (!guard)
         co_return;
     if (failure) {
-        qCWarning(lcStickers).noquote() << "Failed to pick sticker: " + *failure;
         showErrorSnackBar(this, [failure = *failure](const i18n::Translations& t) {
-            return t.app().media().imageEditor().couldNotImportSticker(failure);
+            return t.app().media().imageEditor().couldNotImportSticker(failure.in(t));
         });
     } else if (chosen && !chosen->empty()) {
         FileObject file;

@@ -5,6 +5,7 @@
 #include "selvo/realtime/realtime_crud_event.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/channel_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -39,11 +40,6 @@ namespace selvo::ui {
 namespace {
 
 using LandingController = ResourceController<ProductLandingPageRepository, ProductLandingPage>;
-
-QString landingErrorText(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
-}
 
 QWidget* landingEmptyState(QWidget* context)
 {
@@ -279,12 +275,12 @@ private:
         const OutcomePlace told(this);  // the window, once the page was left meanwhile
         const ProductLandingPageCreate payload = duplicateOf(page);
         std::optional<ProductLandingPage> created;
-        QString failure;
+        Wording failure;
         try {
             auto request = m_calls->createPage(payload);
             created = co_await request;
-        } catch (const std::exception& error) {
-            failure = landingErrorText(error);
+        } catch (const std::exception&) {
+            failure = failureWording(std::current_exception());
         }
         if (guard)
             m_duplicating.erase(id);
@@ -293,7 +289,7 @@ private:
             co_return;
         if (!created) {
             told.showError([failure](const i18n::Translations& t) {
-                return t.productLandingPage().landingPages().failedToDuplicate(failure);
+                return t.productLandingPage().landingPages().failedToDuplicate(failure.in(t));
             });
             co_return;
         }
@@ -318,21 +314,21 @@ private:
         if (!guard || !yes || !*yes)
             co_return;
         const OutcomePlace told(this);  // the window, once the page was left meanwhile
-        QString failure;
+        Wording failure;
         bool done = false;
         try {
             auto request = m_calls->removePage(QString::fromStdString(page.id));
             co_await request;
             done = true;
-        } catch (const std::exception& error) {
-            failure = landingErrorText(error);
+        } catch (const std::exception&) {
+            failure = failureWording(std::current_exception());
         }
         QWidget* over = told.get();
         if (!over)
             co_return;
         if (!done) {
             told.showError([failure](const i18n::Translations& t) {
-                return t.productLandingPage().landingPages().failedToDelete(failure);
+                return t.productLandingPage().landingPages().failedToDelete(failure.in(t));
             });
             co_return;
         }
@@ -365,13 +361,13 @@ private:
         // Every page confirmed goes, also once the page was left meanwhile; the window tells how it ended then.
         const OutcomePlace told(this);
         const LandingPagesCallsRef calls = m_calls;
-        std::optional<QString> failure;
+        std::optional<Wording> failure;
         for (const QString& id : ids) {
             try {
                 auto request = calls->removePage(id);
                 co_await request;
-            } catch (const std::exception& error) {
-                failure = landingErrorText(error);
+            } catch (const std::exception&) {
+                failure = failureWording(std::current_exception());
                 break;
             }
             if (guard) {
@@ -385,7 +381,7 @@ private:
             co_return;
         if (failure) {
             told.showError([why = *failure](const i18n::Translations& t) {
-                return t.productLandingPage().landingPages().failedToDelete(why);
+                return t.productLandingPage().landingPages().failedToDelete(why.in(t));
             });
             co_return;
         }

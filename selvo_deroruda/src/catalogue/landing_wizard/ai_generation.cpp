@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/catalogue/landing_wizard/ai_generation.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/catalogue/landing_wizard/editor_launch.h"
 
@@ -147,24 +148,22 @@ QCoro::Task<> AiLandingGeneration::Impl::requestStart()
     const QString failedText = aiGenerateTexts(wizard->widget()).generationFailed();
 
     AiLandingPageJobStart answer;
-    std::optional<QString> thrown;
+    std::optional<Wording> thrown;
     try {
         auto task = wizard->calls().generateAiPage(std::move(request));
         answer = co_await std::move(task);
-    } catch (const std::exception& e) {
-        thrown = QString::fromUtf8(e.what());
     } catch (...) {
-        thrown = QString();
+        thrown = failureWording(std::current_exception());
     }
     if (!*living || !guard)
         co_return;
     starting = false;
     if (thrown) {
-        fail(thrown->isEmpty() ? failedText : *thrown);
+        fail(thrown->in(i18n::translationsOf(wizard->widget())));
         co_return;
     }
     if (!answer.success || !answer.jobId || answer.jobId->empty()) {
-        fail(answer.error && !answer.error->empty() ? QString::fromStdString(*answer.error) : failedText);
+        fail(actionServerWords(answer.error).value_or(failedText));
         co_return;
     }
     wizard->state().aiJobId = QString::fromStdString(*answer.jobId);
@@ -214,7 +213,7 @@ QCoro::Task<> AiLandingGeneration::Impl::pollOnce()
         now.aiStoreId = store;
         wizard->rebuild(true);
     } else if (answer->status == "failed") {
-        fail(answer->error && !answer->error->empty() ? QString::fromStdString(*answer->error) : failedText);
+        fail(actionServerWords(answer->error).value_or(failedText));
     }
 }
 
@@ -400,7 +399,7 @@ QWidget* buildAiGenerateStep(WizardContext& wizard, QWidget* parent)
         logo->setFixedSize(52, 52);
         centred(logo, "aiGenerateLogo");
         centred(aiStepLabel(t.generatingYourPage(), c.onSurface, true, step, 18), "aiGenerateTitle");
-        centred(aiStepLabel(QStringLiteral("about 2m"), c.onSurfaceVariant, false, step), "aiGenerateEta");
+        centred(aiStepLabel(t.aboutTwoMinutes(), c.onSurfaceVariant, false, step), "aiGenerateEta");
         break;
     }
     case GenerationState::failed:

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_image_landing_page_gen.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page_wizard.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/channel_follow.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -289,8 +290,7 @@ struct ImageLandingGeneration::Impl {
             if (!mounted())
                 co_return;
             if (!answer.success || !answer.id || answer.id->empty()) {
-                const QString error = QString::fromStdString(answer.error.value_or(std::string()));
-                fail(error.isEmpty() ? failedToStart : error);
+                fail(actionServerWords(answer.error).value_or(failedToStart));
                 co_return;
             }
             const QString id = QString::fromStdString(*answer.id);
@@ -303,12 +303,13 @@ struct ImageLandingGeneration::Impl {
                 co_return;
             startPolling();
             startTimeout(id);
-        } catch (const std::exception& error) {
+        } catch (const std::exception&) {
+            const Wording why = failureWording(std::current_exception());
             if (guard.expired())
                 co_return;
             starting = false;
             if (mounted())
-                fail(QString::fromUtf8(error.what()));
+                fail(why.in(i18n::translationsOf(widget)));
         }
     }
 

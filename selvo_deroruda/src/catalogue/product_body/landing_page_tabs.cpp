@@ -29,6 +29,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,7 +60,7 @@ const Store* storeOf(const QObject* object)
 struct SchemaFetch final : QObject {
     bool running = true;
     std::optional<template_doc::TemplateFetchResult> result;
-    QString error;
+    Wording error;
     std::function<void()> onDone;
 };
 
@@ -67,11 +68,12 @@ QCoro::Task<> runFetch(QPointer<SchemaFetch> fetch, QString host)
 {
     template_doc::TemplateService service(host);
     std::optional<template_doc::TemplateFetchResult> result;
-    QString error;
+    Wording error;
     try {
         result = co_await service.fetchTemplateData();
     } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+        qWarning().noquote() << "landing page schema:" << e.what();
+        error = failureWording(std::current_exception());
     }
     if (!fetch)
         co_return;
@@ -445,7 +447,7 @@ private:
             bold.setBold(true);
             title->setFont(bold);
             column->addWidget(title);
-            auto* detail = new QLabel(fetch.error, box);
+            auto* detail = new QLabel(fetch.error.in(RootScope::translationsOf(box)), box);
             detail->setWordWrap(true);
             detail->setAlignment(Qt::AlignCenter);
             column->addWidget(detail);

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/catalogue/product_body/product_template.h"
@@ -19,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDebug>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -105,7 +107,7 @@ QCoro::Task<> resetProductTemplate(QWidget* context, ProductEditorModel& model, 
     QPointer<QWidget> guard(context);
     QPointer<ProductEditorModel> alive(&model);
     QPointer<HeldTemplate> heldGuard(&held);
-    std::optional<QString> failure;
+    std::optional<Wording> failure;
     try {
         template_doc::TemplateService service(templateHost);
         const template_doc::TemplateFetchResult fetched = co_await service.fetchTemplateData();
@@ -116,13 +118,14 @@ QCoro::Task<> resetProductTemplate(QWidget* context, ProductEditorModel& model, 
         held.pageId = prepared.pageId;
         held.fetched = fetched;
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        qWarning().noquote() << "product template:" << e.what();
+        failure = failureWording(std::current_exception());
     }
     if (heldGuard)
         held.loading = false;
     if (failure && guard)
         showErrorSnackBar(guard, [why = *failure](const i18n::Translations& t) {
-            return t.merchantStoreProductsCreateView().errors().failedToResetTemplate(why);
+            return t.merchantStoreProductsCreateView().errors().failedToResetTemplate(why.in(t));
         });
 }
 
@@ -135,7 +138,7 @@ QCoro::Task<> openProductTemplateEditor(QWidget* context, ProductEditorModel& mo
     QPointer<QWidget> guard(context);
     QPointer<ProductEditorModel> alive(&model);
     QPointer<HeldTemplate> heldGuard(&held);
-    std::optional<QString> failure;
+    std::optional<Wording> failure;
     try {
         if (!held.fetched) {
             template_doc::TemplateService service(templateHost);
@@ -158,13 +161,14 @@ QCoro::Task<> openProductTemplateEditor(QWidget* context, ProductEditorModel& mo
             co_await route->result<bool>();
         }
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        qWarning().noquote() << "product template:" << e.what();
+        failure = failureWording(std::current_exception());
     }
     if (heldGuard)
         held.loading = false;
     if (failure && guard)
         showErrorSnackBar(guard, [why = *failure](const i18n::Translations& t) {
-            return t.merchantStoreProductsCreateView().errors().failedToOpenTemplateEditor(why);
+            return t.merchantStoreProductsCreateView().errors().failedToOpenTemplateEditor(why.in(t));
         });
 }
 

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/catalogue/product_editor/editor_parts.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/product_ai_rules.h"
@@ -93,8 +94,8 @@ QCoro::Task<std::optional<Json>> ProductAiSession::fetchWithPrompt(QString text,
         co_return std::nullopt;
     if (result.success && result.product && result.product->isObject())
         co_return *result.product;
-    error = result.error ? QString::fromStdString(*result.error)
-                         : editorTexts(&m_model).merchantStoreProductsCreateView().aiAssistant().generationFailed();
+    error = actionServerWords(result.error)
+                .value_or(editorTexts(&m_model).merchantStoreProductsCreateView().aiAssistant().generationFailed());
     co_return std::nullopt;
 }
 

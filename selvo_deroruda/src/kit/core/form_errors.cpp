@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 
+#include "selvo/actions/actions.h"
 #include "selvo/core/http_types.h"
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
 
@@ -65,6 +66,20 @@ Wording failureWording(const std::exception_ptr& error)
     } catch (...) {
     }
     return [error](const i18n::Translations& t) { return serverFailureText(error, kitTexts(t).somethingWentWrong); };
+}
+
+std::optional<QString> actionServerWords(const std::optional<std::string>& text)
+{
+    if (!text || QString::fromStdString(*text).trimmed().isEmpty() || isActionsOwnText(*text))
+        return std::nullopt;
+    return QString::fromStdString(*text);
+}
+
+Wording actionFailureWording(const std::optional<std::string>& text, Wording fallback)
+{
+    if (std::optional<QString> words = actionServerWords(text))
+        return *std::move(words);
+    return fallback;
 }
 
 bool mayHaveLanded(const std::exception_ptr& failure)

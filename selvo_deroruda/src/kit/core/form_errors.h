@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <exception>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace selvo {
@@ -48,6 +50,13 @@ private:
 // a WordedFailure's wording, else serverFailureText with "Something went wrong"
 // for what says nothing to them (a status line, a program's own English text).
 [[nodiscard]] Wording failureWording(const std::exception_ptr& error);
+
+// A text of an AI action's failure result as the merchant reads it: the
+// server's words, or none where the SDK wrote it itself (its fixed English for a
+// failed request or check, a status line).
+[[nodiscard]] std::optional<QString> actionServerWords(const std::optional<std::string>& text);
+// The same, else `fallback`: the screen's own text for that failure.
+[[nodiscard]] Wording actionFailureWording(const std::optional<std::string>& text, Wording fallback);
 
 // Whether a failed write may have been carried out all the same: no answer came
 // (no connection, a time-out), the server failed (5xx), or a success answer

@@ -1,7 +1,11 @@
 #include "selvo_deroruda/src/shell/router/router.h"
 
 #include "selvo_deroruda/src/kit/core/animation.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shell/router/router_error_page.h"
@@ -24,7 +28,7 @@ struct Router::Resolved {
     QString location;
     RouterState state;
     RouteMatch match;
-    QString error;
+    Failure error;
 };
 
 struct Router::Page {
@@ -49,9 +53,16 @@ void printLine(const QString& line)
     std::fflush(stdout);
 }
 
-QString errorText(const std::exception& error)
+// The one in flight: its text for the log, the system's words for the page.
+Router::Failure failureOf(const std::exception_ptr& thrown)
 {
-    return QString::fromUtf8(error.what());
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const std::exception& error) {
+        return {QString::fromUtf8(error.what()), failureWording(std::current_exception())};
+    } catch (...) {
+        return {QStringLiteral("Unknown navigation failure"), kitWording(&KitTexts::somethingWentWrong)};
+    }
 }
 
 }  // namespace
@@ -244,14 +255,12 @@ QCoro::Task<> Router::navigate(QString location, std::any extra, Mode mode)
     Resolved resolved;
     try {
         resolved = co_await resolve(location, std::move(extra));
-    } catch (const std::exception& error) {
-        resolved = {.ok = false, .location = location, .error = errorText(error)};
     } catch (...) {
-        resolved = {.ok = false, .location = location, .error = QStringLiteral("Unknown navigation failure")};
+        resolved = {.ok = false, .location = location, .error = failureOf(std::current_exception())};
     }
     if (!request && !request.overtaken())
         co_return;  // the router went
-    qCDebug(lcRouter).noquote() << "resolved" << redactedLocation(resolved.location) << resolved.ok << resolved.error;
+    qCDebug(lcRouter).noquote() << "resolved" << redactedLocation(resolved.location) << resolved.ok << resolved.error.logged;
     --m_resolving;
     if (!request)
         co_return;  // a newer navigation or a pop took over
@@ -261,9 +270,10 @@ QCoro::Task<> Router::navigate(QString location, std::any extra, Mode mode)
             show(std::move(resolved), mode);
         else
             showError(resolved.location, resolved.error, mode == Mode::refresh ? Mode::go : mode);
-    } catch (const std::exception& error) {
-        qCWarning(lcRouter).noquote() << "cannot show" << redactedLocation(target) << error.what();
-        showError(target, errorText(error), mode == Mode::refresh ? Mode::go : mode);
+    } catch (...) {
+        Failure failure = failureOf(std::current_exception());
+        qCWarning(lcRouter).noquote() << "cannot show" << redactedLocation(target) << failure.logged;
+        showError(target, std::move(failure), mode == Mode::refresh ? Mode::go : mode);
     }
 }
 
@@ -275,9 +285,10 @@ QCoro::Task<Router::Resolved> Router::resolve(QString location, std::any extra)
     auto tooMany = [&] {
         return Resolved{.ok = false,
                         .location = current,
-                        .error = QStringLiteral("Too many redirects (more than %1) while opening %2")
-                                     .arg(m_options.redirectLimit)
-                                     .arg(redactedLocation(location))};
+                        .error = {QStringLiteral("Too many redirects (more than %1) while opening %2")
+                                      .arg(m_options.redirectLimit)
+                                      .arg(redactedLocation(location)),
+                                  [](const i18n::Translations& t) { return t.g().router().tooManyRedirects(); }}};
     };
     for (;;) {
         const RouterLocation uri = RouterLocation::parse(current);
@@ -290,9 +301,12 @@ QCoro::Task<Router::Resolved> Router::resolve(QString location, std::any extra)
             }
         }
         auto match = matchRoute(m_options.routes, uri.path);
-        if (!match)
+        if (!match) {
+            const QString path = redactedLocation(uri.path);
             co_return Resolved{.ok = false, .location = current,
-                               .error = QStringLiteral("No page at %1").arg(redactedLocation(uri.path))};
+                               .error = {QStringLiteral("No page at %1").arg(path),
+                                         [path](const i18n::Translations& t) { return t.g().router().noPage(path); }}};
+        }
         RouterState state{uri, match->pathParameters, match->fullPath, extra};
         std::optional<QString> next;
         for (const RouteDef* route : match->chain) {
@@ -359,9 +373,9 @@ void Router::show(Resolved resolved, Mode mode)
         screen = screenDef ? screenDef->build(resolved.state, parent) : nullptr;
         if (frameDef && screenInFrame && !reusedFrame)
             page->frame = frameDef->frame(resolved.state, m_view);
-    } catch (const std::exception& error) {
+    } catch (...) {
         delete screen;
-        showError(resolved.location, errorText(error), mode);
+        showError(resolved.location, failureOf(std::current_exception()), mode);
         return;
     }
     if (screen)
@@ -418,7 +432,7 @@ void Router::pushPage(std::unique_ptr<Page> page)
     emit locationChanged(m_stack.back()->location);
 }
 
-void Router::showError(const QString& location, const QString& message, Mode mode)
+void Router::showError(const QString& location, Failure failure, Mode mode)
 {
     Resolved resolved;
     resolved.ok = true;
@@ -428,7 +442,7 @@ void Router::showError(const QString& location, const QString& message, Mode mod
     auto page = std::make_unique<Page>();
     page->location = location;
     page->state = resolved.state;
-    page->screen = createRouterErrorPage(message, this);
+    page->screen = createRouterErrorPage(failure.shown, this);
     page->widget = page->screen;
     QWidget* replaced = top ? top->widget.data() : nullptr;
     if (m_view)
@@ -436,7 +450,7 @@ void Router::showError(const QString& location, const QString& message, Mode mod
     if (mode != Mode::push)
         dropPages(replaced, nullptr);
     m_stack.push_back(std::move(page));
-    emit navigationFailed(redactedLocation(location), message);
+    emit navigationFailed(redactedLocation(location), failure.logged);
     emit locationChanged(location);
 }
 

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/shell/router/route_def.h"
 #include "selvo_deroruda/src/shell/router/screen_groups.h"
 
@@ -35,6 +36,11 @@ public:
         TopLevelRedirect topLevelRedirect;
         int redirectLimit = 5;
         bool transitions = true;  // the 300 ms slide and fade of every page
+    };
+    // Why a navigation ended on the error page: for the log, and for the merchant.
+    struct Failure {
+        QString logged;
+        Wording shown;
     };
 
     explicit Router(Options options, QObject* parent = nullptr);
@@ -99,7 +105,7 @@ private:
     void popNow();
     QCoro::Task<Resolved> resolve(QString location, std::any extra);
     void show(Resolved resolved, Mode mode);
-    void showError(const QString& location, const QString& message, Mode mode);
+    void showError(const QString& location, Failure failure, Mode mode);
     // Ends every page but the widgets kept (the one being replaced or shown).
     void dropPages(QWidget* keep, QWidget* alsoKeep);
     void pushPage(std::unique_ptr<Page> page);

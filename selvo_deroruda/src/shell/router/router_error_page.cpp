@@ -20,7 +20,7 @@ namespace {
 
 class RouterErrorPage final : public QWidget {
 public:
-    RouterErrorPage(const QString& message, Navigation* navigation)
+    RouterErrorPage(Wording message, Navigation* navigation) : m_message(std::move(message))
     {
         setObjectName(QStringLiteral("routerErrorPage"));
         auto* layout = new QVBoxLayout(this);
@@ -33,11 +33,12 @@ public:
         font.setPixelSize(22);
         font.setBold(true);
         m_title->setFont(font);
-        auto* text = new QLabel(message, this);
-        text->setObjectName(QStringLiteral("routerErrorMessage"));
-        text->setAlignment(Qt::AlignCenter);
-        text->setWordWrap(true);
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_text = new QLabel(this);
+        m_text->setObjectName(QStringLiteral("routerErrorMessage"));
+        m_text->setAlignment(Qt::AlignCenter);
+        m_text->setWordWrap(true);
+        m_text->setTextFormat(Qt::PlainText);
+        m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         m_home = new QPushButton(this);
         m_home->setObjectName(QStringLiteral("routerErrorHome"));
         m_home->setProperty("variant", QStringLiteral("filled"));
@@ -48,7 +49,7 @@ public:
         });
         layout->addWidget(m_title);
         layout->addSpacing(8);
-        layout->addWidget(text);
+        layout->addWidget(m_text);
         layout->addSpacing(16);
         layout->addWidget(m_home, 0, Qt::AlignHCenter);
         layout->addStretch();
@@ -75,18 +76,21 @@ private:
             return;  // not in the window yet
         const auto& t = i18n::translationsOf(this);
         m_title->setText(t.g().error());
+        m_text->setText(m_message.in(t));
         m_home->setText(t.app().general().retry());
     }
 
+    Wording m_message;
     QLabel* m_title;
+    QLabel* m_text;
     QPushButton* m_home;
 };
 
 }  // namespace
 
-QWidget* createRouterErrorPage(const QString& message, Navigation* navigation)
+QWidget* createRouterErrorPage(Wording message, Navigation* navigation)
 {
-    return new RouterErrorPage(message, navigation);
+    return new RouterErrorPage(std::move(message), navigation);
 }
 
 }  // namespace selvo::ui

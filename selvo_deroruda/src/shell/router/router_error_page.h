@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 class QWidget;
 
@@ -9,6 +9,6 @@ namespace selvo::ui {
 class Navigation;
 
 // What a navigation that cannot be shown ends on: the error, and a way home.
-[[nodiscard]] QWidget* createRouterErrorPage(const QString& message, Navigation* navigation);
+[[nodiscard]] QWidget* createRouterErrorPage(Wording message, Navigation* navigation);
 
 }  // namespace selvo::ui

@@ -477,10 +477,10 @@ QCoro::Task<> TemplateEditorController::runDocumentAiCustomComponentGeneration(A
         co_return;  // stopped, cancelled or removed: nothing to report
     } catch (const HttpException& e) {
         qCWarning(lcTemplateAi) << "AI component request failed:" << e.what();
-        failure = e.what();
+        failure = std::string();  // no line on the card; the program's text stays in the log
     } catch (const std::exception& e) {
         qCWarning(lcTemplateAi) << "runDocumentAiCustomComponentGeneration failed" << e.what();
-        failure = e.what();
+        failure = std::string();
     }
     if (!self)
         co_return;  // the editor went away with its screen
@@ -509,7 +509,7 @@ QCoro::Task<> TemplateEditorController::runDocumentAiCustomComponentGeneration(A
             }
         } catch (const std::exception& e) {
             qCWarning(lcTemplateAi) << "runDocumentAiCustomComponentGeneration failed" << e.what();
-            failure = e.what();
+            failure = std::string();
         }
     }
     if (failure)

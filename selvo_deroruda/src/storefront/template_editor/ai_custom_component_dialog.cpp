@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/storefront/template_editor/ai_custom_component_dialog.h"
 
+#include "selvo_deroruda/src/kit/core/form_errors.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/storefront/template_inspector/ai_dialog_parts.h"
 
 #include "selvo/actions/actions.h"
@@ -550,7 +552,11 @@ QCoro::Task<> AICustomComponentDialog::generateDirect(QString description, std::
         if (!run)
             co_return;
         if (!reply.hasPayload()) {
-            failure = QString::fromStdString(reply.error && !reply.error->empty() ? *reply.error : reply.message);
+            failure = actionFailureWording(reply.error && !reply.error->empty() ? reply.error : std::optional(reply.message),
+                                           [](const i18n::Translations& t) {
+                                               return t.templateEditor().aiComponentDialog().generationFailed(
+                                                   kitTexts(t).somethingWentWrong);
+                                           });
         } else {
             std::optional<Json> replySlots;
             if (reply.slotLists) {
@@ -591,11 +597,11 @@ QCoro::Task<> AICustomComponentDialog::generateDirect(QString description, std::
                 close();
             co_return;
         }
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         if (!run)
             co_return;
-        failure = Wording([what = QString::fromUtf8(e.what())](const i18n::Translations& t) {
-            return t.templateEditor().aiComponentDialog().generationFailed(what);
+        failure = Wording([why = failureWording(std::current_exception())](const i18n::Translations& t) {
+            return t.templateEditor().aiComponentDialog().generationFailed(why.in(t));
         });
     }
     if (!run)

@@ -3,6 +3,8 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
@@ -91,7 +93,11 @@ AiPlaceholderCard::AiPlaceholderCard(CanvasContext context, const template_doc::
     } else {
         const bool failed = m_status == AiPlaceholderStatus::failed;
         if (const std::string error = textProp(node.props, "_selvoAiError"); failed && !error.empty()) {
-            auto* label = new StartLabel(QString::fromStdString(error), body);
+            // The server's words as written; the SDK's own English in the merchant's language.
+            const Wording told = actionFailureWording(error, [](const i18n::Translations& now) {
+                return now.templateEditor().aiComponentDialog().generationFailed(kitTexts(now).somethingWentWrong);
+            });
+            auto* label = new StartLabel(told.in(t), body);
             label->setObjectName(QStringLiteral("aiPlaceholderError"));
             label->setWordWrap(true);
             label->setFont(theme.text.bodySmall.font());

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/storefront/template_editor/custom_component_tools.h"
 
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/storefront/code_editor/monaco_bridge.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/storefront/template_editor/monaco_component_code_editor.h"
@@ -24,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDebug>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QFontDatabase>
@@ -392,19 +394,20 @@ QCoro::Task<std::optional<QString>> showComponentCodeEditorDialog(QWidget* conte
             button->setEnabled(false);
             error->hide();
             QString text;
-            std::optional<QString> failure;
+            std::optional<Wording> failure;
             try {
                 auto asking = editor->currentText();
                 text = co_await std::move(asking);
             } catch (const std::exception& e) {
-                failure = QString::fromUtf8(e.what());
+                qWarning().noquote() << "component code not read:" << e.what();
+                failure = failureWording(std::current_exception());
             }
             if (route && !route->isCompleted() && !failure) {
                 route->close(text);
                 co_return;
             }
             if (failure && error && route && !route->isCompleted()) {
-                error->setText(builderTranslations(error).templateEditor().couldNotReadCode(*failure));
+                error->setText(builderTranslations(error).templateEditor().couldNotReadCode(failure->in(builderTranslations(error))));
                 error->show();
             }
             if (button)

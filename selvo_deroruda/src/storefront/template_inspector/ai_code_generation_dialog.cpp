@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/storefront/template_inspector/ai_code_generation_dialog.h"
 
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/storefront/template_inspector/ai_dialog_parts.h"
@@ -459,11 +460,11 @@ QCoro::Task<> AICodeGenerationDialog::generateCode()
     render();
     const ScopedRequest run = m_codeRequest.start();
     std::optional<AICodeGenerationResponse> reply;
-    std::optional<QString> failure;
+    std::optional<Wording> failure;
     try {
         const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);
         if (!stores || !stores->state().store)
-            throw std::runtime_error("Store not found");
+            throw WordedFailure([](const i18n::Translations& t) { return t.templateEditor().storeNotFound(); });
         const QString storeId = QString::fromStdString(stores->state().store->id);
         std::optional<QString> transformed = m_options.promptTransformer ? m_options.promptTransformer(prompt)
                                                                          : std::nullopt;
@@ -472,15 +473,15 @@ QCoro::Task<> AICodeGenerationDialog::generateCode()
             m_options.generate ? m_options.generate : template_doc::sdkTemplateEditorCalls()->generateSimpleCode;
         auto call = generate(input, m_options.language, m_mode, storeId);
         reply = co_await std::move(call);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+    } catch (const std::exception&) {
+        failure = failureWording(std::current_exception());
     }
     if (!run)
         co_return;  // closed while the request ran
     m_generating = false;
     if (failure) {
         m_error = Wording([failure = *failure](const i18n::Translations& t) {
-            return t.templateEditor().aiCode().generationFailed(failure);
+            return t.templateEditor().aiCode().generationFailed(failure.in(t));
         });
         m_success.reset();
         m_generated.reset();
@@ -489,7 +490,10 @@ QCoro::Task<> AICodeGenerationDialog::generateCode()
         m_success = QString::fromStdString(reply->message);
         m_error.reset();
     } else {
-        m_error = QString::fromStdString(reply->error.value_or(reply->message));
+        m_error = actionFailureWording(reply->error ? reply->error : std::optional(reply->message),
+                                       [](const i18n::Translations& t) {
+                                           return t.templateEditor().aiCode().generationFailed(kitTexts(t).somethingWentWrong);
+                                       });
         m_success.reset();
         m_generated.reset();
     }

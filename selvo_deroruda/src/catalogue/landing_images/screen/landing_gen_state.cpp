@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_app_wallet.h"
 #include "selvo_deroruda/i18n/strings_image_landing_page_gen.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/ai/ai_kit/ai_kit.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/kit/core/money_text.h"
@@ -294,12 +295,12 @@ QCoro::Task<> LandingGenState::generate()
 
     QPointer<LandingGenState> guard(this);
     ImageLandingPageResult answer;
-    std::optional<QString> thrown;
+    std::optional<Wording> thrown;
     try {
         auto sending = m_calls->generateLandingPage(std::move(request));
         answer = co_await std::move(sending);
-    } catch (const std::exception& error) {
-        thrown = QString::fromUtf8(error.what());
+    } catch (const std::exception&) {
+        thrown = failureWording(std::current_exception());
     }
     if (!guard || !m_context || m_currentRun != runId)
         co_return;
@@ -308,7 +309,8 @@ QCoro::Task<> LandingGenState::generate()
     m_startTimeout.reset();
     m_currentRun.reset();
     const bool started = !thrown && answer.success && answer.id && !answer.id->empty();
-    const QString error = thrown ? *thrown : QString::fromStdString(answer.error.value_or(std::string()));
+    const QString error = thrown ? thrown->in(RootScope::translationsOf(context))
+                                 : actionServerWords(answer.error).value_or(QString());
     if (started) {
         removeTask(runId);
         stopClock();

@@ -1,5 +1,6 @@
 // The preview of a landing-page image: the panel of the wide layouts, the
 // sheet of narrow screens and the download, share and open actions.
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/catalogue/landing_images/screen/landing_preview.h"
 
 #include "selvo_deroruda/i18n/strings.h"
@@ -53,11 +54,6 @@ ImageFetchLimits imageLimits()
     return limits;
 }
 
-QString errorText(const QObject* context, const std::exception& error)
-{
-    return generatorTexts(context).errors().error(QString::fromUtf8(error.what()));
-}
-
 // Fetches the picture behind the blocking loader and hands its bytes to
 // `use`; a missing picture and every failure end in the error snack bar.
 using ImageUse = std::function<QCoro::Task<>(QPointer<QWidget> guard, QByteArray bytes, BlockingLoader& loader)>;
@@ -67,7 +63,7 @@ QCoro::Task<> withFetchedImage(QWidget* context, QString url, ImageUse use)
     if (!guard)
         co_return;
     BlockingLoader loader(context);
-    std::optional<QString> failure;
+    std::optional<Wording> failure;
     try {
         auto fetching = fetchGeneratedImage(url, imageLimits());
         const std::optional<QByteArray> bytes = co_await std::move(fetching);
@@ -79,8 +75,10 @@ QCoro::Task<> withFetchedImage(QWidget* context, QString url, ImageUse use)
             auto using_ = use(guard, *bytes, loader);
             co_await std::move(using_);
         }
-    } catch (const std::exception& error) {
-        failure = guard ? errorText(guard, error) : QString();
+    } catch (const std::exception&) {
+        failure = [why = failureWording(std::current_exception())](const i18n::Translations& t) {
+            return t.imageLandingPageGen().errors().error(why.in(t));
+        };
     }
     loader.close();
     if (failure && guard)

@@ -588,6 +588,49 @@ TEST_F(LandingPagesTest, ACardActionRefusedAfterTheListWasLeftIsTold)
     }
 }
 
+// A refused duplicate or delete reads in the merchant's language: the server's
+// words where it gave them, else the system's, never the request's status line.
+TEST_F(LandingPagesTest, ARefusedCardActionSaysWhyInTheMerchantsLanguage)
+{
+    using selvo::testing::Answer;
+    const struct {
+        Language language;
+        const char* action;
+        std::string method;
+        Answer answer;
+        QString told;
+    } cases[] = {
+        {Language::en, "landingPageDuplicate", "POST", Answer::json(500, {{"message", "quota"}}),
+         QStringLiteral("Failed to duplicate: quota")},
+        {Language::fr, "landingPageDuplicate", "POST", Answer::json(503, ordered_json::object()),
+         QStringLiteral("Échec de la duplication : Une erreur s'est produite, veuillez réessayer.")},
+        {Language::ar, "landingPageDelete", "DELETE", Answer::json(500, ordered_json::object()),
+         QStringLiteral("تعذّر الحذف: حدث خطأ ما، يرجى المحاولة مرة أخرى.")},
+        {Language::fr, "landingPageDelete", "DELETE", Answer::json(500, {{"message", "verrouillée"}}),
+         QStringLiteral("Échec de la suppression : verrouillée")},
+    };
+    const Answer* refusal = nullptr;
+    for (const char* method : {"POST", "DELETE"})
+        server().route(method, "/product_landing_pages.*", [&refusal](const LoggedRequest&) { return std::optional(*refusal); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told.toStdString());
+        openScreen(1280, 600, c.language);
+        openPage();
+        refusal = &c.answer;
+        QAction* action = menuAction(0, c.action);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        qobject_cast<QMenu*>(action->parent())->close();
+        if (c.method == "DELETE") {
+            advance(400);
+            confirmDialog();
+        }
+        EXPECT_TRUE(waitFor([&] { return snackText().startsWith(c.told); })) << snackText().toStdString();
+        EXPECT_FALSE(snackText().contains(QStringLiteral("HTTP")));
+        advance(10000);
+    }
+}
+
 TEST_F(LandingPagesTest, PickerFilterChipQueryAndRemoval)
 {
     openPage();

@@ -231,6 +231,10 @@ TEST_F(ImageRunTest, StartFailuresShowTheirText)
         {"no id", [](ImageRunTest&) {
              server().script("POST", "/actions/generateImageLandingPage", {.status = 200, .body = R"({"success":true})"}, 1);
          }, QStringLiteral("Failed to start landing page generation"), true},
+        // The SDK's English for a refused request is not shown as the server's words.
+        {"server failed", [](ImageRunTest&) {
+             server().script("POST", "/actions/generateImageLandingPage", {.status = 500, .body = R"({"message":"boom"})"}, 1);
+         }, QStringLiteral("Failed to start landing page generation"), true},
     };
     for (const Case& c : cases) {
         server().clearLog();

@@ -360,7 +360,47 @@ TEST_F(RouterTest, StopsAfterFiveRedirectsInARow)
     router->go("/r0");  // six
     settle();
     EXPECT_EQ(screenName(*router), "routerErrorPage");
-    EXPECT_TRUE(window->findChild<QLabel*>("routerErrorMessage")->text().contains("Too many redirects"));
+    EXPECT_EQ(window->findChild<QLabel*>("routerErrorMessage")->text(),
+              QStringLiteral("This page could not be opened: it keeps sending to another page."));
+}
+
+// The error page says why in the merchant's language, and again in the next
+// one: never the router's own English or a program's exception text.
+TEST_F(RouterTest, TheErrorPageSaysWhyInTheMerchantsLanguage)
+{
+    const struct {
+        const char* location;
+        Language language;
+        QString shown;
+    } cases[] = {
+        {"/nowhere", Language::fr, QStringLiteral("Aucune page ne se trouve à l'adresse /nowhere.")},
+        {"/nowhere", Language::ar, QStringLiteral("لا توجد صفحة في العنوان /nowhere.")},
+        {"/loop", Language::ar, QStringLiteral("تعذّر فتح هذه الصفحة: فهي تحيل باستمرار إلى صفحة أخرى.")},
+        {"/broken", Language::fr, QStringLiteral("Une erreur s'est produite, veuillez réessayer.")},
+        {"/broken", Language::en, QStringLiteral("Something went wrong, please try again.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        open(800, 600, c.language);
+        std::vector<RouteDef> extra;
+        extra.push_back({.path = "/loop", .redirect = syncRedirect([](const RouterState&) { return QStringLiteral("/loop"); })});
+        extra.push_back({.path = "/broken", .build = [](const RouterState&, QWidget*) -> QWidget* {
+                             throw std::runtime_error("widget factory failed");
+                         }});
+        auto router = makeRouter(std::move(extra));
+        router->go(QString::fromLatin1(c.location));
+        settle();
+        ASSERT_EQ(screenName(*router), "routerErrorPage");
+        auto* message = window->findChild<QLabel*>("routerErrorMessage");
+        EXPECT_EQ(message->text(), c.shown);
+        if (c.language != Language::en) {
+            selvo::testing::runTask(scope->setLanguage(Language::en));
+            settle();
+            EXPECT_FALSE(message->text().isEmpty());
+            EXPECT_NE(message->text(), c.shown);  // read again in English
+            EXPECT_FALSE(message->text().contains(QStringLiteral("failed")));
+        }
+    }
 }
 
 TEST_F(RouterTest, RetriesAScreenGroupUnderOneOverlay)

@@ -111,6 +111,10 @@ TEST_F(AiPlaceholderCards, EachStatusOffersItsOwnActions)
               QStringLiteral("Abort and restore the previous component on this spot only (library unchanged)."));
     card(R"({"_selvoAiStatus":"failed","_selvoAiError":"Model busy"})");
     EXPECT_EQ(part<QLabel>("aiPlaceholderError")->text(), QStringLiteral("Model busy"));
+    // The SDK's own English for a failed request reads as the editor's words.
+    card(R"({"_selvoAiStatus":"failed","_selvoAiError":"Failed to connect to the server. Please check your internet connection."})");
+    EXPECT_EQ(part<QLabel>("aiPlaceholderError")->text(),
+              QStringLiteral("Could not generate the component: Something went wrong, please try again."));
 
     // Without an instance id nothing can run.
     card(R"({"_selvoAiStatus":"draft"})", "");

@@ -481,7 +481,7 @@ TEST_F(PropertyPanelTest, TheCodePanelShowsAFailedReadAndAppliesOnTheNextTry)
         return error && error->isVisible();
     }));
     EXPECT_EQ(find<QLabel>(QStringLiteral("componentCodeError"))->text(),
-              QStringLiteral("The code could not be read from the editor: the page went away"));
+              QStringLiteral("The code could not be read from the editor: Something went wrong, please try again."));
     EXPECT_TRUE(apply->isEnabled());
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("export default () => <p>typed</p>;"));
     EXPECT_EQ(controller->selectedComponent()->code, std::optional<std::string>("old"));

@@ -224,7 +224,7 @@ TEST_F(AiCodeDialogTest, FailuresKeepTheComposerWithTheirMessage)
         {"error", Answer::json(200, {{"success", false}, {"error", "Quota exceeded"}, {"message", "m"}}), "Quota exceeded"},
         {"no text", Answer::json(200, {{"success", true}, {"data", ""}, {"message", "Nothing made"}}), "Nothing made"},
         {"server error", Answer::json(500, {{"error", "boom"}}),
-         "Failed to connect to the server. Please check your internet connection."},
+         "Could not generate the content: Something went wrong, please try again."},  // never the SDK's English
     };
     auto* d = open();
     for (const auto& c : cases) {
@@ -244,7 +244,7 @@ TEST_F(AiCodeDialogTest, WithoutAStoreTheErrorNamesIt)
     auto* d = open();
     d->setInstruction(QStringLiteral("a hero"));
     generate(d);
-    EXPECT_EQ(d->errorMessage(), QStringLiteral("Could not generate the content: Store not found"));
+    EXPECT_EQ(d->errorMessage(), QStringLiteral("Could not generate the content: Store not found."));
     EXPECT_TRUE(calls().empty());
 }
 
