@@ -131,14 +131,14 @@ TEST_F(LandingGenStateTest, ChecksBeforeSending)
     EXPECT_EQ(lastSnack(), QStringLiteral("Please enter product/brand/store information"));
     EXPECT_TRUE(state->tasks().empty());
 
-    // Only attachments the request leaves out: the SDK refuses, the run fails.
+    // Only attachments the request leaves out: the SDK refuses, the run fails in the screen's words, not the SDK's.
     state->setAttachments({attachmentOf(AttachmentKind::url, "https://x.example")});
     auto empty = state->generate();
     ASSERT_TRUE(waitFor([&] { return empty.isReady(); }));
     EXPECT_TRUE(starts().empty());
     ASSERT_EQ(state->tasks().size(), 1u);
-    EXPECT_EQ(state->tasks()[0].errorMessage, QStringLiteral("Text cannot be empty"));
-    EXPECT_EQ(lastSnack(), QStringLiteral("Text cannot be empty"));
+    EXPECT_EQ(state->tasks()[0].errorMessage, QStringLiteral("Failed to start generation"));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Failed to start landing page generation"));
 
     // No models: nothing is sent.
     selvo::ui::testing::publishModelsCatalogue(*scope, R"({"providers": [], "data": []})");
