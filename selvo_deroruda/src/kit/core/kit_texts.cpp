@@ -18,7 +18,7 @@ KitTexts kitTexts(const i18n::Translations& t)
     const auto& g = t.g();
     return {general.confirm(), general.cancel(),  general.save(),   general.copy(), general.copiedSuccessfully(),
             g.close(),         g.active(),        g.somethingWentWrongPleaseTryAgain(), general.enabled(),
-            general.deleteLabel()};
+            general.deleteLabel(), general.retry(), general.listNotRefreshed()};
 }
 
 Wording kitWording(QString KitTexts::*text)

@@ -29,6 +29,8 @@ struct KitTexts {
     QString somethingWentWrong;  // g
     QString enabled;             // app.general
     QString deleteLabel;         // app.general
+    QString retry;               // app.general
+    QString listNotRefreshed;    // app.general
 };
 
 [[nodiscard]] KitTexts kitTexts(const i18n::Translations& translations);

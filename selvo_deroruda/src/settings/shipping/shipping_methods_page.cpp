@@ -18,6 +18,7 @@
 #include "selvo_deroruda/src/settings/store_settings/widgets/shared_settings_widgets.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QEvent>
@@ -151,7 +152,11 @@ void ShippingMethodsListView::render()
     connect(add, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
     column->addWidget(tile(m_content, "local_shipping", m.shippingDelivery(), {}, c.onSurface, true, add));
 
-    const std::vector<ShippingMethod> methods = allMethods(m_cubit->state());
+    const ShippingMethodsListState& state = m_cubit->state();
+    const auto* failed = std::get_if<ShippingMethodsListErrorState>(&state);
+    const std::vector<ShippingMethod> methods = allMethods(state);
+    if (failed && !methods.empty())
+        column->addWidget(new RefreshFailedLine(failed->shown, [this] { m_cubit->load(); }, m_content));
     for (const ShippingMethod& method : methods) {
         auto* card = outlinedCard(m_content);
         card->setObjectName(QStringLiteral("methodCard"));
@@ -179,14 +184,12 @@ void ShippingMethodsListView::render()
     auto* rows = outlinedCard(m_content);
     rows->setObjectName(QStringLiteral("methodRows"));
     rows->contentLayout()->setContentsMargins(8, 8, 8, 16);
-    const ShippingMethodsListState& state = m_cubit->state();
-    const auto* failed = std::get_if<ShippingMethodsListErrorState>(&state);
     if (methods.empty() && !pagesOf(state) && !failed) {
         // Not loaded yet: no "none added" before the list is in.
         auto* loading = new SelvoAnimatedLogo(rows);
         loading->setObjectName(QStringLiteral("shippingMethodsLoading"));
         rows->contentLayout()->addWidget(loading, 0, Qt::AlignCenter);
-    } else if (failed) {
+    } else if (failed && methods.empty()) {
         auto* error = new store_settings::SettingsErrorState(failed->shown, [this] { m_cubit->load(); }, rows);
         error->setObjectName(QStringLiteral("shippingMethodsFailed"));
         rows->contentLayout()->addWidget(error);

@@ -14,6 +14,8 @@ const ShippingMethodPages* pagesOf(const ShippingMethodsListState& state)
         return &loaded->pages;
     if (const auto* loading = std::get_if<ShippingMethodsListLoadingState>(&state))
         return loading->pages ? &*loading->pages : nullptr;
+    if (const auto* error = std::get_if<ShippingMethodsListErrorState>(&state))
+        return error->pages ? &*error->pages : nullptr;
     return nullptr;
 }
 
@@ -33,7 +35,8 @@ std::string toString(const ShippingMethodsListState& state)
         return prefix + "loading(pages: " + (pages ? pagesText(*pages) : std::string("null")) + ")";
     }
     if (const auto* error = std::get_if<ShippingMethodsListErrorState>(&state))
-        return prefix + "error(pages: null, error: " + error->error + ")";
+        return prefix + "error(pages: " + (error->pages ? pagesText(*error->pages) : std::string("null"))
+               + ", error: " + error->error + ")";
     return prefix + "loaded(pages: " + pagesText(*pagesOf(state)) + ")";
 }
 
@@ -56,7 +59,8 @@ QCoro::Task<> ShippingMethodsListCubit::load()
 {
     const ScopedRequest request = m_loading.start();
     const ShippingMethodPages* held = pagesOf(m_state);
-    emitState(ShippingMethodsListLoadingState{held ? std::optional(*held) : std::nullopt});
+    const std::optional<ShippingMethodPages> before = held ? std::optional(*held) : std::nullopt;
+    emitState(ShippingMethodsListLoadingState{before});
     try {
         auto task = m_calls->listMethods(m_storeId);
         ListResponse<ShippingMethod> page = co_await std::move(task);
@@ -64,10 +68,10 @@ QCoro::Task<> ShippingMethodsListCubit::load()
             emitState(ShippingMethodsListLoadedState{{std::move(page)}});
     } catch (const std::exception& error) {
         if (request)
-            emitState(ShippingMethodsListErrorState{error.what(), failureWording(std::current_exception())});
+            emitState(ShippingMethodsListErrorState{error.what(), failureWording(std::current_exception()), before});
     } catch (...) {
         if (request)
-            emitState(ShippingMethodsListErrorState{"Unknown error", failureWording(std::current_exception())});
+            emitState(ShippingMethodsListErrorState{"Unknown error", failureWording(std::current_exception()), before});
     }
 }
 

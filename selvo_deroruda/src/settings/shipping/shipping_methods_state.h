@@ -32,19 +32,24 @@ struct ShippingMethodsListLoadedState final {
     ShippingMethodPages pages;
     bool operator==(const ShippingMethodsListLoadedState&) const = default;
 };
-// Errors compare by the text the log keeps of them.
+// Errors compare by the text the log keeps of them. A failed reload keeps the
+// pages it began from, so the rows stay shown under the failure.
 struct ShippingMethodsListErrorState final {
     std::string error;  // for the log
     Wording shown;      // what the merchant reads of it (failureWording)
-    bool operator==(const ShippingMethodsListErrorState& other) const { return error == other.error; }
+    std::optional<ShippingMethodPages> pages;
+    bool operator==(const ShippingMethodsListErrorState& other) const
+    {
+        return error == other.error && pages == other.pages;
+    }
 };
 
 using ShippingMethodsListState = std::variant<ShippingMethodsListInitialState, ShippingMethodsListLoadingState,
                                               ShippingMethodsListLoadedState, ShippingMethodsListErrorState>;
 
-// The pages of a loaded state, or those a reload keeps; none otherwise.
+// The pages of a loaded state, or those a reload or its failure keeps; none otherwise.
 [[nodiscard]] const ShippingMethodPages* pagesOf(const ShippingMethodsListState& state);
-// The methods of every page in page order; empty unless loaded.
+// The methods of every page in page order; empty without pages.
 [[nodiscard]] std::vector<ShippingMethod> allMethods(const ShippingMethodsListState& state);
 // "ShippingMethodsListState.loaded(pages: [...])" and the like.
 [[nodiscard]] std::string toString(const ShippingMethodsListState& state);

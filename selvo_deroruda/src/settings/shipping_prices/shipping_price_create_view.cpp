@@ -545,9 +545,21 @@ private:
         m_failure.reset();
         refresh();
         [](QPointer<ShippingPriceCreateView> self, ShippingPricesCallsRef calls, PriceDraft opened, PriceDraft draft,
-           std::string storeId, std::optional<QString> id) -> QCoro::Task<> {
+           std::string storeId, std::optional<QString> id, std::optional<PriceDraft> lostCreate) -> QCoro::Task<> {
+            const bool editing = id.has_value();
             std::exception_ptr failure;
+            bool created = false;  // the failure, if any, is the create's
             try {
+                if (lostCreate && !id) {
+                    // The create whose answer was lost may have made the price: save over it, never beside it.
+                    auto listing = calls->listPrices(QString::fromStdString(storeId));
+                    const ListResponse<ShippingPrice> listed = co_await std::move(listing);
+                    const std::optional<std::string> landed = landedCreate(listed.data, createBody(*lostCreate, storeId));
+                    if (landed) {
+                        id = QString::fromStdString(*landed);
+                        opened = *lostCreate;
+                    }
+                }
                 if (id) {
                     // The price as the server holds it now: what changed elsewhere meanwhile stays.
                     auto finding = calls->findPrice(*id);
@@ -556,6 +568,7 @@ private:
                     auto task = calls->updatePrice(std::move(body), *id);
                     co_await std::move(task);
                 } else {
+                    created = true;
                     auto task = calls->createPrice(createBody(draft, storeId));
                     co_await std::move(task);
                 }
@@ -565,6 +578,12 @@ private:
             if (!self)
                 co_return;
             self->m_busy = false;
+            // A create that may have been carried out is looked for before the next one; a failure of
+            // that look or of the save over what it found leaves the question open.
+            if (!failure)
+                self->m_lostCreate.reset();
+            else if (created)
+                self->m_lostCreate = mayHaveLanded(failure) ? std::optional(draft) : std::nullopt;
             if (failure) {
                 self->m_failure = failureWording(failure);
                 showErrorSnackBar(self, [why = *self->m_failure](const i18n::Translations& t) {
@@ -575,12 +594,12 @@ private:
             }
             self->m_opened = draft;  // saved: the page's own close asks only about what was typed meanwhile
             self->refresh();
-            showSuccessSnackBar(self, [updated = id.has_value()](const i18n::Translations& t) {
+            showSuccessSnackBar(self, [updated = editing](const i18n::Translations& t) {
                 return updated ? t.shippingPrices().priceUpdated() : t.shippingPrices().priceCreated();
             });
             if (Navigation* navigation = Navigation::of(self))
                 navigation->pop();
-        }(this, m_calls, m_opened, m_draft, m_storeId.toStdString(), m_priceId);
+        }(this, m_calls, m_opened, m_draft, m_storeId.toStdString(), m_priceId, m_lostCreate);
     }
 
     ShippingPricesCallsRef m_calls;
@@ -591,6 +610,7 @@ private:
     bool m_busy = false;
     bool m_loaded = false;
     std::optional<Wording> m_failure;  // the load's or the save's
+    std::optional<PriceDraft> m_lostCreate;  // sent by a create that may have landed without its answer
     std::optional<std::vector<Country>> m_countries;
     std::optional<Wording> m_countriesFailed;
     std::map<QString, std::vector<State>> m_states;

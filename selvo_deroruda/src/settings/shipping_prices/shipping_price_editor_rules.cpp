@@ -151,6 +151,14 @@ ShippingPriceCreate createBody(const PriceDraft& draft, const std::string& store
     return body;
 }
 
+std::optional<std::string> landedCreate(const std::vector<ShippingPrice>& listed, const ShippingPriceCreate& sent)
+{
+    for (const ShippingPrice& price : listed)
+        if (price.storeId == sent.storeId && price.name == sent.name && price.prices == sent.prices)
+            return price.id;
+    return std::nullopt;
+}
+
 ShippingPriceUpdate updateBody(const PriceDraft& opened, const PriceDraft& draft, const ShippingPriceTable& theirs)
 {
     ShippingPriceUpdate body;

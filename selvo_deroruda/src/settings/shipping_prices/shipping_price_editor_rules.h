@@ -65,6 +65,10 @@ struct PriceDraft {
 [[nodiscard]] ShippingPriceTable pricesOf(const PriceDraft& draft);
 // A new price: the name as typed, no logo, published, empty metadata.
 [[nodiscard]] ShippingPriceCreate createBody(const PriceDraft& draft, const std::string& storeId);
+// The id of the listed price a create whose answer was lost made: one of the
+// store's with the name and table it sent; none when it did not land.
+[[nodiscard]] std::optional<std::string> landedCreate(const std::vector<ShippingPrice>& listed,
+                                                      const ShippingPriceCreate& sent);
 // An edit: the name as typed when it changed from the draft the editor loaded
 // (`opened`), and the table as the server holds it when the save leaves
 // (`theirs`) with each country and state the editor changed, added or removed

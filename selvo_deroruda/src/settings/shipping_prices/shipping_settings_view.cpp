@@ -29,6 +29,7 @@
 #include "selvo_deroruda/src/kit/widgets/back_arrow.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -267,6 +268,8 @@ QWidget* ShippingSettingsView::pricesSection(QWidget* parent)
         }
         return section;
     }
+    if (const auto* error = std::get_if<ShippingPricesListErrorState>(&state))
+        column->addWidget(new RefreshFailedLine(error->shown, [this] { m_cubit->load(); }, section));
     for (const ShippingPrice& price : all) {
         const bool isDefault = store.shippingPriceId == price.id;
         const bool busy = m_selecting == price.id;

@@ -200,6 +200,8 @@ private:
                 if (further)
                     --m_page;
                 m_heldChanges.clear();
+                m_failure = std::current_exception();
+                m_failedFurther = further;
                 setStatus(ResourceStatus::error);
             }
             throw;

@@ -111,4 +111,9 @@ void ResourceControllerBase::startRefresh()
     runLogged(this, ResourceRun::refresh);
 }
 
+void ResourceControllerBase::startRetry()
+{
+    runLogged(this, m_failedFurther ? ResourceRun::more : ResourceRun::load);
+}
+
 }  // namespace selvo::ui

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 
 namespace selvo::ui {
@@ -50,6 +51,11 @@ public:
     // that scrolled it (a Tab to a card near the end) is still moving.
     void startLoadMoreSoon();
     void startRefresh();
+    // Reads again what failed last, the rows shown staying: the further page
+    // when that failed, else the first page over the rows.
+    void startRetry();
+    // Why the last read of the list failed, while its status is error.
+    [[nodiscard]] const std::exception_ptr& failure() const { return m_failure; }
 
 signals:
     void changed();
@@ -71,6 +77,8 @@ protected:
     ScopedRequest m_list = m_loads.start();
     ResourceFilters m_filters;
     Json m_params;
+    std::exception_ptr m_failure;
+    bool m_failedFurther = false;
 };
 
 }  // namespace selvo::ui

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/shared/resources/resource_view.h"
 
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -12,6 +13,7 @@
 #include "selvo_deroruda/src/shared/resources/resource_texts.h"
 #include "selvo_deroruda/src/kit/widgets/fitted_label.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
+#include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -153,8 +155,9 @@ void ResourceView::buildSearchRow()
     m_refreshAction = menu->addAction(glyphIcon(icons::rounded("refresh"), theme.colors.onSurface, 18), QString());
     m_refreshAction->setObjectName(QStringLiteral("resourceRefreshAction"));
     connect(m_refreshAction, &QAction::triggered, this, [this] {
+        // The rows stay shown until the first page read again replaces them.
         if (m_controller)
-            m_controller->startRefresh();
+            m_controller->startLoad();
     });
     opensMenuUnder(m_menuButton, menu);
     row->addWidget(m_menuButton);
@@ -377,13 +380,36 @@ void ResourceView::replaceContent(QWidget* content, Shown shown)
     }
 }
 
+void ResourceView::showRefreshFailed(bool failed)
+{
+    if (!failed) {
+        if (m_refreshFailed)
+            m_refreshFailed->hide();
+        return;
+    }
+    const Wording why = failureWording(m_controller->failure());
+    if (m_refreshFailed) {
+        m_refreshFailed->setWhy(why);
+    } else {
+        m_refreshFailed = new RefreshFailedLine(why, [c = m_controller] {
+            if (c)
+                c->startRetry();
+        }, this);
+        auto* column = static_cast<QVBoxLayout*>(layout());
+        column->insertWidget(column->indexOf(m_area), m_refreshFailed);
+    }
+    m_refreshFailed->show();
+}
+
 void ResourceView::render()
 {
     if (!m_controller)
         return;
     const ResourceStatus status = m_controller->status();
     const std::optional<std::size_t> count = m_controller->itemCount();
-    if (status == ResourceStatus::error) {
+    const bool rows = count && *count > 0;
+    showRefreshFailed(status == ResourceStatus::error && rows);
+    if (status == ResourceStatus::error && !rows) {
         if (m_shown != Shown::error)
             replaceContent(makeResourceErrorState([c = m_controller] { if (c) c->startRefresh(); }, this), Shown::error);
         return;

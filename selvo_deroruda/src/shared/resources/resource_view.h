@@ -25,6 +25,7 @@ namespace selvo::ui {
 class ResourceControllerBase;
 class ResourceDefaultList;
 class ResourceFilterBar;
+class RefreshFailedLine;
 
 // The generic list body over a resource controller: a search and filter row
 // (when filter fields are given) or, while something is selected, the
@@ -61,6 +62,8 @@ public:
     [[nodiscard]] Shown shown() const { return m_shown; }
     [[nodiscard]] QWidget* listContent() const { return m_content; }
     [[nodiscard]] ResourceFilterBar* filterBar() const { return m_filterBar; }
+    // The line over rows a failed read kept; none or hidden otherwise.
+    [[nodiscard]] RefreshFailedLine* refreshFailedLine() const { return m_refreshFailed; }
 
     // Selection: ids survive reloads; bulk actions see only loaded items.
     void toggleSelection(const QString& id, std::optional<bool> selected = std::nullopt);
@@ -97,6 +100,7 @@ private:
     void loadFilterPreferences();
     void selectionUpdated();
     void render();
+    void showRefreshFailed(bool failed);
     void replaceContent(QWidget* content, Shown shown);
 
     QPointer<ResourceControllerBase> m_controller;
@@ -122,6 +126,7 @@ private:
     QVBoxLayout* m_area = nullptr;
     QWidget* m_content = nullptr;
     ResourceDefaultList* m_defaultList = nullptr;
+    RefreshFailedLine* m_refreshFailed = nullptr;  // made at the first failure over rows
 };
 
 }  // namespace selvo::ui

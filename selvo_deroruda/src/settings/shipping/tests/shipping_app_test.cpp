@@ -19,6 +19,8 @@
 #include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
+#include "selvo/core/change_notices.h"
 #include "testing/stand_in/answer_gate.h"
 
 #include <simdjson.h>
@@ -709,6 +711,62 @@ TEST_F(AppFixture, ShippingListsShowTheirLoadAndTheirFailureNeverAnEmptyList)
         EXPECT_TRUE(waitUntil([&] { return visible(c.row) != nullptr; }, 8000));
         EXPECT_EQ(visible(c.failed), nullptr);
         EXPECT_TRUE(addOn(c));
+    }
+}
+
+// A shipping list whose reload fails keeps the rows it showed under a line
+// that says the list could not be refreshed and why (the server's words, read
+// again in each language), with Retry; the Add stays on, the list being in.
+TEST_F(AppFixture, AFailedReloadKeepsTheRowsUnderALineWithRetry)
+{
+    struct Case {
+        const char* name;
+        QString location;
+        std::string list;
+        QString row;
+        QString add;
+        std::function<void()> reload;
+    } cases[] = {
+        {"shipping methods", QStringLiteral("/stores/s1/shipping_methods"), "/shipping_methods",
+         QStringLiteral("methodRow"), QStringLiteral("addShippingMethod"),
+         [] { markChange(QStringLiteral("shipping_methods"), QStringLiteral("s1"), QString(), ChangeKind::updated); }},
+        {"shipping prices", QStringLiteral("/stores/s1/settings/shipping"), "/shipping_prices",
+         QStringLiteral("priceRow-sp-home"), QStringLiteral("addShippingPrice"),
+         [] { QTest::mouseClick(visible(QStringLiteral("refreshShippingPrices")), Qt::LeftButton); }},
+    };
+    const auto line = [] { return visible<RefreshFailedLine>(QStringLiteral("refreshFailedLine")); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useLanguage("en");
+        go(c.location);
+        ASSERT_TRUE(waitUntil([&] { return visible(c.row) != nullptr; }, 8000));
+        EXPECT_EQ(line(), nullptr);
+        auto refusing = std::make_shared<std::atomic<bool>>(true);
+        server->route("GET", c.list, [refusing](const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
+            if (!*refusing)
+                return std::nullopt;
+            return Answer::json(500, {{"message", "The list is resting"}});
+        });
+        const auto stopRefusing = qScopeGuard([&] { *refusing = false; });
+        c.reload();
+        ASSERT_TRUE(waitUntil([&] { return line() != nullptr; }, 8000));
+        EXPECT_NE(visible(c.row), nullptr);
+        const auto* add = visible<QPushButton>(c.add);
+        ASSERT_NE(add, nullptr);
+        EXPECT_TRUE(add->isEnabled());
+        for (const char* code : {"fr", "ar", "en"}) {
+            SCOPED_TRACE(code);
+            useLanguage(code);
+            const QString said = kitTexts(RootScope::translationsOf(window.get())).listNotRefreshed;
+            EXPECT_TRUE(waitUntil([&] { return line() && line()->text() == said; }));
+            EXPECT_EQ(line()->why(), QStringLiteral("The list is resting"));
+            EXPECT_NE(visible(c.row), nullptr);
+            selvo::testing::saveScreenshot(window.get(), c.add + QStringLiteral("_notRefreshed_") + QLatin1String(code));
+        }
+        *refusing = false;
+        QPushButton* retry = line()->retryButton();
+        QTest::mouseClick(retry, Qt::LeftButton, {}, retry->rect().center());
+        EXPECT_TRUE(waitUntil([&] { return line() == nullptr && visible(c.row) != nullptr; }, 8000));
     }
 }
 

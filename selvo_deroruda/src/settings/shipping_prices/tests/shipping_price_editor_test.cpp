@@ -1,13 +1,16 @@
 // The shipping price editor and its add-states sheet against the stand-in:
 // the loaded fields, the bodies sent, a failed load, the sheet's selection.
 
+#include "selvo/core/http_types.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/settings/shipping_prices/shipping_prices_calls.h"
 #include "selvo_deroruda/src/settings/shipping_prices/shipping_price_create_view.h"
 #include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <memory>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,6 +243,56 @@ TEST_F(ShippingPriceEditorTest, ACreateSendsTheNewPriceAndCloses)
         return navigation->pops == 1;
     }));
     EXPECT_NE(std::find(snacks->begin(), snacks->end(), QStringLiteral("Shipping price created")), snacks->end());
+}
+
+// A create whose answer was lost may have made the price: the next Save looks
+// for it and saves over it, so the store never holds the price twice; one that
+// did not land is sent again.
+TEST_F(ShippingPriceEditorTest, ASaveAfterALostCreateAnswerMakesThePriceOnce)
+{
+    for (const bool lands : {true, false}) {
+        SCOPED_TRACE(lands ? "landed" : "not landed");
+        StoresTestEnv::server().clearLog();
+        const ShippingPricesCallsRef inner = sdkShippingPricesCalls();
+        auto calls = std::make_shared<ShippingPricesCalls>(*inner);
+        auto tries = std::make_shared<int>(0);
+        calls->createPrice = [inner, tries, lands](ShippingPriceCreate body) {
+            return [](ShippingPricesCallsRef inner, ShippingPriceCreate body, bool lost, bool lands) -> QCoro::Task<ShippingPrice> {
+                if (lost && !lands)
+                    throw HttpException(HttpException::Kind::Transport, "Connection closed");
+                auto creating = inner->createPrice(std::move(body));
+                ShippingPrice made = co_await std::move(creating);
+                if (lost)
+                    throw HttpException(HttpException::Kind::Transport, "Connection closed");
+                co_return made;
+            }(inner, std::move(body), (*tries)++ == 0, lands);
+        };
+        openStore(QStringLiteral("s1"));
+        std::unique_ptr<QWidget> view(show(createShippingPriceCreateView(QStringLiteral("s1"), std::nullopt, calls, nullptr)));
+        ASSERT_TRUE(waitLoaded());
+        const QString name = lands ? QStringLiteral("Relais perdu") : QStringLiteral("Relais jamais parti");
+        QTest::keyClicks(find<QLineEdit>(QStringLiteral("shippingPriceName")), name);
+        auto* submit = find<QPushButton>(QStringLiteral("shippingPriceSubmit"));
+        click(submit);
+        ASSERT_TRUE(waitFor([&] {
+            auto* failed = find<QLabel>(QStringLiteral("shippingPriceError"));
+            return failed && failed->isVisible();
+        }));
+        EXPECT_EQ(navigation->pops, 0);
+        click(submit);
+        ASSERT_TRUE(waitFor([&] {
+            advance(50);
+            return navigation->pops == 1;
+        }));
+        int held = 0;
+        for (const auto& price : StoresTestEnv::server().items("shipping_prices"))
+            held += price["name"] == name.toStdString() ? 1 : 0;
+        EXPECT_EQ(held, 1);
+        EXPECT_EQ(*tries, lands ? 1 : 2);
+        navigation->pops = 0;
+        view.reset();
+        settle();
+    }
 }
 
 // Without a name nothing is sent: the field says why and takes the focus;

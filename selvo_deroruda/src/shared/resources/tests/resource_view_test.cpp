@@ -3,7 +3,9 @@
 #include "selvo_deroruda/src/shared/resources/resource_view.h"
 #include "selvo_deroruda/src/shared/resources/tests/fake_list_repository.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/widgets/fitted_label.h"
+#include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
 #include "testing/run_task.h"
 
 #include <QLabel>
@@ -71,6 +73,62 @@ TEST_F(ResourceViewTest, StatesOfTheListArea)
     EXPECT_EQ(view->shown(), ResourceView::Shown::empty);
     EXPECT_TRUE(shows(QStringLiteral("No items found")));
     EXPECT_TRUE(shows(QStringLiteral("Try adjusting your filters or search query")));
+}
+
+// A read that fails while rows are shown keeps them under a line that says so
+// and why, in the merchant's words: its Retry reads again what failed (the
+// first page over the rows, or the further page), and the line goes once read.
+TEST_F(ResourceViewTest, AFailedReadOverRowsKeepsThemUnderALineWithRetry)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> read;
+        int page;  // the page the read and its Retry ask for
+        int rows;  // the rows held once Retry's answer is in
+    } cases[] = {
+        {"the list's Refresh", [this] { find<QAction>(QStringLiteral("resourceRefreshAction"))->trigger(); }, 1, 10},
+        {"a further page", [this] { find<ResourceDefaultList>(QStringLiteral("resourceDefaultList"))->scrollToBottom(); },
+         2, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(400, 600);
+        const std::size_t first = repository.calls.size();
+        makeView({.filterFields = std::vector<FilterFieldConfig>{}});
+        repository.answer(first, 10, 12);
+        settle();
+        auto* list = find<ResourceDefaultList>(QStringLiteral("resourceDefaultList"));
+        ASSERT_NE(list, nullptr);
+        c.read();
+        list->viewport()->repaint();
+        settle();
+        ASSERT_EQ(repository.calls.size(), first + 2);
+        EXPECT_EQ(repository.calls[first + 1]->page, c.page);
+        EXPECT_EQ(view->shown(), ResourceView::Shown::items);
+        EXPECT_EQ(view->refreshFailedLine(), nullptr);  // made only once a read fails
+
+        repository.fail(first + 1, std::make_exception_ptr(WordedFailure(QStringLiteral("The list is resting"))));
+        settle();
+        EXPECT_EQ(view->shown(), ResourceView::Shown::items);
+        EXPECT_EQ(list, find<ResourceDefaultList>(QStringLiteral("resourceDefaultList")));
+        EXPECT_EQ(controller->itemCount(), 10u);
+        RefreshFailedLine* line = view->refreshFailedLine();
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->text(), QStringLiteral("The list could not be refreshed: it shows what was read before"));
+        EXPECT_EQ(line->why(), QStringLiteral("The list is resting"));
+        EXPECT_LE(line->geometry().bottom(), list->mapTo(view, QPoint(0, 0)).y());  // over the rows
+
+        click(line->retryButton());
+        ASSERT_EQ(repository.calls.size(), first + 3);
+        EXPECT_EQ(repository.calls[first + 2]->page, c.page);
+        EXPECT_FALSE(line->isVisible());
+        EXPECT_EQ(view->shown(), ResourceView::Shown::items);
+        repository.answer(first + 2, c.page == 1 ? 10 : 2, 12);
+        settle();
+        EXPECT_FALSE(line->isVisible());
+        EXPECT_EQ(controller->itemCount(), std::size_t(c.rows));
+    }
 }
 
 TEST_F(ResourceViewTest, DefaultListPagesFromItsLastRow)
