@@ -240,8 +240,13 @@ QCoro::Task<> TemplateFullJsonEditorPanel::save()
     m_applying = true;
     render();
     QPointer<TemplateFullJsonEditorPanel> guard(this);
-    // Each controller holds the latest text its page reported: an editor
-    // never shown (or that never came up) still holds the text it opened with.
+    // Keys typed just before Apply may not have reached a controller yet: each
+    // page's editor is asked for its text (bounded). An editor never shown, or
+    // that never came up, holds the text it opened with or its plain box's.
+    auto taking = code_editor::takeCurrentTexts(this);
+    co_await std::move(taking);
+    if (!guard)
+        co_return;
     auto apply = m_request.apply;
     bool applied = false;
     std::exception_ptr error;

@@ -57,6 +57,17 @@ public:
         advance(50);
         return find<TemplateFullJsonEditorPanel>(QStringLiteral("templateFullJsonEditor"));
     }
+    // The panel on its Data tab, once that tab's editor is attached.
+    TemplateFullJsonEditorPanel* openPanelOnData()
+    {
+        TemplateFullJsonEditorPanel* panel = openPanel();
+        EXPECT_NE(panel, nullptr);
+        if (!panel)
+            return nullptr;
+        find<QTabBar>(QStringLiteral("templateFullJsonTabs"))->setCurrentIndex(1);
+        EXPECT_TRUE(waitFor([&] { return panel->documentController()->isAttached(); }, 3000));
+        return panel;
+    }
     MonacoEditor* editor(const char* name) { return find<MonacoEditor>(QString::fromLatin1(name)); }
     // Lets the page of `editor` report a new text.
     static void type(MonacoEditor* editor, const std::string& text)
@@ -119,11 +130,8 @@ TEST_F(FullJsonEditorTest, TypedDocumentIsAppliedAndRefusalsKeepThePanelOpen)
     TemplateEditorView* view = openRoute("s1");
     ASSERT_NE(view->controller(), nullptr);
     TemplateEditorController* before = view->controller();
-    TemplateFullJsonEditorPanel* panel = openPanel();
-    ASSERT_NE(panel, nullptr);
-    find<QTabBar>(QStringLiteral("templateFullJsonTabs"))->setCurrentIndex(1);
+    ASSERT_NE(openPanelOnData(), nullptr);
     MonacoEditor* dataEditor = editor("templateFullJsonDataEditor");
-    ASSERT_TRUE(waitFor([&] { return panel->documentController()->isAttached(); }, 3000));
 
     type(dataEditor, R"({"pages":{}})");
     apply();
@@ -138,6 +146,33 @@ TEST_F(FullJsonEditorTest, TypedDocumentIsAppliedAndRefusalsKeepThePanelOpen)
     ASSERT_TRUE(waitFor([&] { return view->controller() != before; }, 3000));
     EXPECT_EQ(view->controller()->currentPageId(), "landing");
     EXPECT_EQ(view->controller()->data().pages.size(), 1u);
+}
+
+// The last keys typed may still be on their way from the page when Apply is
+// pressed: Apply asks the page for its text and applies that.
+TEST_F(FullJsonEditorTest, ApplyTakesTheTextThePageHoldsEvenBeforeItsChangeArrived)
+{
+    auto held = std::make_shared<std::optional<std::string>>();
+    pages.prepare = [held](FakeMonacoPage& page) {
+        FakePages::answering(page);
+        page.responder = [held, editors = std::make_shared<int>(0)](const Json& call) -> std::optional<Json> {
+            const std::string method = call["method"]->get<std::string>();
+            if (method == "editor.create")
+                return Json("e-" + std::to_string(++*editors));
+            if (method == "editor.getValue" && *held)
+                return Json(**held);
+            return Json();
+        };
+    };
+    TemplateEditorView* view = openRoute("s1");
+    ASSERT_NE(view->controller(), nullptr);
+    TemplateEditorController* before = view->controller();
+    ASSERT_NE(openPanelOnData(), nullptr);
+
+    *held = R"({"pages":{"landing":{"sections":{"main":{"components":[{"type":"hero","instanceId":"h9"}]}}}}})";
+    apply();
+    ASSERT_TRUE(waitFor([&] { return view->controller() != before; }, 3000));
+    EXPECT_EQ(view->controller()->currentPageId(), "landing");
 }
 
 TEST_F(FullJsonEditorTest, AReadOnlySchemaShowsTheBannerAndOnlyTheDocumentChanges)
