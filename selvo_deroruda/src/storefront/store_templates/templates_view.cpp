@@ -237,13 +237,18 @@ void TemplatesView::build()
 
 std::optional<Store> TemplatesView::routeStore() const
 {
+    return storeWithId(m_storeId);
+}
+
+std::optional<Store> TemplatesView::storeWithId(const QString& storeId) const
+{
     if (!m_stores)
         return std::nullopt;
     const ReraviriStoresState& state = m_stores->state();
-    if (state.store && QString::fromStdString(state.store->id) == m_storeId)
+    if (state.store && QString::fromStdString(state.store->id) == storeId)
         return *state.store;
     for (const Store& store : state.stores)
-        if (QString::fromStdString(store.id) == m_storeId)
+        if (QString::fromStdString(store.id) == storeId)
             return store;
     return std::nullopt;
 }
@@ -390,13 +395,36 @@ QCoro::Task<> TemplatesView::install(StoreTemplate storeTemplate)
     render();
     QPointer<TemplatesView> guard(this);
     const QString storeId = m_storeId;
+    std::exception_ptr failure;
     try {
         auto task = m_calls->installTemplate(QString::fromStdString(storeTemplate.id), storeId);
         co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return;
+    // An answer lost on its way (or the server's own failure) may hide an
+    // install carried out: the store read again tells whether it links the template.
+    if (failure && mayHaveLanded(failure) && m_stores) {
+        try {
+            auto refreshing = m_stores->run(ev::Refresh{storeId});
+            co_await std::move(refreshing);
+        } catch (...) {
+            // not read again: the failure stands
+        }
         if (!guard)
             co_return;
-        if (m_stores)
-            m_stores->add(ev::Refresh{storeId});
+        const std::optional<Store> store = storeWithId(storeId);
+        if (store && effectiveTemplateLinkId(*store) == std::optional(storeTemplate.id))
+            failure = nullptr;
+    } else if (!failure && m_stores) {
+        m_stores->add(ev::Refresh{storeId});
+    }
+    if (failure) {
+        // The server's own messages for a refused install, else ours.
+        showErrorSnackBar(this, saveFailureText(failure, viewTexts(this).messages().installFailed()));
+    } else {
         auto reload = loadMarketplace();
         co_await std::move(reload);
         if (!guard)
@@ -404,14 +432,7 @@ QCoro::Task<> TemplatesView::install(StoreTemplate storeTemplate)
         showSnackBar(this, [](const i18n::Translations& t) {
             return t.templates().messages().templateInstalledSuccessfully();
         });
-    } catch (...) {
-        if (!guard)
-            co_return;
-        // The server's own messages for a refused install, else ours.
-        showErrorSnackBar(this, saveFailureText(std::current_exception(), viewTexts(this).messages().installFailed()));
     }
-    if (!guard)
-        co_return;
     m_installingId.reset();
     render();
 }

@@ -69,6 +69,7 @@ private:
     void build();
     void render();
     [[nodiscard]] std::optional<Store> routeStore() const;
+    [[nodiscard]] std::optional<Store> storeWithId(const QString& storeId) const;
     [[nodiscard]] QString loadFailureText() const;
     void goCustomize();
     void showBetaDialog();

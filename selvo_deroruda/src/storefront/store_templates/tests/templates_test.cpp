@@ -12,12 +12,14 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -263,7 +265,8 @@ TEST_F(TemplatesViewTest, TheKeysWalkTheTilesAndRunWhatAClickRuns)
 
 // A failed install tells it in the merchant's language, the server's own
 // words only for a refusal it explains (a 422 with messages); nothing is
-// refreshed or reloaded.
+// reloaded. A failure that may hide an install carried out (no answer, the
+// server's own, unreadable) reads the store again; a refusal reads nothing.
 TEST_F(TemplatesViewTest, AFailedInstallShowsTheFailureAndReloadsNothing)
 {
     struct Case {
@@ -271,16 +274,17 @@ TEST_F(TemplatesViewTest, AFailedInstallShowsTheFailureAndReloadsNothing)
         Language language;
         Answer answer;
         QString shown;
+        bool readAgain;
     };
     const Answer unreadable = Answer::json(200, {{"storeTemplate", {{"id", "st7101"}, {"storeId", "s3"}, {"userId", "u2"}, {"title", "x"}}}});
     const Case cases[] = {
-        {"unreadable answer", Language::en, unreadable, QStringLiteral("Couldn't install the template. Please try again.")},
+        {"unreadable answer", Language::en, unreadable, QStringLiteral("Couldn't install the template. Please try again."), true},
         {"server error", Language::fr, Answer::json(500, {{"message", "E_ROW_NOT_FOUND: down"}}),
-         QStringLiteral("Impossible d'installer le modèle. Veuillez réessayer.")},
-        {"no answer", Language::ar, Answer::json(503, ordered_json::object()), QStringLiteral("تعذّر تثبيت القالب. يرجى المحاولة مرة أخرى.")},
+         QStringLiteral("Impossible d'installer le modèle. Veuillez réessayer."), true},
+        {"no answer", Language::ar, Answer::json(503, ordered_json::object()), QStringLiteral("تعذّر تثبيت القالب. يرجى المحاولة مرة أخرى."), true},
         {"refused with a reason", Language::fr,
          Answer::json(422, {{"errors", ordered_json::array({{{"message", "Template already installed"}}})}}),
-         QStringLiteral("Template already installed")},
+         QStringLiteral("Template already installed"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,9 +295,51 @@ TEST_F(TemplatesViewTest, AFailedInstallShowsTheFailureAndReloadsNothing)
         server().clearLog();
         auto task = view->install(templateOf(R"({"id":"st7101","storeId":"s3","userId":"u2","title":"Casbah"})"));
         ASSERT_TRUE(waitFor([&] { return !view->installingId(); }));
-        EXPECT_TRUE(lines("/stores/s1").empty());
+        EXPECT_EQ(lines("/stores/s1").size(), c.readAgain ? 1u : 0u);
         EXPECT_TRUE(server().requests("GET", "/store_templates").empty());
         EXPECT_EQ(snackText(), c.shown);
+        EXPECT_TRUE(find<QWidget>(QStringLiteral("noTemplateLinkedCard"))->isVisible());
+    }
+}
+
+// An install the server carried out whose answer was lost is found on the
+// store read again: the merchant is told it is installed and the grid shows
+// it as the store's, so a second install is not asked for.
+TEST_F(TemplatesViewTest, AnInstallWhoseAnswerWasLostIsFoundOnTheStore)
+{
+    struct Case {
+        const char* name;
+        Answer lost;  // after the store was linked
+    };
+    Answer cut = Answer::json(200, {{"store", {{"id", "s1"}}}});
+    cut.dropConnection = true;
+    const Case cases[] = {{"the server failed after linking", Answer::json(502, ordered_json::object())},
+                          {"the connection ended inside the answer", cut}};
+    const std::string install = "/store_templates/st7101/install";
+    auto which = std::make_shared<std::atomic<int>>(0);  // read on the stand-in's thread
+    server().route("POST", install,
+                   [&server = server(), which, answers = std::vector{cases[0].lost, cases[1].lost}](
+                       const selvo::testing::LoggedRequest&) {
+                       ordered_json linked = server.item("stores", "s1");
+                       linked["templateId"] = "st7101";
+                       server.put("stores", linked);
+                       return std::optional(answers.at(std::size_t(which->load())));
+                   });
+    const ordered_json before = server().item("stores", "s1");
+    auto restore = qScopeGuard([&] { server().put("stores", before); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        which->store(int(&c - cases));
+        server().put("stores", before);
+        chooseStore("s1");
+        TemplatesView* view = openView();
+        server().clearLog();
+        auto task = view->install(templateOf(R"({"id":"st7101","storeId":"s3","userId":"u2","title":"Casbah"})"));
+        ASSERT_TRUE(waitFor([&] { return !view->installingId(); }));
+        EXPECT_EQ(server().requests("POST", install).size(), 1u);
+        EXPECT_EQ(snackText(), "Template installed successfully");
+        ASSERT_TRUE(waitFor([&] { return !view->shownTemplates().empty() && view->shownTemplates()[0].id == "st7101"; }));
+        EXPECT_FALSE(find<QWidget>(QStringLiteral("noTemplateLinkedCard"))->isVisible());
     }
 }
 
@@ -409,7 +455,8 @@ TEST_F(TemplatesViewTest, ThePanelsInstallAnswersAlsoAfterThePanelWasClosed)
         const std::string install = std::string("/store_templates/") + c.id + "/install";
         selvo::testing::AnswerGate gate;
         if (c.refused)
-            server().script("POST", install, Answer::json(500, {{"message", "down"}}), 1);
+            server().script("POST", install,
+                            Answer::json(422, {{"errors", ordered_json::array({{{"message", "Template unavailable"}}})}}), 1);
         if (c.closedMeanwhile)
             server().route("POST", install, gate.holdThenPass());
         view->openThemePanel(shown);
