@@ -120,6 +120,18 @@ PickerList::PickerList(std::vector<PickerEntry> entries, std::function<void(int)
         });
 }
 
+void PickerList::setEntries(std::vector<PickerEntry> entries)
+{
+    const int row = currentIndex().row();
+    QAbstractItemModel* old = model();
+    m_entries = std::move(entries);
+    setModel(new PickerEntriesModel(count(), this));
+    delete old;
+    if (row >= 0 && count() > 0)
+        setCurrentIndex(model()->index(std::min(row, count() - 1), 0));
+    viewport()->update();
+}
+
 QRect PickerList::entryRect(int row) const
 {
     return visualRect(model()->index(row, 0));

@@ -23,6 +23,8 @@ class PickerList final : public QListView {
 public:
     PickerList(std::vector<PickerEntry> entries, std::function<void(int)> onChosen, QWidget* parent = nullptr);
     [[nodiscard]] int count() const { return static_cast<int>(m_entries.size()); }
+    // Shows these entries in place of the earlier ones; the keys' entry stays by its row.
+    void setEntries(std::vector<PickerEntry> entries);
     // Where entry `row` sits, for tests.
     [[nodiscard]] QRect entryRect(int row) const;
 

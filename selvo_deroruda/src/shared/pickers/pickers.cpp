@@ -54,19 +54,36 @@ void onEntryChosen(PickerList* list, Choose choose)
     QObject::connect(list, &QListView::activated, list, choose);
 }
 
-QWidget* storesBody(const std::vector<Store>& stores, const QWidget* context)
+std::vector<PickerEntry> storeEntries(const std::vector<Store>& stores)
 {
-    if (stores.empty()) {
+    std::vector<PickerEntry> entries;
+    for (const Store& store : stores)
+        entries.push_back({pickerText(store.name), pickerText(store.logoUrl.value_or("")), icons::rounded("store")});
+    return entries;
+}
+
+// The holder's stores, followed while the panel is open: a store renamed,
+// added or deleted elsewhere meanwhile shows so, and a deleted one cannot be picked.
+QWidget* storesBody(ReraviriStoresBloc* holder, const QWidget* context)
+{
+    auto listed = std::make_shared<std::vector<Store>>(holder ? holder->state().stores : std::vector<Store>{});
+    if (listed->empty()) {
         auto* empty = new QLabel(i18n::translationsOf(context).app().stores().views().noStores());
         empty->setObjectName(QStringLiteral("noStoresText"));
         empty->setAlignment(Qt::AlignCenter);
         return empty;
     }
-    std::vector<PickerEntry> entries;
-    for (const Store& store : stores)
-        entries.push_back({pickerText(store.name), pickerText(store.logoUrl.value_or("")), icons::rounded("store")});
-    auto* list = new PickerList(std::move(entries), {});
-    onEntryChosen(list, [list, stores](const QModelIndex& index) { closeWith(list, stores.at(std::size_t(index.row()))); });
+    auto* list = new PickerList(storeEntries(*listed), {});
+    onEntryChosen(list, [list, listed](const QModelIndex& index) {
+        if (index.row() >= 0 && std::size_t(index.row()) < listed->size())
+            closeWith(list, listed->at(std::size_t(index.row())));
+    });
+    QObject::connect(holder, &ReraviriStoresBloc::stateChanged, list, [list, listed, holder] {
+        if (holder->state().stores == *listed)
+            return;
+        *listed = holder->state().stores;
+        list->setEntries(storeEntries(*listed));
+    });
     return list;
 }
 
@@ -134,13 +151,12 @@ PickerCallsRef pickerCallsOf(const QObject* object)
 QCoro::Task<std::optional<Store>> showStorePicker(QWidget* context)
 {
     QPointer<ReraviriStoresBloc> stores = ReraviriStoresBloc::of(context);
-    const std::vector<Store> list = stores ? stores->state().stores : std::vector<Store>{};
-    QWidget* body = storesBody(list, context);
+    QWidget* body = storesBody(stores.data(), context);
     auto pending = openPicker<Store>(context, body);
     const std::optional<Store> picked = co_await pending;
     if (!picked)
         co_return std::nullopt;
-    // The list is the one read at opening: the holder's copy has what came since.
+    // The holder's copy at the pick: what came since the list last changed.
     const Store latest = latestStore(stores.data(), *picked);
     co_return latest;
 }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include <fstream>
@@ -172,8 +173,7 @@ TEST_F(PickersTest, AStorePickedInTheProductPickerStaysCurrent)
     EXPECT_EQ(stores->state().store->id, "s1");
 }
 
-// The list shown is the one read when the picker opened; the store picked is
-// the holder's copy at the pick, so a change heard meanwhile is neither lost
+// The store picked is the holder's copy at the pick, so a change heard meanwhile is neither lost
 // to the caller nor undone in the holder (whose copy the next write of the
 // store starts from).
 TEST_F(PickersTest, AStorePickedKeepsWhatTheHolderHeardWhileThePickerWasOpen)
@@ -199,6 +199,31 @@ TEST_F(PickersTest, AStorePickedKeepsWhatTheHolderHeardWhileThePickerWasOpen)
     ASSERT_TRUE(stores->state().store);
     EXPECT_EQ(stores->state().store->title, "Heard while picking");
     EXPECT_EQ(stores->state().store->description, "Also heard");
+}
+
+// The list follows the holder while the panel is open: a store deleted
+// elsewhere meanwhile is gone from it, and the row it held picks the store
+// shown there now.
+TEST_F(PickersTest, TheStoreListFollowsTheHolderWhileThePickerIsOpen)
+{
+    loadStores();
+    const std::vector<Store> opened = stores->state().stores;
+    ASSERT_GE(opened.size(), 2u);
+    std::optional<std::optional<Store>> picked;
+    openPicker([&]() -> QCoro::Task<> { picked = co_await showStorePicker(window.get()); });
+    ASSERT_NE(pickerList(), nullptr);
+    ASSERT_EQ(pickerList()->count(), int(opened.size()));
+
+    auto& server = StoresTestEnv::server();
+    const nlohmann::ordered_json deleted = server.item("stores", opened[0].id);
+    auto restore = qScopeGuard([&] { server.put("stores", deleted); });
+    server.remove("stores", opened[0].id);
+    selvo::testing::runTask(stores->run(ev::Reload{}));
+    ASSERT_TRUE(waitFor([&] { return pickerList() && pickerList()->count() == int(opened.size()) - 1; }));
+    choose(0);
+    ASSERT_TRUE(picked && *picked);
+    EXPECT_EQ((*picked)->id, stores->state().stores.at(0).id);
+    EXPECT_NE((*picked)->id, opened[0].id);
 }
 
 TEST_F(PickersTest, TemplatesShowInTwoColumns)
