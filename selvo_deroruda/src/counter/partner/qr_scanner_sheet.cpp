@@ -177,7 +177,8 @@ void QRScannerWidget::handleError(const QString& text)
                                                    self->setProcessing(false);
                                            }},
                   .backgroundColor = RootScope::themeOf(this).colors.errorContainer,
-                  .duration = milliseconds(24 * 3600 * 1000)});
+                  .duration = milliseconds(24 * 3600 * 1000),
+                  .endsWith = this});  // its Retry is the sheet's
 }
 
 QCoro::Task<std::optional<QRCodePayload>> showQRScanner(QWidget* context)

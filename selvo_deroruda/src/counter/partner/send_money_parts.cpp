@@ -39,11 +39,13 @@ QWidget* iconTile(const Glyph& icon, const QColor& ground, const QColor& color, 
 
 void showPhoto(QLabel* target, const QString& url, double radius, std::function<void()> onShown)
 {
+    static const char* const wanted = "photoUrlWanted";
+    target->setProperty(wanted, url);
     if (url.isEmpty())
         return;
     auto apply = [target = QPointer<QLabel>(target), url, radius, onShown = std::move(onShown)] {
         const std::optional<QImage> image = NetworkImageCache::instance().image(url);
-        if (!target || !image || image->isNull())
+        if (!target || !image || image->isNull() || target->property(wanted).toString() != url)
             return;
         const QSize side = target->size();
         const qreal dpr = target->devicePixelRatioF();

@@ -20,7 +20,9 @@ namespace selvo::ui::partner {
 
 // Shows the picture at `url` in `target` (cover, corners of `radius`; a circle
 // for half its side) once the image cache has it, and then runs `onShown`.
-// An empty address or a failed fetch leaves `target` as it is.
+// An empty address or a failed fetch leaves `target` as it is. Only the last
+// address asked for `target` is shown: a fetch that lands after another
+// address (or an empty one, the photo removed) was asked for is dropped.
 void showPhoto(QLabel* target, const QString& url, double radius, std::function<void()> onShown = {});
 
 // A flat icon button of the wallet's screens.

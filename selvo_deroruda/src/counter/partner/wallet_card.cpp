@@ -85,6 +85,7 @@ WalletCard::WalletCard(PartnerCallsRef calls, std::function<void()> onTap, QWidg
     auto* userRow = new QHBoxLayout;
     userRow->setSpacing(10);
     m_avatar = new QLabel(this);
+    m_avatar->setObjectName(QStringLiteral("walletCardAvatar"));
     m_avatar->setFixedSize(36, 36);
     m_avatar->setAlignment(Qt::AlignCenter);
     auto* who = new QVBoxLayout;
@@ -132,7 +133,13 @@ void WalletCard::restyle()
     m_scan->setIcon(glyphIcon(icons::rounded("qr_code_scanner"), on, 22));
     m_avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: 18px;").arg(withAlpha(on, 46).name(QColor::HexArgb)));
     if (!m_photoShown)
-        m_avatar->setPixmap(glyphIcon(icons::rounded("person"), on, 22).pixmap(22, 22));
+        showPersonIcon();
+}
+
+void WalletCard::showPersonIcon()
+{
+    const QColor on = RootScope::themeOf(this).colors.onPrimary;
+    m_avatar->setPixmap(glyphIcon(icons::rounded("person"), on, 22).pixmap(22, 22));
 }
 
 QString WalletCard::balanceText() const
@@ -169,18 +176,30 @@ void WalletCard::refresh()
     const bool active = provider ? provider->isFeatureActive("wallet") : m_calls->featureActive("wallet");
     const bool shown = active && auth && auth->currentUser();
     setVisible(shown);
-    if (!shown)
+    if (!shown) {
+        showPhotoAt({});  // the next user starts from the icon
         return;
+    }
     const User& user = *auth->currentUser();
     m_balance->setText(wholeText(std::round(user.wallet.balance)));
     m_name->setText(user.name && !user.name->empty() ? QString::fromStdString(*user.name)
                                                      : RootScope::translationsOf(this).app().wallet().noName());
     m_email->setText(QString::fromStdString(user.email));
-    m_photoShown = user.photoUrl && !user.photoUrl->empty();
-    if (m_photoShown)
-        showPhoto(m_avatar, QString::fromStdString(*user.photoUrl), 18);
+    showPhotoAt(user.photoUrl ? QString::fromStdString(*user.photoUrl) : QString());
     m_name->setToolTip(m_name->text());
     m_email->setToolTip(m_email->text());
+}
+
+// The photo at `url`, else (none, or until it is in) the person icon; a photo removed or changed leaves
+// nothing of the one shown before.
+void WalletCard::showPhotoAt(const QString& url)
+{
+    if (url == m_photoUrl)
+        return;
+    m_photoUrl = url;
+    m_photoShown = false;
+    showPersonIcon();  // until the photo is in
+    showPhoto(m_avatar, url, 18, [this] { m_photoShown = true; });
 }
 
 void WalletCard::showEvent(QShowEvent* event)

@@ -36,11 +36,14 @@ protected:
 private:
     void renderTexts();
     void restyle();
+    void showPhotoAt(const QString& url);
+    void showPersonIcon();
 
     PartnerCallsRef m_calls;
     std::function<void()> m_onTap;
     bool m_connected = false;
     bool m_followsTheme = false;
+    QString m_photoUrl;  // the photo asked for: empty for none
     bool m_photoShown = false;
     QLabel* m_caption;
     QLabel* m_balance;

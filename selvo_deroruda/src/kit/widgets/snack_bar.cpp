@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 
@@ -191,7 +192,22 @@ void showSnackBar(QWidget* context, const SnackContent& content, SnackBarOptions
         item.closeIconColor = theme.snackBar.closeIconColor;
     item.margin = theme.snackBar.inset;
     item.tag = options.tag;
-    scope->snackBars()->enqueue(context, std::move(item));
+    if (options.endsWith && item.tag.isEmpty()) {
+        static quint64 owned = 0;
+        item.tag = QStringLiteral("endsWith:%1").arg(++owned);
+    }
+    const QString tag = item.tag;
+    SnackBarQueue* queue = scope->snackBars();
+    queue->enqueue(context, std::move(item));
+    if (QWidget* owner = options.endsWith) {
+        const auto withdraw = [queue = QPointer<SnackBarQueue>(queue), tag] {
+            if (queue)
+                queue->withdraw(tag);
+        };
+        QObject::connect(owner, &QObject::destroyed, queue, withdraw);
+        if (Route* route = Route::of(owner))
+            route->onCompleted([withdraw](bool) { withdraw(); });
+    }
 }
 
 void showErrorSnackBar(QWidget* context, const SnackContent& content, std::optional<SnackBarAction> action)

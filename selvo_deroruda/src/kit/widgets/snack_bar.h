@@ -102,6 +102,9 @@ struct SnackBarOptions {
     QColor backgroundColor;  // invalid: the theme's
     milliseconds duration{3000};
     QString tag;
+    // The bar goes (waiting or shown) once the dialog or sheet holding this
+    // widget closes, or the widget goes: a bar about it, or whose action acts on it.
+    QPointer<QWidget> endsWith;
 };
 
 // The operations every screen reports through; none waits for the bar.

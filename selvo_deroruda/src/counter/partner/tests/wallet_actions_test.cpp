@@ -6,12 +6,16 @@
 #include "selvo_deroruda/src/counter/partner/wallet_actions.h"
 #include "selvo_deroruda/src/counter/partner/wallet_card.h"
 #include "selvo_deroruda/src/kit/widgets/qr_code_dialog.h"
+#include "selvo_deroruda/src/kit/core/platform/network_image.h"
 #include "testing/direction_marks.h"
+#include "testing/stand_in/answer_gate.h"
+#include "testing/stand_in/stand_in_png.h"
 
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace selvo::ui::testing {
@@ -80,6 +84,35 @@ TEST_F(WalletActionsTest, TheSheetGivesTheFirstAcceptedCodeOrNoneWhenClosed)
     EXPECT_EQ(selvo::testing::runTask(std::move(*scanTask)), QRCodePayload::store("s2"));
 }
 
+// The refusal's bar stays until the merchant acts on it, but not past its
+// sheet: its Retry is the sheet's, and it would stand over the screen after.
+TEST_F(WalletActionsTest, TheScannersRefusalBarGoesWithTheSheet)
+{
+    const QString invalid = QStringLiteral("Error reading code: Invalid format");
+    struct Case {
+        const char* label;
+        std::function<void(QRScannerWidget*)> close;
+    } cases[] = {
+        {"closed", [this](QRScannerWidget*) { click(find<QToolButton>(QStringLiteral("scannerCloseButton"))); }},
+        {"a code accepted", [](QRScannerWidget* scanner) {
+             scanner->handleDetect({QStringLiteral(R"({"version":1,"type":"uid","data":"u9"})")});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QRScannerWidget* scanner = openScanner();
+        ASSERT_NE(scanner, nullptr);
+        scanner->handleDetect({QStringLiteral("hello")});
+        ASSERT_TRUE(waitFor([&] { return snackText().contains(invalid); })) << snackText().toStdString();
+        scanner->handleDetect({QStringLiteral("hello again")});  // a second one waits its turn
+        c.close(scanner);
+        ASSERT_TRUE(waitFor([&] { return scanTask->isReady(); }));
+        EXPECT_TRUE(waitFor([&] { return scope->snackBars()->current() == nullptr && scope->snackBars()->size() == 0; }))
+            << snackText().toStdString();
+        selvo::testing::runTask(std::move(*scanTask));
+    }
+}
+
 TEST_F(WalletActionsTest, TheReceiveCodeShowsTheIdAndCopiesTheWholeCode)
 {
     auto task = partner::showQRCodeDisplayDialog(window.get(), QStringLiteral("u1"));
@@ -143,6 +176,67 @@ TEST_F(WalletActionsTest, TheCardFollowsTheSignedInUserAndTheWalletFeature)
     selvo::testing::runTask(sv.users->signout());
     settle();
     EXPECT_FALSE(card->isVisible());
+}
+
+// The card's avatar is the account's photo as it stands: a photo removed or
+// replaced leaves nothing of the one shown, also when its fetch lands late.
+TEST_F(WalletActionsTest, TheCardsAvatarFollowsTheAccountsPhoto)
+{
+    const auto setPhoto = [](std::optional<std::string> url) {
+        for (auto user : server().items("users"))
+            if (user["id"] == "u1") {
+                user["photoUrl"] = url ? nlohmann::ordered_json(*url) : nlohmann::ordered_json(nullptr);
+                server().put("users", user);
+            }
+        selvo::testing::runTask(sv.users->me());
+    };
+    const auto png = [](int r, int g, int b) {
+        const std::string bytes = selvo::testing::standInPng(r, g, b, 40, 40);
+        return QImage::fromData(QByteArray(bytes.data(), qsizetype(bytes.size())));
+    };
+    const QString red = QStringLiteral("https://photos.test/wallet-card-red.png");
+    NetworkImageCache::instance().insert(red, png(220, 20, 20));
+    // The slow photo is served by the stand-in, held until the test lets it go.
+    const std::string slowPath = "/__photos/wallet-card-blue.png";
+    const QString blue = QString::fromStdString(server().origin() + slowPath);
+    selvo::testing::AnswerGate gate;
+    server().outsideRoute("GET", slowPath, [held = gate.held(), body = selvo::testing::standInPng(20, 20, 220, 40, 40)](
+                                               const selvo::testing::LoggedRequest&) -> std::optional<selvo::testing::Answer> {
+        return selvo::testing::Answer{.status = 200, .body = body, .contentType = "image/png", .held = held};
+    });
+    auto restore = qScopeGuard([&] { setPhoto(std::nullopt); });
+
+    auto* card = new partner::WalletCard(partner::sdkPartnerCalls(), {}, window.get());
+    window->layout()->addWidget(card);
+    settle();
+    auto* avatar = card->findChild<QLabel*>(QStringLiteral("walletCardAvatar"));
+    ASSERT_NE(avatar, nullptr);
+    // A colour inside the round avatar, off the pictures' lighter diagonal band:
+    // the photo's, or the icon's ground (never red nor blue).
+    const auto centre = [avatar] {
+        const QImage image = avatar->pixmap().toImage();
+        return image.pixelColor(image.width() * 3 / 10, image.height() * 7 / 10);
+    };
+    const auto isRed = [](const QColor& c) { return c.alpha() == 255 && c.red() > 150 && c.blue() < 100; };
+    const auto isBlue = [](const QColor& c) { return c.alpha() == 255 && c.blue() > 150 && c.red() < 100; };
+
+    setPhoto(red.toStdString());
+    ASSERT_TRUE(waitFor([&] { return isRed(centre()); }));
+    setPhoto(std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return !isRed(centre()); })) << "the removed photo stays on the card";
+
+    setPhoto(blue.toStdString());  // its fetch held
+    ASSERT_TRUE(waitFor([&] {
+        const auto log = server().requests();
+        return std::any_of(log.begin(), log.end(), [&](const auto& request) { return request.path == slowPath; });
+    }));
+    setPhoto(red.toStdString());
+    ASSERT_TRUE(waitFor([&] { return isRed(centre()); }));
+    gate.open();
+    ASSERT_TRUE(waitFor([&] { return NetworkImageCache::instance().image(blue).has_value(); }));
+    settle();
+    EXPECT_FALSE(isBlue(centre())) << "the late fetch of the photo replaced meanwhile took its place";
+    EXPECT_TRUE(isRed(centre()));
 }
 
 TEST_F(WalletActionsTest, TheCardIsAbsentWithoutTheWalletFeature)
