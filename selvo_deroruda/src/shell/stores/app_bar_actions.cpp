@@ -134,15 +134,27 @@ QString WalletBadge::amountText() const
     return dinarsText(walletAmountText(balance()), storesTexts(this));
 }
 
+// The title in the kit's smallest label style, as the bar's other small texts:
+// a size below it drew the Arabic title some 8 px tall, and its light face faint.
+QFont WalletBadge::labelFont() const
+{
+    return RootScope::themeOf(this).text.labelSmall.withWeight(500).font();
+}
+
+QFont WalletBadge::amountFont() const
+{
+    return RootScope::themeOf(this).text.labelLarge.withWeight(700).font();
+}
+
 QSize WalletBadge::sizeHint() const
 {
-    const Theme& theme = RootScope::themeOf(this);
-    QFont bold = theme.text.labelLarge.withWeight(700).font();
-    const int amount = QFontMetrics(bold).horizontalAdvance(amountText());
-    QFont small = theme.text.labelSmall.font();
-    small.setPixelSize(9);
-    const int label = QFontMetrics(small).horizontalAdvance(storesTexts(this).app().auth().user().wallet().wallet());
-    return {4 + 32 + 8 + std::max(amount, label) + 14, 40};
+    const QFontMetrics amount(amountFont());
+    const QFontMetrics label(labelFont());
+    const int width = std::max(amount.horizontalAdvance(amountText()),
+                               label.horizontalAdvance(storesTexts(this).app().auth().user().wallet().wallet()));
+    // The title over the amount, 4 above and below.
+    const int height = std::max(40, label.ascent() + label.descent() + amount.ascent() + amount.descent() + 8);
+    return {4 + 32 + 8 + width + 14, height};
 }
 
 void WalletBadge::refresh()
@@ -186,12 +198,10 @@ void WalletBadge::paintEvent(QPaintEvent*)
 
     const QRectF text = mirrored(QRectF(44, 4, width() - 44 - 12, height() - 8), QRectF(rect()), direction);
     const int align = startSide(direction);
-    QFont small = theme.text.labelSmall.font();
-    small.setPixelSize(9);
-    p.setFont(small);
+    p.setFont(labelFont());
     p.setPen(c.onSurfaceVariant);
     p.drawText(text, align | Qt::AlignTop, storesTexts(this).app().auth().user().wallet().wallet());
-    p.setFont(theme.text.labelLarge.withWeight(700).font());
+    p.setFont(amountFont());
     p.setPen(c.onSurface);
     p.drawText(text, align | Qt::AlignBottom, amountText());
 }

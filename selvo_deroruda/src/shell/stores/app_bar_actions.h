@@ -33,6 +33,9 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
     // Never narrower than its amount: a crowded bar squeezes its title instead.
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+    // The title's ("Wallet") and the amount's.
+    [[nodiscard]] QFont labelFont() const;
+    [[nodiscard]] QFont amountFont() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

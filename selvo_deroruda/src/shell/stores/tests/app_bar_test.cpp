@@ -5,6 +5,8 @@
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/shell/stores/utility_bar.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
 
 #include "selvo/core/model/parse.h"
 #include "selvo/selvo.h"
@@ -13,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QTest>
 #include <QPushButton>
 #include <QToolButton>
@@ -95,6 +98,23 @@ TEST_F(AppBarTest, TheBadgeShowsTheSignedInBalanceAndZeroWithoutAUser)
     EXPECT_EQ(badge->amountText(), QStringLiteral("0 DA"));
     runTask(sv.users->signin(QStringLiteral("owner@selvo.dz"), QStringLiteral("owner1234")));
     EXPECT_TRUE(waitFor([&] { return badge->amountText() == QStringLiteral("3.5M DA"); }));
+}
+
+// The title reads as the bar's other small texts in every language, and it
+// stands over the amount without the two lines meeting.
+TEST_F(AppBarTest, TheBadgesTitleIsNoSmallerThanTheKitsLabelsAndClearsTheAmount)
+{
+    auto* badge = show(new WalletBadge);
+    for (const Language language : {Language::ar, Language::fr, Language::en}) {
+        runTask(scope->setLanguage(language));
+        settle();
+        SCOPED_TRACE(badge->amountText().toStdString());
+        const Theme& theme = RootScope::themeOf(badge);
+        EXPECT_GE(badge->labelFont().pixelSize(), int(theme.text.labelSmall.size));
+        const QFontMetrics label(badge->labelFont());
+        const QFontMetrics amount(badge->amountFont());
+        EXPECT_LE(label.ascent() + label.descent() + amount.ascent() + amount.descent(), badge->height() - 8);
+    }
 }
 
 // The wallet switch as the scope's configuration comes and changes: a badge
