@@ -179,13 +179,21 @@ void installAiImagesRoutes(StandInServer& server)
             return Answer::json(200, *record);
         if (hasTag(*record, "logo"))
             return readLogoRun(*s, *record);
-        const int reads = record->value("reads", 0) + 1;
-        (*record)["reads"] = reads;
-        if (reads >= 3 && record->value("status", "") == "pending") {
-            (*record)["status"] = "completed";
-            (*record)["generatedImageUrl"] = originOf(request) + "/__ai/generated/" + id + ".png";
-        }
-        s->put("image_generations", *record);
+        // Counted in place: a run's clock moving the record meanwhile is kept. A
+        // read is told on the hub only when it completes the record.
+        const std::string picture = originOf(request) + "/__ai/generated/" + id + ".png";
+        if (!s->update("image_generations", id, [&record, &picture](ordered_json& stored) {
+                const int reads = stored.value("reads", 0) + 1;
+                stored["reads"] = reads;
+                const bool completes = reads >= 3 && stored.value("status", "") == "pending";
+                if (completes) {
+                    stored["status"] = "completed";
+                    stored["generatedImageUrl"] = picture;
+                }
+                record = stored;
+                return completes;
+            }))
+            return std::nullopt;
         return Answer::json(200, *record);
     });
     server.outsideRoute("GET", "/__ai/generated/ig([0-9]+)(-[0-9]+)?\\.png", [](const LoggedRequest& request) -> std::optional<Answer> {
@@ -250,10 +258,9 @@ void installAiImageRunsRoutes(StandInServer& server, CurrentUserOf currentUser)
                         [s, currentUser](const LoggedRequest& request) -> std::optional<Answer> {
         const auto part = [&request](const char* name) { return loggedPart(request.body, name).data; };
         const std::string asked = part("id");
-        std::optional<ordered_json> record = asked.empty() ? std::nullopt : s->find("image_generations", asked);
-        if (!asked.empty() && !record)
+        if (!asked.empty() && !s->find("image_generations", asked))
             return Answer::json(404, {{"message", "Image generation not found"}});
-        const std::string id = record ? asked : "ig" + std::to_string(s->items("image_generations").size() + 4600);
+        const std::string id = !asked.empty() ? asked : "ig" + std::to_string(s->items("image_generations").size() + 4600);
         const std::string runId = "run" + std::to_string(s->items(kAiImageRuns).size() + 1);
         ordered_json configs = {{"runId", runId},
                                 {"prompt", part("prompt")},
@@ -261,22 +268,28 @@ void installAiImageRunsRoutes(StandInServer& server, CurrentUserOf currentUser)
                                 {"resolution", part("resolution")}};
         if (!part("model").empty())
             configs["model"] = part("model");
-        if (!record) {
-            record = ordered_json{{"id", id},
-                                  {"title", nullptr},
-                                  {"generatedImageUrl", ""},
-                                  {"generations", ordered_json::array()},
-                                  {"createdAt", "2026-12-01T10:00:00.000Z"}};
-            if (const auto user = currentUser(request))
-                (*record)["userId"] = user->value("id", "");
-        }
-        (*record)["status"] = "pending";
-        (*record)["reads"] = 0;
-        (*record)["configs"] = configs;
-        (*record)["updatedAt"] = "2026-12-01T10:00:00.000Z";
+        const auto startRun = [&configs](ordered_json& record) {
+            record["status"] = "pending";
+            record["reads"] = 0;
+            record["configs"] = configs;
+            record["updatedAt"] = "2026-12-01T10:00:00.000Z";
+            return true;
+        };
         s->put(kAiImageRuns, {{"id", runId}, {"generationId", id}, {"elapsedMs", 0},
                               {"fails", asksToFail(part("prompt"))}, {"stage", "pending"}});
-        s->put("image_generations", *record);
+        // One more run of a generation takes it over in place: a picture its
+        // previous run added meanwhile stays in its list.
+        if (asked.empty() || !s->update("image_generations", id, startRun)) {
+            ordered_json record = {{"id", id},
+                                   {"title", nullptr},
+                                   {"generatedImageUrl", ""},
+                                   {"generations", ordered_json::array()},
+                                   {"createdAt", "2026-12-01T10:00:00.000Z"}};
+            if (const auto user = currentUser(request))
+                record["userId"] = user->value("id", "");
+            startRun(record);
+            s->put("image_generations", record);
+        }
         return Answer::json(200, {{"id", id}, {"status", "pending"}, {"configs", {{"runId", runId}}}});
     });
 }
@@ -298,38 +311,37 @@ void advanceAiImageRuns(StandInServer& server, std::chrono::milliseconds by)
             continue;
         const auto elapsed = run.value("elapsedMs", std::int64_t(0)) + by.count();
         run["elapsedMs"] = elapsed;
-        auto record = server.find("image_generations", run.value("generationId", ""));
         const std::string runId = run.value("id", "");
-        // A record read to completion, or taken over by a newer run, ends this one.
-        if (!record || record->value("status", "") == "completed"
-            || (*record)["configs"].value("runId", "") != runId) {
-            run["stage"] = "done";
-            server.put(kAiImageRuns, run);
-            continue;
-        }
         std::string next = stage;
         if (elapsed >= kAiImageRunTime.count())
             next = run.value("fails", false) ? "failed" : "completed";
         else if (elapsed >= kAiImageRunTime.count() / 4)
             next = "processing";
-        run["stage"] = next == "processing" ? next : (next == stage ? stage : "done");
+        const std::string origin = server.origin();
+        bool over = false;
+        // In place: a read or a newer run of the record meanwhile is kept.
+        const bool found = server.update("image_generations", run.value("generationId", ""), [&](ordered_json& record) {
+            // A record read to completion, or taken over by a newer run, ends this one.
+            over = record.value("status", "") == "completed" || record["configs"].value("runId", "") != runId;
+            if (over || next == stage)
+                return false;
+            record["status"] = next;
+            record["updatedAt"] = "2026-12-01T10:01:00.000Z";
+            if (next == "failed") {
+                record["configs"]["error"] = "The image model could not draw this picture.";
+            } else if (next == "completed") {
+                const std::string id = record.value("id", "");
+                const std::string url = origin + "/__ai/generated/" + id + "-"
+                                        + std::to_string(record["generations"].size() + 1) + ".png";
+                record["generatedImageUrl"] = url;
+                ordered_json image = {{"id", id + "-" + runId}, {"generatedImageUrl", url}, {"configs", record["configs"]}};
+                image["configs"].erase("runId");
+                record["generations"].push_back(image);
+            }
+            return true;
+        });
+        run["stage"] = !found || over ? "done" : next == "processing" || next == stage ? next : "done";
         server.put(kAiImageRuns, run);
-        if (next == stage)
-            continue;
-        (*record)["status"] = next;
-        (*record)["updatedAt"] = "2026-12-01T10:01:00.000Z";
-        if (next == "failed") {
-            (*record)["configs"]["error"] = "The image model could not draw this picture.";
-        } else if (next == "completed") {
-            const std::string id = record->value("id", "");
-            const std::string url = server.origin() + "/__ai/generated/" + id + "-"
-                                    + std::to_string((*record)["generations"].size() + 1) + ".png";
-            (*record)["generatedImageUrl"] = url;
-            ordered_json image = {{"id", id + "-" + runId}, {"generatedImageUrl", url}, {"configs", (*record)["configs"]}};
-            image["configs"].erase("runId");
-            (*record)["generations"].push_back(image);
-        }
-        server.put("image_generations", *record);
     }
 }
 

@@ -173,18 +173,19 @@ void advanceLandingImageRuns(StandInServer& server, std::chrono::milliseconds by
         run["done"] = true;
         server.put(kLandingImageRuns, run);
         const std::string id = run.value("id", "");
-        auto record = server.find("image_generations", id);
-        if (!record)
-            continue;
-        (*record)["updatedAt"] = "2026-12-01T10:01:00.000Z";
-        if (run.value("fails", false)) {
-            (*record)["status"] = "failed";
-            (*record)["configs"] = {{"error", "The image model could not draw this page."}};
-        } else {
-            (*record)["status"] = "completed";
-            (*record)["generatedImageUrl"] = server.origin() + "/__ai/landing/" + id + ".png";
-        }
-        server.put("image_generations", *record);
+        const bool fails = run.value("fails", false);
+        const std::string picture = server.origin() + "/__ai/landing/" + id + ".png";
+        (void)server.update("image_generations", id, [fails, &picture](ordered_json& record) {
+            record["updatedAt"] = "2026-12-01T10:01:00.000Z";
+            if (fails) {
+                record["status"] = "failed";
+                record["configs"] = {{"error", "The image model could not draw this page."}};
+            } else {
+                record["status"] = "completed";
+                record["generatedImageUrl"] = picture;
+            }
+            return true;
+        });
     }
 }
 

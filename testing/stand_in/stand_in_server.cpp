@@ -938,6 +938,18 @@ void StandInServer::put(const std::string& resource, const ordered_json& item)
     m_impl->announce(resource, "created", item);
 }
 
+bool StandInServer::update(const std::string& resource, const std::string& id, const std::function<bool(ordered_json&)>& edit)
+{
+    std::lock_guard lock(m_impl->mutex);
+    auto& items = m_impl->data[resource];
+    const auto found = std::find_if(items.begin(), items.end(), [&](const ordered_json& item) { return item.value("id", "") == id; });
+    if (found == items.end())
+        return false;
+    if (edit(*found))
+        m_impl->announce(resource, "updated", *found);
+    return true;
+}
+
 std::string StandInServer::freshId(const std::string& resource)
 {
     std::lock_guard lock(m_impl->mutex);

@@ -110,6 +110,13 @@ public:
 
     // Inserts or replaces (by "id") one item of a resource.
     void put(const std::string& resource, const nlohmann::ordered_json& item);
+    // Changes the item of that id in place under the server's lock, so no other
+    // write of it comes between what `edit` reads and what it writes; the item
+    // is stored either way and announced when `edit` answers true (a change the
+    // platform tells, not the stand-in's own bookkeeping). False when there is
+    // no such item.
+    bool update(const std::string& resource, const std::string& id,
+                const std::function<bool(nlohmann::ordered_json&)>& edit);
     // An id for a new item of the resource, as the generic create gives one.
     [[nodiscard]] std::string freshId(const std::string& resource);
     // Takes the item of that id away, as a delete from elsewhere does.

@@ -1,9 +1,10 @@
 // What the stand-in writes on the records a call changes, as the platform does:
 // an order created or edited priced and filled, the couriers' hand-overs recorded
-// on the order.
+// on the order, an image studio run moved on by its clock.
 #include "testing/courier_book.h"
 #include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/shared_server.h"
+#include "testing/stand_in/stand_in_ai_images.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -377,6 +378,52 @@ TEST_F(StandInRecordsTest, ARequestIsLoggedWithItsChangeMadeUnlessATestHoldsIt)
     EXPECT_TRUE(waitFor([&] { return server->requests("POST", "/logOrder/held").size() == 1; }));
     test.open();
     heldCall.join();
+}
+
+// A studio run's record moves on its clock and on the read that completes it,
+// and the hub tells each change once; a plain read changes nothing it tells
+// (it told the record again, an older copy when the clock moved meanwhile).
+TEST_F(StandInRecordsTest, AStudioRunIsToldAsItsClockMovesItNotAsItIsRead)
+{
+    server->put("image_generations", {{"id", "gS"}, {"userId", "u9"}, {"status", "completed"},
+                                      {"generations", ordered_json::array()}, {"configs", ordered_json::object()}});
+    ChannelListener hub(*server, "users/u9/image_generations");
+    ASSERT_TRUE(hub.held());
+    httplib::Client client("127.0.0.1", server->port());
+    const auto run = [&client] {
+        const httplib::MultipartFormDataItems parts = {{"id", "gS", "", ""}, {"prompt", "a mug", "", ""}};
+        ASSERT_EQ(client.Post("/api/v1/image_generations/generate", parts)->status, 200);
+    };
+    const auto read = [&client] {
+        const auto answer = client.Get("/api/v1/image_generations/gS");
+        return answer ? ordered_json::parse(answer->body).value("status", "") : std::string();
+    };
+    const auto statuses = [&hub] {
+        std::vector<std::string> out;
+        for (const ordered_json& payload : hub.payloads())
+            out.push_back(payload["data"].value("status", ""));
+        return out;
+    };
+    using Statuses = std::vector<std::string>;
+
+    run();
+    EXPECT_EQ(read(), "pending");
+    EXPECT_EQ(read(), "pending");
+    advanceAiImageRuns(*server, kAiImageRunTime / 4);
+    EXPECT_EQ(read(), "processing");
+    advanceAiImageRuns(*server, kAiImageRunTime);
+    ASSERT_TRUE(waitFor([&] { return !statuses().empty() && statuses().back() == "completed"; }));
+    EXPECT_EQ(statuses(), (Statuses{"pending", "processing", "completed"}));
+    EXPECT_EQ(server->item("image_generations", "gS")["generations"].size(), 1u);
+
+    // A run the clock leaves is completed by its third read, which the hub tells.
+    run();
+    EXPECT_EQ(read(), "pending");
+    EXPECT_EQ(read(), "pending");
+    EXPECT_EQ(read(), "completed");
+    ASSERT_TRUE(waitFor([&] { return statuses().size() >= 5 && statuses().back() == "completed"; }));
+    EXPECT_EQ(statuses(), (Statuses{"pending", "processing", "completed", "pending", "completed"}));
+    EXPECT_EQ(hub.payloads().back()["data"]["generatedImageUrl"], server->origin() + "/__ai/generated/gS.png");
 }
 
 }  // namespace
