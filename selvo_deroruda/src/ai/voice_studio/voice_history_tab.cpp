@@ -226,11 +226,8 @@ protected:
             for (int a = 0; a < 3; ++a)
                 paintGlyph(painter, actionRect(i, a), icons::rounded(glyphs[a], a == 2), c.onSurfaceVariant, 22, rtl);
         }
-        if (const int row = markedRow(list); row >= 0 && showsFocusMark(this)) {
-            painter.setPen(QPen(focusRingColor(this), 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(partRect(row, m_keyPart)).adjusted(1, 1, -1, -1), 10, 10);
-        }
+        if (const int row = markedRow(list); row >= 0 && showsFocusMark(this))
+            paintItemFocusMark(painter, partRect(row, m_keyPart), 11, this);
     }
 
     void keyPressEvent(QKeyEvent* event) override

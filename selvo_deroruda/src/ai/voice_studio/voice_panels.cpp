@@ -393,11 +393,8 @@ protected:
             painter.drawText(QRectF(inner.left(), inner.bottom() - 40, inner.width(), 40),
                              Qt::AlignBottom | Qt::TextWordWrap | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
                              shown);
-            if (i == m_keyIndex && showsFocusMark(this)) {
-                painter.setPen(QPen(focusRingColor(this), 2));
-                painter.setBrush(Qt::NoBrush);
-                painter.drawRoundedRect(card.adjusted(1, 1, -1, -1), 11, 11);
-            }
+            if (i == m_keyIndex && showsFocusMark(this))
+                paintItemFocusMark(painter, card, 12, this);
         }
     }
     void keyPressEvent(QKeyEvent* event) override

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/kit/core/painting.h"
 
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/text_fit.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 
@@ -235,6 +236,12 @@ void paintItemFocusMark(QPainter& painter, const QRectF& item, double radius, co
     painter.setPen(QPen(window, 1.5));
     painter.drawPath(shape(item.adjusted(3.75, 3.75, -3.75, -3.75), radius - 3.75));
     painter.restore();
+}
+
+void paintItemFocusMark(QPainter& painter, const QRectF& item, double radius, const QWidget* control,
+                        QPainterPath (*shape)(const QRectF&, double))
+{
+    paintItemFocusMark(painter, item, radius, focusRingColor(control), control->palette().window().color(), shape);
 }
 
 namespace {

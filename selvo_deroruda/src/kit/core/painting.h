@@ -42,6 +42,9 @@ void paintSwitch(QPainter& painter, const QRectF& track, bool on, bool enabled, 
 // thin line of `window`, which shows on an item as dark as the mark.
 void paintItemFocusMark(QPainter& painter, const QRectF& item, double radius, const QColor& mark, const QColor& window,
                         QPainterPath (*shape)(const QRectF&, double) = roundedRect);
+// The same in `control`'s mark colour (`focusRingColor`) over its window's.
+void paintItemFocusMark(QPainter& painter, const QRectF& item, double radius, const QWidget* control,
+                        QPainterPath (*shape)(const QRectF&, double) = roundedRect);
 
 // A soft drop shadow under `shape`, `elevation` deep.
 void paintShadow(QPainter& painter, const QPainterPath& shape, double elevation, const QColor& color);

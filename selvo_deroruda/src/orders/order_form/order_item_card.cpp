@@ -302,13 +302,8 @@ void OrderItemsView::paintEvent(QPaintEvent*)
         }
         paintOrderItemCard(painter, box, item, theme, picture, errorOf(item), layoutDirection(),
                            int(i) == m_hoverIndex ? m_hoverPart : OrderItemCardPart::none);
-        if (int(i) == m_current && showsFocusMark(this)) {
-            QPainterPath ring;
-            ring.addRoundedRect(box.adjusted(2.5, 2.5, -2.5, -2.5), 10, 10);
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(focusRingColor(this), 2));
-            painter.drawPath(ring);
-        }
+        if (int(i) == m_current && showsFocusMark(this))
+            paintItemFocusMark(painter, box.adjusted(1, 1, -1, -1), 11, this);
         y += all[i].height;
         painter.fillRect(QRectF(0, y, width(), 1), theme.dividerColor);
         y += 1;

@@ -501,11 +501,8 @@ void OrderRowsView::paintRow(QPainter& p, const Placed& placed, qint64 t) const
         p.drawPath(roundedRect(row.adjusted(-1, -1, 1, 1), 17));
     }
     // The row the keys stand on, while they are the list's.
-    if (placed.index >= 0 && order->id == m_currentId && hasFocus() && showsFocusMark(this)) {
-        p.setPen(QPen(theme.colors.primary, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(roundedRect(row.adjusted(-3, -3, 3, 3), 19));
-    }
+    if (placed.index >= 0 && order->id == m_currentId && hasFocus() && showsFocusMark(this))
+        paintItemFocusMark(p, row.adjusted(-4.5, -4.5, 4.5, 4.5), 20.5, this);
     p.fillPath(roundedRect(row, 16), theme.colors.surface);
     double dx = 0;
     if (m_swipe && m_swipe->orderId == order->id) {

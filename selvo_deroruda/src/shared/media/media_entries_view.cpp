@@ -288,7 +288,7 @@ public:
         const QRect cell = look.grid ? option.rect.adjusted(0, 0, -kGap, -kGap) : option.rect;
         paintMediaCell(*painter, cell, kind, entry, look, RootScope::themeOf(m_view), ImageCache::of(m_view));
         if (entry && index == m_view->currentIndex() && showsFocusMark(m_view))
-            paintFocusMark(*painter, cell, look.grid);
+            paintItemFocusMark(*painter, QRectF(cell).adjusted(0.5, 0.5, -0.5, -0.5), look.grid ? 9.5 : 13.5, m_view);
         painter->restore();
     }
 
@@ -300,20 +300,6 @@ public:
     }
 
 private:
-    // Round the entry the keys stand on: just inside a tile, with a line of the
-    // window's colour within so it shows on any picture; round a list row.
-    void paintFocusMark(QPainter& painter, const QRect& cell, bool grid) const
-    {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(focusRingColor(m_view), 2));
-        const QRectF mark = QRectF(cell).adjusted(2, 2, -2, -2);
-        painter.drawPath(roundedRect(mark, grid ? 8 : 12));
-        if (grid) {
-            painter.setPen(QPen(m_view->palette().color(QPalette::Window), 1));
-            painter.drawPath(roundedRect(mark.adjusted(1.5, 1.5, -1.5, -1.5), 6.5));
-        }
-    }
-
     MediaBrowserController* m_controller;
     MediaEntriesView* m_view;
 };

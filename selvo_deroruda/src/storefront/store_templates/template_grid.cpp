@@ -122,7 +122,7 @@ void TemplateGrid::paintEvent(QPaintEvent* event)
         if (tileRect(i).intersects(QRectF(event->rect())))
             paintTile(p, i);
     if (const int at = current(); at >= 0 && showsFocusMark(this))
-        paintItemFocusMark(p, tileRect(at), kCardBorderRadius, focusRingColor(this), palette().window().color(), squircle);
+        paintItemFocusMark(p, tileRect(at), kCardBorderRadius, this, squircle);
 }
 
 int TemplateGrid::current() const

@@ -320,11 +320,8 @@ public:
         p->drawRoundedRect(insert, insert.height() / 2, insert.height() / 2);
         p->setPen(c.onSecondaryContainer);
         p->drawText(insert, Qt::AlignCenter, remoteTexts(m_view).insert());
-        if (keys) {
-            p->setPen(QPen(focusRingColor(m_view), 2));
-            p->setBrush(Qt::NoBrush);
-            p->drawPath(roundedRect(outer.adjusted(1, 1, -1, -1), 15));
-        }
+        if (keys)
+            paintItemFocusMark(*p, outer, 16, m_view);
         p->restore();
     }
 
@@ -361,11 +358,8 @@ private:
         const QRectF button(row.center().x() - width / 2, row.center().y() - 16, width, 32);
         paintGlyph(*p, QRectF(button.left(), button.top() + 6, 20, 20), icons::rounded("expand_more"), c.primary, 18);
         p->drawText(button.adjusted(22, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, label);
-        if (keys) {
-            p->setPen(QPen(focusRingColor(m_view), 2));
-            p->setBrush(Qt::NoBrush);
-            p->drawRoundedRect(button.adjusted(-6, -2, 6, 2), 18, 18);
-        }
+        if (keys)
+            paintItemFocusMark(*p, button.adjusted(-7.5, -3.5, 7.5, 3.5), 19.5, m_view);
     }
 
     RemoteComponentsTab* m_tab;

@@ -498,8 +498,7 @@ void ProductTileGrid::paintEvent(QPaintEvent* event)
     if (at < 0 || !showsFocusMark(this))
         return;
     QPainter p(viewport());
-    paintItemFocusMark(p, QRectF(tileRect(at)).adjusted(2, 2, -2, -2), m_look == Look::card ? 12 : 14, focusRingColor(this),
-                       palette().window().color());
+    paintItemFocusMark(p, QRectF(tileRect(at)).adjusted(2, 2, -2, -2), m_look == Look::card ? 12 : 14, this);
 }
 
 }  // namespace selvo::ui::import

@@ -157,21 +157,12 @@ void GalleryDelegate::paintFocusMark(QPainter& p, const QStyleOptionViewItem& op
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
     if (!view || view->currentIndex() != index || !showsFocusMark(view) || index.data(GalleryModel::SkeletonRole).toBool())
         return;
-    p.setPen(QPen(focusRingColor(view), 2));
-    p.setBrush(Qt::NoBrush);
-    if (m_kind == Kind::story) {
-        // Round the whole story, its ring and name: a ring of the same colour stands round its picture.
-        p.drawPath(roundedRect(QRectF(option.rect).adjusted(2, 1, -2, -1), 14));
-    } else if (m_kind == Kind::feed) {
-        p.drawPath(roundedRect(QRectF(feedCard(option.rect)).adjusted(-3, -3, 3, 3), 21));
-    } else {
-        // Tiles touch: the mark stands just inside the tile, a line of the window's colour within
-        // so it shows on any picture.
-        const QRectF tile = QRectF(option.rect).adjusted(2, 2, -2, -2);
-        p.drawPath(roundedRect(tile, 6));
-        p.setPen(QPen(view->palette().color(QPalette::Window), 1));
-        p.drawPath(roundedRect(tile.adjusted(1.5, 1.5, -1.5, -1.5), 4.5));
-    }
+    if (m_kind == Kind::story)  // the whole story, its ring and name: a ring of the same colour stands round its picture
+        paintItemFocusMark(p, QRectF(option.rect).adjusted(1, 0, -1, 0), 15, view);
+    else if (m_kind == Kind::feed)
+        paintItemFocusMark(p, QRectF(feedCard(option.rect)).adjusted(-4.5, -4.5, 4.5, 4.5), 22.5, view);
+    else  // tiles touch: just inside the tile
+        paintItemFocusMark(p, QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5), 7.5, view);
 }
 
 void GalleryDelegate::paintSkeleton(QPainter& p, const QRectF& box, double radius, const ColorScheme& c) const
