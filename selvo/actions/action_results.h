@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -135,6 +136,7 @@ struct VoiceoverResult final {
     std::optional<std::string> audioUrl;
     std::optional<std::string> audioPath;
     std::optional<Json> metadata;
+    std::exception_ptr failure;  // what the request met when it got no answer to read
     bool operator==(const VoiceoverResult&) const = default;
 };
 
@@ -172,6 +174,7 @@ struct LogoResult final {
     std::optional<std::string> error;
     std::optional<std::string> id;  // the image-generation record that will hold the logo
     std::optional<Json> metadata;
+    std::exception_ptr failure;  // what the request met when it got no answer to read
     bool operator==(const LogoResult&) const = default;
 };
 

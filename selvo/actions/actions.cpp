@@ -53,7 +53,8 @@ void putAttachments(OrderedJson& body, const std::vector<Attachment>& attachment
         body["attachments"] = attachmentsJson(attachments);
 }
 
-// A failure result: success false, the two texts, every other field empty.
+// A failure result: success false, the two texts, every other field empty but
+// the failure being handled, for a result that keeps it (its caller words it).
 template <class R>
 R failure(std::string message, std::string error)
 {
@@ -61,6 +62,8 @@ R failure(std::string message, std::string error)
     result.success = false;
     result.message = std::move(message);
     result.error = std::move(error);
+    if constexpr (requires { result.failure = std::current_exception(); })
+        result.failure = std::current_exception();
     return result;
 }
 

@@ -93,10 +93,15 @@ LogoStudioGenerationController::submitGenerateLogo(LogoRequest request)
     SubmitWait::Awaiter settled{wait};
     co_await settled;
 
-    // Without the server's words the caller tells it in its own.
-    const SubmitResult refused{.error = wait->answer ? actionServerWords(wait->answer->error) : std::nullopt,
-                               .id = std::nullopt,
-                               .success = false};
+    // Unanswered or failed on the server, its words else the system's; refused, the
+    // server's words (the SDK's own checks are not); without them the caller tells
+    // it in its own.
+    std::optional<Wording> why;
+    if (wait->answer && wait->answer->failure)
+        why = failureWording(wait->answer->failure);
+    else if (std::optional<QString> words = wait->answer ? actionServerWords(wait->answer->error) : std::nullopt)
+        why = *std::move(words);
+    const SubmitResult refused{.error = why, .id = std::nullopt, .success = false};
     if (!attempt) {
         SubmitResult superseded = refused;  // closed, reset or replaced meanwhile: nothing of it applies
         superseded.superseded = true;

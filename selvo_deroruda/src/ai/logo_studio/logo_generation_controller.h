@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/ai/logo_studio/logo_calls.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -40,7 +41,7 @@ class LogoStudioGenerationController final : public QObject {
 public:
     using Limits = LogoPollLimits;
     struct SubmitResult {
-        std::optional<QString> error;
+        std::optional<Wording> error;
         std::optional<QString> id;
         bool success = false;
         // Answered after a reset or a newer submission: nothing of it applied.

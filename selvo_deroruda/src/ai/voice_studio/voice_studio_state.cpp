@@ -224,9 +224,7 @@ QCoro::Task<> VoiceStudioState::generate()
         }
     });
     m_deadline = clock->start(m_options.requestTimeout, false, this, [this, runId] {
-        VoiceoverResult timedOut;
-        timedOut.error = i18n::translationsOf(m_context).voiceGen().errors().failedToGenerateVoiceover().toStdString();
-        finishRun(runId, timedOut);
+        finishRun(runId, VoiceoverResult{});  // told in the studio's own words
     });
     m_pending = PendingRun{run.text, run.voiceLabel, captureSnapshot(m_inputs), m_inputs.script,
                            m_inputs.selectedModelId, m_inputs.enhanceScript};
@@ -302,9 +300,12 @@ void VoiceStudioState::finishRun(const QString& runId, const VoiceoverResult& re
             task->status = VoiceTaskStatus::failed;
         m_isGenerating = false;
         emit changed();
-        showError(actionFailureWording(result.error, [](const i18n::Translations& t) {
-            return t.voiceGen().errors().failedToGenerateVoiceover();
-        }));
+        if (result.failure)  // no answer, or the server's own failure: its words, else the system's
+            showError(failureWording(result.failure));
+        else
+            showError(actionFailureWording(result.error, [](const i18n::Translations& t) {
+                return t.voiceGen().errors().failedToGenerateVoiceover();
+            }));
         return;
     }
     const QString audioUrl = QString::fromStdString(*result.audioUrl);

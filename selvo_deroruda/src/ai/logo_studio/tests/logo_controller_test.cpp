@@ -121,22 +121,34 @@ TEST_F(LogoControllerTest, AcceptedRunIsFollowedUntilItsPicture)
     EXPECT_EQ(reads("lg1"), 2u);
 }
 
+// A refusal's words go back to the caller: the server's, else for a failure on
+// the way the system's in the language read (never the transport's English).
 TEST_F(LogoControllerTest, RefusedSubmissions)
 {
     struct Case {
+        int status;
         const char* answer;
         const char* error;  // none: the caller words it
     } cases[] = {
-        {R"({"success":true})", nullptr},
-        {R"({"success":false,"error":"No credit"})", "No credit"},
-        {R"({"success":false})", nullptr},
+        {200, R"({"success":true})", nullptr},
+        {200, R"({"success":false,"error":"No credit"})", "No credit"},
+        {200, R"({"success":false})", nullptr},
+        {500, R"({"message":"Logo service is busy"})", "Logo service is busy"},
+        {500, "oops", "something went wrong"},
     };
     for (const Case& c : cases) {
-        answerSubmissionWith(c.answer);
+        selvo::testing::Answer answer{c.status, c.answer};
+        server().script("POST", "/actions/generateLogo", answer, 1);
         submit();
         ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
         EXPECT_FALSE(result->success) << c.answer;
-        EXPECT_EQ(result->error, c.error ? std::optional<QString>(QString::fromLatin1(c.error)) : std::nullopt);
+        for (const Language language : {Language::en, Language::fr}) {
+            const i18n::Translations& t = selvo::testing::textsIn(language);
+            const QString expected = !c.error ? QString()
+                : QLatin1String(c.error) == QLatin1String("something went wrong") ? t.g().somethingWentWrongPleaseTryAgain()
+                                                                                : QString::fromLatin1(c.error);
+            EXPECT_EQ(result->error ? result->error->in(t) : QString(), expected) << c.answer;
+        }
         EXPECT_FALSE(controller->busy());
         EXPECT_FALSE(controller->errorText()) << "a refusal goes back to the caller only";
     }

@@ -4,7 +4,9 @@
 
 #include "selvo_deroruda/src/ai/ai_kit/fake_audio_player.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "testing/json_keys.h"
+#include "testing/locale_texts.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/answer_gate.h"
 
@@ -197,6 +199,24 @@ TEST_F(VoiceRunsTest, RefusalsAndFailuresKeepTheInputs)
     EXPECT_TRUE(state->history().entries().empty());
     EXPECT_FALSE(prefs->contains(kVoiceHistoryKey));
     advance(11000);
+
+    // Failed on the server: its words, else the system's (it is no lost connection).
+    const struct {
+        int status;
+        const char* body;
+        QString shown;
+    } failures[] = {
+        {500, R"({"message":"Voices are busy"})", QStringLiteral("Voices are busy")},
+        {502, "oops", selvo::testing::textsIn(Language::en).g().somethingWentWrongPleaseTryAgain()},
+    };
+    for (const auto& f : failures) {
+        StoresTestEnv::server().script("POST", "/actions/generateVoiceover", Answer{f.status, f.body}, 1);
+        auto failed = state->generate();
+        runToEnd();
+        EXPECT_EQ(snackText().section('|', -1), f.shown) << f.body;
+        EXPECT_EQ(state->inputs().script, "A promo");
+        advance(11000);
+    }
 
     // Without an error text, the studio's own.
     StoresTestEnv::server().script("POST", "/actions/generateVoiceover", Answer::json(200, {{"success", true}}), 1);
