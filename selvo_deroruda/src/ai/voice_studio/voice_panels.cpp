@@ -249,8 +249,8 @@ public:
     {
         setObjectName(QStringLiteral("voiceGrid"));
         setMouseTracking(true);
-        // The arrows walk the cards, Enter or Space picks one; the Tab stop is its
-        // scroll area, which hands the focus on (VoicePickerContent).
+        // The arrows walk the cards, Enter or Space picks one; a Tab stop of its own
+        // inside its scroll area (which is none).
         setFocusPolicy(Qt::TabFocus);
         setProperty("ownFocusMark", true);
         // The panel's side padding, inside its scroll area: the bar floats in it, clear of the cards.
@@ -511,7 +511,6 @@ public:
         auto* scroll = new VerticalScrollArea;
         scroll->setObjectName(QStringLiteral("voiceGridScroll"));
         scroll->setWidget(m_grid);
-        scroll->setFocusProxy(m_grid);
         auto* head = new QVBoxLayout;
         head->setContentsMargins(16, 0, 16, 0);
         head->setSpacing(8);

@@ -5,6 +5,7 @@
 #include "selvo/config/app_config.h"
 #include "selvo_deroruda/src/ai/ai_kit/fake_audio_player.h"
 #include "selvo_deroruda/src/ai/ai_kit/model_selectors.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/platform/file_saver.h"
 #include "selvo_deroruda/src/kit/core/platform/share_plugin.h"
 #include "selvo_deroruda/src/shell/remote_config/config_provider.h"
@@ -573,7 +574,7 @@ TEST_F(VoiceGenViewTest, TheVoiceCardsKeepClearOfTheirScrollBar)
 
 // The voice cards from the keyboard: the grid has the focus once the panel
 // opens, on the current voice; the arrows walk the cards as they stand (mirrored
-// right to left), Enter picks; Escape closes with nothing.
+// right to left), Enter picks; Tab comes back to them; Escape closes with nothing.
 TEST_F(VoiceGenViewTest, TheVoicePickerWorksFromTheKeyboard)
 {
     const std::vector<VoiceInfo> all = voicesForTab(0);
@@ -603,6 +604,16 @@ TEST_F(VoiceGenViewTest, TheVoicePickerWorksFromTheKeyboard)
     QWidget* focus = window->focusWidget();
     ASSERT_NE(focus, nullptr);
     EXPECT_EQ(focus->objectName(), "voiceGrid");
+    // Tab walks the panel round and back to the cards, marked (it skipped them once left).
+    QStringList walked;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        settle();
+        walked << (window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"));
+    }
+    EXPECT_EQ(walked, (QStringList{"panelCloseButton", "voicePickerTabs", "voiceGrid"}));
+    focus = window->focusWidget();
+    EXPECT_TRUE(showsFocusMark(focus));
     QTest::keyClick(focus, Qt::Key_Escape);
     advance(400);
     EXPECT_FALSE(selvo::testing::runTask(std::move(dismissed)).has_value());
