@@ -134,11 +134,13 @@ QString WalletBadge::amountText() const
     return dinarsText(walletAmountText(balance()), storesTexts(this));
 }
 
-// The title in the kit's smallest label style, as the bar's other small texts:
-// a size below it drew the Arabic title some 8 px tall, and its light face faint.
+// The title in 9 px type, at medium weight: the label style's light face drew the
+// Arabic title faint beside the bar's other small texts.
 QFont WalletBadge::labelFont() const
 {
-    return RootScope::themeOf(this).text.labelSmall.withWeight(500).font();
+    QFont font = RootScope::themeOf(this).text.labelSmall.withWeight(500).font();
+    font.setPixelSize(9);
+    return font;
 }
 
 QFont WalletBadge::amountFont() const

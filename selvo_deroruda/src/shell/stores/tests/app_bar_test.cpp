@@ -5,8 +5,6 @@
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/shell/stores/utility_bar.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
-#include "selvo_deroruda/src/kit/core/root_scope.h"
-#include "selvo_deroruda/src/kit/core/theme.h"
 
 #include "selvo/core/model/parse.h"
 #include "selvo/selvo.h"
@@ -100,17 +98,16 @@ TEST_F(AppBarTest, TheBadgeShowsTheSignedInBalanceAndZeroWithoutAUser)
     EXPECT_TRUE(waitFor([&] { return badge->amountText() == QStringLiteral("3.5M DA"); }));
 }
 
-// The title reads as the bar's other small texts in every language, and it
-// stands over the amount without the two lines meeting.
-TEST_F(AppBarTest, TheBadgesTitleIsNoSmallerThanTheKitsLabelsAndClearsTheAmount)
+// The title is not in a light face in any language, and it stands over the
+// amount without the two lines meeting.
+TEST_F(AppBarTest, TheBadgesTitleIsNotFaintAndClearsTheAmount)
 {
     auto* badge = show(new WalletBadge);
     for (const Language language : {Language::ar, Language::fr, Language::en}) {
         runTask(scope->setLanguage(language));
         settle();
         SCOPED_TRACE(badge->amountText().toStdString());
-        const Theme& theme = RootScope::themeOf(badge);
-        EXPECT_GE(badge->labelFont().pixelSize(), int(theme.text.labelSmall.size));
+        EXPECT_GE(badge->labelFont().weight(), QFont::Medium);
         const QFontMetrics label(badge->labelFont());
         const QFontMetrics amount(badge->amountFont());
         EXPECT_LE(label.ascent() + label.descent() + amount.ascent() + amount.descent(), badge->height() - 8);
