@@ -1,6 +1,8 @@
 #include "selvo_deroruda/src/integrations/carriers/carrier_wizard.h"
 
+#include "selvo/core/http_types.h"
 #include "selvo_deroruda/src/kit/core/animation.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
@@ -359,6 +361,20 @@ void openCarrierWizard(QWidget* context, QWidget* content, const QString& name)
     auto* panel = new StandardPanelContent(content, {.mode = PanelMode::automatic, .width = 520});
     panel->setObjectName(name);
     openPanel(context, panel);
+}
+
+Wording signInFailureWording(const std::exception_ptr& failure, Wording refused)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const HttpException& e) {
+        if (e.kind() == HttpException::Kind::BadResponse)
+            if (QString words = serverMessage(e); !words.isEmpty())
+                return words;
+        return refused;
+    } catch (...) {
+    }
+    return failureWording(failure);
 }
 
 std::function<std::int64_t()>& carrierConnectionClock()

@@ -7,6 +7,7 @@
 // main button while it is enabled.
 
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QColor>
 #include <QLoggingCategory>
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 
 class QLabel;
@@ -126,6 +128,11 @@ private:
 
 // Opens a wizard's frame (or any content) in the automatic panel, 520 wide.
 void openCarrierWizard(QWidget* context, QWidget* content, const QString& name);
+
+// What a wizard's carrier sign-in tells of its failure: the server's own words
+// when its answer gives them, `refused` for any other HTTP failure, else the
+// kit's wording of the failure; read in the language of the moment it shows.
+[[nodiscard]] Wording signInFailureWording(const std::exception_ptr& failure, Wording refused);
 
 // The wall clock of a first connection's member id (epoch milliseconds); tests replace it.
 std::function<std::int64_t()>& carrierConnectionClock();

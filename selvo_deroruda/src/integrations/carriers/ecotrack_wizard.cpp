@@ -485,7 +485,6 @@ private:
 
     static QCoro::Task<> submitLogin(QPointer<EcotrackConnectionPanel> self)
     {
-        const auto& w = RootScope::translationsOf(self).app().integrations().ecotrack().connectionWizard();
         const QString email = self->m_email->text().trimmed();
         const QString password = self->m_password->text();
         if (email.isEmpty() || password.isEmpty()) {
@@ -494,8 +493,9 @@ private:
             });
             co_return;
         }
-        const QString signInFailed = w.signInFailed();
-        const QString error = RootScope::translationsOf(self).g().error();
+        const Wording signInFailed = [](const i18n::Translations& t) {
+            return t.app().integrations().ecotrack().connectionWizard().signInFailed();
+        };
         const QString baseUrl = normalizeEcotrackUrl(self->m_host->text());
         const ScopedRequest request = self->m_signIn.start();
         self->m_signingIn = true;
@@ -513,14 +513,7 @@ private:
         self->m_signingIn = false;
         if (failure) {
             qCWarning(lcCarrierSetup).noquote() << QStringLiteral("Ecotrack login: ") + describeSaveFailure(failure);
-            bool transport = false;
-            try {
-                std::rethrow_exception(failure);
-            } catch (const HttpException&) {
-                transport = true;
-            } catch (...) {
-            }
-            showErrorSnackBar(self, transport ? signInFailed : error);
+            showErrorSnackBar(self, signInFailureWording(failure, signInFailed));
         } else if (answer.success && answer.apiToken && !answer.apiToken->empty()) {
             self->m_token->setText(QString::fromStdString(*answer.apiToken).trimmed());
             self->m_tokenFromCarrier = true;
@@ -530,7 +523,7 @@ private:
             self->render(self->m_direction);
             co_return;
         } else {
-            showErrorSnackBar(self, answer.message.empty() ? signInFailed : QString::fromStdString(answer.message));
+            showErrorSnackBar(self, answer.message.empty() ? signInFailed : Wording(QString::fromStdString(answer.message)));
         }
         self->renderFooter();
     }
@@ -549,7 +542,6 @@ private:
         self->renderFooter();
         const std::string baseUrl = normalizeEcotrackUrl(self->m_host->text()).toStdString();
         const std::string token = self->m_token->text().trimmed().toStdString();
-        const QString error = RootScope::translationsOf(self).g().error();
         // `active` and the metadata as the store holds them when the write is sent.
         IntegrationsEdit edit = [baseUrl, token](StoreIntegrations& record) {
             const auto& member = record.ecotrack;
@@ -569,7 +561,7 @@ private:
         }
         if (failure) {
             qCWarning(lcCarrierSetup).noquote() << QStringLiteral("Ecotrack save: ") + describeSaveFailure(failure);
-            told.showError(error);
+            told.showError(errorFailureWording(failure));
         }
         if (self) {
             self->m_saving = false;

@@ -178,8 +178,6 @@ private:
     {
         if (self->m_signingIn)
             co_return;
-        const auto& t = RootScope::translationsOf(self);
-        const auto& w = t.mdmExpress().dialog().connectionWizard();
         const QString username = self->m_username->text().trimmed();
         const QString password = self->m_password->text();
         if (username.isEmpty() || password.isEmpty()) {
@@ -188,11 +186,12 @@ private:
             });
             co_return;
         }
-        const QString couldNot = w.couldNotSignInToMdm();
+        const Wording couldNot = [](const i18n::Translations& t) {
+            return t.mdmExpress().dialog().connectionWizard().couldNotSignInToMdm();
+        };
         const Wording ready = [](const i18n::Translations& t) {
             return t.mdmExpress().dialog().connectionWizard().apiKeyReadyReviewSettingsAnd();
         };
-        const QString error = t.g().error();
         const ScopedRequest request = self->m_signIn.start();
         self->m_signingIn = true;
         self->renderFooter();
@@ -210,14 +209,7 @@ private:
         const auto filled = [](const std::optional<std::string>& value) { return value && !value->empty(); };
         if (failure) {
             qCWarning(lcCarrierSetup).noquote() << QStringLiteral("MDM Express login: ") + describeSaveFailure(failure);
-            bool transport = false;
-            try {
-                std::rethrow_exception(failure);
-            } catch (const HttpException&) {
-                transport = true;
-            } catch (...) {
-            }
-            showErrorSnackBar(self, transport ? couldNot : error);
+            showErrorSnackBar(self, signInFailureWording(failure, couldNot));
         } else if (answer.success && filled(answer.apiKey) && filled(answer.mdmStoreId) && filled(answer.mdmSellerId)) {
             self->m_fields->fill(QString::fromStdString(*answer.apiKey).trimmed(),
                                  QString::fromStdString(*answer.mdmSellerId).trimmed(),
@@ -228,7 +220,7 @@ private:
             self->render(1);
             co_return;
         } else {
-            showErrorSnackBar(self, answer.message.empty() ? couldNot : QString::fromStdString(answer.message));
+            showErrorSnackBar(self, answer.message.empty() ? couldNot : Wording(QString::fromStdString(answer.message)));
         }
         self->renderFooter();
     }

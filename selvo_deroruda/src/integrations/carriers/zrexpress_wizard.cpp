@@ -31,6 +31,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <string>
+#include <utility>
+
 namespace selvo::ui::integrations {
 
 QCoro::Task<> setupZrexpressWebhook(QWidget* context, Store store, bool showSuccessSnackbar, CarrierCallsRef calls)
@@ -343,15 +347,20 @@ private:
         const QPointer<QWidget> window(self->window());
         const CarrierCallsRef calls = self->m_calls;
         const bool webhook = self->m_webhook->isOn();
+        // A run whose copy failed after the webhook went through registered it for these credentials.
+        const std::pair<std::string, std::string> credentials(apiKey, tenantId);
+        const bool registered = self->m_webhookRegisteredFor == credentials;
         const bool copy = self->m_copy->isOn();
         std::exception_ptr failure;
         try {
             auto saving = saveIntegration(self.data(), self->m_store, std::move(edit),
                                           {.publishAndClose = false, .reportFailure = false});
             const Store stored = co_await std::move(saving);
-            if (webhook && window) {
+            if (webhook && !registered && window) {
                 auto registering = setupZrexpressWebhook(window, stored, false, calls);
                 co_await std::move(registering);
+                if (self)
+                    self->m_webhookRegisteredFor = credentials;
             }
             if (copy && window) {
                 auto copying = copyZrexpressRates(window, stored, false, calls);
@@ -394,6 +403,8 @@ private:
     int m_direction = 1;
     ZrAuthMode m_mode = ZrAuthMode::credentials;
     bool m_saving = false;
+    // The API key and tenant the webhook was registered for by this wizard.
+    std::optional<std::pair<std::string, std::string>> m_webhookRegisteredFor;
 };
 
 }  // namespace

@@ -760,28 +760,10 @@ TEST_F(CarriersApp, ASaveLeftWithEscapeStillTellsHowItEnded)
 {
     const ordered_json refused = {{"errors", ordered_json::array({{{"message", "The token was refused"}}})}};
     // The wizards, from a card without the member up to their last step.
-    const auto mdmWizard = [this] {
-        connectWithout("mdmExpress", QStringLiteral("mdmExpress"), QStringLiteral("mdmExpressSetupWizard"));
-        press(QStringLiteral("mdmWizardManual"));
-        press(QStringLiteral("mdmWizardMain"));
-        type(QStringLiteral("mdmSellerId"), QStringLiteral("SLR-1"));
-        type(QStringLiteral("mdmStoreId"), QStringLiteral("STR-1"));
-        type(QStringLiteral("mdmBearer"), QString(20, QLatin1Char('b')));
-        press(QStringLiteral("mdmWizardMain"));
-    };
-    const auto ecotrackWizard = [this] {
-        connectWithout("ecotrack", QStringLiteral("ecotrack"), QStringLiteral("ecotrackSetupWizard"));
-        type(QStringLiteral("ecotrackWizardBaseUrl"), QStringLiteral("https://x.example.dz"));
-        press(QStringLiteral("ecotrackWizardMain"));
-        press(QStringLiteral("ecotrackWizardMain"));
-        type(QStringLiteral("ecotrackWizardToken"), QString(60, QLatin1Char('t')));
-    };
+    const auto mdmWizard = [this] { walkMdmWizardToSave(); };
+    const auto ecotrackWizard = [this] { walkEcotrackWizardToSave(); };
     const auto zrWizardWithWebhook = [this] {
-        connectWithout("zrexpress", QStringLiteral("zrexpress"), QStringLiteral("zrexpressSetupWizard"));
-        press(QStringLiteral("zrWizardMain"));
-        type(QStringLiteral("zrWizardApiKey"), QString(24, QLatin1Char('z')));
-        type(QStringLiteral("zrWizardTenant"), QStringLiteral("3f2b8c1e-7a4d-4e9b-a6c2-5d1e8f0b9a37"));
-        press(QStringLiteral("zrWizardMain"));
+        walkZrWizardToSave();
         click(shown(QStringLiteral("zrWizardWebhook")));
     };
     const char* const zrWebhook = "/stores/s1/integrations/zrexpress/setupWebhook";
@@ -809,7 +791,8 @@ TEST_F(CarriersApp, ASaveLeftWithEscapeStillTellsHowItEnded)
         {"maystro", "maystroDialog", nullptr, nullptr, 200, QStringLiteral("Save")},
         {"mdmExpress", "mdmExpressSetupWizard", "mdmWizardMain", nullptr, 422, QStringLiteral("The token was refused"), mdmWizard},
         {"mdmExpress", "mdmExpressSetupWizard", "mdmWizardMain", nullptr, 200, QStringLiteral("MDM Express connected"), mdmWizard},
-        {"ecotrack", "ecotrackSetupWizard", "ecotrackWizardMain", nullptr, 500, QStringLiteral("Error"), ecotrackWizard},
+        {"ecotrack", "ecotrackSetupWizard", "ecotrackWizardMain", nullptr, 500, QStringLiteral("Error Internal failure"),
+         ecotrackWizard},
         {"ecotrack", "ecotrackSetupWizard", "ecotrackWizardMain", nullptr, 200, QString(), ecotrackWizard},
         {"zrexpress", "zrexpressSetupWizard", "zrWizardMain", nullptr, 500, QStringLiteral("Error Internal failure"),
          zrWizardWithWebhook},

@@ -160,11 +160,46 @@ protected:
         pressOnCard(card);
         ASSERT_TRUE(waitShown(wizard));
     }
+
+    // The connection wizards opened from a card without their member, walked to
+    // their save with credentials that pass.
+    void walkMdmWizardToSave();
+    void walkEcotrackWizardToSave();
+    void walkZrWizardToSave();
 };
 
 inline void press(const QString& name)
 {
     click(shown(name));
+}
+
+inline void CarriersApp::walkMdmWizardToSave()
+{
+    connectWithout("mdmExpress", QStringLiteral("mdmExpress"), QStringLiteral("mdmExpressSetupWizard"));
+    press(QStringLiteral("mdmWizardManual"));
+    press(QStringLiteral("mdmWizardMain"));
+    type(QStringLiteral("mdmSellerId"), QStringLiteral("SLR-1"));
+    type(QStringLiteral("mdmStoreId"), QStringLiteral("STR-1"));
+    type(QStringLiteral("mdmBearer"), QString(20, QLatin1Char('b')));
+    press(QStringLiteral("mdmWizardMain"));
+}
+
+inline void CarriersApp::walkEcotrackWizardToSave()
+{
+    connectWithout("ecotrack", QStringLiteral("ecotrack"), QStringLiteral("ecotrackSetupWizard"));
+    type(QStringLiteral("ecotrackWizardBaseUrl"), QStringLiteral("https://x.example.dz"));
+    press(QStringLiteral("ecotrackWizardMain"));
+    press(QStringLiteral("ecotrackWizardMain"));
+    type(QStringLiteral("ecotrackWizardToken"), QString(60, QLatin1Char('t')));
+}
+
+inline void CarriersApp::walkZrWizardToSave()
+{
+    connectWithout("zrexpress", QStringLiteral("zrexpress"), QStringLiteral("zrexpressSetupWizard"));
+    press(QStringLiteral("zrWizardMain"));
+    type(QStringLiteral("zrWizardApiKey"), QString(24, QLatin1Char('z')));
+    type(QStringLiteral("zrWizardTenant"), QStringLiteral("3f2b8c1e-7a4d-4e9b-a6c2-5d1e8f0b9a37"));
+    press(QStringLiteral("zrWizardMain"));
 }
 
 // The "n/3" pill of a wizard.
