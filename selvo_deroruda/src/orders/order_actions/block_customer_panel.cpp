@@ -5,6 +5,8 @@
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/i18n/token_text.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -235,14 +237,16 @@ private:
         QPointer<BlockCustomerPanelView> guard(this);
         QPointer<QWidget> caller = m_caller;
         Json body = blockRequestBody(m_orderId, m_state.ip, m_state.phone, m_state.fingerprint, m_state.ttlSeconds);
-        std::optional<std::string> failure;
+        // The server's words, else the kit's wording (never a status line).
+        std::optional<Wording> failure;
         try {
             auto sending = m_block(QString::fromStdString(m_storeId), std::move(body));
             co_await std::move(sending);
         } catch (const HttpException& e) {
-            failure = blockFailureMessage(e.body(), e.what());
-        } catch (const std::exception& e) {
-            failure = e.what();
+            const std::string said = blockFailureMessage(e.body(), std::string());
+            failure = said.empty() ? failureWording(std::current_exception()) : Wording(QString::fromStdString(said));
+        } catch (const std::exception&) {
+            failure = failureWording(std::current_exception());
         }
         if (!failure) {
             if (guard) {
@@ -256,9 +260,8 @@ private:
             co_return;
         }
         if (caller)
-            showErrorSnackBar(caller, [why = QString::fromStdString(*failure)](const i18n::Translations& t) {
-                QString failed = t.ordersView().securityBlock().couldNotApplyBlock();
-                return failed.replace(QStringLiteral("{error}"), why);
+            showErrorSnackBar(caller, [why = *failure](const i18n::Translations& t) {
+                return i18n::fillTokens(t.ordersView().securityBlock().couldNotApplyBlock(), {{u"error", why.in(t)}});
             });
         if (guard) {
             m_state.submitting = false;

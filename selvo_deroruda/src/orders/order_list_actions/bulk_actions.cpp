@@ -77,6 +77,16 @@ void reportBulkOutcome(const OrderListActionsHost& host, const OutcomePlace& pla
         [done, n = QString::number(count)](const i18n::Translations& t) { return i18n::fillTokens(done(t), {{u"count", n}}); });
 }
 
+// A walk over the selection stopped after some orders: how many of all were
+// done before the failure, and the failure's words.
+Wording stoppedPartWay(BulkText text, std::int64_t done, std::size_t count, const std::exception_ptr& failure)
+{
+    return [text, d = QString::number(done), n = QString::number(count), why = failureWording(failure)](
+               const i18n::Translations& t) {
+        return i18n::fillTokens(text(t), {{u"done", d}, {u"count", n}, {u"error", why.in(t)}});
+    };
+}
+
 // A bulk dialog submitted once another store is current sends nothing and says so.
 void reportAnotherStore(const OrderListActionsHost& host)
 {
@@ -139,19 +149,33 @@ void showBulkDeleteDialog(const OrderListActionsHost& host)
     o.submitLabel = [](const Texts& t) { return t.ordersView().deleteLabel(); };
     o.submitIcon = icons::rounded("delete");
     o.onSubmit = [host, done]() -> QCoro::Task<std::any> {
+        const OutcomePlace place(host.screen);
         const std::vector<QString> ids = idsOf(selectionOf(host));
+        std::int64_t deleted = 0;
+        std::exception_ptr failure;
         for (const QString& id : ids) {
             try {
                 co_await host.calls->removeOrder(id);
             } catch (const HttpException& e) {
                 // Gone already (an earlier attempt got this far): go on with the next.
                 if (e.statusCode() != 404)
-                    throw;
+                    failure = std::current_exception();
+            } catch (const std::exception&) {
+                failure = std::current_exception();
             }
+            if (failure)
+                break;
+            ++deleted;
         }
+        // Stopped after some went: the card says how many, or the failure alone when none did.
+        if (failure && deleted > 0)
+            throw WordedFailure(stoppedPartWay(
+                [](const Texts& t) { return t.ordersView().bulkActions().deletedSomeThenStopped(); }, deleted, ids.size(),
+                failure));
+        if (failure)
+            std::rethrow_exception(failure);
         clearSelectionOf(host);
-        if (host.screen)
-            showSuccessSnackBar(host.screen, done);
+        place.showSuccess(done);
         co_return std::any();
     };
     openDialog(context, std::move(o), "bulkDeleteDialog");
@@ -159,14 +183,22 @@ void showBulkDeleteDialog(const OrderListActionsHost& host)
 
 }  // namespace
 
-QCoro::Task<> changeOrdersStatus(ListActionsCallsRef calls, std::vector<OrderRef> orders, OrderStatus status)
+QCoro::Task<BulkWalk> changeOrdersStatus(ListActionsCallsRef calls, std::vector<OrderRef> orders, OrderStatus status)
 {
+    BulkWalk walk;
     for (const OrderRef& order : orders) {
         OrderUpdate update;
         update.storeId = order->storeId;
         update.status = status;
-        co_await calls->updateOrder(std::move(update), QString::fromStdString(order->id));
+        try {
+            co_await calls->updateOrder(std::move(update), QString::fromStdString(order->id));
+        } catch (const std::exception&) {
+            walk.failure = std::current_exception();
+            break;
+        }
+        ++walk.done;
     }
+    co_return walk;
 }
 
 void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status)
@@ -187,18 +219,17 @@ void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status
     o.onSubmit = [host, status, done]() -> QCoro::Task<std::any> {
         const OutcomePlace place(host.screen);
         const std::vector<OrderRef> orders = selectionOf(host);
-        std::exception_ptr failure;
-        try {
-            auto changing = changeOrdersStatus(host.calls, orders, status);
-            co_await std::move(changing);
-        } catch (const std::exception&) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            reportBulkOutcome(host, place, failure, nullptr, done, 0);  // the failure's text alone
+        auto changing = changeOrdersStatus(host.calls, orders, status);
+        const BulkWalk walk = co_await std::move(changing);
+        if (walk.failure && walk.done > 0) {
+            // Some took the status: say how many, the list shows which.
+            place.showError(stoppedPartWay(
+                [](const Texts& t) { return t.ordersView().bulkActions().statusChangedForSomeThenStopped(); }, walk.done,
+                orders.size(), walk.failure));
             co_return std::any();
         }
-        reportBulkOutcome(host, place, nullptr, nullptr, done, std::int64_t(orders.size()));
+        // The failure's text alone when none changed.
+        reportBulkOutcome(host, place, walk.failure, nullptr, done, walk.done);
         co_return std::any();
     };
     openDialog(context, std::move(o), "statusChangeDialog");

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -72,9 +74,15 @@ void fillBulkActionsMenu(QMenu& menu, const OrderListActionsHost& host);
 // "delete", "assign" or "dispatch"; nothing for an empty selection or another text.
 void handleBulkAction(const OrderListActionsHost& host, const QString& action);
 void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status);
+// How far a walk over the selection got: the orders done, and the failure that
+// stopped it at the next one (none: all done).
+struct BulkWalk final {
+    std::int64_t done = 0;
+    std::exception_ptr failure;
+};
 // Sends the status to each order in turn, each answer awaited before the next;
-// the first failure ends the run and is thrown.
-QCoro::Task<> changeOrdersStatus(ListActionsCallsRef calls, std::vector<OrderRef> orders, OrderStatus status);
+// the first failure ends the run.
+QCoro::Task<BulkWalk> changeOrdersStatus(ListActionsCallsRef calls, std::vector<OrderRef> orders, OrderStatus status);
 void showAssignDialog(const OrderListActionsHost& host);
 void showDispatchDialog(const OrderListActionsHost& host);
 void showAssignDialogForSingleOrder(const OrderListActionsHost& host, const Order& order);

@@ -6,6 +6,8 @@
 #include "selvo_deroruda/src/orders/order_actions/pixel_event_dialogs.h"
 #include "selvo_deroruda/src/orders/order_actions/tests/order_actions_fixture.h"
 #include "selvo_deroruda/src/orders/order_list_actions/list_actions_calls.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "testing/locale_texts.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <nlohmann/json.hpp>
@@ -119,8 +121,20 @@ TEST_F(OrderActionsDialogsTest, TheBlockPanelSendsTheChosenBlockAndKeepsItsState
     ASSERT_TRUE(waitFor([&] { return visible<QPushButton>(QStringLiteral("applyBlock"))->isEnabled(); }));
     advance(4000);  // the error snack bar goes
 
+    // A failure without the server's words is worded, never a status line.
+    server.script("POST", "/stores/s1/integrations/security/block", Answer::json(500, ordered_json::object()), 1);
     visible<QPushButton>(QStringLiteral("applyBlock"))->click();
-    ASSERT_TRUE(waitFor([&] { return server.requests("POST", "/stores/s1/integrations/security/block").size() == 2; }));
+    const QString generic = selvo::testing::textsIn(Language::en).g().somethingWentWrongPleaseTryAgain();
+    ASSERT_TRUE(waitFor([&] {
+        advance(300);  // the bars queue on the test clock
+        return visibleText().contains(QStringLiteral("Could not apply block: ") + generic);
+    }, 8000)) << visibleText().toStdString();
+    EXPECT_FALSE(visibleText().contains(QStringLiteral("HTTP")));
+    ASSERT_TRUE(waitFor([&] { return visible<QPushButton>(QStringLiteral("applyBlock"))->isEnabled(); }));
+    advance(4000);
+
+    visible<QPushButton>(QStringLiteral("applyBlock"))->click();
+    ASSERT_TRUE(waitFor([&] { return server.requests("POST", "/stores/s1/integrations/security/block").size() == 3; }));
     const auto sent = server.requests("POST", "/stores/s1/integrations/security/block");
     EXPECT_EQ(sent.back().body,
               R"({"orderId":"o9","blockIp":false,"blockPhone":true,"blockFingerprint":false,"ttlSeconds":259200})");

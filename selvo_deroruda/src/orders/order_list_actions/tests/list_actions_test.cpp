@@ -385,7 +385,8 @@ TEST_F(ListActionsTest, StatusChangeWalksTheSelectionInOrder)
                                                "/api/v1/orders/o3502"}));
     EXPECT_TRUE(selection.empty());
 
-    // The second failing: the third is not sent, the selection stays.
+    // The second failing: the third is not sent, the selection stays, and the
+    // bar says the first took the status (the server's words, not "HTTP 500").
     advance(4000);
     select({listOrderJson("o3501", "pending"), listOrderJson("o3502", "pending"), listOrderJson("o3503", "pending")});
     server().clearLog();
@@ -393,7 +394,8 @@ TEST_F(ListActionsTest, StatusChangeWalksTheSelectionInOrder)
     showStatusChangeDialog(host, OrderStatus::cancelled);
     settle();
     dialog("statusChangeDialog")->submit();
-    EXPECT_TRUE(snackShows(QStringLiteral("no")));  // the server's words, not "HTTP 500"
+    EXPECT_TRUE(snackShows(QStringLiteral("Status changed for 1 of 3 order(s), then it stopped: no"))) << snackText().toStdString();
+    EXPECT_EQ(server().item("orders", "o3501")["status"], "cancelled");
     EXPECT_FALSE(snackText().contains(QStringLiteral("HTTP")));
     EXPECT_EQ(server().requests("PUT", "/orders/o3503").size(), 0u);
     EXPECT_EQ(selection.size(), 3u);
@@ -438,7 +440,8 @@ TEST_F(ListActionsTest, BulkDeleteRetryCountsAGoneOrderAsDeleted)
     shoot(del, "order_list_actions_bulk_delete", Language::en);
     del->submit();
     ASSERT_TRUE(waitFor([&] { return del->status() == FutureStatus::error; }));
-    EXPECT_EQ(del->error()->messages(), std::vector<std::string>{"no"});  // the server's words
+    // The first went: the card says so, with the server's words.
+    EXPECT_EQ(del->error()->messages(), std::vector<std::string>{"1 of 3 order(s) deleted, then it stopped: no"});
     EXPECT_TRUE(server().requests("DELETE", "/orders/o3512").empty());
     EXPECT_EQ(selection.size(), 3u);
 
