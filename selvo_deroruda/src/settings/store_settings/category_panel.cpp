@@ -222,14 +222,26 @@ private:
         showError(std::nullopt);
         const CategoryInputs inputs{m_name->text(), m_description->text(), m_photo, m_metadata};
         const auto reload = m_reload;
+        const StoreSettingsCallsRef calls = m_calls;
+        const QString storeId = m_storeId;
+        std::optional<Category> category = m_category;
+        const bool lookFirst = !category && m_createMayHaveLanded;
+        bool creating = false;
         std::exception_ptr failure;
         std::optional<SelvoValidationException> refusal;
         try {
-            if (m_category) {
-                auto task = m_calls->updateCategory(categoryUpdate(*m_category, inputs), QString::fromStdString(m_category->id));
+            if (lookFirst) {
+                // The create whose answer was lost may have made the category: save over it, never beside it.
+                auto listing = calls->listCategories(storeId);
+                const ListResponse<Category> listed = co_await std::move(listing);
+                category = landedCategory(listed.data, inputs.metadata);
+            }
+            if (category) {
+                auto task = calls->updateCategory(categoryUpdate(*category, inputs), QString::fromStdString(category->id));
                 co_await std::move(task);
             } else {
-                auto task = m_calls->createCategory(categoryCreate(m_storeId, inputs));
+                creating = true;
+                auto task = calls->createCategory(categoryCreate(storeId, inputs));
                 co_await std::move(task);
             }
         } catch (const SelvoValidationException& error) {
@@ -238,6 +250,15 @@ private:
             failure = std::current_exception();
         }
         const bool refused = refusal.has_value();
+        if (guard) {
+            // A create that failed and may have been carried out is looked for before the next one.
+            if (creating)
+                m_createMayHaveLanded = failure && mayHaveLanded(failure);
+            if (category && !m_category) {
+                m_category = category;  // found: the next save updates it
+                m_createMayHaveLanded = false;
+            }
+        }
         // Saved: the list shows it, also when the panel was closed meanwhile.
         if (!failure && !refused && reload) {
             auto task = reload();
@@ -294,6 +315,7 @@ private:
     QString m_storeId;
     std::optional<Category> m_category;
     std::function<QCoro::Task<>()> m_reload;
+    bool m_createMayHaveLanded = false;
     std::optional<QString> m_photo;
     JsonMap m_metadata;
     bool m_saving = false;

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -142,17 +143,40 @@ void showAddMemberDialog(QWidget* context, StoreSettingsCallsRef calls, const QS
         email->setServerMessage(memberServerMessage(error, "email"));
         form.showRoleMessage(memberServerMessage(error, "role"));
     };
-    options.onSubmit = [calls, email, form, storeId, onInvited]() -> QCoro::Task<std::any> {
+    // An invite that failed and may have been sent all the same is looked for before the next one.
+    auto mayHaveSent = std::make_shared<bool>(false);
+    options.onSubmit = [calls, email, form, storeId, onInvited, mayHaveSent]() -> QCoro::Task<std::any> {
         const StoreMemberRole role = form.chosenRole();
         const MemberAreaScopeState areas = form.picker->state();
+        const QString address = email->text().trimmed();
+        std::vector<std::string> chosen;
         std::optional<std::vector<QString>> scopes;
         if (role == StoreMemberRole::editor && !areas.selectedAreas.empty()) {
+            chosen = memberScopesFromAreaSelection(areas.selectedAreas, areas.readOnlyByArea);
             scopes.emplace();
-            for (const auto& scope : memberScopesFromAreaSelection(areas.selectedAreas, areas.readOnlyByArea))
+            for (const auto& scope : chosen)
                 scopes->push_back(QString::fromStdString(scope));
         }
-        auto task = calls->inviteMember(storeId, email->text().trimmed(), role, scopes);
-        co_await std::move(task);
+        bool sent = false;
+        if (*mayHaveSent) {
+            auto listing = calls->listInvites(storeId);
+            const std::vector<StoreInvite> listed = co_await std::move(listing);
+            *mayHaveSent = false;
+            sent = invitePending(listed, address.toStdString(), role, chosen);
+        }
+        if (!sent) {
+            std::exception_ptr failure;
+            try {
+                auto task = calls->inviteMember(storeId, address, role, scopes);
+                co_await std::move(task);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (failure) {
+                *mayHaveSent = mayHaveLanded(failure);
+                std::rethrow_exception(failure);
+            }
+        }
         // Also when the dialog was closed meanwhile: the invite was sent.
         if (onInvited)
             onInvited();
@@ -288,13 +312,12 @@ QCoro::Task<bool> revokeInviteAsked(QWidget* context, StoreSettingsCallsRef call
     const std::optional<bool> yes = co_await std::move(result);
     if (!yes.value_or(false) || !guard)
         co_return false;
-    const Wording errorText = [](const i18n::Translations& t) { return t.app().general().error(); };
     try {
         auto task = calls->revokeInvite(QString::fromStdString(invite.storeId), QString::fromStdString(invite.id));
         co_await std::move(task);
     } catch (...) {
         if (guard)
-            showErrorSnackBar(guard, errorText);
+            showWriteFailure(guard, std::current_exception());
         co_return false;
     }
     co_return bool(guard);

@@ -33,7 +33,8 @@ void showEditMemberDialog(QWidget* context, StoreSettingsCallsRef calls, const Q
 void showDeleteMemberDialog(QWidget* context, const StoreMember& member, const QString& storeId);
 
 // Asks "Revoke invitation sent to <e-mail>?"; then DELETE of the invitation
-// in its own store. True when it was revoked; a failure shows "Error";
+// in its own store. True when it was revoked; a failure shows the server's
+// words (the kit's failureWording);
 // answering no (or dismissing) sends nothing and gives false.
 QCoro::Task<bool> revokeInviteAsked(QWidget* context, StoreSettingsCallsRef calls, StoreInvite invite);
 

@@ -3,6 +3,8 @@
 #include "selvo/auth/auth_response_store.h"
 #include "selvo/stores/member_scopes.h"
 
+#include <algorithm>
+
 namespace selvo::ui::store_settings {
 
 bool canManageMembers(const std::optional<AuthResponse>& auth, const Store& store)
@@ -30,6 +32,22 @@ bool canRevokeInvite(const StoreInvite& invite, const DateTime& now)
 {
     return invite.status == StoreInviteStatus::pending &&
            invite.expiresAt.microsecondsSinceEpoch() >= now.microsecondsSinceEpoch();
+}
+
+bool invitePending(const std::vector<StoreInvite>& listed, const std::string& email, StoreMemberRole role,
+                   const std::vector<std::string>& scopes)
+{
+    const auto sorted = [](std::vector<std::string> values) {
+        std::sort(values.begin(), values.end());
+        return values;
+    };
+    const std::vector<std::string> wanted = sorted(scopes);
+    for (const StoreInvite& invite : listed)
+        if (invite.status == StoreInviteStatus::pending && invite.role == role &&
+            QString::fromStdString(invite.email).compare(QString::fromStdString(email), Qt::CaseInsensitive) == 0 &&
+            sorted(invite.scopes ? invite.scopes->vector() : std::vector<std::string>{}) == wanted)
+            return true;
+    return false;
 }
 
 }  // namespace selvo::ui::store_settings

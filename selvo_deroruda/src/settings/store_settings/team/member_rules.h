@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace selvo::ui::store_settings {
 
@@ -21,5 +23,11 @@ enum class InviteStatusLabel { pending, accepted, revoked, expired };
 [[nodiscard]] InviteStatusLabel inviteStatusLabel(const StoreInvite& invite, const DateTime& now);
 // Only a pending invitation not past its expiry can be revoked.
 [[nodiscard]] bool canRevokeInvite(const StoreInvite& invite, const DateTime& now);
+
+// Whether a pending invitation already stands for this one (the e-mail, any
+// case, the role and the scopes, none and an empty list alike): an invite whose
+// answer was lost is looked for so before it is sent again.
+[[nodiscard]] bool invitePending(const std::vector<StoreInvite>& listed, const std::string& email, StoreMemberRole role,
+                                 const std::vector<std::string>& scopes);
 
 }  // namespace selvo::ui::store_settings

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/settings/store_settings/store_settings_screens.h"
 #include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
 #include "testing/dialog_checks.h"
+#include "selvo/core/http_types.h"
 #include "testing/stand_in/answer_gate.h"
 
 #include <gtest/gtest.h>
@@ -298,6 +299,50 @@ TEST_F(CategoriesTest, APanelClosedWhileItsSaveIsOnItsWayStillReloadsTheList)
     gate.open();
     ASSERT_TRUE(waitFor([&] { return lists() > listed; }));
     EXPECT_TRUE(waitFor([&] { return rows(QStringLiteral("categoryRow-")).size() == 4; }));
+}
+
+// A create whose answer was lost may have made the category: the next Save
+// looks for it and saves over it, so the store never holds it twice; one that
+// did not land is sent again.
+TEST_F(CategoriesTest, ASaveAfterALostCreateAnswerMakesTheCategoryOnce)
+{
+    openStore(QStringLiteral("s1"));
+    for (const bool lands : {true, false}) {
+        SCOPED_TRACE(lands ? "landed" : "not landed");
+        const StoreSettingsCallsRef inner = sdkStoreSettingsCalls();
+        auto calls = std::make_shared<StoreSettingsCalls>(*inner);
+        auto tries = std::make_shared<int>(0);
+        calls->createCategory = [inner, tries, lands](CategoryCreate body) {
+            return [](StoreSettingsCallsRef inner, CategoryCreate body, bool lost, bool lands) -> QCoro::Task<Category> {
+                if (lost && !lands)
+                    throw HttpException(HttpException::Kind::Transport, "Connection closed");
+                auto creating = inner->createCategory(std::move(body));
+                Category made = co_await std::move(creating);
+                if (lost)
+                    throw HttpException(HttpException::Kind::Transport, "Connection closed");
+                co_return made;
+            }(inner, std::move(body), (*tries)++ == 0, lands);
+        };
+        view = show(createCategoriesSettingsView(QStringLiteral("s1"), calls, nullptr));
+        ASSERT_TRUE(waitFor([&] { return !rows(QStringLiteral("categoryRow-")).empty(); }));
+        const std::size_t before = rows(QStringLiteral("categoryRow-")).size();
+        click(find<QPushButton>(QStringLiteral("categoryAdd")));
+        ASSERT_NE(find<QWidget>(QStringLiteral("categoryPanel")), nullptr);
+        const QString name = lands ? QStringLiteral("Perdue") : QStringLiteral("Jamais partie");
+        type(QStringLiteral("categoryNameField"), name);
+        auto* save = find<QPushButton>(QStringLiteral("categorySave"));
+        click(save);
+        ASSERT_TRUE(waitFor([&] { return *tries == 1 && save->isEnabled(); }));
+        ASSERT_NE(find<QWidget>(QStringLiteral("categoryPanel")), nullptr);  // kept open with what was typed
+        click(save);
+        ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("categoryPanel")) == nullptr; }));
+        int held = 0;
+        for (const auto& category : StoresTestEnv::server().items("categories"))
+            held += category["name"] == name.toStdString() ? 1 : 0;
+        EXPECT_EQ(held, 1);
+        EXPECT_EQ(*tries, lands ? 1 : 2);
+        EXPECT_TRUE(waitFor([&] { return rows(QStringLiteral("categoryRow-")).size() == before + 1; }));
+    }
 }
 
 // The panel closed by Escape while its save is on its way, then the server

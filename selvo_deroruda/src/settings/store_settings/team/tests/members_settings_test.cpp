@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/settings/store_settings/team/team_screens.h"
 #include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
 #include "selvo_deroruda/src/shell/stores/leave_store_dialog.h"
+#include "selvo/core/http_types.h"
 #include "selvo/core/model/parse.h"
 #include "testing/stand_in/answer_gate.h"
 
@@ -93,14 +94,14 @@ TEST_F(MembersSettingsTest, AManagerSeesTheInvitationsAndRevokesAPendingOne)
     ASSERT_TRUE(waitFor([&] { return inviteLoads() == 2 && rows(QStringLiteral("inviteRow-")).size() == 1; }));
     EXPECT_EQ(server().requests("DELETE", "/stores/s1/invites/inv2").size(), 1u);
 
-    // A refused revoke says "Error".
+    // A refused revoke says why in the server's words.
     server().put("__store_invites", invite("inv2", "karim@example.dz", "2030-01-01T00:00:00.000Z"));
     server().script("DELETE", "/stores/s1/invites/inv2", {500, R"({"message":"down"})"}, 1);
     page = show(createMembersSettingsView(QStringLiteral("s1"), sdkStoreSettingsCalls(), nullptr));
     ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("inviteRow-inv2")) != nullptr; }));
     click(find<QWidget>(QStringLiteral("inviteRow-inv2"))->findChild<QPushButton*>(QStringLiteral("inviteRevoke")));
     click(find<QPushButton>(QStringLiteral("revokeInviteConfirm")));
-    ASSERT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("Error")); }));
+    EXPECT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("down")); })) << snackText().toStdString();
 }
 
 // An invitation's status and the empty list read the window's language.
@@ -175,6 +176,54 @@ TEST_F(MembersSettingsTest, InvitingAnEditorSendsTheChosenAreas)
     EXPECT_EQ(sent[0].json().dump(), R"({"email":"new@example.dz","role":"editor","scopes":["orders.read","store.members"]})");
     EXPECT_EQ(stores->state().store->members, membersBefore);
     ASSERT_TRUE(waitFor([&] { return inviteLoads() == 2; }));  // the list again
+}
+
+// An invite whose answer was lost may have been sent: the next Save looks for
+// it among the pending invitations, so the invitee gets one; one that did not
+// go is sent again.
+TEST_F(MembersSettingsTest, ASaveAfterALostInviteAnswerInvitesOnce)
+{
+    openStore(QStringLiteral("s1"));
+    for (const bool lands : {true, false}) {
+        SCOPED_TRACE(lands ? "landed" : "not landed");
+        const StoreSettingsCallsRef inner = sdkStoreSettingsCalls();
+        auto calls = std::make_shared<StoreSettingsCalls>(*inner);
+        auto tries = std::make_shared<int>(0);
+        calls->inviteMember = [inner, tries, lands](QString storeId, QString email, StoreMemberRole role,
+                                                    std::optional<std::vector<QString>> scopes) {
+            return [](StoreSettingsCallsRef inner, QString storeId, QString email, StoreMemberRole role,
+                      std::optional<std::vector<QString>> scopes, bool lost, bool lands) -> QCoro::Task<StoreInvite> {
+                if (lost && !lands)
+                    throw HttpException(HttpException::Kind::Transport, "Connection closed");
+                auto inviting = inner->inviteMember(storeId, email, role, scopes);
+                StoreInvite made = co_await std::move(inviting);
+                if (lost)
+                    throw HttpException(HttpException::Kind::Transport, "Connection closed");
+                co_return made;
+            }(inner, std::move(storeId), std::move(email), role, std::move(scopes), (*tries)++ == 0, lands);
+        };
+        page = show(createMembersSettingsView(QStringLiteral("s1"), calls, nullptr));
+        ASSERT_TRUE(waitFor([&] { return find<QPushButton>(QStringLiteral("membersAdd")) != nullptr; }));
+        click(find<QPushButton>(QStringLiteral("membersAdd")));
+        const std::string address = lands ? "lost@example.dz" : "never@example.dz";
+        auto* email = find<QLineEdit>(QStringLiteral("memberEmailField"));
+        email->setFocus();
+        QTest::keyClicks(email, QString::fromStdString(address));
+        auto* submit = find<QPushButton>(QStringLiteral("formDialogSubmit"));
+        click(submit);
+        ASSERT_TRUE(waitFor([&] {
+            auto* failed = find<QWidget>(QStringLiteral("formErrorCard"));
+            return failed && failed->isVisible() && submit->isEnabled();
+        }));
+        ASSERT_NE(find<QWidget>(QStringLiteral("addMemberDialog")), nullptr);
+        click(submit);
+        ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("addMemberDialog")) == nullptr; }));
+        int held = 0;
+        for (const auto& invitation : server().items("__store_invites"))
+            held += invitation.value("email", "") == address ? 1 : 0;
+        EXPECT_EQ(held, 1);
+        EXPECT_EQ(*tries, lands ? 1 : 2);
+    }
 }
 
 TEST_F(MembersSettingsTest, DeletingAMemberDropsTheRowWithoutReloadingTheStores)
