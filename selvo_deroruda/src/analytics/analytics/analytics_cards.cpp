@@ -337,8 +337,7 @@ void FinancialAnalyticsCard::resizeEvent(QResizeEvent* event)
     HeaderCard::resizeEvent(event);
     const bool row = width() >= 500;
     if (row != totalsInRow())
-        m_totals->setDirection(row ? (isRightToLeft() ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight)
-                                   : QBoxLayout::TopToBottom);
+        m_totals->setDirection(row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 QCoro::Task<> FinancialAnalyticsCard::fetch()

@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QEvent>
@@ -367,8 +368,9 @@ QCoro::Task<> LeaderboardView::load()
     m_error.reset();
     render();
     const QString path = QStringLiteral("/stores/") + pathSegment(m_storeId) + QStringLiteral("/leaderboard");
+    const LeaderboardPeriod period = m_period;
     QueryPairs query;
-    query.emplace_back(QStringLiteral("period"), leaderboardPeriodWire(m_period));
+    query.emplace_back(QStringLiteral("period"), leaderboardPeriodWire(period));
     // An answer for a period no longer chosen is dropped.
     auto pending = fetchCurrent(request, fetchLeaderboard(m_calls->get(path, query, request.token())));
     auto fetched = co_await std::move(pending);
@@ -376,8 +378,10 @@ QCoro::Task<> LeaderboardView::load()
         co_return;
     m_loading = false;
     m_error = fetched->error;
-    if (!m_error)
+    if (!m_error) {
         m_items = std::move(*fetched->answer);
+        m_itemsPeriod = period;
+    }
     render();
 }
 
@@ -411,7 +415,7 @@ void LeaderboardView::render()
         spinner->setObjectName(QStringLiteral("leaderboardLoading"));
         m_content->addSpacing(60);
         m_content->addWidget(spinner, 0, Qt::AlignHCenter);
-    } else if (m_error) {
+    } else if (m_error && (m_itemsPeriod != m_period || m_items.empty())) {
         auto* box = new QWidget(column);
         box->setObjectName(QStringLiteral("leaderboardError"));
         auto* layout = new QVBoxLayout(box);
@@ -429,6 +433,12 @@ void LeaderboardView::render()
         m_content->addSpacing(40);
         m_content->addWidget(box);
     } else if (!m_items.empty()) {
+        // A refresh that failed keeps the period's rows under the line that says why.
+        if (m_error) {
+            auto* failed = new RefreshFailedLine(*m_error, [this] { load(); }, column);
+            failed->setObjectName(QStringLiteral("leaderboardRefreshFailed"));
+            m_content->addWidget(failed);
+        }
         if (const auto order = podiumOrder(m_items.size()); !order.empty()) {
             auto* panel = new SelvoCard(SelvoCard::Options{.color = theme.colors.primaryContainer, .radius = 20}, column);
             panel->setObjectName(QStringLiteral("podium"));

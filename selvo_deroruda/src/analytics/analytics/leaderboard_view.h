@@ -44,6 +44,7 @@ private:
     bool m_loading = true;
     std::optional<Wording> m_error;
     std::vector<LeaderboardItem> m_items;
+    std::optional<LeaderboardPeriod> m_itemsPeriod;  // the period `m_items` were read for
     LeaderboardPeriod m_period = LeaderboardPeriod::all;
     RequestScope m_fetching;
     QLabel* m_title = nullptr;

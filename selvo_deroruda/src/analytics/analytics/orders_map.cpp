@@ -229,8 +229,7 @@ void OrdersDistributionMap::resizeEvent(QResizeEvent* event)
 void OrdersDistributionMap::render()
 {
     m_wide = width() >= 500;
-    m_layout->setDirection(m_wide ? (isRightToLeft() ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight)
-                                  : QBoxLayout::TopToBottom);
+    m_layout->setDirection(m_wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     if (m_side) {
         m_layout->removeWidget(m_side);
         discard(m_side);

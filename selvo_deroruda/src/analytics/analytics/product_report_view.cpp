@@ -278,7 +278,7 @@ private:
         if (m_list && wide == m_wide)
             return;
         m_wide = wide;
-        m_layout->setDirection(wide ? (isRightToLeft() ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight) : QBoxLayout::TopToBottom);
+        m_layout->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
         delete m_list;
         const std::size_t shown = std::min<std::size_t>(m_entries.size(), wide ? 10 : 5);
         m_list = new StateStatsSection(std::vector<WilayaCount>(m_entries.begin(), m_entries.begin() + std::ptrdiff_t(shown)),

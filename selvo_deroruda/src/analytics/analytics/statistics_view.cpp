@@ -176,8 +176,7 @@ void StatisticsView::layoutFor(int windowWidth)
 {
     const bool side = windowWidth >= 1200;
     m_sideBySide = side;
-    m_split->setDirection(side ? (isRightToLeft() ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight)
-                               : QBoxLayout::TopToBottom);
+    m_split->setDirection(side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 void StatisticsView::selectRange(const QString& key)
@@ -214,8 +213,6 @@ void StatisticsView::render()
         m_chips[i]->style()->polish(m_chips[i]);
     }
     m_mapTitle->setText(s.ordersDistribution());
-    if (m_split->direction() != QBoxLayout::TopToBottom)
-        m_split->setDirection(isRightToLeft() ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight);
 
     retireLayoutItems(m_metrics);
     QWidget* column = m_metrics->parentWidget();

@@ -30,6 +30,7 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
+#include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/date_range/date_range_picker_content.h"
 #include "testing/pointer.h"
@@ -1069,8 +1070,11 @@ TEST_F(AnalyticsApp, LeaderboardPodiumErrorsAndEmpty)
     struct Case {
         const char* body;
         const char* shown;
-    } cases[] = {{R"({"data":[]})", "leaderboardError"}, {R"([{"id":"u1","name":"A","xp":"10"}])", "leaderboardError"},
-                 {"[]", "leaderboardEmpty"}};
+    } cases[] = {// unreadable over the rows shown: the rows stay under the failure's line
+                 {R"({"data":[]})", "leaderboardRefreshFailed"}, {R"([{"id":"u1","name":"A","xp":"10"}])", "leaderboardRefreshFailed"},
+                 {"[]", "leaderboardEmpty"},
+                 // with no rows to keep, the error takes their place
+                 {R"({"data":[]})", "leaderboardError"}};
     for (const auto& c : cases) {
         server->script("GET", "/stores/s1/leaderboard", Answer{.status = 200, .body = c.body}, 1);
         runTask(view->load());
@@ -1084,6 +1088,39 @@ TEST_F(AnalyticsApp, LeaderboardPodiumErrorsAndEmpty)
     view->choosePeriod(analytics::LeaderboardPeriod::today);
     ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
     EXPECT_EQ(server->requests("GET", "/stores/s1/leaderboard").back().queryValues("period"), std::vector<std::string>{"today"});
+}
+
+// A refresh that fails keeps the period's ranking under a line saying why;
+// a period whose first read fails shows no other period's ranking.
+TEST_F(AnalyticsApp, ALeaderboardRefreshThatFailsKeepsThePeriodsRows)
+{
+    auto* view = open<analytics::LeaderboardView>(QStringLiteral("/stores/s1/leaderboard"));
+    ASSERT_TRUE(view);
+    view->choosePeriod(analytics::LeaderboardPeriod::all);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && !view->items().empty(); }));
+    const QString firstCard = QStringLiteral("rankCard_") + view->items().front().id;
+
+    server->script("GET", "/stores/s1/leaderboard", Answer::json(500, {{"message", "Ranking is being rebuilt"}}), 1);
+    QTest::mouseClick(view->findChild<QToolButton*>(QStringLiteral("leaderboardRefresh")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && view->error(); }));
+    auto* failed = view->findChild<RefreshFailedLine*>(QStringLiteral("leaderboardRefreshFailed"));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->why(), QStringLiteral("Ranking is being rebuilt"));
+    EXPECT_TRUE(view->findChild<QWidget*>(firstCard));
+    EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("leaderboardError")));
+
+    // Retry on the line reads again and drops it.
+    QTest::mouseClick(failed->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && !view->error(); }));
+    EXPECT_FALSE(view->findChild<RefreshFailedLine*>(QStringLiteral("leaderboardRefreshFailed")));
+    EXPECT_TRUE(view->findChild<QWidget*>(firstCard));
+
+    server->script("GET", "/stores/s1/leaderboard", Answer::json(500, {{"message", "Ranking is being rebuilt"}}), 1);
+    view->choosePeriod(analytics::LeaderboardPeriod::today);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && view->error(); }));
+    EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("leaderboardError")));
+    EXPECT_FALSE(view->findChild<QWidget*>(firstCard));
+    EXPECT_FALSE(view->findChild<RefreshFailedLine*>(QStringLiteral("leaderboardRefreshFailed")));
 }
 
 // A report that fails to load says so, with its title and Retry, in the window's language.
@@ -1221,6 +1258,47 @@ TEST_F(AnalyticsApp, ProductReportTimelineFollowsTheSliderDraggedOrKeyed)
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == slider(); }, 2000));
     EXPECT_EQ(slider()->value(), 1);
     EXPECT_EQ(view->findChildren<QWidget*>(QStringLiteral("statCard")).size(), 4u);
+}
+
+// The screens' side-by-side rows read from the start side: in Arabic their
+// first part (the revenue tile, the map) stands on the right. They were set
+// right to left by hand, which Qt mirrors once more into left to right.
+TEST_F(AnalyticsApp, WideRowsStartOnTheReadingSide)
+{
+    signInDemo();
+    const auto centreX = [](const QWidget* widget) {
+        return widget->mapTo(widget->window(), widget->rect().center()).x();
+    };
+    for (const char* code : {"ar", "en"}) {
+        SCOPED_TRACE(code);
+        useLanguage(code);
+        const bool rtl = std::string(code) == "ar";
+        // first before second in reading order
+        const auto readsFirst = [&](const QWidget* first, const QWidget* second) {
+            return rtl ? centreX(first) > centreX(second) : centreX(first) < centreX(second);
+        };
+
+        auto* card = place(new analytics::FinancialAnalyticsCard({.storeId = QStringLiteral("s1")}, analytics::sdkAnalyticsCalls(), fixedNow()), 900, 600);
+        ASSERT_TRUE(waitUntil([&] { return card->answer().has_value() && card->totalsInRow(); }));
+        EXPECT_TRUE(readsFirst(card->findChild<QWidget*>(QStringLiteral("totalTile0")),
+                               card->findChild<QWidget*>(QStringLiteral("totalTile1"))));
+        delete card;
+
+        server->script("POST", "/actions/analytics/getOrdersCountByField",
+                       Answer::json(200, {{"counts", {{"5", 4}, {"16", 9}}}, {"total", 13}, {"field", "shipping_state"},
+                                          {"storeId", "s1"}, {"limit", 60}, {"truncated", false}}), 1);
+        auto* map = place(new analytics::OrdersDistributionMap({.storeId = QStringLiteral("s1")}, analytics::sdkAnalyticsCalls(), fixedNow()), 900, 320);
+        ASSERT_TRUE(waitUntil([&] { return map->hasAnswer() && map->list() && map->list()->isVisible(); }));
+        EXPECT_TRUE(readsFirst(map->map(), map->list()));
+        delete map;
+
+        auto* statistics = open<analytics::StatisticsView>(QStringLiteral("/stores/s1/statistics"), 1280);
+        ASSERT_TRUE(statistics);
+        ASSERT_TRUE(waitUntil([&] { return statistics->isSideBySide(); }));
+        EXPECT_TRUE(readsFirst(statistics->findChild<QWidget*>(QStringLiteral("statisticsMap")),
+                               statistics->findChild<QWidget*>(QStringLiteral("metricsColumn"))));
+    }
+    useLanguage("en");
 }
 
 TEST_F(AnalyticsApp, StatisticsAsksNothingLaysOutByWindowAndSaysNoData)
