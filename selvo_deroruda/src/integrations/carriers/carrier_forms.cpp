@@ -6,18 +6,45 @@
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/i18n/strings_integrations.h"
 #include "selvo_deroruda/src/integrations/carriers/ecotrack_rules.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace selvo::ui::integrations {
+
+namespace {
+
+// Hidden as typed; the eye at its end shows it while the merchant asks.
+void maskWithReveal(QLineEdit* line, const QWidget* textsFrom)
+{
+    line->setEchoMode(QLineEdit::Password);
+    line->setInputMethodHints(line->inputMethodHints() | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    auto* reveal = line->addAction(QIcon(), QLineEdit::TrailingPosition);
+    reveal->setObjectName(line->objectName() + QStringLiteral("Reveal"));
+    reveal->setCheckable(true);
+    const auto show = [line, reveal](const i18n::Translations& texts) {
+        const bool shown = reveal->isChecked();
+        reveal->setIcon(glyphIcon(icons::rounded(shown ? "visibility_off" : "visibility"),
+                                  RootScope::themeOf(line).colors.onSurfaceVariant, 18));
+        reveal->setToolTip(shown ? carrierTexts(texts).hideSecret() : carrierTexts(texts).showSecret());
+    };
+    QObject::connect(reveal, &QAction::toggled, line, [line, show](bool shown) {
+        line->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+        show(RootScope::translationsOf(line));
+    });
+    showInLanguage(line, textsFrom, show);
+}
+
+}  // namespace
 
 YalidineTextField* carrierField(CarrierFieldOptions options, QWidget* parent)
 {
@@ -33,10 +60,8 @@ YalidineTextField* carrierField(CarrierFieldOptions options, QWidget* parent)
              return YalidineFieldWords{label.in(t), hint.in(t), rules};
          }},
         parent);
-    if (auto* line = field->findChild<QLineEdit*>(options.name)) {
-        if (options.masked)
-            line->setEchoMode(QLineEdit::Password);
-    }
+    if (auto* line = field->findChild<QLineEdit*>(options.name); line && options.masked)
+        maskWithReveal(line, parent);
     if (!options.note.isEmpty()) {
         auto* note = new QLabel(field);
         note->setObjectName(options.name + QStringLiteral("Note"));

@@ -40,7 +40,7 @@ struct CarrierFieldOptions {
     QString text;
     std::vector<YalidineRule> rules;
     bool live = true;     // checks itself once edited
-    bool masked = false;  // the typed text hidden
+    bool masked = false;  // a secret: hidden, with an eye (<name>Reveal) that shows it
     Wording note;         // a help line under the field
 };
 [[nodiscard]] YalidineTextField* carrierField(CarrierFieldOptions options, QWidget* parent = nullptr);

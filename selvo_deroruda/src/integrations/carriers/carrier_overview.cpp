@@ -18,6 +18,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QScrollArea>
 
 #include <QPointer>
@@ -26,6 +27,8 @@
 #include <QVBoxLayout>
 
 #include <memory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcCarrierSetup)
 
 namespace selvo::ui::integrations {
 
@@ -234,9 +237,10 @@ CarrierOverview carrierOverviewOf(const CarrierCardLayout& kind, const QWidget* 
 }
 
 QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> save, QPointer<QWidget> opener,
-                                  Store store, IntegrationsEdit edit, Wording saved,
-                                  std::function<Wording(const std::exception_ptr& failure)> failureText)
+                                  Store store, IntegrationsEdit edit, Wording saved, QString courier)
 {
+    if (!save || save->isBusy())
+        co_return;
     save->setBusy(true);
     // The panel may be closed while the save is on its way: the window still tells how it ended.
     const OutcomePlace told(panel);
@@ -257,7 +261,8 @@ QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> 
         co_return;
     }
     if (failure) {
-        told.showError(failureText(failure));
+        qCWarning(lcCarrierSetup).noquote() << courier + QStringLiteral(" settings save: ") + describeSaveFailure(failure);
+        told.showError(errorFailureWording(failure));
         co_return;
     }
     finishSettingsSave(panel, opener ? opener.data() : told.get(), stored, saved);

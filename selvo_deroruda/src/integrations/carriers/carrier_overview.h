@@ -85,14 +85,14 @@ BusyButton* buildCarrierSettingsPanel(QWidget* content, const QString& prefix, c
 void finishSettingsSave(QWidget* panel, QWidget* opener, const Store& stored, const Wording& saved);
 
 // A settings panel's Save: the edit goes through the save path (not
-// published, no report of its own) with `save` busy meanwhile; a failure shows
-// `failureText` of it (an edit refused with model::EntryGone, the courier or
-// an entry removed meanwhile: entryGone) and leaves the panel open, an answer ends in
-// finishSettingsSave. A panel closed meanwhile tells a failure over its window
-// and leaves the answer to its opener, else its window.
+// published, no report of its own) with `save` busy meanwhile; a press while
+// busy sends nothing. A failure is logged as "<courier> settings save: ..."
+// and shown as errorFailureWording (an edit refused with model::EntryGone, the
+// courier or an entry removed meanwhile: entryGone), the panel left open; an
+// answer ends in finishSettingsSave. A panel closed meanwhile tells a failure
+// over its window and leaves the answer to its opener, else its window.
 QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> save, QPointer<QWidget> opener,
-                                  Store store, IntegrationsEdit edit, Wording saved,
-                                  std::function<Wording(const std::exception_ptr& failure)> failureText);
+                                  Store store, IntegrationsEdit edit, Wording saved, QString courier);
 
 // Closes the route of `panel`, then (next turn, while `opener` lives) runs
 // `open` on the opener with the holder's current store.

@@ -33,7 +33,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -41,8 +40,6 @@
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
-
-Q_DECLARE_LOGGING_CATEGORY(lcRatesCopy)
 
 namespace selvo::ui::integrations {
 
@@ -305,7 +302,8 @@ public:
         m_token = carrierField({.name = QStringLiteral("ecotrackToken"),
                                 .label = sectionText(settingsOf, &S::apiToken),
                                 .text = member ? QString::fromStdString(member->token) : QString(),
-                                .rules = {requiredRule(), fieldRules().minLength(20)}});
+                                .rules = {requiredRule(), fieldRules().minLength(20)},
+                                .masked = true});
         auto* form = carrierColumn({m_active, m_autoSync, m_host, m_token}, 12);
         static_cast<QVBoxLayout*>(form->layout())->addStretch(1);
         m_save = buildCarrierSettingsPanel(
@@ -346,11 +344,7 @@ private:
             return t.app().integrations().ecotrack().parameters().settingsSaved();
         };
         auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_caller, store, std::move(edit), saved,
-                                          [](const std::exception_ptr& failure) -> Wording {
-                                              qCWarning(lcRatesCopy).noquote()
-                                                  << QStringLiteral("Ecotrack settings save: ") + describeSaveFailure(failure);
-                                              return [](const i18n::Translations& t) { return t.g().error(); };
-                                          });
+                                          QStringLiteral("Ecotrack"));
         co_await std::move(saving);
     }
 

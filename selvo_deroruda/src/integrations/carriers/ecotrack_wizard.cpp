@@ -142,7 +142,8 @@ public:
                                               if (text.size() != 60)
                                                   return sectionText(wizardOf, &Wizard::tokenMustBe60Characters);
                                               return std::nullopt;
-                                          }}},
+                                          }},
+                                .masked = true},
                                m_frame);
         m_email = carrierField({.name = QStringLiteral("ecotrackWizardEmail"),
                                 .label = [wizardOf](const i18n::Translations& in) { return wizardOf(in).email(); }},

@@ -235,7 +235,8 @@ void showMaystroDialog(QWidget* context, const Store& opener)
                                 .label = sectionText(dialogOf, &D::apiToken),
                                 .hint = sectionText(dialogOf, &D::yourMaystroToken),
                                 .text = member ? QString::fromStdString(member->token) : QString(),
-                                .rules = {requiredRule()}});
+                                .rules = {requiredRule()},
+                                .masked = true});
     auto* baseUrl = carrierField({.name = QStringLiteral("maystroBaseUrl"),
                                   .label = sectionText(dialogOf, &D::baseUrlOptional),
                                   .hint = maystroDefaultApiUrl(),

@@ -90,7 +90,7 @@ public:
 private:
     static QCoro::Task<> save(QPointer<MdmExpressSettingsPanelContent> self)
     {
-        if (!self->m_fields->checkRequired() || self->m_save->isBusy())
+        if (self->m_save->isBusy() || !self->m_fields->checkRequired())
             co_return;
         if (const auto message = self->m_fields->authPairFailure()) {
             showErrorSnackBar(self, *message);
@@ -105,12 +105,7 @@ private:
                                               entered.member(opened, carrierConnectionClock()()), WhenDisconnected::refuse);
         auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_opener, store, std::move(edit),
                                           [](const i18n::Translations& in) { return in.mdmExpress().parameters().settingsSaved(); },
-                                          [](const std::exception_ptr& failure) -> Wording {
-                                              qCWarning(lcCarrierSetup).noquote()
-                                                  << QStringLiteral("MDM Express settings save: ") +
-                                                         describeSaveFailure(failure);
-                                              return [](const i18n::Translations& t) { return t.g().error(); };
-                                          });
+                                          QStringLiteral("MDM Express"));
         co_await std::move(saving);
     }
 

@@ -135,11 +135,13 @@ void showYalidinExpressDialog(QWidget* context, const Store& opener)
                                 .hint = QStringLiteral("9fXk2LqP7sVb..."),
                                 .text = member ? QString::fromStdString(member->token) : QString(),
                                 .rules = {requiredRule()},
+                                .masked = true,
                                 .note = sectionText(settingsOf, &S::youCanGetItFromDeveloper)});
     auto* secret = carrierField({.name = QStringLiteral("yalidineWebhookSecret"),
                                  .label = sectionText(settingsOf, &S::webhookSecretKeyOptional),
                                  .hint = QStringLiteral("my_webhook_secret_2024..."),
                                  .text = webhookSecretOf(member),
+                                 .masked = true,
                                  .note = sectionText(settingsOf, &S::secretKeyToSecureWebhookYou)});
     auto* agentBox = new QWidget;
     auto* agentColumn = new QVBoxLayout(agentBox);

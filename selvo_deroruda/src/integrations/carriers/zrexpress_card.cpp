@@ -242,6 +242,7 @@ public:
                                  .hint = sectionText(dialogOf, &D::apiKeyHint),
                                  .text = member ? QString::fromStdString(member->apiKey) : QString(),
                                  .rules = {rules.required(), rules.minLength(20)},
+                                 .masked = true,
                                  .note = sectionText(dialogOf, &D::youCanGetItFromApi)});
         m_tenant = carrierField({.name = QStringLiteral("zrTenant"),
                                  .label = sectionText(dialogOf, &D::tenantIdXTenant),
@@ -301,9 +302,7 @@ private:
         };
         auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_opener, store, std::move(edit),
                                           [](const i18n::Translations& in) { return in.zrexpress().settings().settingsSaved(); },
-                                          [](const std::exception_ptr& failure) {
-                                              return errorFailureWording(failure);
-                                          });
+                                          QStringLiteral("ZR Express"));
         co_await std::move(saving);
     }
 

@@ -86,6 +86,7 @@ public:
                                  .hint = [dialogOf](const i18n::Translations& in) { return dialogOf(in).apiKeyHint(); },
                                  .text = member ? QString::fromStdString(member->apiKey) : QString(),
                                  .rules = {[this](const QString& text) { return validateZrApiKey(text, zrTexts(this)); }},
+                                 .masked = true,
                                  .note = [dialogOf](const i18n::Translations& in) { return dialogOf(in).youCanGetItFromApi(); }},
                                 m_frame);
         m_tenant = carrierField({.name = QStringLiteral("zrWizardTenant"),
