@@ -22,6 +22,8 @@
 #include "selvo_deroruda/src/ai/image_studio/studio_tasks.h"
 #include "selvo_deroruda/src/ai/ai_kit/model_selectors.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
+#include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
 #include "selvo_deroruda/src/shared/resources/resource_controller_base.h"
 #include "selvo_deroruda/src/shared/resources/resource_states.h"
 
@@ -224,10 +226,13 @@ private:
         StudioGenerationsController* controller = m_state->generationsController();
         if (const auto& loaded = controller->items())
             m_items = *loaded;
-        showStatus(controller->items() || !m_items.empty() ? Look::none
-                   : controller->status() == ResourceStatus::error ? Look::error
+        const bool failed = controller->status() == ResourceStatus::error;
+        const bool rows = controller->items() || !m_items.empty();
+        showStatus(rows ? Look::none
+                   : failed ? Look::error
                    : controller->status() == ResourceStatus::loading ? Look::loading
                                                                        : Look::none);
+        showRefreshFailed(failed && !m_items.empty());
         const std::vector<ImageGeneration>& items = m_items;
         const auto& s = sidebarTexts(this);
         m_create->setOptions({.title = s.sidebar().createNew(),
@@ -312,6 +317,29 @@ private:
         m_order.clear();  // lay the rows out again around it
     }
 
+    // Over the rows kept while a read of the list failed: why, with Retry.
+    void showRefreshFailed(bool failed)
+    {
+        if (!failed) {
+            if (m_refreshFailed)
+                m_refreshFailed->hide();
+            return;
+        }
+        StudioGenerationsController* controller = m_state->generationsController();
+        const Wording why = failureWording(controller->failure());
+        if (m_refreshFailed) {
+            m_refreshFailed->setWhy(why);
+        } else {
+            m_refreshFailed = new RefreshFailedLine(why, [controller = QPointer<StudioGenerationsController>(controller)] {
+                if (controller)
+                    controller->startRetry();
+            }, this);
+            m_column->insertWidget(m_status ? 1 : 0, m_refreshFailed);
+            m_order.clear();  // lay the rows out again under it
+        }
+        m_refreshFailed->show();
+    }
+
     HistoryItemWidget* rowFor(const QString& id)
     {
         if (const auto it = m_rows.find(id); it != m_rows.end())
@@ -332,6 +360,8 @@ private:
             delete item;
         if (m_status)
             m_column->addWidget(m_status);
+        if (m_refreshFailed)
+            m_column->addWidget(m_refreshFailed);
         const auto shown = [&](QWidget* widget) { return std::find(order.begin(), order.end(), widget) != order.end(); };
         for (QWidget* widget : {static_cast<QWidget*>(m_create), m_gap, static_cast<QWidget*>(m_more)})
             if (!shown(widget))
@@ -359,6 +389,7 @@ private:
     std::vector<QWidget*> m_order;
     std::vector<ImageGeneration> m_items;  // the last read, kept while the list reads again
     QWidget* m_status = nullptr;
+    RefreshFailedLine* m_refreshFailed = nullptr;  // made at the first failure over rows
     Look m_look = Look::none;
     bool m_started = false;
 };

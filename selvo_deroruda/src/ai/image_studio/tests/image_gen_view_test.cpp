@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/ai/image_studio/image_studio_state.h"
 #include "selvo_deroruda/src/ai/image_studio/studio_preview.h"
 #include "selvo_deroruda/src/ai/image_studio/studio_sidebar.h"
+#include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/ai/ai_kit/model_selectors.h"
 #include "selvo_deroruda/src/ai/ai_kit/tests/menu_checks.h"
@@ -608,6 +609,48 @@ TEST_F(ImageGenViewTest, RowsChangeInPlaceAndAnOpenVersionsMenuOutlivesARecord)
     EXPECT_TRUE(menu->isVisible());
     EXPECT_TRUE(content);
     menu->close();
+}
+
+// A read of the list that fails over rows keeps them under the kit's line
+// (the server's words, in the language shown), and Retry reads it again.
+TEST_F(ImageGenViewTest, AFailedRereadKeepsTheRowsUnderItsReasonAndRetries)
+{
+    seedGenerations();
+    openStudio(1300, 800);
+    ASSERT_TRUE(waitFor([&] { return find<QToolButton>(QStringLiteral("studioVersionsButton_ig4600")) != nullptr; }));
+    ASSERT_TRUE(waitFor([] { return testing::StoresTestEnv::followsChannel(kViewChannel); }));
+    QPointer<HistoryItemWidget> done(find<HistoryItemWidget>(QStringLiteral("studioGeneration_ig4600")));
+    server().script("GET", "/image_generations", selvo::testing::Answer::json(503, {{"message", "Gallery is resting"}}), 1);
+    const std::size_t reads = server().requests("GET", "/image_generations").size();
+    ordered_json record = server().item("image_generations", "ig4601");
+    server().broadcast(kViewChannel.toStdString(), {{"event", "updated"}, {"data", record}});
+    const auto line = [&] { return find<RefreshFailedLine>(QStringLiteral("refreshFailedLine")); };
+    ASSERT_TRUE(waitFor([&] {
+        advance(500);
+        return line() && line()->isVisible();
+    }));
+    EXPECT_GT(server().requests("GET", "/image_generations").size(), reads);
+    EXPECT_EQ(line()->why(), QStringLiteral("Gallery is resting"));
+    EXPECT_EQ(find<HistoryItemWidget>(QStringLiteral("studioGeneration_ig4600")), done.data());
+    EXPECT_TRUE(done->isVisible());
+    EXPECT_LT(line()->geometry().bottom(), done->geometry().top());  // over the rows
+
+    const QString english = line()->text();
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    advance(100);
+    EXPECT_NE(line()->text(), english);
+    EXPECT_FALSE(line()->text().isEmpty());
+    EXPECT_EQ(line()->why(), QStringLiteral("Gallery is resting"));
+
+    const std::size_t failedReads = server().requests("GET", "/image_generations").size();
+    line()->retryButton()->click();
+    ASSERT_TRUE(waitFor([&] {
+        advance(100);
+        return !line()->isVisible();
+    }));
+    EXPECT_GT(server().requests("GET", "/image_generations").size(), failedReads);
+    EXPECT_EQ(find<HistoryItemWidget>(QStringLiteral("studioGeneration_ig4600")), done.data());
+    EXPECT_TRUE(done->isVisible());
 }
 
 // The composer's ratio and output menus from the keys: Space opens each under
