@@ -236,7 +236,7 @@ void ImagePickerAndUploader::onStateChanged()
     // After `uploaded`: a form waiting for the picture sends its address.
     if (guard && wasUploading && !m_cardsUploading) {
         const auto* error = std::get_if<UploaderErrorState>(&state);
-        uploadStopped(error ? error->message : QString());
+        uploadStopped(error ? error->message.in(RootScope::translationsOf(this)) : QString());
     }
 }
 

@@ -1,5 +1,9 @@
 #include "selvo_deroruda/src/shared/media/image_upload.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_media.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
 #include "selvo_deroruda/src/shared/media/media_rules.h"
 
@@ -32,16 +36,12 @@ QCoro::Task<std::optional<QStringList>> pickImageAndUpload(QWidget* context, Can
     const MediaCallsRef calls = mediaCallsOf(context);  // read now: `context` may go while the chooser is open
     FileChooserOptions options;
     options.kind = FileChooserOptions::Kind::images;
-    std::optional<std::vector<ChosenFile>> picked;
-    try {
-        picked = co_await FileChooser::of(context)->choose(context, options);
-    } catch (const std::exception& e) {
-        qCWarning(lcImageUpload) << "File chooser failed:" << e.what();
-        co_return std::nullopt;
-    }
+    auto choosing = FileChooser::of(context)->choose(context, options);
+    const std::optional<std::vector<ChosenFile>> picked = co_await std::move(choosing);
     if (!picked)
         co_return std::nullopt;
     QStringList urls;
+    std::exception_ptr failure;
     for (const ChosenFile& file : *picked) {
         if (!file.bytes)
             continue;
@@ -51,19 +51,22 @@ QCoro::Task<std::optional<QStringList>> pickImageAndUpload(QWidget* context, Can
             urls << co_await std::move(storing);
         } catch (const std::exception& e) {
             qCInfo(lcImageUpload) << "Image upload failed:" << e.what();
+            failure = std::current_exception();
         }
     }
+    if (urls.isEmpty() && failure)
+        std::rethrow_exception(failure);
     if (urls.isEmpty())
         co_return std::nullopt;
     co_return urls;
 }
 
-QCoro::Task<std::optional<QString>> uploadImageByteToServer(MediaCallsRef calls, QByteArray bytes,
-                                                            CancelToken cancelToken, UploadProgress onProgress)
+QCoro::Task<QString> uploadImageByteToServer(MediaCallsRef calls, QByteArray bytes, CancelToken cancelToken,
+                                             UploadProgress onProgress)
 {
     const QString subtype = imageSubtypeOf(bytes);
     if (subtype.isEmpty())
-        co_return std::nullopt;
+        throw WordedFailure([](const i18n::Translations& t) { return t.app().media().imageField().fileIsNotImage(); });
     const QString name = QStringLiteral("image.") + subtype;
     try {
         auto storing = calls->storeBytes(std::move(bytes), name, std::nullopt, cancelToken, std::move(onProgress));
@@ -71,8 +74,8 @@ QCoro::Task<std::optional<QString>> uploadImageByteToServer(MediaCallsRef calls,
         co_return url;
     } catch (const std::exception& e) {
         qCInfo(lcImageUpload) << "Image bytes upload failed:" << e.what();
+        throw;
     }
-    co_return std::nullopt;
 }
 
 }  // namespace selvo::ui

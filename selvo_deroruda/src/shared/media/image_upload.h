@@ -17,15 +17,16 @@ namespace selvo::ui {
 
 // Lets the user choose one local image (the chooser above `context`) and
 // stores it through the storage upload in "stores" (the calls of `context`'s
-// scope). The stored addresses, or
-// nothing when none was chosen or stored. Never throws.
+// scope). The stored addresses, or nothing when none was chosen; when none of
+// the chosen files was stored, throws why the last one was not.
 QCoro::Task<std::optional<QStringList>> pickImageAndUpload(QWidget* context, CancelToken cancelToken,
                                                            UploadProgress onProgress = {});
 
 // Stores image bytes through `calls` as "image.<type>" (the type read from
-// the bytes) without a folder. The stored address, or nothing for unknown
-// bytes (no request) or any failure, a cancel included. Never throws.
-QCoro::Task<std::optional<QString>> uploadImageByteToServer(MediaCallsRef calls, QByteArray bytes,
+// the bytes) without a folder and gives the stored address. Throws the
+// upload's failure, a cancel included, and a WordedFailure for bytes of no
+// image type (no request).
+QCoro::Task<QString> uploadImageByteToServer(MediaCallsRef calls, QByteArray bytes,
                                                             CancelToken cancelToken, UploadProgress onProgress = {});
 
 // The image type of bytes ("png", "jpeg", "gif", "webp", ...), empty when none.

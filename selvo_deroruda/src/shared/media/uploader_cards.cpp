@@ -143,19 +143,31 @@ QLabel* cardLabel(const QString& text, const QColor& color, QWidget* parent, int
 }
 
 // A message cut to three lines with an ellipsis at the label's width.
+// Read in the window's language, again when it changes.
 class ThreeLineLabel final : public QLabel {
 public:
-    ThreeLineLabel(QString text, QWidget* parent) : QLabel(parent), m_full(std::move(text))
+    ThreeLineLabel(Wording text, QWidget* parent, const QWidget* textsFrom) : QLabel(parent)
     {
         setAlignment(Qt::AlignCenter);
         setWordWrap(true);
-        setToolTip(m_full);
+        showInLanguage(this, textsFrom, [this, text = std::move(text)](const i18n::Translations& t) {
+            m_full = text.in(t);
+            setToolTip(m_full);
+            if (isVisible())
+                fit();  // else at its first size
+        });
     }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QLabel::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit()
+    {
         const QFontMetrics metrics(font());
         const QStringList lines = m_full.split(QLatin1Char('\n'));
         QStringList kept;
@@ -166,7 +178,6 @@ protected:
         setText(kept.join(QLatin1Char('\n')));
     }
 
-private:
     QString m_full;
 };
 
@@ -484,7 +495,7 @@ QWidget* buildErrorCard(QWidget* parent, std::function<void()> onCancel, std::fu
                         const UploaderErrorState& state, double aspectRatio)
 {
     auto* card = new GlassContainer(aspectRatio, true, parent);
-    card->setObjectName(QStringLiteral("uploader-error-") + QString::number(qHash(state.message)));
+    card->setObjectName(QStringLiteral("uploader-error-") + QString::number(state.revision));
     card->onTap = onRetry;
     const auto& colors = RootScope::themeOf(parent).colors;
     auto* column = new QVBoxLayout(card);
@@ -495,7 +506,7 @@ QWidget* buildErrorCard(QWidget* parent, std::function<void()> onCancel, std::fu
     QLabel* failed = cardLabel(QString(), Qt::white, card, 16, true);
     showWording(failed, [](const i18n::Translations& t) { return t.app().media().imageField().uploadFailed(); }, parent);
     column->addWidget(failed);
-    auto* message = new ThreeLineLabel(state.message, card);
+    auto* message = new ThreeLineLabel(state.message, card, parent);
     message->setObjectName(QStringLiteral("uploaderErrorMessage"));
     QPalette palette = message->palette();
     palette.setColor(QPalette::WindowText, QColor(255, 255, 255, 217));

@@ -3,9 +3,8 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_media.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/shared/media/image_upload.h"
-#include "selvo_deroruda/src/shared/media/media_rules.h"
-#include "selvo_deroruda/src/shell/stores/stores_texts.h"
 
 #include <QWidget>
 
@@ -37,11 +36,12 @@ QCoro::Task<> UploaderCubit::upload(QWidget* context)
     const ScopedRequest request = m_uploading.start();
     emitState(UploaderUploadingState{0.0, std::nullopt});
     std::optional<QStringList> urls;
-    std::optional<QString> error;
+    std::optional<Wording> error;
     try {
-        urls = co_await pickImageAndUpload(context, request.token(), progressOf(request));
+        auto uploading = pickImageAndUpload(context, request.token(), progressOf(request));
+        urls = co_await std::move(uploading);
     } catch (...) {
-        error = media::failureText(std::current_exception(), storesTexts(this).app().media().browser().noReasonGiven());
+        error = failureWording(std::current_exception());
     }
     if (request)
         finishAttempt(std::move(urls), std::move(error));
@@ -52,24 +52,25 @@ QCoro::Task<> UploaderCubit::uploadImageByte(QByteArray bytes)
     const ScopedRequest request = m_uploading.start();
     emitState(UploaderUploadingState{0.0, std::nullopt});
     std::optional<QStringList> urls;
-    std::optional<QString> error;
+    std::optional<Wording> error;
     try {
         auto uploading = uploadImageByteToServer(mediaCallsOf(this), std::move(bytes), request.token(), progressOf(request));
-        if (const std::optional<QString> url = co_await std::move(uploading))
-            urls = QStringList{*url};
+        const QString url = co_await std::move(uploading);
+        urls = QStringList{url};
     } catch (...) {
-        error = media::failureText(std::current_exception(), storesTexts(this).app().media().browser().noReasonGiven());
+        error = failureWording(std::current_exception());
     }
     if (request)
         finishAttempt(std::move(urls), std::move(error));
 }
 
-void UploaderCubit::finishAttempt(std::optional<QStringList> urls, std::optional<QString> error)
+void UploaderCubit::finishAttempt(std::optional<QStringList> urls, std::optional<Wording> error)
 {
     if (error)
-        emitState(UploaderErrorState{*error});
+        emitState(UploaderErrorState{*error, ++m_failures});
     else if (!urls || urls->isEmpty())
-        emitState(UploaderErrorState{storesTexts(this).app().media().imageField().noImageUploaded()});
+        emitState(UploaderErrorState{
+            [](const i18n::Translations& t) { return t.app().media().imageField().noImageUploaded(); }, ++m_failures});
     else
         emitState(UploaderUploadedState{*urls, nextRevision()});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -36,8 +37,9 @@ struct UploaderUploadedState {
     bool operator==(const UploaderUploadedState&) const = default;
 };
 struct UploaderErrorState {
-    QString message;
-    bool operator==(const UploaderErrorState&) const = default;
+    Wording message;  // read in the language shown
+    int revision = 0;  // each failure its own state
+    bool operator==(const UploaderErrorState& other) const { return revision == other.revision; }
 };
 using UploaderState = std::variant<UploaderInitialState, UploaderUploadingState, UploaderUploadedState,
                                    UploaderErrorState>;
@@ -72,10 +74,11 @@ private:
     int nextRevision() { return ++m_revision; }
     // The progress of `request`'s upload, shown while it is current.
     std::function<void(qint64, qint64)> progressOf(const ScopedRequest& request);
-    void finishAttempt(std::optional<QStringList> urls, std::optional<QString> error);
+    void finishAttempt(std::optional<QStringList> urls, std::optional<Wording> error);
 
     UploaderState m_state = UploaderInitialState{};
     int m_revision = 0;
+    int m_failures = 0;
     RequestScope m_uploading;  // one upload at a time: a new one, cancel or restore aborts the last
 };
 

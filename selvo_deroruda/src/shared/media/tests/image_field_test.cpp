@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
 #include "selvo_deroruda/src/kit/core/platform/image_editor.h"
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/src/shared/media/upload_zone.h"
@@ -335,6 +336,68 @@ TEST_F(ImageField, APictureOnItsWayIsToldUntilItsUploadEnds)
     }
 }
 
+// A failed upload, of an edited picture or of a file chosen from the disk,
+// says why on the error card: the server's words, else the system's, read
+// again in the language the merchant switches to.
+TEST_F(ImageField, AFailedUploadSaysWhyInTheLanguageShown)
+{
+    const char* somethingWrong[] = {"حدث خطأ ما، يرجى المحاولة مرة أخرى.", "Une erreur s'est produite, veuillez réessayer.",
+                                    "Something went wrong, please try again."};
+    const char* notAnImage[] = {"الملف المحدد ليس صورة", "Le fichier choisi n’est pas une image",
+                                "The chosen file is not an image"};
+    const char* diskFull[] = {"disk full", "disk full", "disk full"};
+    struct Case {
+        const char* name;
+        bool chosenFromDisk;
+        QByteArray bytes;
+        std::optional<selvo::testing::Answer> answer;  // none: no upload is asked
+        const char** shown;                            // in Arabic, French and English
+    };
+    const Case cases[] = {
+        {"edited, refused with words", false, smallPngBytes(Qt::blue),
+         selvo::testing::Answer::json(500, {{"message", "disk full"}}), diskFull},
+        {"edited, refused without words", false, smallPngBytes(Qt::blue), selvo::testing::Answer::json(500, {}),
+         somethingWrong},
+        {"edited into no picture", false, QByteArray("plain text"), std::nullopt, notAnImage},
+        {"chosen from disk, refused with words", true, smallPngBytes(Qt::red),
+         selvo::testing::Answer::json(500, {{"message", "disk full"}}), diskFull},
+        {"chosen from disk, refused without words", true, smallPngBytes(Qt::red), selvo::testing::Answer::json(502, {}),
+         somethingWrong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        FakeImageEditor* editor = storeWithEditor();
+        editor->answers.push_back(c.bytes);
+        auto* chooser = static_cast<FakeFileChooser*>(scope->addHolder<FileChooser>(new FakeFileChooser));
+        chooser->answers.push_back(std::vector<ChosenFile>{{QStringLiteral("shelf.png"), c.bytes.size(), c.bytes, {}}});
+        if (c.answer)
+            server->script("POST", "/services/storage/upload", *c.answer, 1);
+        ImageFieldOptions options;
+        options.initialUrl = kInitialUrl;
+        makeField(options);
+        if (c.chosenFromDisk) {
+            field->setMediaPicker({});
+            field->chooseImage();
+        } else {
+            click(inCard<QWidget>("uploaderEdit"));
+        }
+        ASSERT_TRUE(waitUntil([&] { return cardName().startsWith(QStringLiteral("uploader-error-")); }));
+        EXPECT_EQ(server->requests("POST", "/services/storage/upload").size(), c.answer ? 1u : 0u);
+        const Language languages[] = {Language::ar, Language::fr, Language::en};
+        for (std::size_t i = 0; i < std::size(languages); ++i) {
+            SCOPED_TRACE(int(languages[i]));
+            selvo::testing::runTask(scope->setLanguage(languages[i]));
+            settle();
+            auto* message = inCard<QLabel>("uploaderErrorMessage");
+            ASSERT_NE(message, nullptr);
+            EXPECT_EQ(message->toolTip(), QString::fromUtf8(c.shown[i]));
+            EXPECT_FALSE(message->text().isEmpty());
+        }
+        TearDown();
+    }
+}
+
 // A picture dragged over the field shows the drop overlay; once dropped, its
 // upload ending after a newer choice (a picture picked from the library, the
 // picture removed, a second drop stored first) leaves the newer one: the
@@ -439,9 +502,9 @@ TEST_F(ImageField, UploadingCardShowsClampedProgressAndRunsForAnUnknownTotal)
             EXPECT_EQ(bar->value(), c.barValue);
         delete card;
     }
-    // Different messages are different cards; a long one keeps three lines.
-    QWidget* one = buildErrorCard(window.get(), {}, {}, UploaderErrorState{QStringLiteral("a")}, 1.0);
-    QWidget* five = buildErrorCard(window.get(), {}, {}, UploaderErrorState{QStringLiteral("1\n2\n3\n4\n5")}, 1.0);
+    // Each failure is a card of its own; a long message keeps three lines.
+    QWidget* one = buildErrorCard(window.get(), {}, {}, UploaderErrorState{QStringLiteral("a"), 1}, 1.0);
+    QWidget* five = buildErrorCard(window.get(), {}, {}, UploaderErrorState{QStringLiteral("1\n2\n3\n4\n5"), 2}, 1.0);
     EXPECT_NE(one->objectName(), five->objectName());
     five->resize(300, 300);
     five->show();

@@ -1,3 +1,4 @@
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/platform/file_saver.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shared/media/image_upload.h"
@@ -20,9 +21,8 @@ namespace {
 TEST(ImageUpload, BytesTravelAsImageTypeWithoutFolder)
 {
     auto& server = resetMediaServer();
-    const auto url = selvo::testing::runTask(uploadImageByteToServer(sdkMediaCalls(), smallPngBytes(), CancelToken()));
-    ASSERT_TRUE(url);
-    EXPECT_TRUE(url->endsWith(QStringLiteral("/storage/image.png"))) << url->toStdString();
+    const QString url = selvo::testing::runTask(uploadImageByteToServer(sdkMediaCalls(), smallPngBytes(), CancelToken()));
+    EXPECT_TRUE(url.endsWith(QStringLiteral("/storage/image.png"))) << url.toStdString();
     const auto requests = server.requests("POST", "/services/storage/upload");
     ASSERT_EQ(requests.size(), 1u);
     const auto parts = selvo::testing::loggedParts(requests[0].body);
@@ -30,8 +30,10 @@ TEST(ImageUpload, BytesTravelAsImageTypeWithoutFolder)
     EXPECT_EQ(parts[0].name, "file");
     EXPECT_EQ(parts[0].fileName, "image.png");
 
+    // Bytes of no image type are refused before any request.
     server.clearLog();
-    EXPECT_FALSE(selvo::testing::runTask(uploadImageByteToServer(sdkMediaCalls(), QByteArray("plain text"), CancelToken())));
+    EXPECT_THROW(selvo::testing::runTask(uploadImageByteToServer(sdkMediaCalls(), QByteArray("plain text"), CancelToken())),
+                 WordedFailure);
     EXPECT_TRUE(server.requests().empty());
 }
 
