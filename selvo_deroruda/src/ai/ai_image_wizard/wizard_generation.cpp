@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/shared/media/save_exported_image.h"
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
@@ -107,9 +108,8 @@ QCoro::Task<> ProductImagePromptWizardView::generatePreview()
     m_generationError.reset();
     changed();
 
-    const auto& e = texts().imagePromptWizard().errors();
-    const QString invalidAnswer = e.aiServiceReturnedInvalidResponse();
-    const image_wizard::ErrorTexts errorTexts{e.imageGenerationFailed()};
+    const image_wizard::ErrorTexts errorTexts{
+        [](const i18n::Translations& t) { return t.imagePromptWizard().errors().imageGenerationFailed(); }};
     std::vector<Attachment> templateAttachments(m_template->attachments.begin(), m_template->attachments.end());
     const auto labels = m_sourceLabels;
     std::vector<ProductImagePromptSource> selection = m_selected;
@@ -131,7 +131,7 @@ QCoro::Task<> ProductImagePromptWizardView::generatePreview()
     request.storeId = m_options.storeId;
 
     std::optional<QString> image;
-    std::optional<QString> failure;
+    std::optional<Wording> failure;
     try {
         auto pending = m_options.calls->generateImage(std::move(request));
         const Json answer = co_await pending;
@@ -141,7 +141,9 @@ QCoro::Task<> ProductImagePromptWizardView::generatePreview()
         } else {
             const QString id = image_wizard::textOf(answer, "id");
             if (id.isEmpty())
-                throw WizardError(invalidAnswer.toStdString());
+                throw WordedFailure([](const i18n::Translations& t) {
+                    return t.imagePromptWizard().errors().aiServiceReturnedInvalidResponse();
+                });
             if (!guard)
                 co_return;
             auto poll = pollForGeneratedImage(id);
@@ -163,9 +165,6 @@ QCoro::Task<> ProductImagePromptWizardView::generatePreview()
 QCoro::Task<QString> ProductImagePromptWizardView::pollForGeneratedImage(QString id)
 {
     // Copied out: the reads go on when the wizard has gone.
-    const auto& e = texts().imagePromptWizard().errors();
-    const QString tooLong = e.imageGenerationIsTakingTooLong();
-    const QString failed = e.imageGenerationFailed();
     Clock* clock = RootScope::clockOf(this);
     const ImageWizardCallsRef calls = m_options.calls;
     for (int read = 0; read < image_wizard::kPollReads; ++read) {
@@ -176,10 +175,15 @@ QCoro::Task<QString> ProductImagePromptWizardView::pollForGeneratedImage(QString
         const image_wizard::PollOutcome outcome = image_wizard::readGenerationRecord(record);
         if (outcome.kind == image_wizard::PollOutcome::Kind::done)
             co_return outcome.text;
-        if (outcome.kind == image_wizard::PollOutcome::Kind::failed)
-            throw WizardError((outcome.text.isEmpty() ? failed : outcome.text).toStdString());
+        if (outcome.kind == image_wizard::PollOutcome::Kind::failed) {
+            if (const QString said = image_wizard::cleanedErrorText(outcome.text, QString()); !said.isEmpty())
+                throw WordedFailure(said);
+            throw WordedFailure(
+                [](const i18n::Translations& t) { return t.imagePromptWizard().errors().imageGenerationFailed(); });
+        }
     }
-    throw WizardError(tooLong.toStdString());
+    throw WordedFailure(
+        [](const i18n::Translations& t) { return t.imagePromptWizard().errors().imageGenerationIsTakingTooLong(); });
 }
 
 QWidget* ProductImagePromptWizardView::buildApplyStep()
@@ -210,7 +214,7 @@ QWidget* ProductImagePromptWizardView::buildApplyStep()
         QFont font = title->font();
         font.setWeight(QFont::DemiBold);
         title->setFont(font);
-        auto* text = new QLabel(*m_generationError);
+        auto* text = new QLabel(m_generationError->in(texts()));
         text->setObjectName(QStringLiteral("generationErrorText"));
         text->setWordWrap(true);
         auto* retry = new QPushButton(w.actions().retry());

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/ai/ai_image_wizard/wizard_rules.h"
 
 #include "selvo/core/http_types.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 
 #include <nlohmann/json.hpp>
@@ -245,8 +246,14 @@ QString cleanedErrorText(QString text, const QString& fallback)
     return text;
 }
 
-QString generationErrorMessage(std::exception_ptr error, const ErrorTexts& texts)
+Wording generationErrorMessage(std::exception_ptr error, const ErrorTexts& texts)
 {
+    const auto cleanedOr = [&](const QString& text) -> Wording {
+        const QString cleaned = cleanedErrorText(text, QString());
+        if (cleaned.isEmpty())
+            return texts.generationFailed;
+        return cleaned;
+    };
     try {
         std::rethrow_exception(error);
     } catch (const HttpException& e) {
@@ -254,14 +261,14 @@ QString generationErrorMessage(std::exception_ptr error, const ErrorTexts& texts
         if (body.isObject()) {
             const QString server = body.contains("error") ? textOf(body, "error") : textOf(body, "message");
             if (!server.isEmpty())
-                return cleanedErrorText(server, texts.generationFailed);
+                return cleanedOr(server);
         }
         // A request that got no answer says why in the connection's words; an answer's status line says nothing.
         if (e.kind() != HttpException::Kind::BadResponse)
-            return cleanedErrorText(QString::fromUtf8(e.what()), texts.generationFailed);
+            return cleanedOr(QString::fromUtf8(e.what()));
         return texts.generationFailed;
-    } catch (const WizardError& e) {
-        return cleanedErrorText(QString::fromUtf8(e.what()), texts.generationFailed);  // worded by the wizard
+    } catch (const WordedFailure& e) {
+        return e.wording();  // worded by the wizard
     } catch (...) {
         return texts.generationFailed;
     }

@@ -6,6 +6,7 @@
 
 #include "selvo/attachments/attachment.h"
 #include "selvo/core/json.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QDateTime>
 #include <QString>
@@ -43,12 +44,6 @@ struct ProductImagePromptWizardResult final {
 };
 
 enum class ProductImagePromptStep { templateStep = 0, customize = 1, apply = 2 };
-
-// A failure the wizard raises itself; its text is shown as it stands.
-class WizardError final : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 namespace image_wizard {
 
@@ -125,10 +120,11 @@ struct PollOutcome {
 [[nodiscard]] PollOutcome readGenerationRecord(const Json& record);
 
 struct ErrorTexts {
-    QString generationFailed;  // "Image generation failed."
+    Wording generationFailed;  // "Image generation failed."
 };
-// The text shown for a failed generation.
-[[nodiscard]] QString generationErrorMessage(std::exception_ptr error, const ErrorTexts& texts);
+// What a failed generation shows: the server's words, the wizard's own
+// wording (a WordedFailure), else `texts.generationFailed`.
+[[nodiscard]] Wording generationErrorMessage(std::exception_ptr error, const ErrorTexts& texts);
 // The same rule over a text form already taken (server-given or not).
 [[nodiscard]] QString cleanedErrorText(QString text, const QString& fallback);
 

@@ -126,6 +126,13 @@ const i18n::Translations& ProductImagePromptWizardView::texts() const
     return ordersTexts(this);
 }
 
+std::optional<QString> ProductImagePromptWizardView::generationError() const
+{
+    if (!m_generationError)
+        return std::nullopt;
+    return m_generationError->in(texts());
+}
+
 QString ProductImagePromptWizardView::labelOf(const ProductImagePromptSource& source) const
 {
     return m_sourceLabels.value(source.id, source.label);

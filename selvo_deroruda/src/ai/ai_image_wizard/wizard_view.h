@@ -68,7 +68,8 @@ public:
     [[nodiscard]] const Json& propValues() const { return m_propValues; }
     [[nodiscard]] bool isGenerating() const { return m_isGenerating; }
     [[nodiscard]] bool isExporting() const { return m_isExporting; }
-    [[nodiscard]] const std::optional<QString>& generationError() const { return m_generationError; }
+    // The failure of the last generation, in the language shown.
+    [[nodiscard]] std::optional<QString> generationError() const;
     [[nodiscard]] const std::optional<QString>& generatedImageUrl() const { return m_generatedImageUrl; }
     [[nodiscard]] QString labelOf(const ProductImagePromptSource& source) const;
     [[nodiscard]] TemplatesController* templates() const { return m_templates.get(); }
@@ -149,7 +150,7 @@ private:
     bool m_showAdvanced = false;
     bool m_isGenerating = false;
     bool m_isExporting = false;
-    std::optional<QString> m_generationError;
+    std::optional<Wording> m_generationError;
     std::optional<QString> m_generatedImageUrl;
     QString m_customPrompt;
     QMap<QString, QString> m_sourceLabels;

@@ -1,6 +1,9 @@
 #include "selvo_deroruda/src/ai/ai_image_wizard/wizard_rules.h"
 
 #include "selvo/core/http_types.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/translation_table.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -157,18 +160,21 @@ HttpException rejected(const std::string& body)
 
 TEST(WizardGeneration, FailureTexts)
 {
+    const std::unique_ptr<i18n::Translations> english =
+        i18n::Translations::create(i18n::TranslationTable::parse(i18n::embeddedTable(i18n::AppLocale::en), i18n::AppLocale::en));
     const ErrorTexts texts{QStringLiteral("Image generation failed.")};
-    const auto of = [&](auto error) { return generationErrorMessage(std::make_exception_ptr(error), texts); };
+    const auto of = [&](auto error) { return generationErrorMessage(std::make_exception_ptr(error), texts).in(*english); };
     EXPECT_EQ(of(rejected(R"({"message":"Quota exceeded"})")), "Quota exceeded");
     EXPECT_EQ(of(rejected(R"({"error":"Busy","message":"ignored"})")), "Busy");
     EXPECT_EQ(of(rejected(R"({"error":""})")), "Image generation failed.");  // never the status line
     EXPECT_EQ(of(HttpException(HttpException::Kind::Transport, "Connection refused")), "Connection refused");
-    EXPECT_EQ(of(WizardError("Image generation is taking too long. Please try again.")),
+    EXPECT_EQ(of(WordedFailure(QStringLiteral("Image generation is taking too long. Please try again."))),
               "Image generation is taking too long. Please try again.");
+    EXPECT_EQ(of(rejected(R"({"message":"Exception:  "})")), "Image generation failed.");
     EXPECT_EQ(of(std::runtime_error("  Exception ")), "Image generation failed.");
     EXPECT_EQ(of(std::runtime_error("")), "Image generation failed.");
     EXPECT_EQ(of(std::runtime_error("unexpected answer shape")), "Image generation failed.");  // a program's own text
-    EXPECT_EQ(cleanedErrorText(QStringLiteral("Exception: SocketException: refused"), texts.generationFailed), "refused");
+    EXPECT_EQ(cleanedErrorText(QStringLiteral("Exception: SocketException: refused"), QString()), "refused");
 }
 
 TEST(WizardExport, NamesAndExtensions)

@@ -355,6 +355,38 @@ TEST_F(WizardViewTest, GenerationEndingsShowTheirTexts)
     shot(QStringLiteral("ai_image_wizard_failed_en"));
 }
 
+// The wizard's own wording of a failure follows a language switch; the
+// server's words stay as they came.
+TEST_F(WizardViewTest, AGenerationFailureIsReadAgainInTheNewLanguage)
+{
+    struct Case {
+        const char* name;
+        std::string answer;
+        const char* shown[3];  // in Arabic, French and English
+    };
+    const Case cases[] = {
+        {"no image and no id", R"({"status":"queued"})",
+         {"أرجعت خدمة الذكاء الاصطناعي استجابة غير صالحة.", "Le service IA a renvoyé une réponse invalide.",
+          "The AI service returned an invalid response."}},
+        {"the server's words", R"({"message":"Quota exceeded"})", {"Quota exceeded", "Quota exceeded", "Quota exceeded"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selvo::testing::runTask(scope->setLanguage(Language::en));
+        openOnVase();
+        scriptGenerate(c.answer, c.answer.find("message") != std::string::npos ? 402 : 200);
+        generate();
+        const Language languages[] = {Language::ar, Language::fr, Language::en};
+        for (std::size_t i = 0; i < std::size(languages); ++i) {
+            SCOPED_TRACE(int(languages[i]));
+            selvo::testing::runTask(scope->setLanguage(languages[i]));
+            settle();
+            EXPECT_EQ(shownError(), QString::fromUtf8(c.shown[i]));
+            EXPECT_EQ(wizard->generationError(), QString::fromUtf8(c.shown[i]));
+        }
+    }
+}
+
 TEST_F(WizardViewTest, RetryRunsAgainAndTheStandInCompletesAfterAFewReads)
 {
     openOnVase();
