@@ -634,13 +634,17 @@ TEST_F(ImageGenViewTest, AFailedRereadKeepsTheRowsUnderItsReasonAndRetries)
     EXPECT_EQ(find<HistoryItemWidget>(QStringLiteral("studioGeneration_ig4600")), done.data());
     EXPECT_TRUE(done->isVisible());
     EXPECT_LT(line()->geometry().bottom(), done->geometry().top());  // over the rows
+    shot(QStringLiteral("image_studio_refresh_failed_en"));
 
     const QString english = line()->text();
-    selvo::testing::runTask(scope->setLanguage(Language::fr));
-    advance(100);
-    EXPECT_NE(line()->text(), english);
-    EXPECT_FALSE(line()->text().isEmpty());
-    EXPECT_EQ(line()->why(), QStringLiteral("Gallery is resting"));
+    for (const Language language : {Language::fr, Language::ar}) {
+        selvo::testing::runTask(scope->setLanguage(language));
+        advance(100);
+        EXPECT_NE(line()->text(), english);
+        EXPECT_FALSE(line()->text().isEmpty());
+        EXPECT_EQ(line()->why(), QStringLiteral("Gallery is resting"));
+        shot(QStringLiteral("image_studio_refresh_failed_") + i18n::languageCode(language));
+    }
 
     const std::size_t failedReads = server().requests("GET", "/image_generations").size();
     line()->retryButton()->click();
