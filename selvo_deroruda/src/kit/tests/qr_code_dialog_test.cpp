@@ -1,3 +1,4 @@
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/qr_code_dialog.h"
 
@@ -61,6 +62,46 @@ TEST_F(QrDialog, copyPutsTheDataNotTheShownValueOnTheClipboardAndStaysOpen)
         EXPECT_EQ(toast->text(), QStringLiteral("Copied successfully"));
         click(find<QPushButton>("qrCloseButton"));
         advance(300);
+        EXPECT_EQ(topRoute(), nullptr);
+    }
+}
+
+// Enter presses the filled Close, the dialog's main action, unless the focus
+// stands on Copy; Escape closes it too.
+TEST_F(QrDialog, enterAndEscapeCloseIt)
+{
+    struct Case {
+        const char* name;
+        const char* focus;  // none: where the dialog put it
+        Qt::Key key;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"Enter as it opens", nullptr, Qt::Key_Return, false},
+        {"keypad Enter as it opens", nullptr, Qt::Key_Enter, false},
+        {"Escape", nullptr, Qt::Key_Escape, false},
+        {"Enter on Copy", "qrCopyButton", Qt::Key_Return, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QGuiApplication::clipboard()->setText(QString());
+        openQr();
+        ASSERT_NE(topRoute(), nullptr);
+        EXPECT_TRUE(isMainAction(find<QPushButton>("qrCloseButton")));
+        if (c.focus) {
+            auto* w = find<QWidget>(QString::fromLatin1(c.focus));
+            ASSERT_NE(w, nullptr);
+            w->setFocus(Qt::TabFocusReason);
+        }
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        QTest::keyClick(target, c.key);
+        advance(300);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().isEmpty(), !c.copied);
+        if (c.copied) {
+            EXPECT_NE(topRoute(), nullptr) << "Copy closed the dialog";
+            click(find<QPushButton>("qrCloseButton"));
+            advance(300);
+        }
         EXPECT_EQ(topRoute(), nullptr);
     }
 }

@@ -233,6 +233,7 @@ void QRCodeDialog::build()
     showWording(closeButton, kitWording(&KitTexts::close), this);
     closeButton->setObjectName(QStringLiteral("qrCloseButton"));
     closeButton->setProperty("variant", QStringLiteral("filled"));
+    markMainAction(closeButton);  // Enter closes, unless it stands on Copy
     connect(closeButton, &QPushButton::clicked, this, [this] {
         if (Route* r = Route::of(this))
             r->dismiss();

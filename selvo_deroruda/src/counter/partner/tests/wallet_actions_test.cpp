@@ -11,6 +11,7 @@
 #include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/stand_in_png.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
@@ -130,6 +131,15 @@ TEST_F(WalletActionsTest, TheReceiveCodeShowsTheIdAndCopiesTheWholeCode)
     topRoute()->dismiss();
     advance(400);
     EXPECT_TRUE(task.isReady());
+
+    // Enter as it opens closes it, as its filled Close does.
+    auto again = partner::showQRCodeDisplayDialog(window.get(), QStringLiteral("u1"));
+    advance(400);
+    ASSERT_NE(topRoute(), nullptr);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Return);
+    advance(400);
+    EXPECT_EQ(topRoute(), nullptr);
+    EXPECT_TRUE(again.isReady());
 }
 
 TEST_F(WalletActionsTest, TheCardFollowsTheSignedInUserAndTheWalletFeature)
