@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/orders/order_form/order_form_state.h"
 #include "selvo_deroruda/src/orders/order_form/order_form_view.h"
@@ -32,6 +33,55 @@ OrderFormPane::OrderFormPane(Hooks hooks, QWidget* parent) : QWidget(parent), m_
     closeOnEscape(this, [this] { escape(); });
     // One column of sections: Tab reads each header row from its start side (Add before the arrow).
     setReadingTabOrder(this, {{this}});
+    // Another page, a store switch, the window's close: typed edits are asked about first.
+    askBeforeLeavingEdits(this, [this] { return hasEdits(); });
+}
+
+bool OrderFormPane::hasEdits() const
+{
+    return m_form && m_form != m_dropAgreed && m_form->state().saveStatus() != SaveStatus::inProgress &&
+           m_form->state().hasEdits();
+}
+
+void OrderFormPane::dropFormThen(std::function<void()> drop)
+{
+    if (!drop)
+        return;
+    if (!hasEdits()) {
+        drop();
+        return;
+    }
+    if (m_asking)
+        return;
+    auto task = askThenDrop(std::move(drop));
+    Q_UNUSED(task);
+}
+
+QCoro::Task<> OrderFormPane::askThenDrop(std::function<void()> drop)
+{
+    m_asking = true;
+    QPointer<OrderFormPane> pane(this);
+    QPointer<CreateOrUpdateOrderForm> asked = m_form;
+    auto asking = askToLeaveEdits(this);
+    const bool leave = co_await std::move(asking);
+    if (!pane)
+        co_return;
+    m_asking = false;
+    if (!leave || m_form != asked)
+        co_return;  // kept, or another form stands there meanwhile
+    m_dropAgreed = asked;
+    drop();
+}
+
+void OrderFormPane::closeWith(const std::function<void()>& hook)
+{
+    if (!hook)
+        return;
+    if (!m_order) {
+        hook();  // a new order's form stays, with what was typed in it
+        return;
+    }
+    dropFormThen(hook);
 }
 
 void OrderFormPane::present(const std::optional<Order>& order, bool wide)
@@ -114,10 +164,7 @@ OrderFormPane::BarControls OrderFormPane::barControls()
             cancel->setObjectName(QStringLiteral("formCancelButton"));
             cancel->setProperty("variant", QStringLiteral("filled"));
             cancel->setIcon(glyphIcon(icons::close(), theme.colors.onPrimary, 18));
-            connect(cancel, &QPushButton::clicked, this, [this] {
-                if (m_hooks.onCancel)
-                    m_hooks.onCancel();
-            });
+            connect(cancel, &QPushButton::clicked, this, [this] { closeWith(m_hooks.onCancel); });
             controls.action = cancel;
         }
         return controls;
@@ -134,10 +181,7 @@ OrderFormPane::BarControls OrderFormPane::barControls()
     close->setObjectName(QStringLiteral("sheetClose"));
     close->setAutoRaise(true);
     close->setIcon(glyphIcon(icons::close(), theme.colors.onSurface, 20));
-    connect(close, &QToolButton::clicked, this, [this] {
-        if (m_hooks.onClose)
-            m_hooks.onClose();
-    });
+    connect(close, &QToolButton::clicked, this, [this] { closeWith(m_hooks.onClose); });
     controls.action = close;
     return controls;
 }
@@ -152,10 +196,10 @@ void OrderFormPane::setSheetSize(double size)
 
 void OrderFormPane::escape()
 {
-    if (!m_wide && m_hooks.onClose)
-        m_hooks.onClose();
-    else if (m_wide && m_order && m_hooks.onCancel)
-        m_hooks.onCancel();
+    if (!m_wide)
+        closeWith(m_hooks.onClose);
+    else if (m_order)
+        closeWith(m_hooks.onCancel);
 }
 
 void OrderFormPane::paintEvent(QPaintEvent*)

@@ -2,6 +2,8 @@
 
 #include "selvo/orders/order.h"
 
+#include <QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -37,6 +39,12 @@ public:
     void setSheetSize(double size);
     [[nodiscard]] CreateOrUpdateOrderForm* form() const { return m_form; }
     [[nodiscard]] bool isWideMode() const { return m_wide; }
+    // Whether the form holds typed edits a drop would lose (a form saving goes
+    // on out of view, and one the merchant agreed to drop no longer counts).
+    [[nodiscard]] bool hasEdits() const;
+    // Runs `drop` (what lets the form go) at once when the form holds no
+    // edits, else only once the merchant confirmed the leave question.
+    void dropFormThen(std::function<void()> drop);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,6 +61,9 @@ private:
     void letGo(CreateOrUpdateOrderForm* form);
     // Escape closes as the pane's close or Cancel button does.
     void escape();
+    // The close or Cancel button: it drops the form of an order, never a new one.
+    void closeWith(const std::function<void()>& hook);
+    QCoro::Task<> askThenDrop(std::function<void()> drop);
 
     Hooks m_hooks;
     CreateOrUpdateOrderForm* m_form = nullptr;
@@ -61,6 +72,8 @@ private:
     bool m_built = false;
     double m_sheetSize = 0;
     QToolButton* m_toggle = nullptr;
+    QPointer<CreateOrUpdateOrderForm> m_dropAgreed;
+    bool m_asking = false;
 };
 
 }  // namespace selvo::ui

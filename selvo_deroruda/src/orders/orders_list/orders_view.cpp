@@ -694,6 +694,16 @@ void OrdersView::animateSheet(double to, std::function<void()> then)
 
 void OrdersView::handleFocus(const OrderRef& order)
 {
+    // Another order, or this one again, lets the form go: typed edits are asked about first.
+    QPointer<OrdersView> self(this);
+    m_pane->dropFormThen([self, order] {
+        if (self)
+            self->focusOrToggle(order);
+    });
+}
+
+void OrdersView::focusOrToggle(const OrderRef& order)
+{
     if (!m_focused || (*m_focused)->id != order->id) {
         // The sheet rises with the chosen order's form: one that rose with
         // another form made its fields anew once up, under the user's keys.

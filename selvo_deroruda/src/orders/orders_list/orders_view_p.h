@@ -50,7 +50,8 @@ public:
     void setSearchText(const QString& text);
     // The couriers' syncs through the holder (`force`: asked by the user).
     QCoro::Task<> syncOrders(bool force = false);
-    // Opens `order` in the form, or closes it when it is the focused one.
+    // Opens `order` in the form, or closes it when it is the focused one
+    // (typed edits in the form asked about first).
     void handleFocus(const OrderRef& order);
     void handleSelection(const OrderRef& order);
     void clearSelection();
@@ -100,6 +101,7 @@ private:
     void openPhone(const OrderRef& order, const QString& scheme);
     void animateSheet(double to, std::function<void()> then = {});
     void presentForm();
+    void focusOrToggle(const OrderRef& order);
     void addOrder();
     void buildToolbar();
     [[nodiscard]] std::optional<std::string> signedInUserId() const;

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/orders/order_form/order_form_state.h"
 #include "selvo_deroruda/src/orders/order_form/order_form_view.h"
 #include "selvo_deroruda/src/orders/order_form/order_item_card.h"
+#include "selvo_deroruda/src/orders/orders_list/order_form_pane.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/i18n/app_locale.h"
@@ -394,6 +395,51 @@ TEST_F(AppFixture, AnOrderPageWithEditsAsksBeforeEveryWayOut)
     router.go(QStringLiteral("/stores/s1/analytics"));
     EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/analytics")));
     EXPECT_EQ(leaveAnswer("confirmCancel"), nullptr);
+}
+
+// The form beside the orders list holds what was typed too: leaving the list,
+// by the side bar, a store switch or the window's close, asks first.
+TEST_F(AppFixture, TheOrdersListsSideFormWithEditsAsksBeforeThePageGoes)
+{
+    useLanguage("en");
+    signInDemo();
+    auto& router = *AppFixture::application->router();
+    const QSize before = AppFixture::window->size();
+    auto restore = qScopeGuard([&] { AppFixture::window->resize(before); });
+    AppFixture::window->resize(1800, 900);  // wide, beside the side bar: the form stands beside the list
+    const QString list = QStringLiteral("/stores/s1/orders");
+    router.go(list);
+    QPointer<CreateOrUpdateOrderForm> form;
+    ASSERT_TRUE(waitUntil([&] {
+        form = visible<CreateOrUpdateOrderForm>();
+        return form && qobject_cast<OrderFormPane*>(form->parentWidget()) && settleStorePage(list);
+    }, 8000)) << "no side form beside the list";
+    form->setSectionOpen(QStringLiteral("customer"), true);
+    QPointer<QLineEdit> name;
+    ASSERT_TRUE(waitUntil([&] { return (name = visible<QLineEdit>(QStringLiteral("customerName"))) != nullptr; }));
+    name->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(name, QStringLiteral("Amina"));
+
+    const std::vector<std::pair<const char*, std::function<void()>>> waysOut = {
+        {"the side bar", [&] { router.go(QStringLiteral("/stores/s1/analytics")); }},
+        {"a store switch", [&] { router.go(QStringLiteral("/stores/s2/orders")); }},
+        {"the window's close", [] { AppFixture::window->close(); }},
+    };
+    for (const auto& [way, leave] : waysOut) {
+        SCOPED_TRACE(way);
+        leave();
+        ASSERT_TRUE(waitUntil([] { return leaveAnswer("confirmCancel") != nullptr; })) << "no question";
+        leaveAnswer("confirmCancel")->click();
+        ASSERT_TRUE(waitUntil([&] { return leaveAnswer("confirmCancel") == nullptr && !router.isAskingToLeave(); }));
+        EXPECT_EQ(router.location(), list);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->state().values().customerName, QStringLiteral("Amina"));
+        EXPECT_TRUE(AppFixture::window->isVisible());
+    }
+    router.go(QStringLiteral("/stores/s1/analytics"));
+    ASSERT_TRUE(waitUntil([] { return leaveAnswer("confirmAccept") != nullptr; }));
+    leaveAnswer("confirmAccept")->click();
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/analytics")));
 }
 
 // A language switch while the merchant types: each field keeps its text, and

@@ -15,6 +15,8 @@
 #include "selvo_deroruda/src/orders/state/orders_bloc.h"
 #include "selvo_deroruda/src/orders/state/orders_filter_bar.h"
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter_dialog.h"
+#include "selvo_deroruda/src/orders/order_form/order_form_state.h"
+#include "selvo_deroruda/src/orders/order_form/order_form_view.h"
 #include "selvo_deroruda/src/orders/orders_list/order_form_pane.h"
 #include "selvo_deroruda/src/orders/orders_list/order_rows_view.h"
 #include "selvo_deroruda/src/orders/orders_list/orders_view_p.h"
@@ -29,10 +31,12 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 
 namespace selvo::ui::testing {
@@ -187,6 +191,22 @@ public:
         ASSERT_TRUE(r);
         QTest::mouseClick(view->rows()->viewport(), Qt::LeftButton, {}, QPoint(r->center().x(), r->top() + 60));
         advance(400);
+    }
+    // Taps the order and types "Mme " before its customer's name in its form: the field typed in.
+    QLineEdit* typeBeforeTheCustomerName(OrdersView* view, const std::string& id)
+    {
+        tap(view, id);
+        CreateOrUpdateOrderForm* form = view->formPane()->form();
+        if (!form || !form->state().order())
+            return nullptr;
+        form->setSectionOpen(QStringLiteral("customer"), true);
+        auto* name = form->findChild<QLineEdit*>(QStringLiteral("customerName"));
+        if (!name)
+            return nullptr;
+        name->setFocus(Qt::TabFocusReason);
+        name->setCursorPosition(0);
+        QTest::keyClicks(name, QStringLiteral("Mme "));
+        return name;
     }
 };
 

@@ -571,15 +571,9 @@ TEST_F(OrdersViewTest, WhatIsTypedInTheOrderFormSurvivesAResizeAcrossTheBreakpoi
     seedOrders({orderJson("o3060", "pending", 5)});
     OrdersView* view = openOrders(1400, 800);
     ASSERT_TRUE(view->isWideLayout());
-    tap(view, "o3060");
-    QPointer<CreateOrUpdateOrderForm> form = view->formPane()->form();
-    ASSERT_TRUE(form && form->state().order());
-    form->setSectionOpen(QStringLiteral("customer"), true);
-    QPointer<QLineEdit> name = form->findChild<QLineEdit*>(QStringLiteral("customerName"));
+    QPointer<QLineEdit> name = typeBeforeTheCustomerName(view, "o3060");
     ASSERT_TRUE(name);
-    name->setFocus(Qt::TabFocusReason);
-    name->setCursorPosition(0);
-    QTest::keyClicks(name, QStringLiteral("Mme "));
+    QPointer<CreateOrUpdateOrderForm> form = view->formPane()->form();
     const QString typed = QStringLiteral("Mme Client o3060");
     ASSERT_EQ(name->text(), typed);
     const auto kept = [&](const char* when) {
@@ -608,6 +602,72 @@ TEST_F(OrdersViewTest, WhatIsTypedInTheOrderFormSurvivesAResizeAcrossTheBreakpoi
     EXPECT_EQ(name->cursorPosition(), 3);
     EXPECT_EQ(view->formPane()->findChild<QToolButton*>(QStringLiteral("sheetClose")), nullptr);
     EXPECT_NE(view->formPane()->findChild<QPushButton*>(QStringLiteral("formCancelButton")), nullptr);
+}
+
+// Typed in an order's form beside the list or in the sheet: every way that
+// lets the form go asks first; Cancel keeps the form with what was typed,
+// Confirm goes on. A form nothing was typed in goes without a question.
+TEST_F(OrdersViewTest, AnOrdersFormWithEditsAsksBeforeItIsLetGo)
+{
+    seedOrders({orderJson("o3070", "pending", 5), orderJson("o3071", "pending", 6)});
+    struct Case {
+        const char* name;
+        int width;
+        std::function<void(OrdersView*)> leave;
+        const char* focusedAfter;  // none: no order focused once left
+    };
+    const auto escapeInTheForm = [](OrdersView* view) {
+        QTest::keyClick(view->formPane()->findChild<QLineEdit*>(QStringLiteral("customerName")), Qt::Key_Escape);
+    };
+    const Case cases[] = {
+        {"Cancel", 1400, [&](OrdersView* view) { click(view->formPane()->findChild<QPushButton*>(QStringLiteral("formCancelButton"))); }, nullptr},
+        {"Escape beside the list", 1400, escapeInTheForm, nullptr},
+        {"another order", 1400, [&](OrdersView* view) { tap(view, "o3071"); }, "o3071"},
+        {"the same order again", 1400, [&](OrdersView* view) { tap(view, "o3070"); }, nullptr},
+        {"the sheet's close", 1000, [&](OrdersView* view) { click(view->formPane()->findChild<QToolButton*>(QStringLiteral("sheetClose"))); }, nullptr},
+        {"Escape in the sheet", 1000, escapeInTheForm, nullptr},
+        {"another order under the sheet", 1000, [&](OrdersView* view) { tap(view, "o3071"); }, "o3071"},
+    };
+    const auto answer = [&](const char* name) {
+        ASSERT_TRUE(waitFor([&] { return find<QPushButton>(QString::fromLatin1(name)) != nullptr; }, 5000)) << "no question";
+        click(find<QPushButton>(QString::fromLatin1(name)));
+        advance(400);
+        ASSERT_TRUE(waitFor([&] { advance(50); return find<QPushButton>(QString::fromLatin1(name)) == nullptr; }));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrdersView* view = openOrders(c.width, 800);
+        QPointer<QLineEdit> name = typeBeforeTheCustomerName(view, "o3070");
+        ASSERT_TRUE(name);
+        QPointer<CreateOrUpdateOrderForm> form = view->formPane()->form();
+        ASSERT_TRUE(form->state().hasEdits());
+
+        c.leave(view);
+        answer("confirmCancel");
+        EXPECT_EQ(view->formPane()->form(), form.data()) << "the form went";
+        ASSERT_TRUE(form && name);
+        EXPECT_EQ(name->text(), QStringLiteral("Mme Client o3070"));
+        ASSERT_TRUE(view->focusedOrder());
+        EXPECT_EQ((*view->focusedOrder())->id, "o3070");
+
+        c.leave(view);
+        answer("confirmAccept");
+        advance(400);
+        if (c.focusedAfter) {
+            ASSERT_TRUE(view->focusedOrder());
+            EXPECT_EQ((*view->focusedOrder())->id, c.focusedAfter);
+        } else {
+            EXPECT_FALSE(view->focusedOrder());
+        }
+    }
+
+    // Nothing typed: another order takes the form at once.
+    OrdersView* view = openOrders(1400, 800);
+    tap(view, "o3070");
+    tap(view, "o3071");
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("confirmCancel")), nullptr);
+    ASSERT_TRUE(view->focusedOrder());
+    EXPECT_EQ((*view->focusedOrder())->id, "o3071");
 }
 
 // The side form let go while its save is on its way (its row tapped again)
