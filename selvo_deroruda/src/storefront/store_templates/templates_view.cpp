@@ -382,6 +382,7 @@ void TemplatesView::setStoreId(QString storeId)
     if (storeId == m_storeId)
         return;
     m_storeId = std::move(storeId);
+    m_installingId.reset();  // an install on its way is the other store's
     m_marketplace.clear();
     m_own.clear();
     m_category.reset();
@@ -423,18 +424,30 @@ QCoro::Task<> TemplatesView::install(StoreTemplate storeTemplate)
     }
     if (failure) {
         // The server's own messages for a refused install, else ours.
-        showErrorSnackBar(this, saveFailureText(failure, viewTexts(this).messages().installFailed()));
-    } else {
+        if (showsStore(storeId))
+            showErrorSnackBar(this, saveFailureText(failure, viewTexts(this).messages().installFailed()));
+    } else if (storeId == m_storeId) {
         auto reload = loadMarketplace();
         co_await std::move(reload);
         if (!guard)
             co_return;
-        showSnackBar(this, [](const i18n::Translations& t) {
-            return t.templates().messages().templateInstalledSuccessfully();
-        });
+        if (showsStore(storeId))
+            showSnackBar(this, [](const i18n::Translations& t) {
+                return t.templates().messages().templateInstalledSuccessfully();
+            });
     }
-    m_installingId.reset();
+    if (storeId == m_storeId)
+        m_installingId.reset();
     render();
+}
+
+bool TemplatesView::showsStore(const QString& storeId) const
+{
+    // Another store chosen meanwhile: an outcome told now would read as that store's.
+    if (storeId != m_storeId)
+        return false;
+    const std::optional<Store>& current = m_stores ? m_stores->state().store : std::nullopt;
+    return !current || QString::fromStdString(current->id) == storeId;
 }
 
 void TemplatesView::goCustomize()

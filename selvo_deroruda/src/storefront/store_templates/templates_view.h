@@ -70,6 +70,8 @@ private:
     void render();
     [[nodiscard]] std::optional<Store> routeStore() const;
     [[nodiscard]] std::optional<Store> storeWithId(const QString& storeId) const;
+    // Whether the screen still shows `storeId`: the one it was made for, and the current store.
+    [[nodiscard]] bool showsStore(const QString& storeId) const;
     [[nodiscard]] QString loadFailureText() const;
     void goCustomize();
     void showBetaDialog();

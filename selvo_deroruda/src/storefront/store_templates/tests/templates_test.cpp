@@ -302,6 +302,37 @@ TEST_F(TemplatesViewTest, AFailedInstallShowsTheFailureAndReloadsNothing)
     }
 }
 
+// Another store chosen while an install is on its way: the install's outcome,
+// told then, would read as the new store's; it is told only while its store is shown.
+TEST_F(TemplatesViewTest, AnInstallEndingAfterAStoreSwitchIsNotToldOverTheOtherStore)
+{
+    struct Case {
+        const char* name;
+        const char* id;
+        std::optional<Answer> answer;  // none: the stand-in installs it
+    };
+    const Case cases[] = {
+        {"installed", "st7101", std::nullopt},
+        {"refused", "st7102", Answer::json(422, {{"errors", ordered_json::array({{{"message", "Template unavailable"}}})}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chooseStore("s1");
+        TemplatesView* view = openView();
+        const std::string install = std::string("/store_templates/") + c.id + "/install";
+        selvo::testing::AnswerGate gate;
+        server().route("POST", install, gate.holdThenAnswer(c.answer));
+        auto task = view->install(shownTemplate(view, c.id));
+        ASSERT_TRUE(waitFor([&] { return !server().requests("POST", install).empty(); }));
+        ASSERT_TRUE(setCurrentStore("s2"));
+        gate.open();
+        ASSERT_TRUE(waitFor([&] { return !view->installingId(); }));
+        advance(400);
+        EXPECT_EQ(snackText(), QString()) << "told over s2";
+        EXPECT_EQ(server().requests("POST", install).size(), 1u);
+    }
+}
+
 // An install the server carried out whose answer was lost is found on the
 // store read again: the merchant is told it is installed and the grid shows
 // it as the store's, so a second install is not asked for.
