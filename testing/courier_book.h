@@ -32,6 +32,7 @@ struct CourierScript {
     bool dropConnection = false;                // answer headers, then cut the connection
     bool create = true;                         // create the parcels (2xx only)
     std::set<std::string> omit;                 // references left out of a bulk answer (still created)
+    std::optional<int> doneFirst;               // Ecotrack's deleteMany: only its first n, then answers `status`
 };
 
 class CourierBook {

@@ -77,8 +77,11 @@ Answer courierAnswer(const std::string& courier, const std::string& operation,
 {
     const CourierScript script = courierBook().nextScript(courier, operation).value_or(CourierScript{});
     ordered_json body;
-    if (script.status >= 200 && script.status <= 299 && script.create)
+    const bool succeeds = script.status >= 200 && script.status <= 299;
+    if ((succeeds && script.create) || script.doneFirst)
         body = make(script);
+    if (!succeeds)
+        body = ordered_json();  // carried out in part, answered as the failure it is
     if (script.body)
         body = *script.body;
     Answer answer = Answer::json(script.status, body);
@@ -177,10 +180,12 @@ Answer courierOther(StandInServer& server, const CourierShape& shape, const std:
             return ordered_json{{"url", labels + tail.substr(7, tail.size() - 13) + ".pdf"}};
         });
     if (shape.name == "ecotrack" && tail == "orders/deleteMany")
-        return courierAnswer(shape.name, "deleteMany", [&](const CourierScript&) {
+        return courierAnswer(shape.name, "deleteMany", [&](const CourierScript& script) {
             ordered_json results = ordered_json::array();
             int succeeded = 0;
             for (const auto& t : body.value("trackings", ordered_json::array())) {
+                if (script.doneFirst && int(results.size()) >= *script.doneFirst)
+                    break;
                 const bool ok = t.is_string();
                 if (ok) {
                     courierBook().cancel(shape.name, t.get<std::string>());

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/orders/order_delivery_menus/delivery_menus_parts.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QLabel>
@@ -85,37 +86,59 @@ struct BulkUnlinkJob {
     UnlinkMany unlinkMany;
     Store store;
     std::vector<Order> orders;
-    QString failedPattern;
-    QString successPattern;
 };
 
-void reportCounts(const BulkUnlinkJob& job, std::int64_t succeeded, std::int64_t failed)
+// The counted notice, read in the language shown as it shows; the selection is
+// cleared while the screen stands.
+void reportCounts(const BulkUnlinkJob& job, const OutcomePlace& place, std::int64_t succeeded, std::int64_t failed)
 {
-    if (!job.context)
-        return;
+    const QString done = QString::number(succeeded);
     if (failed != 0)
-        showErrorSnackBar(job.context, i18n::fillTokens(job.failedPattern, {{u"successCount", QString::number(succeeded)},
-                                                                            {u"failCount", QString::number(failed)}}));
+        place.showError([done, failing = QString::number(failed)](const i18n::Translations& t) {
+            return i18n::fillTokens(t.ordersView().deliveryServices().linkCancelledForOrderFailed(),
+                                    {{u"successCount", done}, {u"failCount", failing}});
+        });
     else
-        showSuccessSnackBar(job.context, i18n::fillTokens(job.successPattern, {{u"count", QString::number(succeeded)}}));
-    if (job.clearSelection)
+        place.showSuccess([done](const i18n::Translations& t) {
+            return i18n::fillTokens(t.ordersView().deliveryServices().linkCancelledSuccessfullyForOrder(),
+                                    {{u"count", done}});
+        });
+    if (job.context && job.clearSelection)
         job.clearSelection();
 }
 
-// Never fails towards the dialog: every outcome is a notice.
+// A failed cancel of several links: how many of all went before it stopped, when some did.
+Wording bulkUnlinkFailure(const std::exception_ptr& failure, std::size_t count)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const CourierUnlinkStopped& stopped) {
+        return [d = QString::number(stopped.done), n = QString::number(count),
+                why = deliveryFailureWording(stopped.failure, QStringLiteral("\n"))](const i18n::Translations& t) {
+            return i18n::fillTokens(t.ordersView().deliveryServices().linksCancelledForSomeThenStopped(),
+                                    {{u"done", d}, {u"count", n}, {u"error", why.in(t)}});
+        };
+    } catch (...) {
+        return deliveryFailureWording(failure, QStringLiteral("\n"));
+    }
+}
+
+// Never fails towards the dialog: every outcome is a notice, over the screen,
+// else the window it stood in when the screen went meanwhile.
 QCoro::Task<std::any> runBulkUnlink(BulkUnlinkJob job)
 {
+    const OutcomePlace place(job.context.data());
     if (job.unlinkMany) {
         std::exception_ptr failure;
         try {
             auto unlinking = job.unlinkMany(job.orders, job.store);
             const CourierUnlinkCounts counts = co_await std::move(unlinking);
-            reportCounts(job, counts.succeeded, counts.failed);
+            reportCounts(job, place, counts.succeeded, counts.failed);
         } catch (...) {
             failure = std::current_exception();
         }
-        if (failure && job.context)
-            showErrorSnackBar(job.context, deliveryFailureWording(failure, QStringLiteral("\n")));
+        if (failure)
+            place.showError(bulkUnlinkFailure(failure, job.orders.size()));
         co_return std::any(true);
     }
     std::int64_t succeeded = 0;
@@ -130,7 +153,7 @@ QCoro::Task<std::any> runBulkUnlink(BulkUnlinkJob job)
         }
         ++(ok ? succeeded : failed);
     }
-    reportCounts(job, succeeded, failed);
+    reportCounts(job, place, succeeded, failed);
     co_return std::any(true);
 }
 
@@ -142,7 +165,6 @@ void startBulkUnlink(QWidget* context, OrderRefs selected, std::optional<OrderRe
     const CourierDescriptor* descriptor = courierOf(context, key);
     const OrderRefs linked = selectedOrdersWith(descriptor ? descriptor->menus.linkId : nullptr, selected, visible);
     const CourierUnlinkTexts look = unlinkTextsOf(context, descriptor);
-    const auto& t = menuTexts(context).ordersView();
     if (linked.empty()) {
         const QString named = !look.named.isEmpty() ? look.named : descriptor ? descriptor->name : QString::fromStdString(key);
         showInfoSnackBar(context, [named](const i18n::Translations& t) {
@@ -156,9 +178,7 @@ void startBulkUnlink(QWidget* context, OrderRefs selected, std::optional<OrderRe
                       descriptor ? descriptor->unlink : Unlink(),
                       descriptor ? descriptor->unlinkMany : UnlinkMany(),
                       std::move(store),
-                      {},
-                      t.deliveryServices().linkCancelledForOrderFailed(),
-                      t.deliveryServices().linkCancelledSuccessfullyForOrder()};
+                      {}};
     for (const OrderRef& o : linked)
         job.orders.push_back(*o);
     const int count = int(linked.size());

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/page_routes.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -21,6 +22,7 @@
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QFontMetricsF>
@@ -311,7 +313,7 @@ private:
         m_delegate->onEdit = [this](int row) { editOrder(row, false); };
         m_delegate->onRetry = [this](int row) { editOrder(row, true); };
         m_delegate->onCopyTracking = [this](int row) { copyTracking(row); };
-        m_list = new QListView;
+        m_list = new OrderCardList;
         m_list->setObjectName(QStringLiteral("bulkOrderList"));
         m_list->setModel(m_model);
         m_list->setItemDelegate(m_delegate);
@@ -342,7 +344,7 @@ private:
         m_send = new QPushButton;
         m_send->setObjectName(QStringLiteral("bulkSend"));
         m_send->setProperty("variant", QStringLiteral("filled"));
-        connect(m_send, &QPushButton::clicked, this, [this] { sendAll(); });
+        connect(m_send, &QPushButton::clicked, this, [this] { m_state->sendAll(); });
         actions->addWidget(m_cancelOrClose);
         actions->addWidget(m_retryFailed);
         actions->addWidget(m_send);
@@ -360,6 +362,7 @@ private:
         const bool busy = s.isProcessing();
         // A row sent alone keeps the dialog too: Cancel stops a batch only.
         const bool singleOnly = s.isSending() && !busy;
+        m_batchRan = m_batchRan || busy;
         m_close->setEnabled(!s.isSending());
         m_cancelOrClose->setEnabled(!singleOnly);
         m_progress->setVisible(busy);
@@ -389,21 +392,40 @@ private:
         m_send->setIcon(busy ? QIcon() : glyphIcon(icons::rounded("send", true), theme.colors.onPrimary, 18));
         m_delegate->setTexts({t.retry, t.copyTracking, t.currency, t.noName});
         m_list->viewport()->update();
+        holdWhileSending(s.isSending());
     }
 
-    QCoro::Task<> sendAll()
+    // While a send runs the route stays: a store switch or a page left waits
+    // for its answers, then closes it. The end of a batch, or of any send once
+    // the page was left, is told where the dialog stood, else over its window.
+    void holdWhileSending(bool sending)
     {
-        QPointer<BulkSendDialog> guard(this);
-        co_await m_state->sendAll();
-        if (!guard)
-            co_return;
+        if (sending == m_held)
+            return;
+        m_held = sending;
+        if (sending) {
+            m_told = OutcomePlace(this);
+            setRouteWorking(this, true);
+            return;
+        }
+        const bool left = pageLeftUnder(this);
+        setRouteWorking(this, false);  // a route left by its page closes now
+        if (std::exchange(m_batchRan, false) || left)
+            tellOutcome();
+    }
+
+    void tellOutcome()
+    {
+        QWidget* place = m_told.get();
+        if (!place)
+            return;
         const BulkDialogTexts t = m_courier->texts(this, m_state.get());
         const int sent = m_state->successCount();
         const int failed = m_state->failedCount();
         if (failed == 0 && sent > 0)
-            showSnackBar(this, t.allSent, {.backgroundColor = QColor(0x2E, 0x7D, 0x32)});
+            showSnackBar(place, t.allSent, {.backgroundColor = QColor(0x2E, 0x7D, 0x32)});
         else if (failed > 0)
-            showSnackBar(this, t.someFailed, {.backgroundColor = kBulkOrange});
+            showSnackBar(place, t.someFailed, {.backgroundColor = kBulkOrange});
     }
 
     QCoro::Task<> editOrder(int row, bool andSend)
@@ -434,6 +456,9 @@ private:
     std::unique_ptr<BulkDialogCourier> m_courier;
     std::unique_ptr<BulkSendCore> m_state;
     bool m_started = false;
+    bool m_held = false;      // the route waits for a send
+    bool m_batchRan = false;  // a batch ran since the hold began
+    OutcomePlace m_told;
     QVBoxLayout* m_column;
     QWidget* m_header = nullptr;
     QLabel* m_title = nullptr;
@@ -448,7 +473,7 @@ private:
     AlertCard* m_globalError = nullptr;
     BulkRowsModel* m_model = nullptr;
     OrderCardDelegate* m_delegate = nullptr;
-    QListView* m_list = nullptr;
+    OrderCardList* m_list = nullptr;
     QPushButton* m_cancelOrClose = nullptr;
     QPushButton* m_retryFailed = nullptr;
     QPushButton* m_send = nullptr;

@@ -45,6 +45,22 @@ QCoro::Task<LinksNow> linksAsRead(DeliveryCallsRef calls, std::vector<Order> ord
     co_return now;
 }
 
+// How many of `asked` read again have lost their Ecotrack link; one that cannot be read counts as kept.
+QCoro::Task<std::int64_t> linksGone(DeliveryCallsRef calls, std::vector<Order> asked)
+{
+    std::int64_t gone = 0;
+    for (const Order& order : asked) {
+        try {
+            auto finding = calls->findOrder(QString::fromStdString(order.id));
+            const Order fresh = co_await std::move(finding);
+            if (!delivery_detail::hasText(ecotrackTrackingId(fresh)))
+                ++gone;
+        } catch (const std::exception&) {
+        }
+    }
+    co_return gone;
+}
+
 }  // namespace
 
 CourierDescriptor ecotrackCourier(DeliveryCallsRef calls)
@@ -104,13 +120,28 @@ CourierDescriptor ecotrackCourier(DeliveryCallsRef calls)
             },
             // One deleteMany of the trackings the orders' links hold now; an order whose
             // link changed since the selection showed it is not asked for and counts as failed.
+            // A failed deleteMany after some links went is a CourierUnlinkStopped.
             .unlinkMany = [calls](std::vector<Order> orders, Store store) -> QCoro::Task<CourierUnlinkCounts> {
                 EcotrackDeliveryService service(connectedMember(store.integrations.ecotrack, courier::ecotrack), calls->client,
                                                 store.id);
                 auto reading = linksAsRead(calls, std::move(orders));
                 const LinksNow now = co_await std::move(reading);
-                auto deleting = service.deleteManyOrders(labelNumbers(now.orders, ecotrackTrackingId));
-                const Json answer = co_await std::move(deleting);
+                Json answer;
+                std::exception_ptr failure;
+                try {
+                    auto deleting = service.deleteManyOrders(labelNumbers(now.orders, ecotrackTrackingId));
+                    answer = co_await std::move(deleting);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                // The platform may have cancelled some before it failed: the orders tell.
+                if (failure) {
+                    auto reading = linksGone(calls, now.orders);
+                    const std::int64_t gone = co_await std::move(reading);
+                    if (gone > 0)
+                        throw CourierUnlinkStopped(gone, failure);
+                    std::rethrow_exception(failure);
+                }
                 CourierUnlinkCounts counts = ecotrackDeleteManyCounts(answer);
                 counts.failed += now.changed;
                 co_return counts;

@@ -1,7 +1,9 @@
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_order_cards.h"
 
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/item_keys.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -11,6 +13,7 @@
 
 #include <QFontMetricsF>
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -165,6 +168,17 @@ bool hasTrailingButton(const BulkSendRow& row)
     return (row.status == BulkRowStatus::success && row.trackingCode) || row.retryable();
 }
 
+const BulkSendRow& rowOf(const QModelIndex& index)
+{
+    return static_cast<const BulkRowsModel*>(index.model())->state()->row(std::size_t(index.row()));
+}
+
+// The copy button of a sent card, at the end side of its trailing part.
+QRectF copyButton(const QRectF& trailing, Qt::LayoutDirection direction)
+{
+    return {direction == Qt::RightToLeft ? trailing.left() : trailing.right() - 32, trailing.top(), 32, 32};
+}
+
 }  // namespace
 
 int orderCardHeight(const BulkSendCore& state, int index)
@@ -297,8 +311,7 @@ void OrderCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     // Trailing action.
     const QRectF trailing = parts.trailing;
     if (row.status == BulkRowStatus::success && row.trackingCode) {
-        const QRectF button(rtl ? trailing.left() : trailing.right() - 32, trailing.top(), 32, 32);
-        paintGlyph(*p, button, icons::copy(), color, 20);
+        paintGlyph(*p, copyButton(trailing, dir), icons::copy(), color, 20);
     } else if (row.retryable()) {
         const QPainterPath pill = roundedRect(trailing, 16);
         p->fillPath(pill, withOpacity(theme.colors.secondaryContainer, 0.9));
@@ -311,6 +324,14 @@ void OrderCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     } else if (row.status == BulkRowStatus::pending) {
         const QRectF icon(rtl ? trailing.left() : trailing.right() - 24, trailing.top() + 4, 24, 24);
         paintGlyph(*p, icon, icons::rounded("edit"), theme.colors.outline, 18);
+    }
+    const auto* list = qobject_cast<const OrderCardList*>(option.widget);
+    if (list && list->currentIndex() == index && showsFocusMark(list)) {
+        if (list->keyPart() == 2 && hasTrailingButton(row))
+            paintItemFocusMark(*p, row.retryable() ? trailing : copyButton(trailing, dir).adjusted(-2, -2, 2, 2),
+                               row.retryable() ? 16 : 18, list);
+        else
+            paintItemFocusMark(*p, parts.card, 12, list);
     }
     p->restore();
 }
@@ -339,16 +360,93 @@ bool OrderCardDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QS
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton)
         return false;
-    const auto* model = static_cast<const BulkRowsModel*>(index.model());
-    const BulkSendRow& row = model->state()->row(std::size_t(index.row()));
     const int part = partAt(option.rect, index, mouse->position().toPoint(), option.direction);
-    if (part == 2 && row.retryable() && onRetry)
-        onRetry(index.row());
-    else if (part == 2 && onCopyTracking)
-        onCopyTracking(index.row());
-    else if (part == 1 && row.status != BulkRowStatus::success && row.status != BulkRowStatus::skipped && onEdit)
-        onEdit(index.row());
+    if (part != 0)
+        run(index, part);
     return part != 0;
+}
+
+bool OrderCardDelegate::hasPart(const QModelIndex& index, int part)
+{
+    const BulkSendRow& row = rowOf(index);
+    if (part == 2)
+        return hasTrailingButton(row);
+    return part == 1 && row.status != BulkRowStatus::success && row.status != BulkRowStatus::skipped;
+}
+
+void OrderCardDelegate::run(const QModelIndex& index, int part) const
+{
+    if (!hasPart(index, part))
+        return;
+    if (part == 2 && rowOf(index).retryable()) {
+        if (onRetry)
+            onRetry(index.row());
+    } else if (part == 2) {
+        if (onCopyTracking)
+            onCopyTracking(index.row());
+    } else if (onEdit) {
+        onEdit(index.row());
+    }
+}
+
+OrderCardList::OrderCardList(QWidget* parent) : QListView(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setProperty("ownFocusMark", true);
+}
+
+void OrderCardList::keyPressEvent(QKeyEvent* event)
+{
+    const int count = model() ? model()->rowCount() : 0;
+    auto* cards = qobject_cast<OrderCardDelegate*>(itemDelegate());
+    if (count == 0 || !cards) {
+        QListView::keyPressEvent(event);
+        return;
+    }
+    const int at = currentIndex().isValid() ? currentIndex().row() : 0;
+    const QModelIndex current = model()->index(at, 0);
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int forward = layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right;
+    const int backward = forward == Qt::Key_Left ? Qt::Key_Right : Qt::Key_Left;
+    if (const std::optional<int> to = itemStep(event, at, count, 1, layoutDirection())) {
+        const QModelIndex index = model()->index(*to, 0);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        m_keyPart = 1;
+        scrollTo(index);
+    } else if (plain && event->key() == forward && OrderCardDelegate::hasPart(current, 2)) {
+        m_keyPart = 2;
+    } else if (plain && event->key() == backward) {
+        m_keyPart = 1;
+    } else if (isRunKey(event)) {
+        if (!event->isAutoRepeat())
+            cards->run(current, m_keyPart == 2 && OrderCardDelegate::hasPart(current, 2) ? 2 : 1);
+    } else if (plain && event->key() == forward) {
+        // No button on this card: the list has no selection to extend.
+    } else {
+        QListView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    viewport()->update();
+}
+
+void OrderCardList::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    // The keys start from a card in view.
+    if (model() && model()->rowCount() > 0 &&
+        (!currentIndex().isValid() || !viewport()->rect().intersects(visualRect(currentIndex())))) {
+        const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, 4));
+        selectionModel()->setCurrentIndex(top.isValid() ? top : model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        m_keyPart = 1;
+    }
+    viewport()->update();
+}
+
+void OrderCardList::focusOutEvent(QFocusEvent* event)
+{
+    QListView::focusOutEvent(event);
+    viewport()->update();
 }
 
 }  // namespace selvo::ui

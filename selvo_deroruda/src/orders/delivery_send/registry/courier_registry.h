@@ -113,6 +113,15 @@ struct CourierUnlinkCounts final {
     std::int64_t failed = 0;
 };
 
+// A cancel of several links that stopped at `failure` once `done` of them
+// were cancelled (the orders read again after it).
+struct CourierUnlinkStopped final : std::exception {
+    CourierUnlinkStopped(std::int64_t done, std::exception_ptr failure) : done(done), failure(std::move(failure)) {}
+    [[nodiscard]] const char* what() const noexcept override { return "The cancel of several links stopped"; }
+    std::int64_t done;
+    std::exception_ptr failure;
+};
+
 // The courier as a choice of the orders list's courier filter.
 struct CourierFilter final {
     int place = 0;         // among the filter's choices, from 1; 0: not offered

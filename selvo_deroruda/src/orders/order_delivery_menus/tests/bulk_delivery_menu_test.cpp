@@ -322,6 +322,52 @@ TEST_F(DeliveryMenusTest, EcotrackBulkUnlinkAsksOnlyForTheLinksAsTheyStand)
     EXPECT_TRUE(requests("PUT", "/orders/o3605").empty());
 }
 
+// Ecotrack's cancel of several links that fails once the platform removed some:
+// the bar says how many of all went, then why, in the language shown when it
+// shows, over the window once the screen went meanwhile.
+TEST_F(DeliveryMenusTest, EcotrackBulkUnlinkStoppedPartWayTellsHowManyWent)
+{
+    setStore(kDemoCouriers);
+    selected = {serverOrder("o3611", linked("ecotrack", {{"tracking", "E11"}})),
+                serverOrder("o3612", linked("ecotrack", {{"tracking", "E12"}})),
+                serverOrder("o3613", linked("ecotrack", {{"tracking", "E13"}}))};
+    courierBook().script("ecotrack", "deleteMany",
+                         CourierScript{.status = 500, .delay = std::chrono::milliseconds(300), .doneFirst = 1});
+    QMenu menu;
+    fillSend(menu);
+    trigger(menu, "cancelLinkEcotrack");
+    auto* dialog = find<FormDialog>(QStringLiteral("bulkUnlinkDialog"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->submit();
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    delete host;
+    host = nullptr;
+    const QString told = QStringLiteral("Lien annulé pour 1 commande(s) sur 3, puis arrêt : ");
+    ASSERT_TRUE(waitFor([&] {
+        advance(11000);
+        return std::any_of(snacks.begin(), snacks.end(), [&](const QString& s) { return s.startsWith(told); });
+    }, 5000)) << snacks.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(StoresTestEnv::server().item("orders", "o3611")["metadata"]["delivery"].is_null());
+    EXPECT_EQ(StoresTestEnv::server().item("orders", "o3612")["metadata"]["delivery"]["payload"]["tracking"], "E12");
+    EXPECT_EQ(cleared, 0);
+
+    // Nothing removed: the failure alone.
+    openMenus(Language::en);
+    setStore(kDemoCouriers);
+    selected = {serverOrder("o3614", linked("ecotrack", {{"tracking", "E14"}}))};
+    courierBook().script("ecotrack", "deleteMany", CourierScript{.status = 500});
+    QMenu again;
+    fillSend(again);
+    trigger(again, "cancelLinkEcotrack");
+    find<FormDialog>(QStringLiteral("bulkUnlinkDialog"))->submit();
+    ASSERT_TRUE(waitFor([&] {
+        advance(11000);
+        return !snacks.isEmpty();
+    }, 5000));
+    EXPECT_FALSE(snacks.front().contains(QStringLiteral("then it stopped"))) << snacks.front().toStdString();
+    EXPECT_EQ(StoresTestEnv::server().item("orders", "o3614")["metadata"]["delivery"]["payload"]["tracking"], "E14");
+}
+
 TEST_F(DeliveryMenusTest, BulkMenusScreenshots)
 {
     for (const Language language : {Language::ar, Language::fr, Language::en}) {

@@ -41,11 +41,14 @@ public:
     [[nodiscard]] bool canPop() const override { return poppable; }
     void refresh() override {}
     [[nodiscard]] QString location() const override { return m_location; }
+    // The page shown, which the routes opened from it close with (none unless a test sets it).
+    [[nodiscard]] QWidget* currentPage() const override { return page; }
     void setLocation(const QString& location) { m_location = location; }
     // The screen's question before it is left, for the test to ask.
     void setLeaveCheck(QWidget*, LeaveCheck check, LeaveAsk) override { leaveCheck = std::move(check); }
 
     LeaveCheck leaveCheck;
+    QWidget* page = nullptr;
     std::vector<QString> gone;
     std::vector<QString> pushed;
     int pops = 0;

@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_send_dialog.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/tests/ecotrack_fixture.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "testing/locale_texts.h"
 #include "testing/run_task.h"
@@ -659,6 +660,108 @@ TEST_F(EcotrackDialogsTest, TheBatchOutcomeBarFollowsALanguageSwitch)
         EXPECT_TRUE(snackText().contains(english)) << snackText().toStdString() << " / " << english.toStdString();
         click(QStringLiteral("bulkCancelOrClose"));
         advance(400);
+    }
+}
+
+// A store switch while a batch is on its way (the page left) keeps the dialog
+// until the batch has answered, then closes it and tells how it ended over the
+// window; left after the send, it closes at once.
+TEST_F(EcotrackDialogsTest, ThePageLeftMidSendWaitsForTheBatchThenTellsItsEnd)
+{
+    navigation->page = page();
+    BulkSendCore* state = openBulk(seedOrders(2));
+    ASSERT_TRUE(state);
+    CourierScript held;
+    held.delay = std::chrono::milliseconds(600);
+    courierBook().script("ecotrack", "sendMany", held);
+    click(QStringLiteral("bulkSend"));
+    ASSERT_TRUE(waitFor([&] { return state->row(1).status == BulkRowStatus::sending; }));
+    navigation->page = nullptr;
+    navigation->go(QStringLiteral("/stores/s2/orders"));
+    settle();
+    ASSERT_TRUE(find(QStringLiteral("ecotrackBulkSendDialog")));
+    EXPECT_TRUE(state->isProcessing());
+    ASSERT_TRUE(waitFor([&] {
+        advance(200);
+        return !find(QStringLiteral("ecotrackBulkSendDialog"));
+    }));
+    EXPECT_EQ(courierBook().parcels("ecotrack").size(), 2u);
+    EXPECT_TRUE(waitFor([&] {
+        advance(200);
+        return snackText().contains(storesTexts(window.get()).ordersView().dialogs().ecotrack().orderSentSuccessfully(2));
+    })) << snackText().toStdString();
+
+    // Nothing on its way: the dialog goes with its page.
+    navigation->page = page();
+    ASSERT_TRUE(openBulk(seedOrders(1, "f")));
+    navigation->page = nullptr;
+    navigation->go(QStringLiteral("/stores/s1/orders"));
+    advance(400);
+    EXPECT_FALSE(find(QStringLiteral("ecotrackBulkSendDialog")));
+}
+
+// The cards from the keys: the list is the Tab stop after the header, Up and
+// Down walk the cards, the side the text runs to reaches a card's button, Enter
+// and Space run what a click on the marked part runs.
+TEST_F(EcotrackDialogsTest, TheCardsEditRetryAndCopyFromTheKeys)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(languageName(language));
+        openScreen(1280, 800, language);
+        courierBook().reset();
+        launcher->copied.clear();
+        BulkSendCore* state = openBulk(seedOrders(2));
+        ASSERT_TRUE(state);
+        auto* list = find<OrderCardList>(QStringLiteral("bulkOrderList"));
+        ASSERT_TRUE(list);
+        const auto key = [&](Qt::Key k) {
+            QTest::keyClick(QApplication::focusWidget(), k);
+            settle();
+        };
+        const Qt::Key toEnd = language == Language::ar ? Qt::Key_Left : Qt::Key_Right;
+        const Qt::Key toStart = language == Language::ar ? Qt::Key_Right : Qt::Key_Left;
+        const auto editShown = [&] { return find(QStringLiteral("ecotrackEditForm")) != nullptr; };
+
+        find<QToolButton>(QStringLiteral("bulkClose"))->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        EXPECT_EQ(list->currentIndex().row(), 0);
+        EXPECT_TRUE(showsFocusMark(list));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitFor(editShown));
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return !editShown(); }));
+        advance(400);
+        EXPECT_EQ(QApplication::focusWidget(), list);
+
+        const std::string tracking = scriptFirstSentSecondRefused();
+        click(QStringLiteral("bulkSend"));
+        ASSERT_TRUE(waitFor([&] { return !state->isProcessing() && state->failedCount() == 1; }));
+        list->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Down);
+        EXPECT_EQ(list->currentIndex().row(), 1);
+        key(toEnd);
+        EXPECT_EQ(list->keyPart(), 2);
+        key(Qt::Key_Space);  // the failed card's Retry: its edit, to send it alone
+        ASSERT_TRUE(waitFor(editShown));
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return !editShown(); }));
+        advance(400);
+
+        list->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Home);
+        EXPECT_EQ(list->currentIndex().row(), 0);
+        EXPECT_EQ(list->keyPart(), 1);
+        key(Qt::Key_Return);  // a sent card has no edit
+        EXPECT_FALSE(editShown());
+        key(toEnd);
+        key(Qt::Key_Return);
+        EXPECT_EQ(launcher->copied, (std::vector<QString>{QString::fromStdString(tracking)}));
+        key(toStart);
+        EXPECT_EQ(list->keyPart(), 1);
+        click(QStringLiteral("bulkCancelOrClose"));
+        advance(400);
+        EXPECT_FALSE(find(QStringLiteral("ecotrackBulkSendDialog")));
     }
 }
 
