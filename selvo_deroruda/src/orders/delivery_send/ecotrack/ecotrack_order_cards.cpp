@@ -314,7 +314,8 @@ void OrderCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
         paintGlyph(*p, copyButton(trailing, dir), icons::copy(), color, 20);
     } else if (row.retryable()) {
         const QPainterPath pill = roundedRect(trailing, 16);
-        p->fillPath(pill, withOpacity(theme.colors.secondaryContainer, 0.9));
+        // The container's own alpha (a tint in some themes), not a fixed one: the label stays readable.
+        p->fillPath(pill, theme.colors.secondaryContainer);
         const QRectF icon(trailing.left() + 8, trailing.top() + 8, 16, 16);
         const QRectF label(trailing.left() + 28, trailing.top(), trailing.width() - 34, trailing.height());
         paintGlyph(*p, mirrored(icon, trailing, dir), icons::rounded("refresh"), theme.colors.onSecondaryContainer, 16);

@@ -742,6 +742,7 @@ TEST_F(EcotrackDialogsTest, TheCardsEditRetryAndCopyFromTheKeys)
         EXPECT_EQ(list->currentIndex().row(), 1);
         key(toEnd);
         EXPECT_EQ(list->keyPart(), 2);
+        shot(QStringLiteral("bulk_card_keys_%1").arg(QLatin1String(languageName(language))));
         key(Qt::Key_Space);  // the failed card's Retry: its edit, to send it alone
         ASSERT_TRUE(waitFor(editShown));
         key(Qt::Key_Escape);
