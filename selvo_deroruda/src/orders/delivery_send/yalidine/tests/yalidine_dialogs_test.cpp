@@ -16,6 +16,8 @@
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/strings_yalidine.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "testing/courier_book.h"
@@ -26,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +37,7 @@
 #include <QToolButton>
 
 #include <atomic>
+#include <cstdlib>
 
 namespace selvo::ui::testing {
 namespace {
@@ -730,6 +734,11 @@ TEST_F(YalidineDialogsTest, BulkRowEditsReachTheirOwnParcel)
 
     const QRect resend = rows->resendRect(1);
     ASSERT_FALSE(resend.isEmpty());
+    // The resend pill is filled with the theme's light container, not with its label's colour.
+    const QImage painted = rows->viewport()->grab().toImage();
+    const QColor fill = painted.pixelColor(resend.left() + resend.height(), resend.top() + 3);
+    const QColor label = RootScope::themeOf(rows).colors.onSecondaryContainer;
+    EXPECT_GT(std::abs(fill.lightness() - label.lightness()), 60) << fill.name().toStdString() << " on " << label.name().toStdString();
     sharedServer().clearLog();
     editAt(resend.center(), QStringLiteral("Corrected"), true);
     ASSERT_TRUE(waitUntil([&] { return bulk->rows()[1].isSent(); }));
