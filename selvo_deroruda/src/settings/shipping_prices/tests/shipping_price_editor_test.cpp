@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/settings/shipping_prices/shipping_prices_calls.h"
 #include "selvo_deroruda/src/settings/shipping_prices/shipping_price_create_view.h"
 #include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
+#include "testing/lost_answer.h"
 
 #include <gtest/gtest.h>
 
@@ -257,15 +258,9 @@ TEST_F(ShippingPriceEditorTest, ASaveAfterALostCreateAnswerMakesThePriceOnce)
         auto calls = std::make_shared<ShippingPricesCalls>(*inner);
         auto tries = std::make_shared<int>(0);
         calls->createPrice = [inner, tries, lands](ShippingPriceCreate body) {
-            return [](ShippingPricesCallsRef inner, ShippingPriceCreate body, bool lost, bool lands) -> QCoro::Task<ShippingPrice> {
-                if (lost && !lands)
-                    throw HttpException(HttpException::Kind::Transport, "Connection closed");
-                auto creating = inner->createPrice(std::move(body));
-                ShippingPrice made = co_await std::move(creating);
-                if (lost)
-                    throw HttpException(HttpException::Kind::Transport, "Connection closed");
-                co_return made;
-            }(inner, std::move(body), (*tries)++ == 0, lands);
+            return selvo::testing::answerLostIf<ShippingPrice>(
+                (*tries)++ == 0, lands, [inner](ShippingPriceCreate b) { return inner->createPrice(std::move(b)); },
+                std::move(body));
         };
         openStore(QStringLiteral("s1"));
         std::unique_ptr<QWidget> view(show(createShippingPriceCreateView(QStringLiteral("s1"), std::nullopt, calls, nullptr)));

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/settings/store_settings/store_settings_screens.h"
 #include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
 #include "testing/dialog_checks.h"
+#include "testing/lost_answer.h"
 #include "selvo/core/http_types.h"
 #include "testing/stand_in/answer_gate.h"
 
@@ -313,15 +314,9 @@ TEST_F(CategoriesTest, ASaveAfterALostCreateAnswerMakesTheCategoryOnce)
         auto calls = std::make_shared<StoreSettingsCalls>(*inner);
         auto tries = std::make_shared<int>(0);
         calls->createCategory = [inner, tries, lands](CategoryCreate body) {
-            return [](StoreSettingsCallsRef inner, CategoryCreate body, bool lost, bool lands) -> QCoro::Task<Category> {
-                if (lost && !lands)
-                    throw HttpException(HttpException::Kind::Transport, "Connection closed");
-                auto creating = inner->createCategory(std::move(body));
-                Category made = co_await std::move(creating);
-                if (lost)
-                    throw HttpException(HttpException::Kind::Transport, "Connection closed");
-                co_return made;
-            }(inner, std::move(body), (*tries)++ == 0, lands);
+            return selvo::testing::answerLostIf<Category>(
+                (*tries)++ == 0, lands, [inner](CategoryCreate b) { return inner->createCategory(std::move(b)); },
+                std::move(body));
         };
         view = show(createCategoriesSettingsView(QStringLiteral("s1"), calls, nullptr));
         ASSERT_TRUE(waitFor([&] { return !rows(QStringLiteral("categoryRow-")).empty(); }));

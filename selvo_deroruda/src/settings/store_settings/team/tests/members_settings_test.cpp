@@ -7,6 +7,7 @@
 #include "selvo/core/http_types.h"
 #include "selvo/core/model/parse.h"
 #include "testing/stand_in/answer_gate.h"
+#include "testing/lost_answer.h"
 
 #include <gtest/gtest.h>
 
@@ -191,16 +192,12 @@ TEST_F(MembersSettingsTest, ASaveAfterALostInviteAnswerInvitesOnce)
         auto tries = std::make_shared<int>(0);
         calls->inviteMember = [inner, tries, lands](QString storeId, QString email, StoreMemberRole role,
                                                     std::optional<std::vector<QString>> scopes) {
-            return [](StoreSettingsCallsRef inner, QString storeId, QString email, StoreMemberRole role,
-                      std::optional<std::vector<QString>> scopes, bool lost, bool lands) -> QCoro::Task<StoreInvite> {
-                if (lost && !lands)
-                    throw HttpException(HttpException::Kind::Transport, "Connection closed");
-                auto inviting = inner->inviteMember(storeId, email, role, scopes);
-                StoreInvite made = co_await std::move(inviting);
-                if (lost)
-                    throw HttpException(HttpException::Kind::Transport, "Connection closed");
-                co_return made;
-            }(inner, std::move(storeId), std::move(email), role, std::move(scopes), (*tries)++ == 0, lands);
+            return selvo::testing::answerLostIf<StoreInvite>(
+                (*tries)++ == 0, lands,
+                [inner](QString id, QString to, StoreMemberRole as, std::optional<std::vector<QString>> within) {
+                    return inner->inviteMember(std::move(id), std::move(to), as, std::move(within));
+                },
+                std::move(storeId), std::move(email), role, std::move(scopes));
         };
         page = show(createMembersSettingsView(QStringLiteral("s1"), calls, nullptr));
         ASSERT_TRUE(waitFor([&] { return find<QPushButton>(QStringLiteral("membersAdd")) != nullptr; }));
