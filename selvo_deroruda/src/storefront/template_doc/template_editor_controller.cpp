@@ -315,10 +315,23 @@ void TemplateEditorController::updateData(const Json& json)
     TemplateData data = TemplateData::fromJson(json);
     if (data.pages.empty())
         throw JsonReadError("TemplateData.pages: the document has no pages");
+    const std::optional<TemplateComponent> selected = selectedComponent();
     m_data = std::move(data);
-    clearSelection();
-    if (!m_data.pages.contains(m_pageId))
+    // The selection stays on the node it was on (a save's answer, a teammate's
+    // write shown while the merchant types in its fields), else on its section.
+    TemplateSelection kept = m_selection;
+    if (!m_data.pages.contains(m_pageId)) {
         m_pageId = m_data.pages.entries().front().first;
+        kept = {};
+    } else if (kept.section && !currentSection(*kept.section)) {
+        kept = {};
+    } else if (selected) {
+        keepSelectionOn(selected);
+        kept = m_selection;
+    } else if (kept.component) {
+        kept = {};
+    }
+    setSelection(std::move(kept));
     emit dataReplaced();
     emit changed();
 }

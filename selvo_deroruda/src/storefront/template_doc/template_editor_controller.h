@@ -100,7 +100,9 @@ public:
     // Replaces the whole document (a reset, an applied JSON edit). Reads first:
     // a document that does not read or has no pages throws JsonReadError and
     // leaves everything as it was. Notifies twice; the page shown stays when
-    // the document has it, else the document's first page.
+    // the document has it, else the document's first page. The selection
+    // stays on its node wherever it went in its section (by instance id), or
+    // on its section; cleared when that is gone or the page changed.
     void updateData(const Json& json);
     // A save of `sent` answered with `written` (with what others wrote
     // meanwhile): shows it under what was typed since the save left

@@ -96,6 +96,61 @@ TEST_F(Controller, NotifiesAsTheTableSays)
     EXPECT_EQ(c->selection(), TemplateSelection{});
 }
 
+// A document replaced while a node is selected (a save's answer with a
+// teammate's write, a write shown from elsewhere): the selection follows the
+// node by its instance id, so its fields stay open; gone, it goes too.
+TEST_F(Controller, UpdateDataKeepsTheSelectionOnItsNode)
+{
+    using Sel = TemplateSelection;
+    const Sel t1{.layout = 0, .section = "main", .component = 0};
+    const Sel t2{.layout = 0, .section = "main", .component = 1, .childPath = std::vector<int>{0}};
+    const Sel c3{.layout = 0, .section = "main", .component = 2,
+                 .slotPath = std::vector<SlotPathSegment>{{.key = "s", .index = 0}}};
+    const Sel mainSection{.layout = 0, .section = "main"};
+    const std::string doc = kDocument;
+    const auto edited = [&](const std::string& from, const std::string& to) {
+        std::string text = doc;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    const std::string prepended = edited(R"("main":{"components":[)", R"("main":{"components":[{"type":"text","instanceId":"n0"},)");
+    const struct {
+        const char* name;
+        Sel selected;
+        std::string replacement;
+        Sel expected;
+    } cases[] = {
+        {"root edited in place", t1, edited(R"("size":3)", R"("size":9)"), t1},
+        {"root moved down", t1, prepended, {.layout = 0, .section = "main", .component = 1}},
+        {"layout child moved with its root", t2, prepended,
+         {.layout = 0, .section = "main", .component = 2, .childPath = std::vector<int>{0}}},
+        {"slot child moved with its root", c3, prepended,
+         {.layout = 0, .section = "main", .component = 3,
+          .slotPath = std::vector<SlotPathSegment>{{.key = "s", .index = 0}}}},
+        {"root deleted", t1, edited(R"({"type":"text","instanceId":"t1","props":{"size":3}},)", ""), {}},
+        {"section kept", mainSection, prepended, mainSection},
+        {"section gone", mainSection, R"({"pages":{"home":{"sections":{"hero":{"components":[]}}}}})", {}},
+        {"page gone", t1, R"({"pages":{"shop":{"sections":{}}}})", {}},
+    };
+    for (const auto& c : cases) {
+        auto controller = make();
+        const Sel& at = c.selected;
+        if (at.slotPath)
+            controller->selectSlotChild(*at.layout, *at.section, *at.component, *at.slotPath);
+        else if (at.childPath)
+            controller->selectChildPath(*at.layout, *at.section, *at.component, *at.childPath);
+        else if (at.component)
+            controller->selectComponent(*at.layout, *at.section, *at.component);
+        else
+            controller->selectSection(*at.layout, *at.section);
+        QSignalSpy changed(controller.get(), &TemplateEditorController::changed);
+        controller->updateData(controllerJson(c.replacement));
+        EXPECT_EQ(controller->selection(), c.expected) << c.name;
+        EXPECT_EQ(changed.count(), 2) << c.name;
+    }
+}
+
 TEST_F(Controller, UpdateDataRefusesADocumentWithoutPagesBeforeChangingAnything)
 {
     auto c = make();

@@ -19,6 +19,8 @@
 #include <nlohmann/json.hpp>
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -388,6 +390,44 @@ TEST_F(TemplateEditorViewTest, AnEditToANodeDeletedMeanwhileIsRefusedAndKept)
     const ordered_json sent = putBody("s1")["metadata"]["templateData"];
     EXPECT_EQ(sent["props"]["primaryColor"], "#000000");
     EXPECT_EQ(sent["pages"]["home"]["sections"]["header"]["components"], ordered_json::array());
+}
+
+// The merchant types a node's title while the save is out and a teammate wrote
+// meanwhile: the answer replaces the document, and the field typed in stays
+// open with the focus on the same node, the keys typed after it land there.
+TEST_F(TemplateEditorViewTest, TypingThroughASaveAnsweredWithATeammatesWriteKeepsTheFieldAndItsNode)
+{
+    openScreen(1280, 800, Language::en);
+    chooseStore("s1");
+    auto* view = openRoute("s1");
+    ASSERT_NE(view->controller(), nullptr);
+    view->controller()->selectComponent(0, "header", 0);
+    QLineEdit* title = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        advance(100);
+        title = find<QLineEdit>(QStringLiteral("propertyTitleInput"));
+        return title && title->isVisible();
+    }));
+    title->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(title, QStringLiteral("Soldes"));
+    ordered_json s1 = storeRecord("s1");
+    s1["metadata"]["templateData"]["props"]["fontFamily"] = "Cairo";
+    server().put("stores", s1);
+    selvo::testing::AnswerGate gate;
+    server().route("PUT", "/stores/s1", gate.holdThenPass());
+    click(find<QPushButton>(QStringLiteral("templateEditorSave")));
+    ASSERT_TRUE(waitFor([] { return !server().requests("PUT", "/stores/s1").empty(); }, 8000));
+    title->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(title, QStringLiteral(" d'ete"));
+    gate.open();
+    ASSERT_TRUE(waitFor([&] { return view->controller()->data().props["fontFamily"] == Json("Cairo"); }, 8000));
+    settle();
+    EXPECT_EQ(view->controller()->selection().component, 0);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "propertyTitleInput");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("!"));
+    const ordered_json hero = (*view->controller()->data().toJson())["pages"]["home"]["sections"]["header"]["components"][0];
+    EXPECT_EQ(hero["title"], "Soldes d'ete!");
 }
 
 // The store's template written elsewhere (another screen, a teammate through
