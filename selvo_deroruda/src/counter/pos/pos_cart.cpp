@@ -523,12 +523,14 @@ QCoro::Task<> POSView::createOrder()
     std::optional<Store> store;
     std::exception_ptr failure;
     std::vector<std::string> refusedProducts;  // the lines a refusal names by their product
-    // Scans and typing go on while the order is on its way: the success takes
-    // away only what it sold.
+    // Scans and typing go on while the order is on its way (and while a lost
+    // one is looked for): the order is the sale as Checkout found it, and the
+    // success takes away only what it sold.
     const std::vector<OrderItem> sold = m_cart.lines();
+    const std::uint64_t revision = m_cart.revision();
     const PosCustomer who = customer();
     if (const Store* current = this->store();
-        current && m_lostSale && m_checkoutId.idFor(m_cart.revision(), who) != m_lostSale->id) {
+        current && m_lostSale && m_checkoutId.idFor(revision, who) != m_lostSale->id) {
         // The sale changed since a checkout whose answer was lost: that order may stand, and
         // another one of the same lines would sell them twice.
         const LostSale lost = *m_lostSale;
@@ -563,8 +565,8 @@ QCoro::Task<> POSView::createOrder()
         if (!this->store())
             throw std::runtime_error("No store selected");
         store = *this->store();
-        id = m_checkoutId.idFor(m_cart.revision(), who);
-        auto task = m_options.calls->createOrder(posOrderCreate(m_cart, who, store->id, id));
+        id = m_checkoutId.idFor(revision, who);
+        auto task = m_options.calls->createOrder(posOrderCreate(sold, who, store->id, id));
         sent = true;
         created = co_await std::move(task);
     } catch (const SelvoValidationException& error) {

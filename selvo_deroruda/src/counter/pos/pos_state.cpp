@@ -248,10 +248,10 @@ void PosCart::settle(const std::vector<OrderItem>& sold)
     m_origins = std::move(origins);
 }
 
-std::int64_t PosCart::subtotalCentimes() const
+std::int64_t subtotalCentimes(const std::vector<OrderItem>& lines)
 {
     std::int64_t sum = 0;
-    for (const OrderItem& item : m_lines)
+    for (const OrderItem& item : lines)
         sum = std::clamp(sum + lineCentimes(item), -kMostCentimes, kMostCentimes);  // both within the most: no overflow
     return sum;
 }
@@ -277,7 +277,7 @@ std::optional<std::string> typed(const QString& text)
 
 }  // namespace
 
-OrderCreate posOrderCreate(const PosCart& cart, const PosCustomer& customer, const std::string& storeId,
+OrderCreate posOrderCreate(const std::vector<OrderItem>& lines, const PosCustomer& customer, const std::string& storeId,
                            const std::string& id)
 {
     OrderCreate order;
@@ -286,8 +286,8 @@ OrderCreate posOrderCreate(const PosCart& cart, const PosCustomer& customer, con
     order.customerPhone = typed(customer.phone);
     order.customerNote = typed(customer.note);
     order.shippingType = ShippingType::store;
-    order.items = List<OrderItem>(cart.lines());
-    const Number subtotal = amountOf(cart.subtotalCentimes());
+    order.items = List<OrderItem>(lines);
+    const Number subtotal = amountOf(subtotalCentimes(lines));
     order.subtotal = subtotal;
     order.shippingPrice = Number(0);
     order.total = subtotal;

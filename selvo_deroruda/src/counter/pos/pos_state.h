@@ -40,6 +40,9 @@ void rememberRecent(std::vector<Product>& recent, const Product& product);
 // Centimes as the number sent: whole when it is, else with at most two decimals.
 [[nodiscard]] Number amountOf(std::int64_t centimes);
 
+// Σ price × quantity of the lines, summed in centimes (line discounts take no part).
+[[nodiscard]] std::int64_t subtotalCentimes(const std::vector<OrderItem>& lines);
+
 // Whether a line holds a choice made in its card: a variant, an offer, add-ons or a SKU.
 [[nodiscard]] bool isEditedLine(const OrderItem& line);
 
@@ -75,8 +78,7 @@ public:
     // After a checkout sold `sold`: what was added meanwhile stays (a line new
     // since, or the units beyond those sold), the rest goes.
     void settle(const std::vector<OrderItem>& sold);
-    // Σ price × quantity, summed in centimes (line discounts take no part).
-    [[nodiscard]] std::int64_t subtotalCentimes() const;
+    [[nodiscard]] std::int64_t subtotalCentimes() const { return pos::subtotalCentimes(m_lines); }
     // Raised by every change: a checkout's order id is kept only while it stays the same.
     [[nodiscard]] std::uint64_t revision() const { return m_revision; }
 
@@ -115,9 +117,9 @@ private:
     PosCustomer m_customer;
 };
 
-// The order of a checkout: a store sale, draft, unpaid, pending, every line of
-// the cart, subtotal and total equal, no shipping and no discount.
-[[nodiscard]] OrderCreate posOrderCreate(const PosCart& cart, const PosCustomer& customer, const std::string& storeId,
+// The order of a checkout: a store sale, draft, unpaid, pending, the cart's
+// lines, subtotal and total equal, no shipping and no discount.
+[[nodiscard]] OrderCreate posOrderCreate(const std::vector<OrderItem>& lines, const PosCustomer& customer, const std::string& storeId,
                                          const std::string& id);
 
 // The products of the sent lines that a refusal names ("items.<index>.productId"),

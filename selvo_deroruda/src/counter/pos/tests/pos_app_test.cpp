@@ -237,6 +237,25 @@ protected:
         }
         throw HttpException(HttpException::Kind::Transport, "Connection closed");
     }
+    // A screen printing on "A" whose first checkout, of the filled cart, is
+    // tried and loses its answer: the id of that order, perhaps made.
+    std::string loseTheFirstCheckout(bool lands)
+    {
+        const pos::PosCallsRef inner = pos::sdkPosCalls();
+        auto calls = std::make_shared<pos::PosCalls>(*inner);
+        auto tries = std::make_shared<int>(0);
+        calls->createOrder = [=](OrderCreate body) {
+            return ++*tries == 1 ? loseTheAnswer(inner, std::move(body), lands) : inner->createOrder(std::move(body));
+        };
+        place(1280, 760, {}, calls);
+        m_view->setSkipPrintDialog(true);
+        printers->setPrinters({{QStringLiteral("A"), false}});
+        fillCart();
+        server->clearLog();
+        QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return *tries == 1 && !m_view->isProcessing(); }, 8000));
+        return m_view->lostSaleId().value_or(std::string());
+    }
     // A product written elsewhere (the product editor, a teammate): the
     // catalogue lists it so from now on and a notice tells the change.
     static void writeProduct(const char* id, const ProductUpdate& change)
@@ -973,21 +992,8 @@ TEST_F(PosApp, ACheckoutWhoseAnswerWasLostIsLookedForBeforeTheChangedCartIsSold)
 {
     for (const bool lands : {true, false}) {
         SCOPED_TRACE(lands ? "the order was made" : "the request never arrived");
-        const pos::PosCallsRef inner = pos::sdkPosCalls();
-        auto calls = std::make_shared<pos::PosCalls>(*inner);
-        auto tries = std::make_shared<int>(0);
-        calls->createOrder = [=](OrderCreate body) {
-            return ++*tries == 1 ? loseTheAnswer(inner, std::move(body), lands) : inner->createOrder(std::move(body));
-        };
-        place(1280, 760, {}, calls);
-        m_view->setSkipPrintDialog(true);
-        printers->setPrinters({{QStringLiteral("A"), false}});
-        fillCart();
-        server->clearLog();
-        QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return *tries == 1 && !m_view->isProcessing(); }, 8000));
-        ASSERT_TRUE(m_view->lostSaleId());
-        const std::string lostId = *m_view->lostSaleId();
+        const std::string lostId = loseTheFirstCheckout(lands);
+        ASSERT_FALSE(lostId.empty());
         EXPECT_EQ(m_view->cart().size(), 2);
         EXPECT_EQ(orderPosts().size(), lands ? 1u : 0u);
 
@@ -1015,6 +1021,35 @@ TEST_F(PosApp, ACheckoutWhoseAnswerWasLostIsLookedForBeforeTheChangedCartIsSold)
         scope()->snackBars()->withdraw(QStringLiteral("pos"));
         delete m_view;
     }
+}
+
+// A scan while the lost order is looked for belongs to the next sale: the
+// order made once it is not found holds the cart as Checkout found it, and
+// what was scanned meanwhile stays in the cart, unsold.
+TEST_F(PosApp, AScanWhileTheLostOrderIsLookedForWaitsForTheNextSale)
+{
+    const std::string lostId = loseTheFirstCheckout(false);
+    ASSERT_FALSE(lostId.empty());
+    enter(QStringLiteral("BA-1"));
+    server->clearLog();
+    selvo::testing::AnswerGate gate;
+    server->route("GET", "/orders/" + lostId, gate.holdThenPass());
+    QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return server->requests("GET", "/orders/" + lostId).size() == 1; }, 5000));
+    enter(QStringLiteral("FO-1"));
+    enter(QStringLiteral("BA-1"));
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] { return !m_view->isProcessing() && orderPosts().size() == 1; }, 8000));
+    const ordered_json order = orderPosts()[0];
+    std::vector<std::pair<std::string, long long>> sent;
+    for (const auto& item : order["items"])
+        sent.emplace_back(item["productId"].get<std::string>(), item["quantity"].get<long long>());
+    EXPECT_EQ(sent, (std::vector<std::pair<std::string, long long>>{{"t1", 3}, {"t3", 2}, {"t6", 1}}));
+    EXPECT_EQ(order["subtotal"], 295.35);
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const OrderItem& line : m_view->cart().lines())
+        kept.emplace_back(line.productId, line.quantity.toString());
+    EXPECT_EQ(kept, (std::vector<std::pair<std::string, std::string>>{{"t6", "1"}, {"t5", "1"}}));
 }
 
 // A failed checkout and a failed catalogue load tell the merchant the server's

@@ -280,7 +280,7 @@ TEST(PosCheckout, TheOrderCarriesEveryKeyAndKeepsItsIdUntilSomethingChanges)
     const std::string first = checkout.idFor(cart.revision(), nobody);
     EXPECT_EQ(first.size(), 24u);
     EXPECT_EQ(checkout.idFor(cart.revision(), nobody), first);  // a failed checkout, repeated
-    const OrderCreate order = posOrderCreate(cart, nobody, "s1", first);
+    const OrderCreate order = posOrderCreate(cart.lines(), nobody, "s1", first);
     const ordered_json json = ordered_json::parse(Json(order.toJson()).dump());
     std::vector<std::string> keys;
     for (const auto& [key, value] : json.items())
@@ -306,7 +306,7 @@ TEST(PosCheckout, TheOrderCarriesEveryKeyAndKeepsItsIdUntilSomethingChanges)
     EXPECT_EQ(json["items"][0]["quantity"], 3);
 
     const PosCustomer salim{QStringLiteral("0550 00 00 00 "), QStringLiteral("Salim"), QString()};
-    EXPECT_EQ(posOrderCreate(cart, salim, "s1", first).customerPhone, "0550 00 00 00 ");  // as typed
+    EXPECT_EQ(posOrderCreate(cart.lines(), salim, "s1", first).customerPhone, "0550 00 00 00 ");  // as typed
     const std::string edited = checkout.idFor(cart.revision(), salim);
     EXPECT_NE(edited, first);  // a customer edit
     cart.add(shirt);
