@@ -21,6 +21,7 @@
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/for_screen.h"
 #include "selvo_deroruda/src/kit/widgets/leave_question.h"
+#include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QEvent>
@@ -240,6 +241,10 @@ QWidget* POSView::buildCatalogue()
     m_errorLabel->setContentsMargins(12, 6, 12, 6);
     m_errorLabel->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.error.name()));
     column->addWidget(m_errorLabel);
+    m_refreshFailed = new RefreshFailedLine(Wording{}, [this] { loadProducts(); }, section);
+    m_refreshFailed->setObjectName(QStringLiteral("posRefreshFailed"));
+    m_refreshFailed->setVisible(false);
+    column->addWidget(m_refreshFailed);
     column->addWidget(hDivider(section));
     m_body = new QStackedWidget(section);
     auto* loading = new QWidget(m_body);
@@ -600,8 +605,13 @@ void POSView::render()
     m_recentStrip->setVisible(!m_recent.empty());
     m_recentStrip->setProducts(m_recent, currency);
     renderChips();
-    m_errorLabel->setVisible(m_error.has_value());
+    // Tiles read before stay under the line saying they were not read again.
+    const bool overTiles = m_error && !m_products.empty();
+    m_errorLabel->setVisible(m_error && !overTiles);
     m_errorLabel->setText(error().value_or(QString()));
+    if (overTiles)
+        m_refreshFailed->setWhy(*m_error);
+    m_refreshFailed->setVisible(overTiles);
     QSet<QString> inCart;
     for (const OrderItem& line : m_cart.lines())
         inCart.insert(QString::fromStdString(line.productId));

@@ -28,6 +28,7 @@ class QToolButton;
 
 namespace selvo::ui {
 class BusyButton;
+class RefreshFailedLine;
 class OrderItemsView;
 class ReraviriStoresBloc;
 }  // namespace selvo::ui
@@ -182,7 +183,8 @@ private:
     QWidget* m_chipRow = nullptr;
     QWidget* m_chipDivider = nullptr;
     QString m_chipsFor;
-    QLabel* m_errorLabel = nullptr;
+    QLabel* m_errorLabel = nullptr;               // a failed first load, over the empty page
+    RefreshFailedLine* m_refreshFailed = nullptr;  // a failed read again, over the tiles it left as they were
     QStackedWidget* m_body = nullptr;
     ProductGrid* m_grid = nullptr;
     QLabel* m_emptyIcon = nullptr;

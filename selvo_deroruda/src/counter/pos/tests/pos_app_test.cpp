@@ -24,6 +24,7 @@
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
 #include "selvo_deroruda/src/kit/core/platform/network_image.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "testing/painted_texts.h"
 #include "testing/run_task.h"
@@ -1085,8 +1086,16 @@ TEST_F(PosApp, FailuresShowTheServersWordsOrTheSystemsWording)
         server->script("GET", "/products", c.answer, 1);
         QTest::mouseClick(child<QToolButton>("posRefresh"), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return m_view->error().has_value() && !m_view->isLoading(); }, 8000));
-        EXPECT_EQ(child<QLabel>("posError")->text().toStdString(), c.told.toStdString());
+        // The tiles read before stay, under the line that says they were not read again and why.
+        auto* failed = child<RefreshFailedLine>("posRefreshFailed");
+        EXPECT_TRUE(failed->isVisible());
+        EXPECT_EQ(failed->why().toStdString(), c.told.toStdString());
+        EXPECT_FALSE(child<QLabel>("posError")->isVisible());
+        EXPECT_EQ(m_view->filteredProducts().size(), 7u);
     }
+    child<RefreshFailedLine>("posRefreshFailed")->retryButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !m_view->isLoading() && !m_view->error(); }, 8000));
+    EXPECT_FALSE(child<RefreshFailedLine>("posRefreshFailed")->isVisible());
     EXPECT_EQ(m_view->cart().size(), 2);
 }
 
@@ -1515,6 +1524,7 @@ TEST_F(PosApp, ScreenshotsInThreeLanguages)
     }
     useLanguage("en");
 }
+
 
 }  // namespace
 }  // namespace selvo::ui::testing
