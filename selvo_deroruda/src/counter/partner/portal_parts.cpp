@@ -95,7 +95,7 @@ void ActionCard::restyle()
     const double dim = on ? 1.0 : 0.45;
     setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 16px; }"
                                  "QLabel { background: transparent; border: none; }")
-                      .arg(objectName(), theme.colors.surface.name(), argb(withOpacity(theme.colors.outlineVariant, dim))));
+                      .arg(objectName(), theme.colors.surface.name(), argb(timesOpacity(theme.colors.outlineVariant, dim))));
     m_tile->setStyleSheet(QStringLiteral("QFrame { background: %1; border: none; border-radius: 12px; }")
                               .arg(argb(withOpacity(theme.colors.primary, 0.12 * dim))));
     m_icon->setColor(withOpacity(theme.colors.primary, dim));
@@ -110,7 +110,7 @@ PendingBanner::PendingBanner(std::function<void()> contact, QWidget* parent) : Q
     const Theme& theme = RootScope::themeOf(parent);
     setStyleSheet(QStringLiteral("QFrame#pendingBanner { background: %1; border: 1px solid %2; border-radius: 12px; }"
                                  "QLabel { background: transparent; border: none; color: %3; }")
-                      .arg(argb(withOpacity(theme.colors.secondaryContainer, 0.35)),
+                      .arg(argb(timesOpacity(theme.colors.secondaryContainer, 0.35)),
                            argb(withOpacity(theme.colors.secondary, 0.35)), theme.colors.onSurface.name()));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 12, 12);

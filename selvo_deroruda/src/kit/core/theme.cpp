@@ -308,6 +308,12 @@ QColor withAlpha(QColor color, int alpha)
     return color;
 }
 
+QColor timesOpacity(QColor color, double factor)
+{
+    color.setAlphaF(float(color.alphaF() * std::clamp(factor, 0.0, 1.0)));
+    return color;
+}
+
 QColor lerp(const QColor& a, const QColor& b, double t)
 {
     auto mix = [t](double x, double y) { return x + (y - x) * t; };

@@ -99,6 +99,9 @@ struct Theme {
 // The colour with its alpha replaced: opacity 0..1, or alpha 0..255.
 [[nodiscard]] QColor withOpacity(QColor color, double opacity);
 [[nodiscard]] QColor withAlpha(QColor color, int alpha);
+// The colour with its own alpha taken `factor` (0..1) times: a theme tint that
+// is already translucent stays as light as the theme made it.
+[[nodiscard]] QColor timesOpacity(QColor color, double factor);
 // Channel-wise mix from a toward b by t.
 [[nodiscard]] QColor lerp(const QColor& a, const QColor& b, double t);
 

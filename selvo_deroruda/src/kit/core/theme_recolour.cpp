@@ -152,9 +152,7 @@ QString recolourSheet(const QString& sheet, const std::map<QRgb, QColor>& map)
 // The role's colour in `theme`, its own alpha taken `opacity` times.
 QColor roleColour(const Theme& theme, ColourRole role, double opacity)
 {
-    QColor colour = theme.colors.*role;
-    colour.setAlphaF(float(colour.alphaF() * std::clamp(opacity, 0.0, 1.0)));
-    return colour;
+    return timesOpacity(theme.colors.*role, opacity);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QWidget>
@@ -60,6 +61,19 @@ public:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
+    }
+
+    // The window's pixel at `at` shows `tint` laid over the window's own
+    // background (read at its top-start corner), within a small rounding.
+    void expectTintAt(QPoint at, const QColor& tint) const
+    {
+        const QImage shot = window->grab().toImage();
+        const QColor under = shot.pixelColor(1, 1), shown = shot.pixelColor(at);
+        const double a = tint.alphaF();
+        const auto over = [a](double below, double top) { return below * (1 - a) + top * a; };
+        EXPECT_NEAR(shown.redF(), over(under.redF(), tint.redF()), 0.02) << shown.name().toStdString();
+        EXPECT_NEAR(shown.greenF(), over(under.greenF(), tint.greenF()), 0.02) << shown.name().toStdString();
+        EXPECT_NEAR(shown.blueF(), over(under.blueF(), tint.blueF()), 0.02) << shown.name().toStdString();
     }
 
     [[nodiscard]] OverlayHost* overlay() const { return OverlayHost::of(window.get()); }

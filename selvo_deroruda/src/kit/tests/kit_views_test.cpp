@@ -608,6 +608,53 @@ TEST_F(KitViews, alertCardWithoutTitleShowsOnlyItsOtherParts)
     EXPECT_TRUE(card.hasTitle());
 }
 
+// In a narrow column the trailing view goes under the texts, so the title keeps
+// most of the card's width instead of wrapping word by word; a wide card keeps
+// it beside them. Under the texts it sits at the end side, either direction.
+TEST_F(KitViews, anAlertCardGivesItsTitleTheWidthInANarrowColumn)
+{
+    struct Case {
+        int width;
+        Qt::LayoutDirection direction;
+        bool below;
+    };
+    for (const Case c : {Case{250, Qt::RightToLeft, true}, Case{250, Qt::LeftToRight, true},
+                         Case{640, Qt::RightToLeft, false}}) {
+        SCOPED_TRACE(c.width);
+        auto* column = new QWidget(window.get());
+        column->setLayoutDirection(c.direction);
+        auto* layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* retry = new QPushButton(QStringLiteral("Try again now"));
+        auto* card = new AlertCard({.icon = icons::errorOutline(), .color = QColor(Qt::red),
+                                    .title = QStringLiteral("The list could not be refreshed"), .trailing = retry},
+                                   column);
+        layout->addWidget(card);
+        layout->addStretch();
+        column->setGeometry(0, 0, c.width, 400);
+        column->show();
+        QLabel* title = card->findChild<QLabel*>(QStringLiteral("alertCardTitle"));
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return card->width() == c.width && title->width() > 0; }, 3000));
+        settle();
+        EXPECT_EQ(card->trailingBelow(), c.below);
+        const QRect titleBox(title->mapTo(card, QPoint()), title->size());
+        const QRect retryBox(retry->mapTo(card, QPoint()), retry->size());
+        if (c.below) {
+            EXPECT_GE(title->width(), card->width() * 6 / 10) << title->width() << " of " << card->width();
+            EXPECT_GE(retryBox.top(), titleBox.bottom());
+            if (c.direction == Qt::RightToLeft)
+                EXPECT_LE(retryBox.left(), titleBox.left() + 1);
+            else
+                EXPECT_GE(retryBox.right(), titleBox.right() - 1);
+            EXPECT_LE(titleBox.bottom(), card->height()) << "the card is tall enough for its rows";
+            EXPECT_LE(retryBox.bottom(), card->height());
+        } else {
+            EXPECT_LT(retryBox.top(), titleBox.bottom());
+        }
+        delete column;
+    }
+}
+
 // A card made with a title shows it inside the card: the title opened as a
 // window of its own for a moment, and the window the merchant typed in lost
 // its activation and the focus with it.

@@ -4,20 +4,31 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace selvo::ui {
 
+namespace {
+
+constexpr int kIcon = 24;
+constexpr int kGap = 16;
+// Below this width beside the trailing view, the texts wrap word by word: the
+// trailing view moves under them instead.
+constexpr int kMinTextWidth = 180;
+
+}  // namespace
+
 AlertCard::AlertCard(Options options, QWidget* parent) : QWidget(parent), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("alertCard"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 10, 16, 10);
-    row->setSpacing(16);
-    row->addWidget(new GlyphView(m_options.icon, m_options.color, 24, this), 0, Qt::AlignVCenter);
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(16, 10, 16, 10);
+    m_grid->setHorizontalSpacing(kGap);
+    m_grid->setVerticalSpacing(4);
+    m_grid->addWidget(new GlyphView(m_options.icon, m_options.color, kIcon, this), 0, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     // Made inside the card: shown without a parent it would open as a window.
@@ -32,9 +43,52 @@ AlertCard::AlertCard(Options options, QWidget* parent) : QWidget(parent), m_opti
     texts->addWidget(m_title);
     if (m_options.subtitle)
         texts->addWidget(m_options.subtitle);
-    row->addLayout(texts, 1);
-    if (m_options.trailing)
-        row->addWidget(m_options.trailing, 0, Qt::AlignVCenter);
+    m_grid->addLayout(texts, 0, 1);
+    m_grid->setColumnStretch(1, 1);
+    placeTrailing(false);
+}
+
+bool AlertCard::trailingBelow() const
+{
+    return m_below;
+}
+
+void AlertCard::placeTrailing(bool below)
+{
+    QWidget* trailing = m_options.trailing;
+    if (!trailing)
+        return;
+    m_below = below;
+    m_grid->removeWidget(trailing);
+    if (below)
+        m_grid->addWidget(trailing, 1, 1, Qt::AlignTrailing | Qt::AlignVCenter);
+    else
+        m_grid->addWidget(trailing, 0, 2, Qt::AlignVCenter);
+}
+
+void AlertCard::fitTrailing()
+{
+    if (!m_options.trailing)
+        return;
+    const QMargins m = m_grid->contentsMargins();
+    const int beside = width() - m.left() - m.right() - kIcon - 2 * kGap - m_options.trailing->sizeHint().width();
+    const bool below = beside < kMinTextWidth;
+    if (below != m_below)
+        placeTrailing(below);
+}
+
+void AlertCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitTrailing();
+}
+
+bool AlertCard::event(QEvent* event)
+{
+    // The trailing view's width changes with its text (a language switch).
+    if (event->type() == QEvent::LayoutRequest)
+        fitTrailing();
+    return QWidget::event(event);
 }
 
 void AlertCard::setTitle(const QString& title)

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QWidget>
 
+class QGridLayout;
 class QLabel;
 
 namespace selvo::ui {
@@ -12,7 +13,8 @@ namespace selvo::ui {
 class GlyphView;
 
 // The inline message card: a tinted, outlined card with an icon, an optional
-// title in the alert's colour, and optional subtitle and trailing views.
+// title in the alert's colour, and optional subtitle and trailing views. In a
+// narrow card the trailing view goes under the texts, so they keep the width.
 class AlertCard final : public QWidget {
     Q_OBJECT
 public:
@@ -29,13 +31,21 @@ public:
     void setTitle(const QString& title);
     [[nodiscard]] QString title() const;
     [[nodiscard]] bool hasTitle() const;
+    [[nodiscard]] bool trailingBelow() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void fitTrailing();
+    void placeTrailing(bool below);
+
     Options m_options;
+    QGridLayout* m_grid;
     QLabel* m_title;
+    bool m_below = false;
 };
 
 }  // namespace selvo::ui

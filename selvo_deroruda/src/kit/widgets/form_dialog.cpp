@@ -201,7 +201,7 @@ void FormDialog::paintEvent(QPaintEvent*)
     }
     const QPainterPath shape = roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 28);
     p.fillPath(shape, theme.colors.surface);
-    p.setPen(QPen(withOpacity(theme.colors.outline, theme.colors.outline.alphaF() * 0.2), 1));
+    p.setPen(QPen(timesOpacity(theme.colors.outline, 0.2), 1));
     p.drawPath(shape);
 }
 

@@ -104,7 +104,7 @@ void WizardChoiceCard::paintEvent(QPaintEvent*)
         paintGlyph(p, dot, icons::check(), c.onPrimary, 14);
     } else {
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(withOpacity(c.outline, c.outline.alphaF() * 0.6), 1.5));
+        p.setPen(QPen(timesOpacity(c.outline, 0.6), 1.5));
         p.drawEllipse(dot.adjusted(0.75, 0.75, -0.75, -0.75));
     }
     double x = inner.left();

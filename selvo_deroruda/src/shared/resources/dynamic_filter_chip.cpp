@@ -89,7 +89,7 @@ void DynamicFilterChip::paintEvent(QPaintEvent*)
         p.fillPath(shape, theme.colors.primaryContainer.isValid() ? theme.colors.primaryContainer : theme.colors.primary);
         p.setPen(QPen(theme.colors.primary, 1.5));
     } else {
-        p.fillPath(shape, withOpacity(theme.colors.secondaryContainer, 0.6));
+        p.fillPath(shape, timesOpacity(theme.colors.secondaryContainer, 0.6));
         p.setPen(Qt::NoPen);
     }
     p.drawPath(shape);

@@ -111,6 +111,18 @@ TEST_F(PartnerPortalTest, TheConfigurationAndTheApprovalDecideWhatShows)
     }
 }
 
+// The waiting banner lies on the theme's secondary container as light as the
+// theme made it (its own alpha, dimmed), not on a fixed stronger alpha.
+TEST_F(PartnerPortalTest, ThePendingBannerKeepsTheThemesLightTint)
+{
+    auto* banner = new partner::PendingBanner({}, window.get());
+    banner->setGeometry(20, 20, 400, 80);
+    banner->show();
+    ASSERT_TRUE(waitFor([&] { return banner->isVisible(); }));
+    settle();
+    expectTintAt(QPoint(20 + 6, 20 + 40), timesOpacity(RootScope::themeOf(banner).colors.secondaryContainer, 0.35));
+}
+
 TEST_F(PartnerPortalTest, TheWidthDecidesMarginsColumnsAndCardWidths)
 {
     publish(kFull);

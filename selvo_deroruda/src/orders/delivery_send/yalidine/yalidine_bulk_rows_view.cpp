@@ -229,10 +229,7 @@ public:
             const QRectF button = m_view->resendRect(index.row());
             p->setPen(Qt::NoPen);
             // The container's own alpha (a light tint of the label's colour), dimmed while sending.
-            QColor fill = theme.colors.secondaryContainer;
-            if (row.isSending())
-                fill.setAlphaF(fill.alphaF() * 0.4f);
-            p->setBrush(fill);
+            p->setBrush(timesOpacity(theme.colors.secondaryContainer, row.isSending() ? 0.4 : 1.0));
             p->drawRoundedRect(button, kButtonHeight / 2.0, kButtonHeight / 2.0);
             p->setPen(row.isSending() ? theme.colors.outline : theme.colors.onSecondaryContainer);
             p->setFont(theme.text.labelLarge.font());

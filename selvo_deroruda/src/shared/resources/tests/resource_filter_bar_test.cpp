@@ -4,6 +4,8 @@
 #include "selvo_deroruda/src/shared/resources/resource_filter_bar.h"
 #include "selvo_deroruda/src/shared/resources/resource_view.h"
 #include "selvo_deroruda/src/shared/resources/tests/fake_list_repository.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
@@ -306,6 +308,21 @@ TEST_F(ResourceFilterBarTest, ChoiceDialogWalksWithTheArrowsAndAnswersOnEnterOrS
             << lastBraxo();
         EXPECT_EQ(bar->chips().size(), 1u);
     }
+}
+
+// An inactive pinned chip lies on the theme's secondary container as light as
+// the theme made it (its own alpha, dimmed), not on a fixed stronger alpha.
+TEST_F(ResourceFilterBarTest, AnInactiveChipKeepsTheThemesLightTint)
+{
+    auto* chip = new DynamicFilterChip(DynamicFilter{.id = QStringLiteral("braxo_name"), .label = QStringLiteral("Name"),
+                                                     .value = QStringLiteral("x"), .isPinned = true, .isActive = false},
+                                       {}, window.get());
+    chip->move(20, 20);
+    chip->show();
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return chip->isVisible() && chip->height() > 0; }));
+    settle();
+    expectTintAt(QPoint(20 + 6, 20 + chip->height() / 2),
+                 timesOpacity(RootScope::themeOf(chip).colors.secondaryContainer, 0.6));
 }
 
 }  // namespace
