@@ -28,4 +28,22 @@ Json CategoryUpdate::toJson() const { return Json(model::writeModel(*this)); }
 std::string CategoryUpdate::toString() const { return model::textForm(*this); }
 std::size_t CategoryUpdate::hash() const { return model::hashModel(*this); }
 
+std::optional<Category> landedCategory(const std::vector<Category>& listed, const JsonMap& sentMetadata)
+{
+    const auto entryId = [](const JsonMap& metadata) -> std::optional<std::string> {
+        const OrderedJson& object = *metadata;
+        const auto id = object.is_object() ? object.find("id") : object.end();
+        if (id == object.end() || !id->is_string() || id->get<std::string>().empty())
+            return std::nullopt;
+        return id->get<std::string>();
+    };
+    const std::optional<std::string> sent = entryId(sentMetadata);
+    if (!sent)
+        return std::nullopt;
+    for (const Category& category : listed)
+        if (entryId(category.metadata) == sent)
+            return category;
+    return std::nullopt;
+}
+
 }  // namespace selvo

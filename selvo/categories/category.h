@@ -110,4 +110,8 @@ struct CategoryUpdate final {
     bool operator==(const CategoryUpdate&) const = default;
 };
 
+// The listed category a create with this metadata made (its "id" matched),
+// or none: a create whose answer was lost is looked for before it is sent again.
+[[nodiscard]] std::optional<Category> landedCategory(const std::vector<Category>& listed, const JsonMap& sentMetadata);
+
 }  // namespace selvo

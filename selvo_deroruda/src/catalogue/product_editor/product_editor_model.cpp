@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include "selvo/core/errors.h"
+#include "selvo/core/http_types.h"
 #include "selvo/core/model/merge.h"
 #include "selvo/core/model/update_body.h"
 #include "selvo/core/validation_exception.h"
@@ -590,6 +591,19 @@ QCoro::Task<> ProductEditorModel::loadCategories(bool quiet)
     emit changed();
 }
 
+QCoro::Task<std::optional<Product>> ProductEditorModel::findIfThere(QString id)
+{
+    try {
+        auto finding = m_calls->findProduct(std::move(id));
+        const Product found = co_await std::move(finding);
+        co_return found;
+    } catch (const HttpException& e) {
+        if (e.statusCode() != 404)
+            throw;
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
 {
     QPointer<ProductEditorModel> guard(this);
@@ -609,13 +623,32 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
         created = createPayload();
     else
         updated = changesPayload();
+    const bool lookForCreate = creating && m_lostCreate.has_value();
+    const std::string sentCreateSlug = created ? created->slug.value_or(std::string()) : std::string();
     ++m_saves;
     setLoading(true);
     try {
         if (creating) {
-            auto creating = m_calls->createProduct(std::move(*created));
-            const Product product = co_await std::move(creating);
-            result.createdId = product.id;
+            std::optional<Product> landed;
+            if (lookForCreate) {
+                // The create whose answer was lost may have made the product: save over it, never beside it.
+                auto looking = findIfThere(id);
+                landed = co_await std::move(looking);
+                if (!guard)
+                    co_return result;
+            }
+            if (landed) {
+                // What changed since the lost create left (that create as the base, as for a loaded product).
+                ProductUpdate over = productChangesOf(m_lostCreate->values, m_lostCreate->slug, sent,
+                                                      created->slug.value_or(std::string()), m_storeId.toStdString());
+                auto updating = m_calls->updateProduct(std::move(over), id);
+                co_await std::move(updating);
+                result.createdId = landed->id;
+            } else {
+                auto creating = m_calls->createProduct(std::move(*created));
+                const Product product = co_await std::move(creating);
+                result.createdId = product.id;
+            }
         } else {
             if (updated->metadata || updated->integrationsData || updated->media || updated->offers || updated->addons
                 || updated->variant) {
@@ -659,6 +692,12 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
     }
     if (!guard)
         co_return result;
+    // A create that failed and may have been carried out is looked for before the next one; a failed look
+    // leaves the question open.
+    if (creating && !(result.failure && (mayHaveLanded(result.failure) || lookForCreate)))
+        m_lostCreate.reset();
+    else if (creating && !lookForCreate)
+        m_lostCreate = LostCreate{sent, sentCreateSlug};
     if (result.ok && !creating) {
         // What was sent is the server's now; the next save sends what changes after it.
         m_loadedValues = sent;
@@ -689,11 +728,28 @@ QCoro::Task<ProductEditorModel::CategoryResult> ProductEditorModel::createCatego
         payload.photoUrl = photoUrl->toStdString();
     payload.metadata = std::move(metadata);
     CategoryResult result;
+    const JsonMap sentMetadata = payload.metadata;
+    const bool lookFirst = m_categoryMayHaveLanded && *m_categoryMayHaveLanded == sentMetadata;
     try {
-        auto creating = m_calls->createCategory(std::move(payload));
-        const Category category = co_await std::move(creating);
-        if (!guard)
-            co_return result;
+        std::optional<Category> landed;
+        if (lookFirst) {
+            // The create whose answer was lost may have made the category: take it, never a second one.
+            auto listing = m_calls->listCategories(m_storeId);
+            const ListResponse<Category> listed = co_await std::move(listing);
+            if (!guard)
+                co_return result;
+            landed = landedCategory(listed.data, sentMetadata);
+        }
+        std::optional<Category> made = landed;
+        if (!made) {
+            auto creating = m_calls->createCategory(std::move(payload));
+            const Category created = co_await std::move(creating);
+            if (!guard)
+                co_return result;
+            made = created;
+        }
+        m_categoryMayHaveLanded.reset();
+        const Category category = *made;
         co_await loadCategories();
         if (!guard)
             co_return result;
@@ -702,6 +758,9 @@ QCoro::Task<ProductEditorModel::CategoryResult> ProductEditorModel::createCatego
         edit([&chosen](ProductEditorValues& v) { v.categoryId = chosen; });
     } catch (...) {
         result.failure = std::current_exception();
+        // A failure the server may have carried out: the next try with this metadata looks for it first.
+        if (guard && (mayHaveLanded(result.failure) || lookFirst) && !result.id)
+            m_categoryMayHaveLanded = sentMetadata;
     }
     co_return result;
 }

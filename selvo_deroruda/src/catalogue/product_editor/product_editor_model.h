@@ -251,6 +251,8 @@ private:
     void setLoading(bool loading);
     void takeServerCopy(const Product& fresh);
     void followChanges();
+    // The product of that id as the server holds it, none when it holds none.
+    QCoro::Task<std::optional<Product>> findIfThere(QString id);
 
     ProductEditorMode m_mode;
     ProductEditorCallsRef m_calls;
@@ -273,6 +275,12 @@ private:
     bool m_refreshAfterLoading = false;  // a change notice came while loading or saving
     bool m_ownWriteNotice = false;       // the next notice is the one of this editor's save
     std::uint64_t m_saves = 0;           // saves started: a read from before one is stale
+    struct LostCreate {
+        ProductEditorValues values;
+        std::string slug;
+    };
+    std::optional<LostCreate> m_lostCreate;  // a create that failed in a way the server may have carried out
+    std::optional<JsonMap> m_categoryMayHaveLanded;  // the metadata of such a category create
     RequestScope m_categoriesLoad;
     RequestScope m_refreshing;
     std::vector<StreamSubscription> m_subscriptions;

@@ -1,9 +1,12 @@
 #include "selvo_deroruda/src/catalogue/products/copy_product_dialog.h"
 
+#include <nlohmann/json.hpp>
+
 #include "selvo/core/validation_exception.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
@@ -33,6 +36,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 namespace selvo::ui {
@@ -419,15 +423,25 @@ private:
         for (const Store& target : targets) {
             const DateTime copiedAt = DateTime::fromQDateTime(scopeWallClock(this));
             ProductCreate payload = products_list::copyPayloadFor(source, target.id, products_list::cuid2Suffix(), copiedAt);
+            const std::string slug = payload.slug.value_or(std::string());
             bool ok = true;
+            std::exception_ptr failure;
             try {
                 auto creating = calls->createProduct(std::move(payload));
                 co_await std::move(creating);
-            } catch (const std::exception&) {
+            } catch (...) {
                 ok = false;
+                failure = std::current_exception();
             }
             if (!guard)
                 co_return;  // closed: no further store, no report
+            if (!ok && mayHaveLanded(failure)) {
+                // Told as failed, the merchant would copy it again: look for the copy first.
+                auto looking = copyLanded(calls, QString::fromStdString(target.id), slug);
+                ok = co_await std::move(looking);
+                if (!guard)
+                    co_return;
+            }
             if (ok) {
                 ++m_pasted;
             } else {
@@ -437,6 +451,19 @@ private:
             render();
         }
         report();
+    }
+
+    // Whether the store holds the copy of that slug (a failed look says no).
+    static QCoro::Task<bool> copyLanded(ProductsCallsRef calls, QString storeId, std::string slug)
+    {
+        try {
+            auto listing = calls->listProducts(1, products_list::kPageSize, Json(OrderedJson{{"q", slug}}), storeId);
+            const ListResponse<Product> listed = co_await std::move(listing);
+            co_return std::any_of(listed.data.begin(), listed.data.end(),
+                                  [&slug](const Product& product) { return product.slug == slug; });
+        } catch (...) {
+            co_return false;
+        }
     }
 
     void report()

@@ -56,24 +56,6 @@ JsonMap newEntryMetadata()
     return JsonMap{{"id", Json(createCuid2().substr(0, 8))}};
 }
 
-std::optional<Category> landedCategory(const std::vector<Category>& listed, const JsonMap& sentMetadata)
-{
-    const auto entryId = [](const JsonMap& metadata) -> std::optional<std::string> {
-        const OrderedJson& object = *metadata;
-        const auto id = object.is_object() ? object.find("id") : object.end();
-        if (id == object.end() || !id->is_string() || id->get<std::string>().empty())
-            return std::nullopt;
-        return id->get<std::string>();
-    };
-    const std::optional<std::string> sent = entryId(sentMetadata);
-    if (!sent)
-        return std::nullopt;
-    for (const Category& category : listed)
-        if (entryId(category.metadata) == sent)
-            return category;
-    return std::nullopt;
-}
-
 bool isCategoryPictureUrl(const std::optional<std::string>& url)
 {
     if (!url || url->empty())

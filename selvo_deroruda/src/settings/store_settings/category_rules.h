@@ -26,9 +26,6 @@ struct CategoryInputs {
 // A new list entry's metadata (categories, branches, contacts): an 8-character
 // collision-resistant "id".
 [[nodiscard]] JsonMap newEntryMetadata();
-// The listed category a create with this metadata made (its "id" matched),
-// or none: a create whose answer was lost is looked for before it is sent again.
-[[nodiscard]] std::optional<Category> landedCategory(const std::vector<Category>& listed, const JsonMap& sentMetadata);
 // Pictures are read only from http and https addresses.
 [[nodiscard]] bool isCategoryPictureUrl(const std::optional<std::string>& url);
 

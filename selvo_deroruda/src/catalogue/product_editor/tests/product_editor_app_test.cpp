@@ -124,6 +124,50 @@ TEST_F(AppFixture, CreatingSendsEveryKeyAndMovesToTheNewProductWithoutAsking)
     EXPECT_TRUE(waitUntil([] { return !server->requests("GET", "/products/p9").empty(); }));
 }
 
+// A create whose answer was lost may have made the product: the next Save looks
+// for it and saves over it (what was typed since goes too), so the store never
+// holds it twice; one the server never wrote is sent again.
+TEST_F(AppFixture, ASaveAfterALostCreateAnswerMakesTheProductOnce)
+{
+    useLanguage("en");
+    for (const bool lands : {true, false}) {
+        SCOPED_TRACE(lands ? "landed" : "not landed");
+        auto posts = std::make_shared<std::atomic<int>>(0);
+        server->route("POST", "/products", [posts, lands](const LoggedRequest& request) -> std::optional<Answer> {
+            if ((*posts)++ > 0)
+                return std::nullopt;
+            if (lands) {  // written as the platform writes it, then the connection dropped
+                ordered_json product = request.json();
+                product["createdAt"] = product["updatedAt"] = "2025-01-01T09:00:00.000Z";
+                server->put("products", product);
+            }
+            return Answer::json(500, ordered_json::object());
+        });
+        ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/create")), nullptr);
+        type(QStringLiteral("nameField"), QStringLiteral("Lost shoe"));
+        SnackTexts snacks;
+        click(QStringLiteral("productEditorSave"));
+        ASSERT_TRUE(snacks.waitFor(QStringLiteral("Something went wrong, please try again.")));
+        ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("nameField")) != nullptr; }));
+        const std::string id = server->requests("POST", "/products").at(0).json()["id"].get<std::string>();
+        const auto removeIt = qScopeGuard([id] { server->remove("products", id); });
+        type(QStringLiteral("nameField"), QStringLiteral("Found shoe"));
+        click(QStringLiteral("productEditorSave"));
+        ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/products/") + QString::fromStdString(id)));
+        int held = 0;
+        for (const auto& product : server->items("products"))
+            held += product.value("id", "") == id ? 1 : 0;
+        EXPECT_EQ(held, 1);
+        EXPECT_EQ(server->item("products", id)["name"], "Found shoe");
+        EXPECT_EQ(server->requests("POST", "/products").size(), lands ? 1u : 2u);
+        const auto puts = server->requests("PUT", "/products/" + id);
+        ASSERT_EQ(puts.size(), lands ? 1u : 0u);
+        if (lands) {  // only what was typed since the lost create
+            EXPECT_EQ(puts[0].json(), (ordered_json{{"name", "Found shoe"}, {"slug", "found-shoe"}, {"storeId", "s1"}}));
+        }
+    }
+}
+
 // The advanced settings panel opened in French holds no Arabic text of its own,
 // folded parts too (the custom template's note was Arabic in every language).
 TEST_F(AppFixture, TheAdvancedSettingsReadInFrench)
@@ -1048,6 +1092,50 @@ TEST_F(AppFixture, CategoryFailuresReadTheServersWordsOrTheSystemsInEachLanguage
         });
     }
     closeRoutes();
+}
+
+// A category create whose answer was lost may have made it: the dialog's next
+// Save takes the one made and chooses it, never a second; one the server never
+// wrote is sent again.
+TEST_F(AppFixture, ACategorySavedAgainAfterALostAnswerIsMadeOnce)
+{
+    useLanguage("en");
+    for (const bool lands : {true, false}) {
+        SCOPED_TRACE(lands ? "landed" : "not landed");
+        auto posts = std::make_shared<std::atomic<int>>(0);
+        auto made = std::make_shared<std::string>(server->freshId("categories"));
+        server->route("POST", "/categories", [posts, lands, made](const selvo::testing::LoggedRequest& request) -> std::optional<Answer> {
+            if ((*posts)++ > 0)
+                return std::nullopt;
+            if (lands) {
+                ordered_json body = request.json();
+                body["id"] = *made;
+                body["createdAt"] = body["updatedAt"] = "2025-01-01T09:00:00.000Z";
+                server->put("categories", body);
+            }
+            return Answer::json(500, ordered_json::object());
+        });
+        ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/create")), nullptr);
+        auto* model = window->findChild<ProductEditorModel*>();
+        ASSERT_NE(model, nullptr);
+        const QString name = lands ? QStringLiteral("Perdue") : QStringLiteral("Jamais partie");
+        ASSERT_NO_FATAL_FAILURE(openCreateCategoryDialog(name));
+        const QPointer<QWidget> dialog = openDialog(QStringLiteral("createCategoryDialog"))->content();
+        qobject_cast<FormDialog*>(dialog.data())->submit();
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("alertCardTitle")) != nullptr; }));
+        ASSERT_TRUE(dialog);  // kept open with what was typed
+        qobject_cast<FormDialog*>(dialog.data())->submit();
+        ASSERT_TRUE(waitUntil([&dialog] { return !dialog; }));
+        std::vector<std::string> held;
+        for (const auto& category : server->items("categories"))
+            if (category.value("name", "") == name.toStdString())
+                held.push_back(category.value("id", ""));
+        for (const std::string& id : held)
+            server->remove("categories", id);
+        ASSERT_EQ(held.size(), 1u);
+        EXPECT_EQ(model->values().categoryId, held[0]);
+        EXPECT_EQ(server->requests("POST", "/categories").size(), lands ? 1u : 2u);
+    }
 }
 
 // The editor kept under a page pushed over it (the create menu's categories

@@ -32,6 +32,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
 #include <QAbstractButton>
@@ -46,6 +47,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -831,6 +833,42 @@ TEST_F(AppFixture, ProductsCopyIntoThreeOtherStores)
     EXPECT_TRUE(snacks.texts.back().contains(QStringLiteral("copied to 2 store(s) successfully")));
     pause(300);
     EXPECT_EQ(view->products()->size(), rowsBefore);  // the copies live in other stores
+    EXPECT_TRUE(waitUntil([] { return openRoute() == nullptr; }));
+    SnackTexts::skip();
+}
+
+// A copy whose answer was lost after the store took it is copied, not told as
+// failed (the merchant would copy it again); one the store never took is.
+TEST_F(AppFixture, ProductsCopyWhoseAnswerWasLostIsLookedForBeforeItIsTold)
+{
+    useLanguage("en");
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    SnackTexts snacks;
+    server->clearLog();
+    auto landed = std::make_shared<std::string>(server->freshId("products"));
+    const auto removeIt = qScopeGuard([landed] { server->remove("products", *landed); });
+    auto posts = std::make_shared<std::atomic<int>>(0);
+    server->route("POST", "/products", [landed, posts](const LoggedRequest& request) -> std::optional<selvo::testing::Answer> {
+        if ((*posts)++ >= 2)  // this test's two copies only: routes outlive the test
+            return std::nullopt;
+        ordered_json body = request.json();
+        if (body["storeId"] == "s2") {  // written, then the connection dropped
+            body["id"] = *landed;
+            body["createdAt"] = body["updatedAt"] = "2025-01-01T09:00:00.000Z";
+            server->put("products", body);
+        }
+        return selvo::testing::Answer::json(500, ordered_json::object());
+    });
+    clickPart(view, "p20", RowPart::actions);
+    choose(openMenu(), "menu_copyProduct");
+    ASSERT_TRUE(waitUntil([] { return visible<QCheckBox>(QStringLiteral("copyStore_s6")) != nullptr; }));
+    for (const char* id : {"s2", "s6"})
+        QTest::mouseClick(visible<QCheckBox>(QStringLiteral("copyStore_") + id), Qt::LeftButton);
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("copyPaste")), Qt::LeftButton);
+    ASSERT_TRUE(snacks.waitFor(QStringLiteral("Failed to copy to 1 store(s): Atelier Nour"), 8000));
+    EXPECT_TRUE(snacks.texts.back().contains(QStringLiteral("copied to 1 store(s) successfully")));
+    EXPECT_EQ(server->requests("POST", "/products").size(), 2u);
     EXPECT_TRUE(waitUntil([] { return openRoute() == nullptr; }));
     SnackTexts::skip();
 }
