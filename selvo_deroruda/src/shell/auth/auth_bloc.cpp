@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 
 #include "selvo_deroruda/src/shell/auth/auth_messages.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/platform/push_messaging.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 
@@ -55,6 +56,18 @@ std::optional<int> statusOf(const std::exception_ptr& failure)
     }
 }
 
+// Whether the account signs in (the session then held); any failure says no.
+QCoro::Task<bool> signsIn(AuthCallsRef calls, QString email, QString password)
+{
+    try {
+        auto signing = calls->signin(email, password);
+        co_await std::move(signing);
+        co_return true;
+    } catch (...) {
+        co_return false;
+    }
+}
+
 }  // namespace
 
 // The handlers; each emits its busy state first and its result after, and
@@ -104,6 +117,43 @@ struct AuthBloc::Handlers {
         auto state = failedWith(text);
         self->emitState(state);
         co_return state;
+    }
+
+    // A sign-up whose answer was lost may have made the account: a sign-in with
+    // it tells, at once and before the next try, so a retry never meets
+    // "already taken" for the merchant's own new account.
+    static QCoro::Task<> signup(QPointer<AuthBloc> self, AuthCallsRef calls, AuthSignup form)
+    {
+        if (self && self->m_signupMayHaveLanded == form.email) {
+            auto looking = signsIn(calls, form.email, form.password);
+            if (co_await std::move(looking)) {
+                if (self)
+                    self->m_signupMayHaveLanded.reset();
+                co_return;
+            }
+        }
+        std::exception_ptr failure;
+        try {
+            auto sending = calls->signup(form);
+            co_await std::move(sending);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const bool unknown = mayHaveLanded(failure);
+        if (self)
+            self->m_signupMayHaveLanded = unknown ? std::optional<QString>(form.email) : std::nullopt;
+        if (!failure)
+            co_return;
+        if (unknown) {
+            qCInfo(lcAuth) << "Sign-up got no answer; looking for the account it may have made";
+            auto looking = signsIn(calls, form.email, form.password);
+            if (co_await std::move(looking)) {
+                if (self)
+                    self->m_signupMayHaveLanded.reset();
+                co_return;
+            }
+        }
+        std::rethrow_exception(failure);
     }
 
     static QCoro::Task<AuthStatePtr> check(QPointer<AuthBloc> self)
@@ -271,7 +321,7 @@ QCoro::Task<AuthStatePtr> AuthBloc::start(AuthEvent event)
                 return signin([calls, c = e.code] { return calls->signinWithFacebook(c); });
             },
             [&](AuthSigninWithGitHub& e) { return signin([calls, c = e.code] { return calls->signinWithGitHub(c); }); },
-            [&](AuthSignup& e) { return signin([calls, e] { return calls->signup(e); }, F::signup); },
+            [&](AuthSignup& e) { return signin([self, calls, e] { return Handlers::signup(self, calls, e); }, F::signup); },
             [&](AuthSignout&) { return Handlers::signout(self); },
             [&](AuthCheck&) { return Handlers::check(self); },
             [&](AuthRetry&) { return Handlers::retry(self); },

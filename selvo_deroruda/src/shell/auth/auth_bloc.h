@@ -73,6 +73,9 @@ private:
     std::optional<User> m_currentUser;
     bool m_offline = false;
     bool m_closed = false;
+    // The e-mail of a sign-up that got no answer it could read: the account may
+    // exist, so the next sign-up of it signs in with it first.
+    std::optional<QString> m_signupMayHaveLanded;
     std::unique_ptr<StreamSubscription> m_mirror;
 };
 

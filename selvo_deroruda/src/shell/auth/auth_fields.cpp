@@ -4,9 +4,11 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
+#include "selvo_deroruda/src/kit/widgets/field_problems.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,6 +110,21 @@ void AuthTextField::setServerMessage(std::optional<QString> message)
 }
 
 QString AuthTextField::shownMessage() const { return m_message->isHidden() ? QString() : m_message->text(); }
+
+void focusFieldToMend(const QWidget* form, std::initializer_list<AuthTextField*> fields, AuthTextField* fallback)
+{
+    const QWidget* area = form->parentWidget() ? form->parentWidget() : form;
+    if (const QWidget* now = QApplication::focusWidget(); now && now != area && !area->isAncestorOf(now))
+        return;
+    AuthTextField* target = fallback;
+    for (AuthTextField* field : fields)
+        if (!field->shownMessage().isEmpty()) {
+            target = field;
+            break;
+        }
+    if (target && target->isEnabled() && target->isVisible())
+        revealField(target->edit(), target);
+}
 
 void AuthTextField::refreshMessage()
 {

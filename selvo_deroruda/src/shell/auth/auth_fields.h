@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 class QLabel;
@@ -59,5 +60,10 @@ private:
     std::optional<QString> m_ruleMessage;
     std::optional<QString> m_serverMessage;
 };
+
+// After a refused send of `form`: the focus goes to the first of `fields` showing
+// a message, else to `fallback` (may be null), unless the merchant has it
+// somewhere else than the form's column by now.
+void focusFieldToMend(const QWidget* form, std::initializer_list<AuthTextField*> fields, AuthTextField* fallback = nullptr);
 
 }  // namespace selvo::ui

@@ -94,6 +94,7 @@ private:
     BrowserAuthSession* m_browser;
     std::unique_ptr<ClockTimer> m_longPress;
     bool m_longPressed = false;
+    bool m_sent = false;  // this form's sign-in is on its way: its refusal focuses the field to mend
 };
 
 class SignupForm final : public QWidget {
@@ -127,6 +128,7 @@ private:
     // The sign-up's loading bar, ended once the holder's answer came.
     std::unique_ptr<LoadingSnackBar> m_sending;
     bool m_sendingSeen = false;  // the holder took the sign-up (a loading state came)
+    bool m_sent = false;         // this form's sign-up is on its way: its refusal focuses the field to mend
 };
 
 // Whether the sign-up asks for a referral code first: the configuration's

@@ -168,14 +168,25 @@ void SigninForm::render(const AuthStatePtr& state)
     for (auto* button : m_social)
         button->setBusy(busy);
     m_passkey->setBusy(busy);
+    if (!busy && m_sent) {
+        m_sent = false;
+        const auto kind = state->kind();
+        if (kind == AuthState::Kind::error || kind == AuthState::Kind::validationError)
+            focusFieldToMend(this, {m_email, m_password}, m_password);
+    }
 }
 
 void SigninForm::submit()
 {
     const bool emailValid = m_email->validate();
     const bool passwordValid = m_password->validate();
-    if (!emailValid || !passwordValid || !m_bloc || m_bloc->state()->isLoading())
+    if (!emailValid || !passwordValid) {
+        focusFieldToMend(this, {m_email, m_password});
         return;
+    }
+    if (!m_bloc || m_bloc->state()->isLoading())
+        return;
+    m_sent = true;
     m_bloc->add(AuthSignin{m_email->text(), m_password->text()});
 }
 

@@ -139,6 +139,12 @@ void SignupForm::render(const AuthStatePtr& state)
         field->setEnabled(!busy);
     m_signup->setBusy(busy);
     m_signup->setEnabled(!busy);
+    if (!busy && m_sent) {
+        m_sent = false;
+        const auto kind = state->kind();
+        if (kind == AuthState::Kind::error || kind == AuthState::Kind::validationError)
+            focusFieldToMend(this, {m_name, m_email, m_phone, m_password});
+    }
 }
 
 void SignupForm::setAccepted(std::optional<bool> accepted)
@@ -166,8 +172,10 @@ void SignupForm::submit()
     bool valid = true;
     for (auto* field : {m_name, m_email, m_phone, m_password})
         valid = field->validate() && valid;
-    if (!valid)
+    if (!valid) {
+        focusFieldToMend(this, {m_name, m_email, m_phone, m_password});
         return;
+    }
     // The remote configuration's referral programme may ask for a code first;
     // none loaded (yet, or at all), the sign-up goes out at once.
     const ConfigProvider* config = ConfigProvider::of(this);
@@ -190,6 +198,7 @@ void SignupForm::send(std::optional<QString> referral)
         return;
     m_sending = std::make_unique<LoadingSnackBar>(this, [](const i18n::Translations& t) { return t.app().auth().signUp(); });
     m_sendingSeen = false;
+    m_sent = true;
     const QString phone = m_phone->text();
     m_bloc->add(AuthSignup{referral.value_or(QString()), m_name->text(), m_email->text(),
                            phone.isEmpty() ? std::nullopt : std::optional<QString>(phone), m_password->text()});

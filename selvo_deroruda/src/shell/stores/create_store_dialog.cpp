@@ -21,9 +21,11 @@
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/field_problems.h"
 #include "selvo_deroruda/src/kit/widgets/flow_layout.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -321,6 +323,7 @@ void ReraviriCreateStore::submit()
     if (!valid) {
         m_failure = nullptr;
         render();
+        revealFirstProblem();
         return;
     }
     if (fieldWorkRunning(this)) {
@@ -405,6 +408,18 @@ QCoro::Task<> ReraviriCreateStore::create()
     m_status = FetchStatus::error;
     m_failure = failure;
     render();
+    // A refusal naming a field puts the focus there, unless the merchant went elsewhere meanwhile.
+    const QWidget* focused = QApplication::focusWidget();
+    if (!focused || isAncestorOf(focused))
+        revealFirstProblem();
+}
+
+void ReraviriCreateStore::revealFirstProblem()
+{
+    if (nameError())
+        revealField(m_name, m_nameHelp);
+    else if (slugError())
+        revealField(m_slug, m_slugHelp);
 }
 
 void ReraviriCreateStore::render()

@@ -55,6 +55,8 @@ private:
     [[nodiscard]] std::optional<SelvoValidationException> shownError() const;
     [[nodiscard]] std::optional<QString> nameError() const;
     [[nodiscard]] std::optional<QString> slugError() const;
+    // Scrolls to the first field showing a problem and focuses it.
+    void revealFirstProblem();
     void onSlugEdited(const QString& text);
 
     FetchStatus m_status = FetchStatus::initial;

@@ -150,6 +150,75 @@ TEST_F(AuthBlocTest, ServerRejectionsBecomeValidationErrorsAndLeaveTheSession)
     EXPECT_EQ(userId(), "u1");
 }
 
+// A sign-up whose answer was lost may have made the account: the holder signs
+// in with it (at once, else before the next try), so the retry never meets
+// "already taken" nor makes a second account; a refusal made nothing, and its
+// retry is a sign-up again.
+TEST_F(AuthBlocTest, ASignupWhoseAnswerWasLostEndsInTheAccountItMade)
+{
+    struct Case {
+        const char* name;
+        QString email;
+        bool lost;            // the first sign-up's answer does not come
+        bool reaches;         // ... after the server made the account
+        bool lookFails;       // the sign-in that looks for it at once gets no answer either
+        bool signedInAtOnce;  // the first try ends signed in
+        int signups;          // sign-ups sent once the retry (if any) ended
+    };
+    const Case cases[] = {
+        {"made, found at once", QStringLiteral("n1@selvo.dz"), true, true, false, true, 1},
+        {"made, found on the retry", QStringLiteral("n2@selvo.dz"), true, true, true, false, 1},
+        {"never reached", QStringLiteral("n3@selvo.dz"), true, false, false, false, 2},
+        {"refused", QStringLiteral("demo@selvo.dz"), false, false, false, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetSession();
+        auto signups = std::make_shared<int>(0);
+        auto signins = std::make_shared<int>(0);
+        const AuthCallsRef sdk = sdkAuthCalls();
+        auto calls = std::make_shared<AuthCalls>(*sdk);
+        calls->signup = [sdk, signups, c](AuthSignup form) -> QCoro::Task<> {
+            const bool lost = c.lost && *signups == 0;
+            ++*signups;
+            if (lost && !c.reaches)
+                throw HttpException(HttpException::Kind::Transport, "Connection closed");
+            auto sending = sdk->signup(std::move(form));
+            co_await std::move(sending);
+            if (lost)
+                throw HttpException(HttpException::Kind::Transport, "Connection closed");
+        };
+        calls->signin = [sdk, signins, c](QString email, QString password) -> QCoro::Task<> {
+            if (c.lookFails && (*signins)++ == 0)
+                throw HttpException(HttpException::Kind::Transport, "Connection closed");
+            auto signing = sdk->signin(std::move(email), std::move(password));
+            co_await std::move(signing);
+        };
+        make(calls);
+        const AuthSignup form{QString(), QStringLiteral("New Merchant"), c.email, std::nullopt, QStringLiteral("secret123")};
+        const auto first = run(form);
+        EXPECT_EQ(first->signedIn(), c.signedInAtOnce);
+        if (!c.signedInAtOnce) {
+            const auto retry = run(form);
+            if (c.email == QStringLiteral("demo@selvo.dz")) {
+                EXPECT_EQ(retry->kind(), AuthState::Kind::validationError);
+                EXPECT_TRUE(authServer().requests("POST", "/users/auth/signin").empty());
+            } else {
+                EXPECT_TRUE(retry->signedIn()) << retry->describe().toStdString();
+            }
+        }
+        EXPECT_EQ(*signups, c.signups);
+        int accounts = 0;
+        for (const auto& account : authServer().items("__accounts"))
+            accounts += account.value("email", "") == c.email.toStdString();
+        EXPECT_EQ(accounts, 1);
+        if (bloc->currentUser()) {
+            EXPECT_EQ(bloc->currentUser()->email, c.email.toStdString());
+        }
+        bloc.reset();
+    }
+}
+
 TEST_F(AuthBlocTest, ARestoredSessionIsTheFirstStateAndTheCurrentUser)
 {
     signInDemo();

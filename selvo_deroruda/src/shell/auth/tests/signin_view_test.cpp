@@ -150,6 +150,40 @@ TEST_F(SigninView, ServerMessagesShowUnderTheFieldAndInTheCard)
     EXPECT_TRUE(showsText(QStringLiteral("Error")));
 }
 
+// A refused sign-in puts the focus on the field to mend: the one the rules or
+// the server named, else the password (wrong credentials, a server failure).
+TEST_F(SigninView, ARefusalFocusesTheFieldToMend)
+{
+    openScope();
+    showAuth(AuthForm::signin);
+    const auto emailRefused = Answer::json(422, {{"errors", ordered_json::array({{{"message", "No such account"},
+                                                                                  {"field", "email"}}})}});
+    struct Case {
+        const char* name;
+        QString email;
+        QString password;
+        std::optional<Answer> answer;  // none: the stand-in's own
+        const char* focused;
+    };
+    const Case cases[] = {
+        {"the e-mail's rule", QStringLiteral("not-an-address"), QStringLiteral("demo1234"), std::nullopt, "signinEmail"},
+        {"the server names the e-mail", QStringLiteral("nobody@selvo.dz"), QStringLiteral("demo1234"), emailRefused, "signinEmail"},
+        {"wrong credentials", QStringLiteral("demo@selvo.dz"), QStringLiteral("wrongpass"), std::nullopt, "signinPassword"},
+        {"server failure", QStringLiteral("demo@selvo.dz"), QStringLiteral("demo1234"), Answer::json(503, ordered_json::object()),
+         "signinPassword"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.answer)
+            authServer().script("POST", "/users/auth/signin", *c.answer, 1);
+        signIn(c.email, c.password);
+        EXPECT_TRUE(waitFor([&] {
+            return !bloc->state()->isLoading() && find<QLineEdit>(QString::fromLatin1(c.focused))->hasFocus();
+        }));
+        EXPECT_FALSE(bloc->state()->signedIn());
+    }
+}
+
 // A failure the server gives no words for is told in the language shown, and
 // again in the next one after a switch; the log keeps its English form.
 TEST_F(SigninView, AFailureIsToldInTheLanguageShown)

@@ -107,6 +107,31 @@ TEST_F(SignupView, ServerRejectionShowsUnderTheNamedField)
     EXPECT_NE(snackText(), QStringLiteral("Sign Up"));
 }
 
+// A refused sign-up, by a field's rule or by the server, puts the focus on the
+// field to mend; Enter in the password sends.
+TEST_F(SignupView, ARefusalFocusesTheFieldToMend)
+{
+    struct Case {
+        const char* name;
+        QString email;
+        QString phone;
+        const char* focused;
+    };
+    const Case cases[] = {
+        {"the phone's rule", QStringLiteral("nadia@example.com"), QStringLiteral("05500000001"), "signupPhone"},
+        {"the e-mail taken", QStringLiteral("demo@selvo.dz"), QString(), "signupEmail"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(QStringLiteral("Nadia"), c.email, c.phone, QStringLiteral("password1"));
+        QTest::keyClick(find<QLineEdit>(QStringLiteral("signupPassword")), Qt::Key_Return);
+        EXPECT_TRUE(waitFor([&] {
+            return !bloc->state()->isLoading() && find<QLineEdit>(QString::fromLatin1(c.focused))->hasFocus();
+        }));
+    }
+    EXPECT_EQ(signups().size(), 1u);
+}
+
 TEST(ReferralPopupTest, NeedsTheConfigurationFlag)
 {
     struct Case {

@@ -347,6 +347,34 @@ TEST_F(CreateStoreTest, ANameOfSpacesIsRequiredAndNothingIsSent)
     EXPECT_TRUE(StoresTestEnv::server().requests("POST", "/stores").empty());
 }
 
+// A refused Create, by the dialog's rules or by the server, puts the focus on the field to mend.
+TEST_F(CreateStoreTest, ARefusalFocusesTheFieldToMend)
+{
+    openDialog();
+    struct Case {
+        const char* name;
+        QString storeName;
+        QString storeSlug;
+        bool sent;
+        QLineEdit* (CreateStoreTest::*field)() const;
+    };
+    const Case cases[] = {
+        {"no name", QString(), QStringLiteral("shop"), false, &CreateStoreTest::name},
+        {"no slug", QStringLiteral("Nour"), QString(), false, &CreateStoreTest::slug},
+        {"the slug taken", QStringLiteral("Nour"), QStringLiteral("nour"), true, &CreateStoreTest::slug},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoresTestEnv::server().clearLog();
+        name()->clear();
+        slug()->clear();
+        fill(c.storeName, c.storeSlug);
+        click(submit());
+        EXPECT_TRUE(waitFor([&] { return !submit()->isBusy() && (this->*c.field)()->hasFocus(); }));
+        EXPECT_EQ(StoresTestEnv::server().requests("POST", "/stores").size(), c.sent ? 1u : 0u);
+    }
+}
+
 TEST_F(CreateStoreTest, GalleryDialogPictures)
 {
     for (Language language : {Language::ar, Language::fr, Language::en}) {
