@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/shell/feedback/feedback_form.h"
 #include "selvo_deroruda/src/shell/feedback/feedback_rules.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/loading_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/outcome_place.h"
@@ -158,8 +159,8 @@ QCoro::Task<> ScreenshotFeedbackWrapper::handleFeedbackSubmission(QString feedba
 {
     QPointer<ScreenshotFeedbackWrapper> guard(this);
     LoadingSnackBar sending(this, [](const i18n::Translations& t) { return t.app().appBarActions().feedback().sending(); });
-    std::optional<QString> failure;
-    std::exception_ptr refused;  // a 422 goes on to the form as it is
+    std::optional<Wording> failure;
+    std::exception_ptr caught;  // goes on to the form as it is
     try {
         std::optional<QString> screenshotUrl;
         if (screenshot && !screenshot->isEmpty()) {
@@ -184,10 +185,12 @@ QCoro::Task<> ScreenshotFeedbackWrapper::handleFeedbackSubmission(QString feedba
         co_await std::move(creating);
     } catch (const SelvoValidationException& e) {
         const auto messages = e.messages();
-        failure = messages.empty() ? QString::fromUtf8(e.what()) : QString::fromStdString(messages.front());
-        refused = std::current_exception();
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        caught = std::current_exception();
+        failure = messages.empty() ? failureWording(caught) : Wording(QString::fromStdString(messages.front()));
+    } catch (...) {
+        // The server's words, else the system's: never a status line nor the program's English.
+        caught = std::current_exception();
+        failure = failureWording(caught);
     }
     // The answer is in: what it says shows now, not after the loading bar's time.
     sending.end();
@@ -195,12 +198,10 @@ QCoro::Task<> ScreenshotFeedbackWrapper::handleFeedbackSubmission(QString feedba
         co_return;
     if (failure) {
         showErrorSnackBar(this, [why = *failure](const i18n::Translations& t) {
-            return t.app().appBarActions().feedback().sendFailed(why);
+            return t.app().appBarActions().feedback().sendFailed(why.in(t));
         });
         // the form stays open with what was typed, for another try
-        if (refused)
-            std::rethrow_exception(refused);
-        throw std::runtime_error(failure->toStdString());
+        std::rethrow_exception(caught);
     }
     showSuccessSnackBar(this, [](const i18n::Translations& t) { return t.app().appBarActions().feedback().thanks(); });
 }

@@ -246,6 +246,43 @@ TEST_F(FeedbackForm, AnEmptyOrRefusedFeedbackKeepsTheFormOpen)
     }));
 }
 
+// A feedback the server failed says why in the server's words, else the
+// system's in the language shown, never the request's status line; the form
+// keeps what was typed.
+TEST_F(FeedbackForm, AFailedSendSaysWhyInTheMerchantsWords)
+{
+    struct Case {
+        const char* name;
+        Answer answer;
+        QString told;
+    } cases[] = {
+        {"the server's words", Answer::json(500, {{"message", "down"}}), QStringLiteral("Could not send the feedback: down")},
+        {"a bare status", Answer::json(503, nlohmann::ordered_json::object()),
+         QStringLiteral("Could not send the feedback: Something went wrong")},
+    };
+    FeedbackFormContent* form = openForm();
+    ASSERT_NE(form, nullptr);
+    form->description()->setPlainText(QStringLiteral("Please add a dark mode"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->script("POST", "/feedbacks", c.answer, 1);
+        submit();
+        expectSendingEndsWith(c.told);
+        EXPECT_FALSE(snackText().contains(QStringLiteral("HTTP")));
+        form = window->findChild<FeedbackFormContent*>();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->text(), QStringLiteral("Please add a dark mode"));
+        if (auto* card = window->findChild<QWidget*>(QStringLiteral("formErrorCard")); card && card->isVisible())
+            for (auto* label : card->findChildren<QLabel*>()) {
+                EXPECT_FALSE(label->text().contains(QStringLiteral("HTTP"))) << label->text().toStdString();
+            }
+        for (int i = 0; i < 10 && scope->snackBars()->isShowing(); ++i) {
+            advance(12000);
+            settle();
+        }
+    }
+}
+
 // A refusal that comes after Escape closed the form is told once, in the
 // wrapper's words.
 TEST_F(FeedbackForm, ARefusalAfterTheFormClosedIsToldOnce)
