@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/widgets/field_problems.h"
@@ -122,8 +123,10 @@ void focusFieldToMend(const QWidget* form, std::initializer_list<AuthTextField*>
             target = field;
             break;
         }
-    if (target && target->isEnabled() && target->isVisible())
+    if (target && target->isEnabled() && target->isVisible()) {
         revealField(target->edit(), target);
+        giveFocusBack(target->edit());  // over the place the field disabled meanwhile held
+    }
 }
 
 void AuthTextField::refreshMessage()

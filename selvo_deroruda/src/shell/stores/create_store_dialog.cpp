@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/shell/stores/create_store_rules.h"
@@ -408,18 +409,21 @@ QCoro::Task<> ReraviriCreateStore::create()
     m_status = FetchStatus::error;
     m_failure = failure;
     render();
-    // A refusal naming a field puts the focus there, unless the merchant went elsewhere meanwhile.
+    // A refusal naming a field puts the focus there, unless the merchant went
+    // elsewhere meanwhile (the route holds it while the fields are disabled).
     const QWidget* focused = QApplication::focusWidget();
-    if (!focused || isAncestorOf(focused))
+    const QWidget* area = Route::of(this) ? static_cast<QWidget*>(Route::of(this)) : this;
+    if (!focused || focused == area || area->isAncestorOf(focused))
         revealFirstProblem();
 }
 
 void ReraviriCreateStore::revealFirstProblem()
 {
-    if (nameError())
-        revealField(m_name, m_nameHelp);
-    else if (slugError())
-        revealField(m_slug, m_slugHelp);
+    QLineEdit* field = nameError() ? m_name : slugError() ? m_slug : nullptr;
+    if (!field)
+        return;
+    revealField(field, field == m_name ? m_nameHelp : m_slugHelp);
+    giveFocusBack(field);  // over the place the field disabled meanwhile held
 }
 
 void ReraviriCreateStore::render()

@@ -164,10 +164,13 @@ TEST_F(SigninView, ARefusalFocusesTheFieldToMend)
         QString password;
         std::optional<Answer> answer;  // none: the stand-in's own
         const char* focused;
+        bool byEnter = false;  // in the password, else a click on Sign in
     };
     const Case cases[] = {
         {"the e-mail's rule", QStringLiteral("not-an-address"), QStringLiteral("demo1234"), std::nullopt, "signinEmail"},
         {"the server names the e-mail", QStringLiteral("nobody@selvo.dz"), QStringLiteral("demo1234"), emailRefused, "signinEmail"},
+        {"the server names the e-mail, by Enter", QStringLiteral("nobody@selvo.dz"), QStringLiteral("demo1234"), emailRefused,
+         "signinEmail", true},
         {"wrong credentials", QStringLiteral("demo@selvo.dz"), QStringLiteral("wrongpass"), std::nullopt, "signinPassword"},
         {"server failure", QStringLiteral("demo@selvo.dz"), QStringLiteral("demo1234"), Answer::json(503, ordered_json::object()),
          "signinPassword"},
@@ -176,7 +179,14 @@ TEST_F(SigninView, ARefusalFocusesTheFieldToMend)
         SCOPED_TRACE(c.name);
         if (c.answer)
             authServer().script("POST", "/users/auth/signin", *c.answer, 1);
-        signIn(c.email, c.password);
+        if (c.byEnter) {
+            type(QStringLiteral("signinEmail"), c.email);
+            type(QStringLiteral("signinPassword"), c.password);
+            find<QLineEdit>(QStringLiteral("signinPassword"))->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(find<QLineEdit>(QStringLiteral("signinPassword")), Qt::Key_Return);
+        } else {
+            signIn(c.email, c.password);
+        }
         EXPECT_TRUE(waitFor([&] {
             return !bloc->state()->isLoading() && find<QLineEdit>(QString::fromLatin1(c.focused))->hasFocus();
         }));

@@ -357,11 +357,13 @@ TEST_F(CreateStoreTest, ARefusalFocusesTheFieldToMend)
         QString storeSlug;
         bool sent;
         QLineEdit* (CreateStoreTest::*field)() const;
+        bool byEnter;  // in the name field, else a click on Create
     };
     const Case cases[] = {
-        {"no name", QString(), QStringLiteral("shop"), false, &CreateStoreTest::name},
-        {"no slug", QStringLiteral("Nour"), QString(), false, &CreateStoreTest::slug},
-        {"the slug taken", QStringLiteral("Nour"), QStringLiteral("nour"), true, &CreateStoreTest::slug},
+        {"no name", QString(), QStringLiteral("shop"), false, &CreateStoreTest::name, false},
+        {"no slug", QStringLiteral("Nour"), QString(), false, &CreateStoreTest::slug, true},
+        {"the slug taken", QStringLiteral("Nour"), QStringLiteral("nour"), true, &CreateStoreTest::slug, false},
+        {"the slug taken, by Enter", QStringLiteral("Nour"), QStringLiteral("nour"), true, &CreateStoreTest::slug, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -369,8 +371,14 @@ TEST_F(CreateStoreTest, ARefusalFocusesTheFieldToMend)
         name()->clear();
         slug()->clear();
         fill(c.storeName, c.storeSlug);
-        click(submit());
-        EXPECT_TRUE(waitFor([&] { return !submit()->isBusy() && (this->*c.field)()->hasFocus(); }));
+        if (c.byEnter) {
+            name()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(name(), Qt::Key_Return);
+        } else {
+            click(submit());
+        }
+        EXPECT_TRUE(waitFor([&] { return !submit()->isBusy() && (this->*c.field)()->hasFocus(); }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
         EXPECT_EQ(StoresTestEnv::server().requests("POST", "/stores").size(), c.sent ? 1u : 0u);
     }
 }
