@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
 
 #include <QApplication>
@@ -221,7 +222,7 @@ protected:
         const auto type = event->type();
         if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && watched->isWidgetType() &&
             !testAttribute(Qt::WA_TransparentForMouseEvents) &&
-            static_cast<QWidget*>(watched)->window() == window()) {
+            static_cast<QWidget*>(watched)->window() == window() && !routeAbove()) {
             auto* key = static_cast<QKeyEvent*>(event);
             // Qt moves the focus as the Tab says; the menu then keeps it in the panel.
             if (type == QEvent::KeyPress && m_menu && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
@@ -239,6 +240,20 @@ protected:
     }
 
 private:
+    // A dialog opened from the menu (a question before its action) stands above
+    // it and takes the keys itself: Escape closes that dialog, not the menu.
+    [[nodiscard]] bool routeAbove() const
+    {
+        if (!host())
+            return false;
+        const QList<OverlayEntry*> entries = host()->entries();
+        const qsizetype at = entries.indexOf(const_cast<MenuOverlay*>(this));
+        for (qsizetype i = at + 1; at >= 0 && i < entries.size(); ++i)
+            if (auto* route = qobject_cast<Route*>(entries[i]); route && route->isVisible() && !route->isCompleted())
+                return true;
+        return false;
+    }
+
     void closeMenu()
     {
         if (!m_menu)

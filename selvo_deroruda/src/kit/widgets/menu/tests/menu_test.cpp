@@ -1,11 +1,14 @@
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
 
+#include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QApplication>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -452,6 +455,37 @@ TEST_F(MenuTest, TabEntersTheOpenPanelAndAClosingGivesTheFocusBack)
             EXPECT_EQ(QApplication::focusWidget(), anchor) << "back on the opener, not the page's first control";
             EXPECT_EQ(tab(Qt::Key_Tab), after) << "closed: Tab walks the page again";
         }
+}
+
+// A dialog opened from an open menu (a question asked before the row's action)
+// takes the keys: Escape closes the dialog, and only the next one the menu.
+TEST_F(MenuTest, ADialogOpenedFromTheMenuTakesEscapeFirst)
+{
+    open(800, 600);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    MenuController controller;
+    auto* ask = new QPushButton(QStringLiteral("Sign out"));
+    makeMenu(&controller, ask);
+    QPointer<DialogRoute> dialog;
+    QObject::connect(ask, &QPushButton::clicked, [&] {
+        dialog = new DialogRoute(Route::Options{}, new QPushButton(QStringLiteral("Yes")));
+        dialog->open(OverlayHost::of(window.get()));
+    });
+    controller.open();
+    advance(200);
+    click(ask);
+    advance(400);
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    const auto escape = [&] {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Escape);
+        advance(400);
+    };
+    escape();
+    EXPECT_TRUE(!dialog || dialog->isCompleted());
+    EXPECT_TRUE(controller.isOpen());
+    escape();
+    EXPECT_FALSE(controller.isOpen());
 }
 
 TEST_F(MenuTest, GalleryScreenshots)
