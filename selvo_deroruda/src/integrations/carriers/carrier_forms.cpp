@@ -12,39 +12,14 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
+#include "selvo_deroruda/src/kit/widgets/secret_input.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace selvo::ui::integrations {
-
-namespace {
-
-// Hidden as typed; the eye at its end shows it while the merchant asks.
-void maskWithReveal(QLineEdit* line, const QWidget* textsFrom)
-{
-    line->setEchoMode(QLineEdit::Password);
-    line->setInputMethodHints(line->inputMethodHints() | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    auto* reveal = line->addAction(QIcon(), QLineEdit::TrailingPosition);
-    reveal->setObjectName(line->objectName() + QStringLiteral("Reveal"));
-    reveal->setCheckable(true);
-    const auto show = [line, reveal](const i18n::Translations& texts) {
-        const bool shown = reveal->isChecked();
-        reveal->setIcon(glyphIcon(icons::rounded(shown ? "visibility_off" : "visibility"),
-                                  RootScope::themeOf(line).colors.onSurfaceVariant, 18));
-        reveal->setToolTip(shown ? carrierTexts(texts).hideSecret() : carrierTexts(texts).showSecret());
-    };
-    QObject::connect(reveal, &QAction::toggled, line, [line, show](bool shown) {
-        line->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-        show(RootScope::translationsOf(line));
-    });
-    showInLanguage(line, textsFrom, show);
-}
-
-}  // namespace
 
 YalidineTextField* carrierField(CarrierFieldOptions options, QWidget* parent)
 {

@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/secret_input.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QAction>
@@ -26,7 +27,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -168,8 +168,7 @@ ClarityForm::ClarityForm(Kind kind, Store store, QWidget* parent)
     connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
     actions->addWidget(m_save);
     column->addLayout(actions);
-    setTabOrder(m_apiKey, m_showKey);
-    setTabOrder(m_showKey, m_active);
+    setTabOrder(m_apiKey, m_active);
     setTabOrder(m_active, m_cancel);
     setTabOrder(m_cancel, m_save);
 }
@@ -251,8 +250,14 @@ QWidget* ClarityForm::buildFields(QWidget* parent)
 
     m_apiKey = new QLineEdit(box);
     m_apiKey->setObjectName(QStringLiteral("clarityApiKey"));
-    m_apiKey->setEchoMode(QLineEdit::Password);
-    m_apiKey->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    if (m_kind == Kind::wizard) {
+        maskWithReveal(m_apiKey, parent, {.show = wizardText(&ClarityWizardTexts::showApiKey),
+                                          .hide = wizardText(&ClarityWizardTexts::hideApiKey)});
+    } else {
+        // The settings form never shows a saved key.
+        m_apiKey->setEchoMode(QLineEdit::Password);
+        m_apiKey->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    }
     showInLanguage(m_apiKey, parent, [field = m_apiKey](const i18n::Translations& in) {
         const auto& clarity = in.app().integrations().clarity();
         field->setPlaceholderText(clarity.forClarityDataExportAPIsNot());
@@ -264,24 +269,7 @@ QWidget* ClarityForm::buildFields(QWidget* parent)
     m_apiKey->setText(record && record->apiKey ? QString::fromStdString(*record->apiKey) : QString());
     connect(m_apiKey, &QLineEdit::returnPressed, this, [this] { submit(); });
     caption(clarityText(&ClarityTexts::apiKeyOptional), m_apiKey);
-    if (m_kind == Kind::wizard) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(4);
-        row->addWidget(m_apiKey, 1);
-        m_showKey = new QToolButton(box);
-        m_showKey->setObjectName(QStringLiteral("clarityShowKey"));
-        m_showKey->setAutoRaise(true);
-        m_showKey->setIconSize(QSize(20, 20));
-        connect(m_showKey, &QToolButton::clicked, this,
-                [this] { setKeyShown(m_apiKey->echoMode() == QLineEdit::Password); });
-        row->addWidget(m_showKey);
-        column->addLayout(row);
-        // Its tip says what a press does, in the language shown.
-        showInLanguage(m_showKey, parent,
-                       [this](const i18n::Translations&) { setKeyShown(m_apiKey->echoMode() == QLineEdit::Normal); });
-    } else {
-        column->addWidget(m_apiKey);
-    }
+    column->addWidget(m_apiKey);
     column->addSpacing(m_kind == Kind::wizard ? 10 : 8);
     column->addWidget(
         textLabel(box, clarityText(&ClarityTexts::projectIdIsIncludedInPublic), theme.text.bodySmall, &theme.colors.outline));
@@ -304,16 +292,6 @@ QWidget* ClarityForm::buildFields(QWidget* parent)
     column->addLayout(row);
     setTabOrder(m_projectId, m_apiKey);
     return box;
-}
-
-void ClarityForm::setKeyShown(bool shown)
-{
-    const Theme& theme = RootScope::themeOf(this);
-    const auto& texts = RootScope::translationsOf(this).app().integrations().clarity().wizard();
-    m_apiKey->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    m_showKey->setIcon(glyphIcon(icons::rounded(shown ? "visibility_off" : "visibility"), theme.colors.onSurfaceVariant, 20));
-    m_showKey->setToolTip(shown ? texts.hideApiKey() : texts.showApiKey());
-    m_showKey->setAccessibleName(m_showKey->toolTip());
 }
 
 std::optional<Wording> ClarityForm::validateProjectId(const QString& value) const

@@ -12,7 +12,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 
 namespace selvo::ui {
 
@@ -50,7 +49,6 @@ private:
     bool validate();
     QCoro::Task<> save(ClarityIntegration record);
     void setSaving(bool saving);
-    void setKeyShown(bool shown);
 
     Kind m_kind;
     Store m_store;
@@ -58,7 +56,6 @@ private:
     QLineEdit* m_apiKey = nullptr;
     QLabel* m_error = nullptr;
     ToggleSwitch* m_active = nullptr;
-    QToolButton* m_showKey = nullptr;
     QPushButton* m_cancel = nullptr;
     BusyButton* m_save = nullptr;
     bool m_saving = false;

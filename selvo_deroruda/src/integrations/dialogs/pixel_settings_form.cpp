@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/secret_input.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QHBoxLayout>
@@ -132,7 +133,7 @@ public:
         // Ids and keys read left to right in every language; a key is a secret.
         m_id->setLayoutDirection(Qt::LeftToRight);
         m_key->setLayoutDirection(Qt::LeftToRight);
-        m_key->setEchoMode(QLineEdit::Password);
+        maskWithReveal(m_key, parent);
         if (start) {
             m_name->setText(QString::fromStdString(start->name));
             m_id->setText(QString::fromStdString(start->id));

@@ -18,6 +18,7 @@
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/secret_input.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QAction>
@@ -78,7 +79,7 @@ AiIntegrationDialogContent::AiIntegrationDialogContent(std::optional<AiIntegrati
     column->addWidget(formCaption(this, aiText(&Ai::apiKey)));
     m_key = new QLineEdit(m_values.apiKey, this);
     m_key->setObjectName(QStringLiteral("aiApiKey"));
-    m_key->setEchoMode(QLineEdit::Password);
+    maskWithReveal(m_key, parent);
     m_key->setMinimumHeight(44);
     m_key->addAction(glyphIcon(icons::rounded("key"), theme.colors.onSurfaceVariant, 18), QLineEdit::LeadingPosition);
     QAction* getKey =

@@ -3,6 +3,7 @@
 // saves and disconnects send; screenshots in three languages with SCREENSHOT_DIR.
 #include "selvo_deroruda/src/integrations/tests/integrations_app_fixture.h"
 
+#include <QAction>
 #include <QApplication>
 
 #include <coroutine>
@@ -697,7 +698,16 @@ TEST_F(IntegrationsApp, MetaFormMenusPixelPanelAndOneSave)
     ASSERT_TRUE(error);
     EXPECT_EQ(error->text(), "This field cannot be empty.");
     EXPECT_FALSE(shown(QStringLiteral("pixelPanelIdError")));
-    EXPECT_EQ(shown<QLineEdit>(QStringLiteral("pixelPanelKey"))->echoMode(), QLineEdit::Password);
+    // The key is hidden; its eye shows it on demand.
+    auto* key = shown<QLineEdit>(QStringLiteral("pixelPanelKey"));
+    EXPECT_EQ(key->echoMode(), QLineEdit::Password);
+    auto* reveal = key->findChild<QAction*>(QStringLiteral("pixelPanelKeyReveal"));
+    ASSERT_TRUE(reveal);
+    EXPECT_EQ(reveal->toolTip(), QStringLiteral("Show"));
+    reveal->trigger();
+    EXPECT_EQ(key->echoMode(), QLineEdit::Normal);
+    reveal->trigger();
+    EXPECT_EQ(key->echoMode(), QLineEdit::Password);
     fillPixelPanel(QStringLiteral(" Shop "), QStringLiteral("7001"), QString());
     ASSERT_TRUE(waitUntil([&] { return form->values().pixels.size() == 3; }));
     EXPECT_EQ(form->values().pixels.back(), (integrations::PixelFormEntry{" Shop ", "7001", ""}));

@@ -18,7 +18,8 @@ KitTexts kitTexts(const i18n::Translations& t)
     const auto& g = t.g();
     return {general.confirm(), general.cancel(),  general.save(),   general.copy(), general.copiedSuccessfully(),
             g.close(),         g.active(),        g.somethingWentWrongPleaseTryAgain(), general.enabled(),
-            general.deleteLabel(), general.retry(), general.listNotRefreshed()};
+            general.deleteLabel(), general.retry(), general.listNotRefreshed(),
+            general.showSecret(),  general.hideSecret()};
 }
 
 Wording kitWording(QString KitTexts::*text)

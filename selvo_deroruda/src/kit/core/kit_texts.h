@@ -31,6 +31,8 @@ struct KitTexts {
     QString deleteLabel;         // app.general
     QString retry;               // app.general
     QString listNotRefreshed;    // app.general
+    QString showSecret;          // app.general
+    QString hideSecret;          // app.general
 };
 
 [[nodiscard]] KitTexts kitTexts(const i18n::Translations& translations);

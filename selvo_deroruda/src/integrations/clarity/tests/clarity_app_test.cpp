@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/integrations/forms/tests/forms_fixture.h"
 #include "testing/screenshot.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
@@ -100,10 +101,13 @@ TEST_F(ClarityApp, WizardRefusesBadIdsAndSavesTheTrimmedRecord)
     EXPECT_TRUE(puts().empty());
 
     // Shown and hidden again; Save pressed twice sends one update.
-    click(button(wizard, "clarityShowKey"));
+    auto* reveal = input(wizard, "clarityApiKey")->findChild<QAction*>(QStringLiteral("clarityApiKeyReveal"));
+    ASSERT_TRUE(reveal);
+    EXPECT_EQ(reveal->toolTip(), QStringLiteral("Show API key"));
+    reveal->trigger();
     EXPECT_EQ(input(wizard, "clarityApiKey")->echoMode(), QLineEdit::Normal);
-    EXPECT_EQ(button(wizard, "clarityShowKey")->toolTip(), QStringLiteral("Hide API key"));
-    click(button(wizard, "clarityShowKey"));
+    EXPECT_EQ(reveal->toolTip(), QStringLiteral("Hide API key"));
+    reveal->trigger();
     EXPECT_EQ(input(wizard, "clarityApiKey")->echoMode(), QLineEdit::Password);
     input(wizard, "clarityProjectId")->setText(QStringLiteral("  k3j9x2mq  "));
     input(wizard, "clarityApiKey")->setText(QStringLiteral("  ck-1  "));
@@ -143,7 +147,8 @@ TEST_F(ClarityApp, SettingsFormTakesOtherCasesButNoScriptCharactersAndKeepsTheKe
     ASSERT_TRUE(form);
     EXPECT_FALSE(button(form, "clarityActive")->isChecked());
     EXPECT_EQ(input(form, "clarityApiKey")->echoMode(), QLineEdit::Password);
-    EXPECT_FALSE(button(form, "clarityShowKey")) << "the settings form never shows the key";
+    EXPECT_FALSE(input(form, "clarityApiKey")->findChild<QAction*>(QStringLiteral("clarityApiKeyReveal")))
+        << "the settings form never shows the key";
     input(form, "clarityProjectId")->setText(QStringLiteral("ab<c>12"));
     click(button(form, "claritySave"));
     EXPECT_TRUE(form->idError().has_value());

@@ -149,6 +149,13 @@ TEST_F(FormsApp, AiSaveTrimsTheKeyAndKeepsTheModels)
     ASSERT_TRUE(form);
     auto* key = form->findChild<QLineEdit*>(QStringLiteral("aiApiKey"));
     EXPECT_EQ(key->echoMode(), QLineEdit::Password);
+    auto* reveal = key->findChild<QAction*>(QStringLiteral("aiApiKeyReveal"));
+    ASSERT_TRUE(reveal);
+    reveal->trigger();
+    EXPECT_EQ(key->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(reveal->toolTip(), QStringLiteral("Hide"));
+    reveal->trigger();
+    EXPECT_EQ(key->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(key->isEnabled());
     EXPECT_FALSE(windowShows(QStringLiteral("No picture models available")));
     auto* image = shown<ModelMenuButton>(QStringLiteral("aiImageModelButton"));
