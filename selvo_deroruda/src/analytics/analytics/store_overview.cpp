@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/analytics/analytics/overview_chart.h"
 #include "selvo_deroruda/src/analytics/analytics/status_pie.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/kit_style.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
@@ -292,8 +293,7 @@ void StoreOverview::buildCards()
             showWording(row, label, this);
             row->setObjectName(QString::fromLatin1(name));
             row->setProperty("variant", QStringLiteral("text"));
-            row->setStyleSheet(QStringLiteral("QPushButton { text-align: %1; padding: 10px; }")
-                                   .arg(isRightToLeft() ? QStringLiteral("right") : QStringLiteral("left")));
+            setStartAlignedSheet(row, QStringLiteral("padding: 10px;"));
             connect(row, &QPushButton::clicked, this, [this, suffix = suffix, status = status] { goTo(suffix, status); });
             rows->addWidget(row);
         }

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_app_products.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/kit_style.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
@@ -70,8 +71,7 @@ void CategoryCard::render()
     alignToLayout(m_label);
     alignToLayout(m_line);
     m_selector->setText(text);
-    m_selector->setStyleSheet(QStringLiteral("text-align: %1; padding: 6px 12px;")
-                                  .arg(layoutDirection() == Qt::RightToLeft ? QStringLiteral("right") : QStringLiteral("left")));
+    setStartAlignedSheet(m_selector, QStringLiteral("padding: 6px 12px;"));
     m_selector->setIcon(glyphIcon(icons::rounded(m_model.categoriesLoading() ? "hourglass_top" : "category"),
                                   theme.colors.primary, 20));
     m_selector->setEnabled(!m_model.categoriesLoading());

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo/stores/store_configs.h"
+#include "selvo_deroruda/src/kit/core/kit_style.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
@@ -119,9 +120,7 @@ void PermalinkBar::render()
 {
     setVisible(currentStore(this) != nullptr);
     showLinkText();
-    m_link->setStyleSheet(QStringLiteral("text-align: %1; color: %2;")
-                              .arg(layoutDirection() == Qt::RightToLeft ? QStringLiteral("right") : QStringLiteral("left"),
-                                   RootScope::themeOf(this).colors.tertiary.name()));
+    setStartAlignedSheet(m_link, QStringLiteral("color: %1;").arg(RootScope::themeOf(this).colors.tertiary.name()));
 }
 
 void PermalinkBar::showLinkText()

@@ -60,7 +60,8 @@ struct LineChartData final {
 [[nodiscard]] std::pair<double, double> valueBounds(const std::vector<LineSeries>& series);
 
 // A painted line chart of several series with gradients, axis labels and a
-// tooltip for the position under the pointer.
+// tooltip for the position under the pointer. As the stacked bars, it keeps
+// x growing to the right and the value labels on the left in both directions.
 class LineChart final : public QWidget {
     Q_OBJECT
 public:

@@ -455,6 +455,12 @@ void installKitStyle(QApplication* application)
     QApplication::setStyle(new KitStyle);
 }
 
+void setStartAlignedSheet(QPushButton* button, const QString& rules)
+{
+    if (button)
+        button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; %1 }").arg(rules));
+}
+
 QString cssRgba(const QColor& colour)
 {
     return QStringLiteral("rgba(%1,%2,%3,%4)")

@@ -9,6 +9,7 @@ class QImage;
 
 class QApplication;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace selvo::ui {
 
@@ -71,6 +72,13 @@ void keepTabAsText(QPlainTextEdit* box);
 
 // Makes KitStyle the application's style, once.
 void installKitStyle(QApplication* application);
+
+// Gives `button` the sheet `QPushButton { text-align: left; <rules> }` (rules
+// without braces): under this style Qt mirrors the sheet's left for a button
+// read from the right, and again after a switch, so its icon and label stand
+// at its start edge. A side picked from the direction at build time stands
+// at the far edge right to left, and stays there after a switch.
+void setStartAlignedSheet(QPushButton* button, const QString& rules);
 
 // `colour` as a style sheet's rgba(), its alpha a fraction with three decimals.
 [[nodiscard]] QString cssRgba(const QColor& colour);

@@ -132,6 +132,52 @@ TEST_P(KitDirection, anIconButtonKeepsItsLabelBesideItsIconCentredInReadingOrder
     }
 }
 
+// A button given a start-aligned sheet shows its icon at its start edge and
+// its label beside it, inside; a language switch mirrors it, without and
+// with an icon (a side picked from the direction once stayed at the far edge).
+TEST_P(KitDirection, aStartAlignedButtonKeepsItsIconAndLabelAtItsStartThroughASwitch)
+{
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    for (const bool withIcon : {true, false}) {
+        SCOPED_TRACE(withIcon ? "icon" : "no icon");
+        auto* button = new QPushButton(QStringLiteral("Maystro"));
+        if (withIcon)
+            button->setIcon(QIcon(red));
+        button->setProperty("variant", QStringLiteral("text"));
+        setStartAlignedSheet(button, QStringLiteral("padding: 10px;"));
+        place(button, QSize(300, 44));
+        const auto check = [&](bool rightToLeft) {
+            const QImage image = picture(button, QStringLiteral("start_button_%1_%2")
+                                                     .arg(withIcon ? "icon" : "text", rightToLeft ? "rtl" : "ltr"));
+            const QRgb background = image.pixel(150, 3);
+            const int mid = image.height() / 2;
+            const auto isRed = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; };
+            const auto icon = columnsWhere(image, mid - 4, mid + 4, isRed);
+            const auto ink = columnsWhere(image, 8, image.height() - 8,
+                                          [&](QRgb p) { return colourDistance(p, background) > 120 && !isRed(p); });
+            ASSERT_TRUE(ink);
+            ASSERT_EQ(icon.has_value(), withIcon);
+            const int edge = rightToLeft ? 300 - 1 - std::max(ink->second, icon ? icon->second : 0)
+                                         : std::min(ink->first, icon ? icon->first : 300);
+            EXPECT_LE(edge, 20) << "the group stands at the start edge";
+            EXPECT_LT(ink->second - ink->first, 150);
+            if (icon) {
+                EXPECT_TRUE(rightToLeft ? ink->second < icon->first : ink->first > icon->second)
+                    << "the label follows the icon in reading order";
+            }
+        };
+        check(rtl());
+        selvo::testing::runTask(scope->setLanguage(rtl() ? Language::en : Language::ar));
+        settle();
+        ASSERT_EQ(button->isRightToLeft(), !rtl());
+        check(!rtl());
+        selvo::testing::runTask(scope->setLanguage(GetParam()));
+        settle();
+        delete button;
+    }
+}
+
 TEST_P(KitDirection, directionalGlyphsMirrorRightToLeftWhoeverMadeThem)
 {
     EXPECT_TRUE(icons::rounded("arrow_forward").mirrorInRtl);

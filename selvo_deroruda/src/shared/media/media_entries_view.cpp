@@ -31,12 +31,6 @@ constexpr int kGap = 2;
 constexpr int kRowHeight = 64;
 constexpr milliseconds kLongPress{500};
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(alpha);
-    return color;
-}
-
 QString qtextOf(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -97,7 +91,7 @@ bool paintThumbnail(QPainter& p, const QRect& box, const FileObject& entry, Imag
 
 void paintPlaceholder(QPainter& p, const QRect& rect, bool grid, double shimmer, const Theme& theme)
 {
-    const QColor shape = withAlpha(theme.colors.surfaceContainerHighest, 0.5);
+    const QColor shape = timesOpacity(theme.colors.surfaceContainerHighest, 0.5);
     std::vector<QRectF> shapes;
     if (grid) {
         shapes.push_back(rect);
@@ -125,8 +119,8 @@ void paintGridTile(QPainter& p, const QRect& tile, const FileObject& entry, cons
     const auto& c = theme.colors;
     const QPainterPath shape = roundedRect(tile, 0);
     if (entry.isDirectory()) {
-        p.fillPath(shape, withAlpha(c.primaryContainer, 0.35));
-        p.setPen(QPen(withAlpha(c.outlineVariant, 0.4), 1));
+        p.fillPath(shape, timesOpacity(c.primaryContainer, 0.35));
+        p.setPen(QPen(timesOpacity(c.outlineVariant, 0.4), 1));
         p.drawRect(QRectF(tile).adjusted(0.5, 0.5, -0.5, -0.5));
         paintGlyph(p, tile, icons::rounded("folder"), c.primary, 56);
         return;
@@ -138,21 +132,21 @@ void paintGridTile(QPainter& p, const QRect& tile, const FileObject& entry, cons
                 p.fillPath(shape, c.errorContainer);
                 paintGlyph(p, tile, icons::rounded("broken_image"), c.error, 48);
             } else {
-                p.fillPath(shape, withAlpha(c.surfaceContainerHighest, 0.6));
+                p.fillPath(shape, timesOpacity(c.surfaceContainerHighest, 0.6));
                 SelvoLogo logo;
-                logo.color = withAlpha(c.primary, 0.6);
+                logo.color = timesOpacity(c.primary, 0.6);
                 paintSelvoLogo(p, QRectF(tile.center() - QPointF(15, 15), QSizeF(30, 30)), logo);
             }
         }
     } else {
-        p.fillPath(shape, withAlpha(c.surfaceContainerHighest, 0.35));
-        p.setPen(QPen(withAlpha(c.outlineVariant, 0.4), 1));
+        p.fillPath(shape, timesOpacity(c.surfaceContainerHighest, 0.35));
+        p.setPen(QPen(timesOpacity(c.outlineVariant, 0.4), 1));
         p.drawRect(QRectF(tile).adjusted(0.5, 0.5, -0.5, -0.5));
         const KindLook kind = kindLookOf(entry, theme);
         paintGlyph(p, tile, kind.glyph, kind.color, 56);
     }
     if (look.selectionPosition > 0)
-        p.fillPath(shape, withAlpha(c.primaryContainer, 0.18));
+        p.fillPath(shape, timesOpacity(c.primaryContainer, 0.18));
 
     // Kind badge at the bottom left: a video mark, or the extension of a non-image.
     const QFont small = theme.text.labelSmall.withWeight(800).font();
@@ -185,9 +179,9 @@ void paintGridTile(QPainter& p, const QRect& tile, const FileObject& entry, cons
             p.setPen(c.onPrimary);
             p.drawText(badge, Qt::AlignCenter, QString::number(look.selectionPosition));
         } else {
-            paintPill(p, badge, withAlpha(c.surface, 0.85), withAlpha(c.outlineVariant, 0.6));
+            paintPill(p, badge, timesOpacity(c.surface, 0.85), timesOpacity(c.outlineVariant, 0.6));
             paintGlyph(p, badge, icons::rounded("radio_button_unchecked"),
-                       look.selectable ? c.onSurfaceVariant : withAlpha(c.onSurfaceVariant, 0.4), 18);
+                       look.selectable ? c.onSurfaceVariant : timesOpacity(c.onSurfaceVariant, 0.4), 18);
         }
     }
     // More actions at the top start corner, on a soft shade so it reads on light pictures.
@@ -204,21 +198,21 @@ void paintListRow(QPainter& p, const QRect& row, const FileObject& entry, const 
     const auto& c = theme.colors;
     const Qt::LayoutDirection direction = look.rtl ? Qt::RightToLeft : Qt::LeftToRight;
     if (look.selectionPosition > 0)
-        p.fillRect(row, withAlpha(c.primaryContainer, 0.12));
+        p.fillRect(row, timesOpacity(c.primaryContainer, 0.12));
     const QRect box = mirrored(QRectF(row.left() + 16, row.center().y() - 19, 40, 40), row, direction).toRect();
     const QPainterPath boxShape = roundedRect(box, 10);
     if (entry.isDirectory()) {
-        p.fillPath(boxShape, withAlpha(c.primaryContainer, 0.35));
+        p.fillPath(boxShape, timesOpacity(c.primaryContainer, 0.35));
         paintGlyph(p, box, icons::rounded("folder"), c.primary, 24);
     } else if (entry.isImage()) {
         if (!paintThumbnail(p, box, entry, images, 10))
             paintGlyph(p, box, icons::rounded("image"), c.secondary, 24);
     } else {
-        p.fillPath(boxShape, withAlpha(c.surfaceContainerHighest, 0.35));
+        p.fillPath(boxShape, timesOpacity(c.surfaceContainerHighest, 0.35));
         const KindLook kind = kindLookOf(entry, theme);
         paintGlyph(p, box, kind.glyph, kind.color, 24);
     }
-    p.setPen(QPen(withAlpha(c.outlineVariant, 0.5), 1));
+    p.setPen(QPen(timesOpacity(c.outlineVariant, 0.5), 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(boxShape);
     if (look.selectionPosition > 0) {

@@ -365,5 +365,38 @@ TEST_F(MediaScreens, TheDeleteQuestionFollowsALanguageSwitch)
     advance(400);
 }
 
+// A folder's tile and row box lie on the theme's primary container as light
+// as the theme made it: in a dark theme of a dark colour that container is
+// itself translucent white, and a fixed alpha drew it much stronger.
+TEST(MediaCells, AFolderKeepsTheThemesLightTint)
+{
+    const Theme theme = getTheme(Brightness::dark, QColor(0x10, 0x10, 0x10));
+    ASSERT_LT(theme.colors.primaryContainer.alphaF(), 1.0);
+    FileObject folder;
+    folder.name = folder.path = "docs";
+    folder.type = "directory";
+    const QColor under(20, 30, 40);
+    struct Case {
+        bool grid;
+        QRect cell;
+        QPoint sample;  // inside the folder's shape, clear of its glyph and border
+    };
+    for (const Case& c : {Case{true, QRect(0, 0, 120, 120), QPoint(10, 10)},
+                          Case{false, QRect(0, 0, 400, 64), QPoint(36, 48)}}) {
+        SCOPED_TRACE(c.grid ? "grid" : "list");
+        QImage image(c.cell.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(under);
+        {
+            QPainter painter(&image);
+            paintMediaCell(painter, c.cell, MediaCellKind::entry, &folder, MediaCellLook{.grid = c.grid}, theme, nullptr);
+        }
+        const QColor tint = timesOpacity(theme.colors.primaryContainer, 0.35), shown = image.pixelColor(c.sample);
+        const auto over = [a = tint.alphaF()](double below, double top) { return below * (1 - a) + top * a; };
+        EXPECT_NEAR(shown.redF(), over(under.redF(), tint.redF()), 0.02) << shown.name().toStdString();
+        EXPECT_NEAR(shown.greenF(), over(under.greenF(), tint.greenF()), 0.02) << shown.name().toStdString();
+        EXPECT_NEAR(shown.blueF(), over(under.blueF(), tint.blueF()), 0.02) << shown.name().toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace selvo::ui::testing
