@@ -7,11 +7,13 @@
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
+#include "selvo_deroruda/src/kit/core/focus_keeper.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -364,6 +366,7 @@ private:
         m_save->setMinimumHeight(40);
         m_save->setIcon(glyphIcon(icons::save(), RootScope::themeOf(this).colors.onPrimary, 18));
         connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
+        markMainAction(m_save);  // Enter in a field saves; off while a save runs
         m_preview = new QPushButton(side);
         m_preview->setObjectName(QStringLiteral("productEditorPreview"));
         m_preview->setProperty("variant", QStringLiteral("text"));
@@ -391,12 +394,13 @@ private:
 
     void render()
     {
+        // Through the kit: the field a save left from has the focus again once the form is back.
+        int page = 2;
         if (m_model->isLoading())
-            m_pages->setCurrentIndex(0);
+            page = 0;
         else if (m_model->mode() == ProductEditorMode::update && !m_model->product())
-            m_pages->setCurrentIndex(1);
-        else
-            m_pages->setCurrentIndex(2);
+            page = 1;
+        showStackPage(m_pages, m_pages->widget(page));
         showLoadFailure();
         m_save->setEnabled(m_model->canSave());
     }

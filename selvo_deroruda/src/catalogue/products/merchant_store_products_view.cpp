@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/catalogue/products/merchant_store_products_view.h"
 
+#include "selvo/core/http_types.h"
 #include "selvo/core/model/update_body.h"
 #include "selvo/core/validation_exception.h"
 #include "selvo/stores/store_configs.h"
@@ -24,7 +25,9 @@
 #include "selvo_deroruda/src/catalogue/products/products_log.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/widgets/decorative.h"
+#include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <nlohmann/json.hpp>
@@ -198,6 +201,11 @@ MerchantStoreProductsView::MerchantStoreProductsView(QString storeId, std::any e
     m_filterRow = new ProductsFilterRow(std::move(row));
     bar->addWidget(m_filterRow);
     m_search = m_filterRow->searchField();
+    m_refreshFailed = new RefreshFailedLine(Wording{}, [this] { loadWithCurrentFilters(); }, m_bar);
+    m_refreshFailed->setObjectName(QStringLiteral("productsRefreshFailed"));
+    m_refreshFailed->setContentsMargins(12, 0, 12, 6);
+    m_refreshFailed->setVisible(false);
+    bar->addWidget(m_refreshFailed);
 
     m_add = new QPushButton(m_page);
     m_add->setObjectName(QStringLiteral("addProductButton"));
@@ -248,6 +256,8 @@ void MerchantStoreProductsView::build()
     // A category made or renamed elsewhere (a page pushed over the list) reaches the filters.
     m_categoryChanges.follow(ChangeFilter{.resource = QStringLiteral("categories"), .storeId = m_storeId},
                              [this](const std::vector<ChangeNotice>&) { loadCategories(); });
+    m_productChanges.follow(ChangeFilter{.resource = QStringLiteral("products"), .storeId = m_storeId},
+                            [this](const std::vector<ChangeNotice>& notices) { takeNotices(notices); });
     renderTexts();
     render();
     // After the first frame: categories, then the first page, neither awaited.
@@ -278,10 +288,21 @@ void MerchantStoreProductsView::resizeEvent(QResizeEvent* event)
     layoutFloating();
 }
 
+int MerchantStoreProductsView::barHeight() const
+{
+    if (!m_refreshFailed->isVisibleTo(m_bar))
+        return kBarHeight;
+    const int width = m_page->width();
+    return kBarHeight + (m_refreshFailed->hasHeightForWidth() ? m_refreshFailed->heightForWidth(width)
+                                                               : m_refreshFailed->sizeHint().height());
+}
+
 void MerchantStoreProductsView::layoutFloating()
 {
+    const int band = barHeight();
+    m_rows->setTopBand(band);
     m_rows->setGeometry(m_page->rect());
-    m_bar->setGeometry(0, 0, m_page->width(), kBarHeight);
+    m_bar->setGeometry(0, 0, m_page->width(), band);
     const QSize add = m_add->sizeHint().expandedTo(QSize(0, 48));
     const int x = layoutDirection() == Qt::RightToLeft ? 24 : m_page->width() - add.width() - 24;
     m_add->setGeometry(x, m_page->height() - add.height() - 24, add.width(), add.height());
@@ -380,11 +401,18 @@ QCoro::Task<> MerchantStoreProductsView::loadWithCurrentFilters(std::optional<st
     m_isLoading = false;
     const std::vector<ProductsChange> heard = std::exchange(m_heardDuringLoad, {});
     if (failure) {
+        // Rows read before stay under the line saying they were not read again.
+        const bool overRows = !append && m_products && !m_products->empty();
+        if (overRows)
+            m_refreshFailed->setWhy(failureWording(failure));
+        else
+            showErrorSnackBar(this, loadErrorText(failure));
+        m_refreshFailed->setVisible(overRows || (append && m_refreshFailed->isVisibleTo(m_bar)));
         render();
-        const QString text = loadErrorText(failure);
-        showErrorSnackBar(this, text);
         co_return;
     }
+    if (!append)
+        m_refreshFailed->setVisible(false);
     m_lastResponse = products_list::PageEnvelope{answer->total, answer->currentPage, answer->perPage};
     if (append && m_products)
         products_list::appendPage(*m_products, answer->data);
@@ -437,6 +465,66 @@ void MerchantStoreProductsView::takeChange(const ProductsChange& change)
         m_heardDuringLoad.push_back(change);
     if (m_products && change(*m_products))
         render();
+}
+
+void MerchantStoreProductsView::takeNotices(const std::vector<ChangeNotice>& notices)
+{
+    std::set<std::string> reads;
+    for (const ChangeNotice& notice : notices) {
+        if (notice.id.isEmpty()) {
+            // The whole collection (an import): the list is read again.
+            loadWithCurrentFilters();
+            return;
+        }
+        const std::string id = notice.id.toStdString();
+        m_latestNotice[id] = ++m_noticesTaken;
+        if (notice.kind == ChangeKind::deleted) {
+            reads.erase(id);
+            removeProduct(id);
+        } else {
+            reads.insert(id);
+        }
+    }
+    for (const std::string& id : reads)
+        readProduct(id);
+}
+
+QCoro::Task<> MerchantStoreProductsView::readProduct(std::string id)
+{
+    QPointer<MerchantStoreProductsView> guard(this);
+    const std::uint64_t asked = m_latestNotice[id];
+    std::optional<Product> fresh;
+    bool gone = false;
+    try {
+        auto finding = m_calls->findProduct(QString::fromStdString(id));
+        fresh = co_await std::move(finding);
+    } catch (const HttpException& e) {
+        gone = e.statusCode() == 404;
+    } catch (const std::exception& e) {
+        qCInfo(lcProductsList) << "product" << QString::fromStdString(id) << "not read again:" << e.what();
+    }
+    // Gone, or a later notice of it was taken meanwhile (a delete, a newer read).
+    if (!guard || guard->m_latestNotice[id] != asked)
+        co_return;
+    guard->m_latestNotice.erase(id);
+    if (gone) {
+        guard->removeProduct(id);
+        co_return;
+    }
+    if (!fresh)
+        co_return;
+    guard->takeChange([read = std::move(*fresh), storeId = guard->m_storeId.toStdString()](std::vector<Product>& products) {
+        const auto listed = std::find_if(products.begin(), products.end(), [&](const Product& p) { return p.id == read.id; });
+        if (listed == products.end())
+            return products_list::insertCreated(products, read, storeId);
+        Product next = read;
+        if (!next.lor)
+            next.lor = listed->lor;  // the report comes with the list only
+        if (next == *listed)
+            return false;
+        *listed = std::move(next);
+        return true;
+    });
 }
 
 QCoro::Task<> MerchantStoreProductsView::loadCategories()

@@ -36,6 +36,7 @@ class ProductsFilterHeader;
 struct ProductBulkHost;
 class ProductsFilterRow;
 class ProductRowsView;
+class RefreshFailedLine;
 class ReraviriStoresBloc;
 class SelvoAnimatedLogo;
 
@@ -103,6 +104,11 @@ private:
     // A change of the loaded products; true when it changed them.
     using ProductsChange = std::function<bool(std::vector<Product>&)>;
     void takeChange(const ProductsChange& change);
+    // Change notices of the store's products (the hub, another window, a page
+    // pushed over the list): a deleted one leaves, any other is read again.
+    void takeNotices(const std::vector<ChangeNotice>& notices);
+    QCoro::Task<> readProduct(std::string id);
+    [[nodiscard]] int barHeight() const;
 
     QString m_storeId;
     bool m_selectMode = false;
@@ -125,6 +131,8 @@ private:
     std::vector<ProductsChange> m_heardDuringLoad;  // laid again over the page on its way
     std::unique_ptr<ClockTimer> m_searchDebounce;
     QPointer<ReraviriStoresBloc> m_stores;
+    std::uint64_t m_noticesTaken = 0;
+    std::map<std::string, std::uint64_t> m_latestNotice;  // by id: a read answered after a later notice is dropped
 
     QStackedLayout* m_stack = nullptr;
     SelvoAnimatedLogo* m_storesLoading = nullptr;
@@ -135,7 +143,9 @@ private:
     QPushButton* m_add = nullptr;
     ProductRowsView* m_rows = nullptr;
     QWidget* m_bar = nullptr;
-    ChangeFollow m_categoryChanges;  // last: its handler reads the members above
+    RefreshFailedLine* m_refreshFailed = nullptr;  // a failed read again, over the rows it left as they were
+    ChangeFollow m_categoryChanges;  // last: their handlers read the members above
+    ChangeFollow m_productChanges;
 };
 
 // The route's screen builder body.

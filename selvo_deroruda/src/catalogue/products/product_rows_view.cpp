@@ -173,6 +173,15 @@ void ProductRowsView::sync()
                                        {QStringLiteral("currentIds"), products_list::idsPreview(current)},
                                        {QStringLiteral("targetIds"), products_list::idsPreview(target)}});
     const products_list::SyncPlan plan = products_list::planSync(current, target, true);
+    // The current row leaving: the one after it that stays takes its place, else the one before.
+    std::string nextCurrent = m_currentId;
+    if (const auto was = std::find(current.begin(), current.end(), m_currentId);
+        was != current.end() && std::find(target.begin(), target.end(), m_currentId) == target.end()) {
+        const auto stays = [&](const std::string& id) { return std::find(target.begin(), target.end(), id) != target.end(); };
+        const auto after = std::find_if(was + 1, current.end(), stays);
+        const auto before = std::find_if(std::make_reverse_iterator(was), current.rend(), stays);
+        nextCurrent = after != current.end() ? *after : before != current.rend() ? *before : std::string();
+    }
     // An empty list reached from none takes the no-change path: it is still displayed.
     if (!m_displayed)
         m_displayed.emplace();
@@ -269,6 +278,10 @@ void ProductRowsView::sync()
         }
         break;
     }
+    if (nextCurrent != m_currentId && !nextCurrent.empty())
+        makeCurrent(nextCurrent);
+    else
+        m_currentId = nextCurrent;
     if (m_callbacks.fetchReport && m_hasStore)
         for (const Row& row : *m_displayed)
             if (!row.product.lor && m_reportsAsked.insert(row.product.id).second)

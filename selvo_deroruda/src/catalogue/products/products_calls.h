@@ -33,6 +33,7 @@ struct ProductsCalls final {
         listProducts;
     std::function<QCoro::Task<ListResponse<Category>>(QString storeId)> listCategories;
     std::function<QCoro::Task<LiteOrdersReport>(QString productId, QString storeId)> ordersReport;
+    std::function<QCoro::Task<Product>(QString id)> findProduct;
     std::function<QCoro::Task<Product>(ProductUpdate update, QString id)> updateProduct;
     std::function<QCoro::Task<>(QString id)> removeProduct;
     std::function<QCoro::Task<Product>(ProductCreate body)> createProduct;

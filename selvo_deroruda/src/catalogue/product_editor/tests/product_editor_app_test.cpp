@@ -717,6 +717,41 @@ TEST_F(AppFixture, ASaveRefusedByTheFieldsFocusesTheFirstWrongOne)
     EXPECT_TRUE(server->requests("POST", "/products").empty());
 }
 
+// Enter in a field saves, once: an Enter while the save is on its way sends
+// nothing more, and the field the merchant was in has the focus again once
+// the form is back from the save's loader.
+TEST_F(AppFixture, EnterSavesOnceAndTheFocusComesBackToItsField)
+{
+    useLanguage("ar");
+    server->put("products", bareProduct("p1", "shoe-2024"));
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("nameField")) != nullptr; }));
+    QPointer<QLineEdit> name = visible<QLineEdit>(QStringLiteral("nameField"));
+    window->activateWindow();
+    const auto saveWithEnter = [&](const QString& typed, bool twice) {
+        name->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return name->hasFocus(); }));
+        type(QStringLiteral("nameField"), typed);
+        server->clearLog();
+        selvo::testing::AnswerGate gate;
+        server->route("PUT", "/products/p1", gate.holdThenPass());
+        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([] { return !server->requests("PUT", "/products/p1").empty(); }));
+        if (twice)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Return);
+        gate.open();
+        ASSERT_TRUE(waitUntil([&] { return server->item("products", "p1").value("name", "") == typed.toStdString(); }));
+        ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("nameField")) != nullptr; }));
+    };
+    saveWithEnter(QStringLiteral("Entered shoe"), true);
+    settle(300);
+    EXPECT_EQ(server->requests("PUT", "/products/p1").size(), 1u);
+    saveWithEnter(QStringLiteral("Entered again"), false);
+    EXPECT_TRUE(waitUntil([&] { return name && QApplication::focusWidget() == name; }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("none"));
+    useLanguage("en");
+}
+
 TEST_F(AppFixture, LeavingAsksOnceAndOnlyConfirmGoesOn)
 {
     useLanguage("en");

@@ -24,6 +24,7 @@ ProductsCallsRef sdkProductsCalls()
     calls->ordersReport = [](QString productId, QString storeId) {
         return sv.products.liteOrdersReport(std::move(productId), std::move(storeId));
     };
+    calls->findProduct = [](QString id) { return sv.products.find(std::move(id)); };
     calls->updateProduct = [](ProductUpdate update, QString id) { return sv.products.update(std::move(update), std::move(id)); };
     calls->removeProduct = [](QString id) { return sv.products.remove(std::move(id)); };
     calls->createProduct = [](ProductCreate body) { return sv.products.create(std::move(body)); };

@@ -1,6 +1,7 @@
 // The products list in the running application against the stand-in server:
 // the requests it sends, paging, search, the table by width, the row actions,
 // the copy and embed dialogs and the picker mode; screenshots with SCREENSHOT_DIR.
+#include "selvo/core/change_notices.h"
 #include "selvo/core/endpoints.h"
 #include "selvo/products/product_repository.h"
 #include "selvo/categories/category_repository.h"
@@ -24,6 +25,7 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_event.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
@@ -196,6 +198,22 @@ void closeRoutes()
     }
 }
 
+// The store's guide and a remote pop-up, offered over the first screen, keep the focus inside them.
+void closeFirstScreenOffers()
+{
+    for (const char* close : {"onboardingSkip", "popupClose"}) {
+        QPointer<QAbstractButton> button;  // it goes with what it closes
+        waitUntil([&] {
+            button = AppFixture::window->findChild<QAbstractButton*>(QString::fromLatin1(close));
+            return button && button->isVisible();
+        }, 1500);
+        if (button && button->isVisible())
+            button->click();
+        waitUntil([&] { return !button || !button->isVisible(); });
+    }
+    AppFixture::window->activateWindow();
+}
+
 ordered_json productRecord(const std::string& id, const std::string& name, ordered_json extra = ordered_json::object())
 {
     ordered_json p = {{"id", id},          {"createdAt", "2026-01-01T10:00:00.000Z"}, {"updatedAt", "2026-01-01T10:00:00.000Z"},
@@ -287,18 +305,7 @@ TEST_F(AppFixture, ProductsRowsWalkedByTheKeys)
     ProductRowsView* rows = view->rows();
     ASSERT_TRUE(waitUntil([&] { return rows->displayedIds().size() == 20 && !view->isLoading(); }));
     const std::vector<std::string> ids = rows->displayedIds();
-    // The store's guide and a remote pop-up, offered over the first screen, keep the focus inside them.
-    for (const char* close : {"onboardingSkip", "popupClose"}) {
-        QPointer<QAbstractButton> button;  // it goes with what it closes
-        waitUntil([&] {
-            button = window->findChild<QAbstractButton*>(QString::fromLatin1(close));
-            return button && button->isVisible();
-        }, 1500);
-        if (button && button->isVisible())
-            button->click();
-        waitUntil([&] { return !button || !button->isVisible(); });
-    }
-    window->activateWindow();
+    closeFirstScreenOffers();
     // Tab from the search field reaches the list.
     auto* search = view->findChild<QLineEdit*>(QStringLiteral("productsSearchField"));
     ASSERT_NE(search, nullptr);
@@ -496,6 +503,88 @@ TEST_F(AppFixture, ProductsWrittenWhileAReloadIsOnItsWayStayWritten)
         ASSERT_TRUE(waitUntil([] { return openRoute() == nullptr; }));
     }
     SnackTexts::skip();
+}
+
+// What another writer does reaches the rows as its change notice comes (a
+// teammate's rename, a product made or deleted in another window), without a
+// reload of the list; the row the keys stand on, deleted, hands its place to
+// the row after it.
+TEST_F(AppFixture, ProductsWrittenElsewhereReachTheRows)
+{
+    useLanguage("en");
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    ProductRowsView* rows = view->rows();
+    ASSERT_TRUE(waitUntil([&] { return rows->displayedIds().size() == 20; }));
+    const std::vector<std::string> ids = rows->displayedIds();
+    const ordered_json renamedWas = server->item("products", ids[2]);
+    const ordered_json deletedWas = server->item("products", ids[5]);
+    const auto restore = qScopeGuard([&] {
+        server->put("products", renamedWas);
+        server->put("products", deletedWas);
+        server->remove("products", "p-elsewhere");
+    });
+    const auto nameOf = [&](const std::string& id) {
+        for (const Product& p : *view->products())
+            if (p.id == id)
+                return p.name;
+        return std::string();
+    };
+    server->clearLog();
+
+    ordered_json renamed = renamedWas;
+    renamed["name"] = "Renamed elsewhere";
+    server->put("products", renamed);
+    markChange(QStringLiteral("products"), QStringLiteral("s1"), QString::fromStdString(ids[2]), ChangeKind::updated);
+    EXPECT_TRUE(waitUntil([&] { return nameOf(ids[2]) == "Renamed elsewhere"; }));
+
+    server->put("products", productRecord("p-elsewhere", "Made elsewhere", {{"createdAt", "2030-01-01T10:00:00.000Z"}}));
+    markChange(QStringLiteral("products"), QStringLiteral("s1"), QStringLiteral("p-elsewhere"), ChangeKind::created);
+    EXPECT_TRUE(waitUntil([&] { return hasProduct(view, "p-elsewhere"); }));
+    ASSERT_TRUE(waitUntil([&] { return rows->displayedIds().size() == 21; }));
+
+    closeFirstScreenOffers();
+    rows->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return rows->hasFocus(); }));
+    QTest::keyClick(rows, Qt::Key_Home);
+    for (int i = 0; i < 25 && rows->currentId() != ids[5]; ++i)
+        QTest::keyClick(rows, Qt::Key_Down);
+    ASSERT_EQ(rows->currentId(), ids[5]);
+    server->remove("products", ids[5]);
+    markChange(QStringLiteral("products"), QString(), QString::fromStdString(ids[5]), ChangeKind::deleted);
+    EXPECT_TRUE(waitUntil([&] {
+        const std::vector<std::string> shown = rows->displayedIds();
+        return !hasProduct(view, ids[5]) && std::find(shown.begin(), shown.end(), ids[5]) == shown.end();
+    }));
+    EXPECT_EQ(rows->currentId(), ids[6]);
+    EXPECT_TRUE(rows->hasFocus());
+    EXPECT_TRUE(productLists().empty()) << "the list was read again";
+}
+
+// A read again that fails leaves the rows as they were under the kit's line
+// that says so, why, and offers Retry; a read that succeeds takes it away.
+TEST_F(AppFixture, ProductsAFailedReadAgainStandsOverTheRows)
+{
+    useLanguage("fr");
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    const std::size_t loaded = view->products()->size();
+    auto* line = view->findChild<RefreshFailedLine*>(QStringLiteral("productsRefreshFailed"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->isVisible());
+    server->script("GET", "/products", selvo::testing::Answer::json(500, {{"message", "Base indisponible"}}), 1);
+    view->refresh();
+    ASSERT_TRUE(waitUntil([&] { return line->isVisible() && !view->isLoading(); }));
+    EXPECT_EQ(line->why(), QStringLiteral("Base indisponible"));
+    EXPECT_EQ(view->products()->size(), loaded);
+    EXPECT_EQ(view->rows()->displayedIds().size(), loaded);
+    // The rows start below the line, not under it.
+    const auto first = view->rows()->rowRect(view->rows()->displayedIds().front());
+    ASSERT_TRUE(first);
+    EXPECT_GE(view->rows()->viewport()->mapToGlobal(first->topLeft()).y(), line->mapToGlobal(QPoint(0, line->height())).y());
+    QTest::mouseClick(line->retryButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return !line->isVisible() && !view->isLoading(); }));
+    useLanguage("en");
 }
 
 TEST_F(AppFixture, ProductsColumnsFollowTheWindowWidth)
