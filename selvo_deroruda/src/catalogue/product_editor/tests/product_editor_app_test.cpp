@@ -726,6 +726,9 @@ TEST_F(AppFixture, EnterSavesOnceAndTheFocusComesBackToItsField)
     server->put("products", bareProduct("p1", "shoe-2024"));
     ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
     ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("nameField")) != nullptr; }));
+    // The store's announcement opens over product pages once and would take the keys.
+    waitUntil([] { return visible(QStringLiteral("popupRoute")) != nullptr; }, 1500);
+    closeRoutes();
     QPointer<QLineEdit> name = visible<QLineEdit>(QStringLiteral("nameField"));
     window->activateWindow();
     const auto saveWithEnter = [&](const QString& typed, bool twice) {
