@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -65,6 +66,27 @@ inline std::optional<long long> standInInstant(const std::string& text)
             ms -= (text[at] == '+' ? 1 : -1) * (oh * 3600LL + om * 60LL) * 1000;
     }
     return ms;
+}
+
+// An instant in milliseconds since the epoch as the API writes it.
+inline std::string standInIsoOfMs(long long msSinceEpoch)
+{
+    const std::tm tm = standInUtcFields(static_cast<std::time_t>(msSinceEpoch / 1000));
+    char buffer[96];  // room for any int, so GCC sees no truncation
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(msSinceEpoch % 1000));
+    return buffer;
+}
+
+// A write's stamp: now, or just after `previous` (a record's "updatedAt") when
+// that is later, so that each write of a record reads as its newest.
+inline std::string standInStampAfter(const std::string& previous)
+{
+    long long at =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    if (const auto stamp = standInInstant(previous); stamp && *stamp >= at)
+        at = *stamp + 1;
+    return standInIsoOfMs(at);
 }
 
 }  // namespace selvo::testing

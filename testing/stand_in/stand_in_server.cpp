@@ -120,14 +120,7 @@ std::vector<std::string> splitPath(const std::string& path)
 
 std::string nowIso()
 {
-    const auto now = std::chrono::system_clock::now();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    const std::tm tm = standInUtcFields(t);
-    char buffer[96];  // room for any int, so GCC sees no truncation
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
-    return buffer;
+    return standInStampAfter("");
 }
 
 bool matchesFilter(const ordered_json& item, const std::string& key, const std::vector<std::string>& values)
@@ -415,9 +408,12 @@ struct StandInServer::Impl {
             ordered_json body = request.json();
             if (!body.is_object())
                 return Answer::json(400, {{"message", "Body must be a JSON object"}});
+            const auto stamped = found->find("updatedAt");
+            const std::string stamp =
+                standInStampAfter(stamped != found->end() && stamped->is_string() ? stamped->get<std::string>() : "");
             for (auto it = body.begin(); it != body.end(); ++it)
                 (*found)[it.key()] = it.value();
-            (*found)["updatedAt"] = nowIso();
+            (*found)["updatedAt"] = stamp;
             announce(resource, "updated", *found);
             return Answer::json(200, *found);
         }

@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
@@ -158,9 +159,18 @@ inline QStringList& logLines()
 // after this one's and make another store current again: ask again until it holds.
 // Each refresh asked here has landed before it returns (the hub's echo of the put
 // can match first), so none answered from the store as it was lands in the test.
-inline void putStoreAndFollow(const ordered_json& store,
+// The present moment as the platform stamps a write.
+inline std::string stampNow()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+}
+
+inline void putStoreAndFollow(ordered_json store,
                               const std::function<bool(const Store& current, const Store& expected)>& matches)
 {
+    // Stamped as the platform stamps a write: an earlier write's answer landing
+    // late is older than this copy, and the holder keeps this one.
+    store["updatedAt"] = stampNow();
     AppFixture::server->put("stores", store);
     signInDemo();
     const Store expected = modelFromJson<Store>(Json(store));

@@ -68,7 +68,6 @@ protected:
         };
         const auto nothing = [](auto) { return StreamSubscription(); };
         calls->followCreated = nothing;
-        calls->followUpdated = nothing;
         calls->followFound = nothing;
         calls->followDeleted = nothing;
         stores = scope->addHolder(new ReraviriStoresBloc(calls));

@@ -317,6 +317,7 @@ TEST_F(IntegrationsApp, PaymentDisconnectsFromTheCardAndFromThePanel)
     // From the overview: the panel closes before the answer.
     setIntegrations(original()["integrations"]);
     server->clearLog();
+    answered["updatedAt"] = stampNow();  // the save comes after the set-up's write
     server->script("PUT", "/stores/s1",
                    Answer{.status = 200, .body = answered.dump(), .delay = std::chrono::milliseconds(800)}, 1);
     tapCard(waitShown(QStringLiteral("paymentCard")));

@@ -100,6 +100,12 @@ std::optional<DateTime> updatedAtOf(const Json& data)
     return stamp.isString() ? DateTime::tryParse(stamp->get<std::string>()) : std::nullopt;
 }
 
+// Both copies stamped, and `copy` stamped before `held`.
+bool isOlder(const Store& copy, const Store& held)
+{
+    return copy.updatedAt != DateTime() && held.updatedAt != DateTime() && copy.updatedAt < held.updatedAt;
+}
+
 }  // namespace
 
 Json storeReadParams()
@@ -157,8 +163,9 @@ void ReraviriStoresBloc::subscribeToStreams()
             if (user && store.userId == *user)
                 handleCreate(store);
         })));
-    m_subscriptions.push_back(std::make_unique<StreamSubscription>(m_calls->followUpdated(
-        [this](const ModelUpdateEvent<StoreUpdate>& record) { handleUpdate(record.id, record.data); })));
+    // A save's own update record is not laid over the copy held: the store the
+    // server answered follows on the find stream, and an answer that lands
+    // after a newer copy (a teammate's write on the hub) is not set.
     m_subscriptions.push_back(std::make_unique<StreamSubscription>(
         m_calls->followFound([this](const Store& store) { handleFind(store); })));
     m_subscriptions.push_back(std::make_unique<StreamSubscription>(
@@ -478,6 +485,8 @@ quint64 ReraviriStoresBloc::setsOf(const std::string& id) const
 
 void ReraviriStoresBloc::onSet(const Store& store)
 {
+    if (const Store* held = m_state.storeById(store.id); held && isOlder(store, *held))
+        return;  // a late answer or read would undo a later write
     ++m_sets[store.id];
     // A copy of a store whose pages were left (an answer arriving late) is
     // kept in the list; the store shown stays current.

@@ -60,9 +60,8 @@ struct StoresCalls final {
     std::function<QCoro::Task<StoreMember>(QString storeId, QString inviteId, QString token)> acceptInvite;
     std::function<QCoro::Task<>(QString storeId, QString inviteId)> declineInvite;
 
-    // Stores created, updated, found and deleted anywhere.
+    // Stores created, found (a save's answer too) and deleted anywhere.
     std::function<StreamSubscription(std::function<void(const Store&)>)> followCreated;
-    std::function<StreamSubscription(std::function<void(const ModelUpdateEvent<StoreUpdate>&)>)> followUpdated;
     std::function<StreamSubscription(std::function<void(const Store&)>)> followFound;
     std::function<StreamSubscription(std::function<void(const QString& id)>)> followDeleted;
 };

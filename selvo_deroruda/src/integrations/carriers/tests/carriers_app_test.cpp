@@ -808,17 +808,19 @@ TEST_F(CarriersApp, ASaveLeftWithEscapeStillTellsHowItEnded)
         answered["integrations"]["zimou"]["apiKey"] = "zk-saved";
         answered["integrations"]["mdmExpress"]["mdmSellerId"] = "SLR-SAVED";
         answered["integrations"]["yalidine"]["id"] = "42";
-        Answer answer = c.status == 200   ? Answer::json(200, answered)
-                        : c.status == 422 ? Answer::json(422, refused)
-                                          : Answer::json(c.status, {{"message", "Internal failure"}});
-        answer.held = gate.held();
-        server->script("PUT", "/stores/s1", answer, 1);
         if (c.reach)
             c.reach();
         else
             pressOnCard(QString::fromLatin1(c.card), QStringLiteral("Settings"));
         QWidget* form = waitShown(QString::fromLatin1(c.form));
         ASSERT_TRUE(form);
+        // Stamped after what the walk wrote, as the server stamps the save.
+        answered["updatedAt"] = stampNow();
+        Answer answer = c.status == 200   ? Answer::json(200, answered)
+                        : c.status == 422 ? Answer::json(422, refused)
+                                          : Answer::json(c.status, {{"message", "Internal failure"}});
+        answer.held = gate.held();
+        server->script("PUT", "/stores/s1", answer, 1);
         if (c.field)
             type(QString::fromLatin1(c.field), QStringLiteral("42"));
         if (c.save)

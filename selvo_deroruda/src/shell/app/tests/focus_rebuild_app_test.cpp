@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/shell/app/tests/counter_steps.h"
 #include "selvo_deroruda/src/shell/app/tests/route_audit.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "testing/stand_in/stand_in_instant.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -108,7 +109,10 @@ protected:
     // A teammate's write of `item`, as the platform broadcasts it on `channel`.
     static void teammateWrites(const std::string& resource, ordered_json item, const std::string& channel)
     {
-        item["updatedAt"] = "2031-01-01T10:00:00.000Z";  // after any copy the app holds
+        // After any copy the app holds: the server's own is the newest.
+        const auto stored = server->find(resource, item.value("id", ""));
+        item["updatedAt"] = selvo::testing::standInStampAfter(
+            stored && (*stored)["updatedAt"].is_string() ? (*stored)["updatedAt"].get<std::string>() : std::string());
         // The screen listens once its subscribe reached the hub: a send before that is lost.
         ASSERT_TRUE(waitUntil([&] { return server->listened(channel); })) << channel << " never subscribed";
         server->put(resource, item);

@@ -99,9 +99,6 @@ StoresCallsRef sdkStoresCalls()
     calls->followCreated = [](std::function<void(const Store&)> created) {
         return sv.stores.modelCreateStream().listen(std::move(created));
     };
-    calls->followUpdated = [](std::function<void(const ModelUpdateEvent<StoreUpdate>&)> updated) {
-        return sv.stores.modelUpdateStream().listen(std::move(updated));
-    };
     calls->followFound = [](std::function<void(const Store&)> found) {
         return sv.stores.modelFindStream().listen(std::move(found));
     };

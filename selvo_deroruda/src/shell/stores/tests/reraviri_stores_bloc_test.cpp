@@ -625,6 +625,59 @@ TEST_F(StoresBlocTest, AnEarlierWritesEventArrivingLateLeavesTheLaterWrite)
     EXPECT_EQ(bloc->state().store->name, "Live");
 }
 
+// A save's answer or a read that lands after a teammate's later write came on
+// the hub is older than the copy held: taken, it put the earlier values back.
+// Copies without a stamp are still taken.
+TEST_F(StoresBlocTest, AnAnswerOlderThanTheCopyHeldLeavesIt)
+{
+    loadDemo();
+    runAndSettle(ev::Find{QStringLiteral("s1")});
+    const DateTime opened = bloc->state().store->updatedAt;
+    const auto stampedAt = [&](int seconds) {
+        return opened.toUtc().addMicroseconds(seconds * 1000000LL).toIso8601();
+    };
+    ordered_json saved = server().item("stores", "s1");
+    saved["name"] = "Mine";
+    saved["updatedAt"] = stampedAt(1);
+    selvo::testing::AnswerGate gate;
+    Answer answer = Answer::json(200, saved);
+    answer.held = gate.held();
+    server().script("PUT", "/stores/s1", answer, 1);
+    auto saving = sv.stores.update(StoreUpdate{.name = "Mine"}, QStringLiteral("s1"));
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return !server().requests("PUT", "/stores/s1").empty(); }));
+
+    ordered_json teammate = saved;
+    teammate["name"] = "Teammate";
+    teammate["updatedAt"] = stampedAt(2);
+    runAndSettle(ev::HandleRealtimeEvent{QStringLiteral("s1"), RealtimeCrudEvent{RealtimeCrudEvents::updated, Json(teammate)}});
+    ASSERT_EQ(bloc->state().store->name, "Teammate");
+    gate.open();
+    runTask(std::move(saving));
+    settle();
+    EXPECT_EQ(bloc->state().store->name, "Teammate");
+    EXPECT_EQ(bloc->state().stores[0].name, "Teammate");
+
+    // A read sent before the teammate's write, answered after it.
+    server().script("GET", "/stores/s1", Answer::json(200, saved), 1);
+    runTask(sv.stores.find(QStringLiteral("s1")));
+    settle();
+    EXPECT_EQ(bloc->state().store->name, "Teammate");
+
+    // A later copy, and one without a stamp, are taken.
+    ordered_json later = teammate;
+    later["name"] = "Later";
+    later["updatedAt"] = stampedAt(3);
+    server().script("GET", "/stores/s1", Answer::json(200, later), 1);
+    runTask(sv.stores.find(QStringLiteral("s1")));
+    settle();
+    EXPECT_EQ(bloc->state().store->name, "Later");
+    Store unstamped = *bloc->state().store;
+    unstamped.name = "Unstamped";
+    unstamped.updatedAt = DateTime();
+    run(ev::Set{unstamped});
+    EXPECT_EQ(bloc->state().store->name, "Unstamped");
+}
+
 // A holder made with other calls finds, lists the methods and writes on its
 // queue through them: the stand-in hears none of it.
 TEST_F(StoresBlocTest, FindsAndQueuedWritesGoThroughTheHoldersCalls)
