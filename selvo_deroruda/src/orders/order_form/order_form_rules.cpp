@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -389,6 +390,16 @@ ItemsTotals itemsTotals(const std::vector<OrderItem>& items)
         totals.amount += item.price.toDouble() * item.quantity.toDouble();
     }
     return totals;
+}
+
+int heldAddonQuantity(double wanted, std::optional<double> most)
+{
+    double top = double(std::numeric_limits<int>::max());
+    if (most && !std::isnan(*most))
+        top = std::clamp(std::floor(*most), 0.0, top);
+    if (std::isnan(wanted) || wanted <= 0)
+        return 0;
+    return int(std::min(std::floor(wanted), top));
 }
 
 QString twoDecimals(double value)

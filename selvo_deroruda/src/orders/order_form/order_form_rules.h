@@ -119,6 +119,9 @@ struct ItemsTotals final {
     double amount = 0;
 };
 [[nodiscard]] ItemsTotals itemsTotals(const std::vector<OrderItem>& items);
+// An addon quantity as its stepper holds it: whole, from 0 up to the addon's most
+// and the int range, whatever the order or the product sent (NaN gives 0).
+[[nodiscard]] int heldAddonQuantity(double wanted, std::optional<double> most);
 [[nodiscard]] QString twoDecimals(double value);
 
 // The age of a moment, as "<n> days" and so on; the words come from the caller.

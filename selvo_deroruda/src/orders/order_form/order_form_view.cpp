@@ -484,7 +484,7 @@ void CreateOrUpdateOrderForm::render()
     const ItemsTotals totals = itemsTotals(v.items);
     m_sections[QStringLiteral("items")]->setSummary(
         v.items.empty() ? QString()
-                        : t.createOrUpdateOrderForm().items().summary().product(int(totals.count), twoDecimals(totals.amount),
+                        : t.createOrUpdateOrderForm().items().summary().product(totals.count, twoDecimals(totals.amount),
                                                                                  dinarSymbol(t)),
         none);
     if (auto* add = m_sections[QStringLiteral("items")]->findChild<QPushButton*>(QStringLiteral("addItemButton")))

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/orders/order_form/order_form_rules.h"
 #include "selvo_deroruda/src/orders/order_form/order_form_texts.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/flow_layout.h"
@@ -370,7 +371,7 @@ private:
             // The chip shows the line's quantity, not the press: a cancelled dialog changes nothing.
             connect(chip, &QPushButton::clicked, this, [this, chip, addon, q] {
                 chip->setChecked(q > 0);
-                askAddonQuantity(addon, int(q));
+                askAddonQuantity(addon, heldAddonQuantity(q, addon.max ? std::optional(addon.max->toDouble()) : std::nullopt));
             });
         }
         m_bodyLayout->addWidget(chips);
@@ -429,7 +430,7 @@ private:
         auto refresh = [=] {
             shown->setText(QString::number(*value));
             minus->setEnabled(*value > 0);
-            plus->setEnabled(!max || *value < *max);
+            plus->setEnabled(heldAddonQuantity(*value + 1.0, max) > *value);
         };
         refresh();
         connect(minus, &QPushButton::clicked, body, [=] {
@@ -437,7 +438,7 @@ private:
             refresh();
         });
         connect(plus, &QPushButton::clicked, body, [=] {
-            *value = max ? std::min<int>(int(*max), *value + 1) : *value + 1;
+            *value = heldAddonQuantity(*value + 1.0, max);
             refresh();
         });
         const Theme& theme = RootScope::themeOf(this);
@@ -470,6 +471,7 @@ private:
                 q = std::clamp(q, 0.0, addon.max->toDouble());
             if (addon.min && q > 0)
                 q = std::floor(std::max(q, addon.min->toDouble()));
+            q = heldAddonQuantity(q, std::nullopt);
             // Keep the entry's place when it was already chosen.
             std::vector<std::pair<std::string, Number>> placed;
             bool put = false;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <limits>
 
 namespace selvo::ui {
 namespace {
@@ -310,6 +311,24 @@ TEST(OrderFormRules, ChecksAndSummaries)
              {(23 * 3600 + 59 * 60) * s, QStringLiteral("23 hours")}, {86400 * s, QStringLiteral("1 days")},
              {-120 * s, QStringLiteral("Now")}})
         EXPECT_EQ(formatTimeAgo(1'000'000 * s, 1'000'000 * s - age, words), text);
+}
+
+// What an add-on's stepper holds of a quantity and a most however the order
+// and the product sent them.
+TEST(OrderFormRules, AddonStepperQuantityStaysWholeAndInRange)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const int top = std::numeric_limits<int>::max();
+    struct Case {
+        double wanted;
+        std::optional<double> most;
+        int held;
+    } cases[] = {{2.7, std::nullopt, 2},  {1e10, std::nullopt, top}, {inf, std::nullopt, top}, {-4, std::nullopt, 0},
+                 {nan, 3.0, 0},           {1e10, 3.0, 3},           {5, 2.5, 2},              {5, 1e30, 5},
+                 {5, -1.0, 0},            {5, nan, 5},              {double(top) + 1, inf, top}};
+    for (const Case& c : cases)
+        EXPECT_EQ(heldAddonQuantity(c.wanted, c.most), c.held) << c.wanted << " most " << c.most.value_or(-99);
 }
 
 TEST(OrderFormRules, ShippingTableChoice)

@@ -1177,6 +1177,37 @@ TEST_F(AppFixture, AnAddonsQuantityGoesIntoTheLine)
     EXPECT_EQ(addonsOfLine(), QStringLiteral("Emballage cadeau=1,Broderie=2"));
 }
 
+// Figures past the int range on the order's lines: the summary counts the
+// pieces whole and an add-on's stepper starts at the add-on's most, not at a
+// wrapped number.
+TEST_F(AppFixture, LineFiguresPastTheIntRangeShowWhole)
+{
+    useLanguage("en");
+    const nlohmann::ordered_json seeded = server->item("orders", "o-review");
+    const auto restore = qScopeGuard([&] { server->put("orders", seeded); });  // the later tests' order
+    nlohmann::ordered_json stored = seeded;
+    stored["items"][0]["addons"]["Emballage cadeau"] = 1e10;  // at most 3 on the product
+    stored["items"][1]["quantity"] = 5'000'000'000LL;
+    server->put("orders", stored);
+    CreateOrUpdateOrderForm* form = openOrderUnderReview();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(formQuiet(form));
+    EXPECT_EQ(labelText(QStringLiteral("itemsSummary")), QStringLiteral("5000000003 product(s) • 2250000003600.00 DA"));
+    auto* items = form->findChild<OrderItemsView*>(QStringLiteral("orderItems"));
+    ASSERT_NE(items, nullptr);
+    items->tapPart(0, OrderItemCardPart::chips);
+    ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("addon_0")) != nullptr; }, 5000));
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("addon_0")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("addonSave")) != nullptr; }));
+    EXPECT_EQ(labelText(QStringLiteral("addonQuantity")), QStringLiteral("3"));
+    EXPECT_FALSE(visible<QPushButton>(QStringLiteral("addonIncrease"))->isEnabled());
+    EXPECT_TRUE(visible<QPushButton>(QStringLiteral("addonDecrease"))->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("addonSave")) == nullptr; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([] { return visible<QWidget>(QStringLiteral("orderItemEditCard")) == nullptr; }));
+}
+
 // An item whose product cannot be read says so in the window's language.
 // A line changed here that a teammate removed meanwhile: the save sends
 // nothing and says so, in the language of the moment, and the form keeps the
