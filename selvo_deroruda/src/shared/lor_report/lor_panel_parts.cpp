@@ -234,7 +234,11 @@ QWidget* makeLorKpiCard(const LiteOrdersReport& report, QWidget* parent)
     const auto sums = lorColumnSums(report);
     auto* mix = new LorPaintBox(QSize(0, 8), [sums](QPainter& p, const QRectF& r, const Theme& th) {
         const QPainterPath track = roundedRect(r, 4);
-        const double all = double(sums[0] + sums[1] + sums[2]);
+        // As reals and over the shown parts only: two counts near the 64-bit edge
+        // or a negative one leave the bar whole.
+        double all = 0;
+        for (const std::int64_t sum : sums)
+            all += double(std::max<std::int64_t>(sum, 0));
         if (all <= 0) {
             p.fillPath(track, withOpacity(th.colors.outlineVariant, 0.45));
             return;

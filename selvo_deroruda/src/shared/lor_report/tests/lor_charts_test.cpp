@@ -177,6 +177,37 @@ TEST_F(LorChartsTest, FailedFirstLoadOffersRetry)
     EXPECT_FALSE(body()->showsCachedLine());
 }
 
+// The mix bar over counts the platform sent out of the ordinary: done fills the
+// start side and stops short of the end (cancelled there for two equal halves).
+TEST_F(LorChartsTest, MixBarSharesOddCounts)
+{
+    struct Case {
+        const char* row;
+        bool cancelledAtEnd;
+    } cases[] = {{"[9000000000000000000,9000000000000000000,0]", true}, {"[4,-3,1]", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        server().script("GET", kLp1Lor,
+                        {.status = 200, .body = std::string(R"({"lor":{"totalOrders":5,"data":[)") + c.row + "]}}"}, 2);
+        LorChart* chart = chartOf(std::nullopt);
+        ASSERT_TRUE(waitFor([&] { return chart->shown().report != nullptr; }));
+        tap(chart);
+        ASSERT_TRUE(waitFor([&] { return body() && !body()->isLoading() && body()->report(); }));
+        settle();
+        auto* mix = find<QWidget>(QStringLiteral("lorMixBar"));
+        ASSERT_NE(mix, nullptr);
+        const QImage image = mix->grab().toImage();
+        EXPECT_EQ(image.pixelColor(5, image.height() / 2).rgb(), lorStatusColor(0).rgb());
+        const QRgb end = image.pixelColor(image.width() - 6, image.height() / 2).rgb();
+        EXPECT_NE(end, lorStatusColor(0).rgb());
+        if (c.cancelledAtEnd) {
+            EXPECT_EQ(end, lorStatusColor(1).rgb());
+        }
+        topRoute()->dismiss();
+        ASSERT_TRUE(waitFor([&] { return topRoute() == nullptr; }));
+    }
+}
+
 TEST_F(LorChartsTest, PanelScreenshotsInEachLanguage)
 {
     for (const Language language : {Language::ar, Language::fr, Language::en}) {
