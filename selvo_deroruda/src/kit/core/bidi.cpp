@@ -85,8 +85,10 @@ QString leftToRightRunsKept(const QString& text)
         for (qsizetype next = nextLeftToRight(last + 1); next >= 0; next = nextLeftToRight(last + 1))
             last = next;
         qsizetype start = words[k].start;
+        // A path's leading slash opens its run too ("/stores/s1").
         while (start < words[k].end && !runCore(text[start]) && text[start].direction() != QChar::DirES &&
-               text[start].direction() != QChar::DirET && text[start].category() != QChar::Punctuation_Open)
+               text[start].direction() != QChar::DirET && text[start].category() != QChar::Punctuation_Open &&
+               text[start] != QLatin1Char('/'))
             ++start;
         // A closing bracket whose opening one is inside the run stays in it;
         // other closing punctuation (a sentence's full stop) stays outside.

@@ -25,7 +25,7 @@ namespace selvo::ui {
 // a Latin letter or a digit and no right-to-left letter, with the spaces and
 // the neutral words ("/", "-") between them; punctuation that closes a run (a
 // sentence's full stop) stays outside it, a sign that opens one ("+213",
-// "#A12", "(") inside, and so does a closing bracket whose opening one is in
+// "#A12", "(", a path's "/") inside, and so does a closing bracket whose opening one is in
 // the run ("Google (Gemini AI)" does not end in "("). Runs without a digit or
 // a bracket are left as they are (letters keep their order by themselves). A text that
 // already holds embeddings, overrides or isolates is returned as it is.

@@ -80,6 +80,8 @@ TEST(Bidi, leftToRightRunsKeepTheirOrderInsideRightToLeftTextAndLeftToRight)
         {"names in brackets with a slash", QStringLiteral("تُرسل إلى Google (Google Cloud / Gemini AI) لتوليد الصور"),
          QStringLiteral("Google (Google Cloud / Gemini AI)")},
         {"bracketed name first", QStringLiteral("(ZR Express) شركة التوصيل"), QStringLiteral("(ZR Express)")},
+        {"path with its leading slash", QStringLiteral("لا توجد صفحة في العنوان /stores/s1/overview."),
+         QStringLiteral("/stores/s1/overview")},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.label);
