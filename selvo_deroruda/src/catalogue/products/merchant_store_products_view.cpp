@@ -467,6 +467,8 @@ void MerchantStoreProductsView::takeChange(const ProductsChange& change)
         render();
 }
 
+constexpr std::size_t kMostProductReads = 8;
+
 void MerchantStoreProductsView::takeNotices(const std::vector<ChangeNotice>& notices)
 {
     std::set<std::string> reads;
@@ -484,6 +486,11 @@ void MerchantStoreProductsView::takeNotices(const std::vector<ChangeNotice>& not
         } else {
             reads.insert(id);
         }
+    }
+    // Many at once (a bulk change): one read of the list instead of one per product.
+    if (reads.size() > kMostProductReads) {
+        loadWithCurrentFilters();
+        return;
     }
     for (const std::string& id : reads)
         readProduct(id);

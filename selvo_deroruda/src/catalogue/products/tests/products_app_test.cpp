@@ -559,6 +559,13 @@ TEST_F(AppFixture, ProductsWrittenElsewhereReachTheRows)
     EXPECT_EQ(rows->currentId(), ids[6]);
     EXPECT_TRUE(rows->hasFocus());
     EXPECT_TRUE(productLists().empty()) << "the list was read again";
+
+    // A bulk change elsewhere: one read of the list, not one read per product.
+    server->clearLog();
+    for (int i = 7; i < 17; ++i)
+        markChange(QStringLiteral("products"), QStringLiteral("s1"), QString::fromStdString(ids[i]), ChangeKind::updated);
+    EXPECT_TRUE(waitUntil([&] { return productLists().size() == 1; }));
+    EXPECT_TRUE(server->requests("GET", "/products/" + ids[7]).empty());
 }
 
 // A read again that fails leaves the rows as they were under the kit's line
