@@ -7,7 +7,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QCursor>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace selvo::ui::testing {
@@ -169,6 +171,53 @@ TEST_F(SnackBars, anActionReplacesTheCloseIconAndRunsOnceThenDismisses)
     EXPECT_EQ(current(), nullptr);
     advance(5000);  // the bar's own timer finds it gone
     EXPECT_EQ(pressed, 1);
+}
+
+// A merchant on their way to the action, or on it from the keys, does not see
+// the bar go under them; once let go of, it goes after a moment.
+TEST_F(SnackBars, aBarWithAnActionStaysWhileThePointerOrTheFocusIsOnIt)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QPoint away = window->mapToGlobal(QPoint(2, 2));
+    struct Hold {
+        const char* name;
+        bool pointer;
+        bool focus;
+    };
+    for (const Hold hold : {Hold{"pointer", true, false}, Hold{"focus", false, true}}) {
+        SCOPED_TRACE(hold.name);
+        QCursor::setPos(away);
+        showInfoSnackBar(window.get(), QStringLiteral("label ready"), SnackBarAction{QStringLiteral("Save PDF"), [] {}});
+        advance(250);
+        AnimatedSnackBar* bar = current();
+        ASSERT_NE(bar, nullptr);
+        auto* action = bar->findChild<QPushButton*>(QStringLiteral("snackBarAction"));
+        if (hold.pointer)
+            QCursor::setPos(action->mapToGlobal(action->rect().center()));
+        if (hold.focus)
+            action->setFocus(Qt::TabFocusReason);
+        advance(3000 + 10000);
+        EXPECT_EQ(current(), bar);
+        EXPECT_FALSE(bar->isExiting());
+        if (hold.pointer)
+            QCursor::setPos(away);
+        if (hold.focus)
+            action->clearFocus();
+        advance(1000);
+        EXPECT_FALSE(bar->isExiting());
+        advance(1000);
+        EXPECT_TRUE(bar->isExiting());
+        advance(200);
+        EXPECT_EQ(current(), nullptr);
+    }
+    // Without an action the pointer does not hold it.
+    showInfoSnackBar(window.get(), QStringLiteral("saved"));
+    advance(250);
+    QCursor::setPos(current()->mapToGlobal(current()->rect().center()));
+    advance(2750);
+    EXPECT_TRUE(current()->isExiting());
+    QCursor::setPos(away);
 }
 
 TEST_F(SnackBars, closeIconPressedTwiceDismissesOnce)

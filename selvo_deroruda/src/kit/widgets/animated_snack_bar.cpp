@@ -7,6 +7,8 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -112,10 +114,35 @@ void AnimatedSnackBar::showEvent(QShowEvent* event)
     });
     layoutIn(m_windowRect.isValid() ? m_windowRect : parentWidget()->rect());
     m_controller->forward();
-    clock->singleShot(m_item.duration, this, [this] {
-        if (!m_exiting)
-            startExit();
-    });
+    clock->singleShot(m_item.duration, this, [this] { endWhenLetGo(); });
+}
+
+bool AnimatedSnackBar::isHeld() const
+{
+    if (!m_item.action || !m_bar->isVisible())
+        return false;
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && m_bar->isAncestorOf(focus))
+        return true;
+    return QRect(m_bar->mapToGlobal(QPoint(0, 0)), m_bar->size()).contains(QCursor::pos());
+}
+
+void AnimatedSnackBar::endWhenLetGo()
+{
+    if (m_exiting)
+        return;
+    Clock* clock = RootScope::clockOf(this);
+    if (isHeld()) {
+        m_wasHeld = true;
+        clock->singleShot(kHoldCheck, this, [this] { endWhenLetGo(); });
+        return;
+    }
+    // Let go of: a moment more to read it or come back.
+    if (std::exchange(m_wasHeld, false)) {
+        clock->singleShot(kAfterLetGo, this, [this] { endWhenLetGo(); });
+        return;
+    }
+    startExit();
 }
 
 void AnimatedSnackBar::changeEvent(QEvent* event)

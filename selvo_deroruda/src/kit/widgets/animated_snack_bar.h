@@ -13,7 +13,8 @@ namespace selvo::ui {
 // bottom centre, stays for the item's duration counted from insertion, slides
 // and fades out over 200 ms, then calls its dismissal handler once. Where the
 // bottom centre holds a button of the window (a form's Save), the bar sits
-// above it instead.
+// above it instead. A bar with an action stays while the pointer is on it or
+// the focus in it (endWhenLetGo).
 class AnimatedSnackBar final : public OverlayEntry {
     Q_OBJECT
 public:
@@ -35,8 +36,14 @@ protected:
 
 private:
     static constexpr int kShadow = 10;
+    static constexpr milliseconds kHoldCheck{250};
+    static constexpr milliseconds kAfterLetGo{1500};
     static constexpr int kButtonGap = 8;
     void build();
+    // A bar with an action stays past its time while the pointer is on it or
+    // the focus in it, and a moment after it is let go of.
+    [[nodiscard]] bool isHeld() const;
+    void endWhenLetGo();
     // How far above the bottom centre the bar sits to cover no button.
     [[nodiscard]] int liftOverButtons() const;
     void applyOpacity(double opacity);
@@ -54,6 +61,7 @@ private:
     int m_lift = 0;
     bool m_liftPlaced = false;
     bool m_placingAgain = false;
+    bool m_wasHeld = false;
 };
 
 }  // namespace selvo::ui
