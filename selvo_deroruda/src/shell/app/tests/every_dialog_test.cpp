@@ -220,6 +220,12 @@ nlohmann::ordered_json ecotrackParcel()
     return {{"metadata", {{"delivery", {{"service", "ecotrack"}, {"status", "created"}, {"payload", {{"tracking", "EC-3290"}}}}}}}};
 }
 
+nlohmann::ordered_json yalidineParcel()
+{
+    return {{"metadata",
+             {{"delivery", {{"service", "yalidine"}, {"status", "pending"}, {"payload", {{"tracking", "yal-3290"}}}}}}}};
+}
+
 QString orderCurrent(QWidget* view) { return QString::fromStdString(static_cast<OrderRowsView*>(view)->currentId()); }
 
 QWidget* productRows() { return visible<ProductRowsView>(); }
@@ -499,6 +505,14 @@ const std::vector<PaintedCase>& paintedCases()
         {orders, QStringLiteral("courier_rowSendZimou"), orderRows, orderRowMenu, QStringLiteral("rowSendZimou")},
         {orders, QStringLiteral("courier_rowSendEcomanager"), orderRows, orderRowMenu, QStringLiteral("rowSendEcomanager")},
         {orders, QStringLiteral("courier_rowSendZrexpress"), orderRows, orderRowMenu, QStringLiteral("rowSendZrexpress")},
+        {orders, QStringLiteral("courier_rowSendEcotrack"), orderRows, orderRowMenu, QStringLiteral("rowSendEcotrack")},
+        {orders, QStringLiteral("courier_rowSendOrderdz"), orderRows, orderRowMenu, QStringLiteral("rowSendOrderdz")},
+        {orders, QStringLiteral("courier_rowSendMdmExpress"), orderRows, orderRowMenu, QStringLiteral("rowSendMdmExpress")},
+        {orders, QStringLiteral("courier_rowSendMaystro"), orderRows, orderRowMenu, QStringLiteral("rowSendMaystro")},
+        {orders, QStringLiteral("courier_rowCancelYalidine"), orderRows, orderRowMenu, QStringLiteral("rowCancelYalidine"), {},
+         yalidineParcel()},
+        {orders, QStringLiteral("courier_rowCancelProcolis"), orderRows, orderRowMenu, QStringLiteral("rowCancelProcolis"), {},
+         {{"metadata", {{"delivery", {{"service", "procolis"}, {"status", "created"}, {"payload", {{"tracking", "PR-3290"}}}}}}}}},
         {orders, QStringLiteral("courier_rowCancelEcotrack"), orderRows, orderRowMenu, QStringLiteral("rowCancelEcotrack"), {},
          ecotrackParcel()},
         {orders, QStringLiteral("courier_rowReturnRisk"), orderRows, orderRowMenu, QStringLiteral("rowReturnRisk"), {}, ecotrackParcel()},
