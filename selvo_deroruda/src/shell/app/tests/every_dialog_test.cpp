@@ -536,6 +536,9 @@ const std::vector<PaintedCase>& paintedCases()
          ecotrackParcel(), Qt::Key_Menu, true},
         {orders, QStringLiteral("delivery_cancelLinkEcotrack"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
          QStringLiteral("cancelLinkEcotrack"), {}, ecotrackParcel()},
+        {orders, QStringLiteral("delivery_cancelLinkZrexpress"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
+         QStringLiteral("cancelLinkZrexpress"), {},
+         {{"metadata", {{"delivery", {{"service", "zrexpress"}, {"status", "created"}, {"payload", {{"parcelId", "ZR-3290"}, {"trackingNumber", "ZR-3290"}}}}}}}}},
         {orders, QStringLiteral("bulk_edit"), failedBulkRows, failedBulkPart(1)},
         {orders, QStringLiteral("bulk_retry"), failedBulkRows, failedBulkPart(2)},
         // Wide only: the list shows its status column from its widest layout on.
