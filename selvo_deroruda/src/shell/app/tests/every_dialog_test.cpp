@@ -532,6 +532,8 @@ const std::vector<PaintedCase>& paintedCases()
          QStringLiteral("sendToEcomanager")},
         {orders, QStringLiteral("selection_sendToZrexpress"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
          QStringLiteral("sendToZrexpress")},
+        {orders, QStringLiteral("selection_sendToMdmExpress"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
+         QStringLiteral("sendToMdmExpress")},
         {orders, QStringLiteral("delivery_rowPrintEcotrack"), orderRows, orderRowMenu, QStringLiteral("rowPrintEcotrack"), {},
          ecotrackParcel(), Qt::Key_Menu, true},
         {orders, QStringLiteral("delivery_cancelLinkEcotrack"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
