@@ -246,6 +246,7 @@ QCoro::Task<std::optional<EnhancePromptResult>> showEnhancePromptDialog(
     bold.setBold(true);
     bold = withScaledSize(bold, 1.15);
     title->setFont(bold);
+    title->setWordWrap(true);  // beside the close button in a narrow window
     header->addWidget(title, 1);
     auto* close = new QToolButton(content);
     close->setObjectName(QStringLiteral("enhancePromptClose"));

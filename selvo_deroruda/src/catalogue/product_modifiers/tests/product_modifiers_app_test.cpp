@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/catalogue/product_editor/tests/editor_app_helpers.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/ai_composer.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/field_ai.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/modifier_card_list.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/product_ai_session.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -35,6 +37,8 @@
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace selvo::ui::testing {
 namespace {
@@ -795,6 +799,29 @@ TEST_F(ProductModifiers, SectionButtonsEditThePromptOnTapAndRunOnLongPress)
     ASSERT_TRUE(waitUntil([] { return model().values().variant && model().values().variant->name == "Size"; }))
         << (model().values().variant ? model().values().variant->name : std::string("no variant"));
     EXPECT_EQ(visible(QStringLiteral("enhancePromptDialog")), nullptr);
+}
+
+// In a narrow window the prompt dialog's title shares its row with the close
+// button: with a wider font (Windows') the French title ran past its box, cut.
+TEST_F(ProductModifiers, ThePromptDialogsTitleIsShownWholeInANarrowWindow)
+{
+    useLanguage("fr");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/p4800"), 460), nullptr);
+    openModifiers();
+    clickAtPoint(visible<EnhanceButton>(QStringLiteral("offersEnhance")), {16, 16});
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("enhancePromptDialog")) != nullptr; }));
+    auto* title = visible<QLabel>(QStringLiteral("enhancePromptTitle"));
+    ASSERT_NE(title, nullptr);
+    title->setFont(withScaledSize(title->font(), 1.3));
+    const auto shownWhole = [title] {
+        if (title->wordWrap())
+            return title->heightForWidth(title->width()) <= title->height() + 1;
+        return std::ceil(QFontMetricsF(title->font()).horizontalAdvance(title->text())) <= title->contentsRect().width() + 1;
+    };
+    EXPECT_TRUE(waitUntil(shownWhole, 2000))
+        << title->width() << "x" << title->height() << " for \"" << title->text().toStdString() << "\"";
+    closeRoutes();
+    useLanguage("en");
 }
 
 // An attribute edited in the variants wizard of the panel reaches the
