@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
 
 namespace selvo::ui {
 
@@ -29,13 +31,49 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show)
-            if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->isWindow())
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: m_byKeys = true; break;
+        case QEvent::MouseButtonPress:
+            if (watched == m_keyOpened)
+                pressWhereItOpened(m_keyOpened, static_cast<QMouseEvent*>(event));
+            m_byKeys = false;
+            break;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: m_byKeys = false; break;
+        case QEvent::Show:
+            if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->isWindow()) {
                 keep(menu);
+                if (m_byKeys)
+                    m_keyOpened = menu;
+            }
+            break;
+        case QEvent::Hide:
+            if (watched == m_keyOpened)
+                m_keyOpened = nullptr;
+            break;
+        default: break;
+        }
         return false;
     }
 
 private:
+    // Qt takes a press where the pointer stood when a menu opened for one that
+    // closes it (it guards the entry under a press that opened the menu); the
+    // keys opened this one, so the press is the merchant's pick. The moves Qt
+    // counts as the pointer's having moved go first.
+    static void pressWhereItOpened(QMenu* menu, const QMouseEvent* press)
+    {
+        const QAction* action = menu->actionAt(press->position().toPoint());
+        if (!action || action->isSeparator() || !action->isEnabled())
+            return;
+        for (int i = 0; i < 8; ++i) {
+            QMouseEvent move(QEvent::MouseMove, press->position(), press->scenePosition(), press->globalPosition(),
+                             Qt::NoButton, Qt::NoButton, press->modifiers());
+            QCoreApplication::sendEvent(menu, &move);
+        }
+    }
+
     static void keep(QMenu* menu)
     {
         const QWidget* host = hostWindow(menu);
@@ -54,6 +92,9 @@ private:
         if (placed != menu->geometry())
             menu->move(placed.topLeft());
     }
+
+    bool m_byKeys = false;  // the last input was a key's
+    QPointer<QMenu> m_keyOpened;
 };
 
 }  // namespace
