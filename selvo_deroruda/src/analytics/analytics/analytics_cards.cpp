@@ -271,6 +271,8 @@ FinancialAnalyticsCard::FinancialAnalyticsCard(CardInput input, AnalyticsCallsRe
     figuresColumn->setContentsMargins(0, 0, 0, 0);
     figuresColumn->setSpacing(24);
     auto* totals = new QWidget(figures);
+    // The tiles' row holds up no width: the card narrows with its page and stacks them.
+    totals->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_totals = new QBoxLayout(QBoxLayout::TopToBottom, totals);
     m_totals->setContentsMargins(0, 0, 0, 0);
     m_totals->setSpacing(8);
@@ -302,7 +304,10 @@ FinancialAnalyticsCard::FinancialAnalyticsCard(CardInput input, AnalyticsCallsRe
     m_box = new LoadingBox(content, false, this);
     body()->addWidget(m_box);
     render();
-    onLanguageChange(this, [this] { render(); });
+    onLanguageChange(this, [this] {
+        render();
+        placeTotals();
+    });
     if (m_source == CardSource::own)
         fetch();
 }
@@ -335,7 +340,17 @@ bool FinancialAnalyticsCard::totalsInRow() const
 void FinancialAnalyticsCard::resizeEvent(QResizeEvent* event)
 {
     HeaderCard::resizeEvent(event);
-    const bool row = width() >= 500;
+    placeTotals();
+}
+
+// In a row from 500 px on, when the tiles' texts fit side by side there.
+void FinancialAnalyticsCard::placeTotals()
+{
+    int needed = m_totals->spacing() * int(m_tiles.size() - 1);
+    for (const QWidget* tile : m_tiles)
+        needed += tile->minimumSizeHint().width();
+    const QMargins margins = contentLayout()->contentsMargins();
+    const bool row = width() >= 500 && contentsRect().width() - margins.left() - margins.right() >= needed;
     if (row != totalsInRow())
         m_totals->setDirection(row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }

@@ -88,6 +88,7 @@ protected:
 
 private:
     void render();
+    void placeTotals();
 
     CardInput m_input;
     AnalyticsCallsRef m_calls;

@@ -1045,6 +1045,35 @@ TEST_F(AnalyticsApp, FinancialCardLabelsAmountsAndEmptyRevenues)
     delete card;
 }
 
+// Large totals whose tiles do not fit side by side at 500 px: in a row the
+// card could no longer narrow with its page (at 460 the analytics page ran
+// past the window, its "Add filter" button cut off).
+TEST_F(AnalyticsApp, FinancialTotalsTooWideForARowStackAndLetTheCardNarrow)
+{
+    signInDemo();
+    const ordered_json totals{{"revenues", 1234567890}, {"costs", 987654321}, {"profits", 246913569}, {"orders", 1500}};
+    server->script("POST", "/actions/analytics/getFinancialTimeline",
+                   Answer::json(200, {{"revenues", ordered_json::object()}, {"costs", ordered_json::object()},
+                                      {"profits", ordered_json::object()}, {"orders", ordered_json::object()},
+                                      {"totals", totals}, {"from", "a"}, {"to", "b"}, {"storeId", "s1"}, {"step", 86400}}),
+                   1);
+    auto* card = place(new analytics::FinancialAnalyticsCard({.storeId = QStringLiteral("s1")}, analytics::sdkAnalyticsCalls(), fixedNow()), 1200, 600);
+    ASSERT_TRUE(waitUntil([&] { return card->answer().has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return card->totalsInRow(); }));
+    EXPECT_LE(card->minimumSizeHint().width(), 460);
+    card->resize(520, 600);
+    EXPECT_TRUE(waitUntil([&] { return !card->totalsInRow(); }));
+    const auto tilesWhole = [card] {
+        for (int i = 0; i < 4; ++i)
+            if (const auto* tile = card->findChild<QWidget*>(QStringLiteral("totalTile%1").arg(i));
+                tile->width() < tile->minimumSizeHint().width())
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(waitUntil(tilesWhole));
+    delete card;
+}
+
 TEST_F(AnalyticsApp, LeaderboardPodiumErrorsAndEmpty)
 {
     auto* view = open<analytics::LeaderboardView>(QStringLiteral("/stores/s1/leaderboard"));
