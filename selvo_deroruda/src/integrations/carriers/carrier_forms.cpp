@@ -35,8 +35,12 @@ YalidineTextField* carrierField(CarrierFieldOptions options, QWidget* parent)
              return YalidineFieldWords{label.in(t), hint.in(t), rules};
          }},
         parent);
-    if (auto* line = field->findChild<QLineEdit*>(options.name); line && options.masked)
-        maskWithReveal(line, parent);
+    if (auto* line = field->findChild<QLineEdit*>(options.name)) {
+        if (options.masked)
+            maskWithReveal(line, parent);
+        else if (options.leftToRight)
+            line->setLayoutDirection(Qt::LeftToRight);
+    }
     if (!options.note.isEmpty()) {
         auto* note = new QLabel(field);
         note->setObjectName(options.name + QStringLiteral("Note"));

@@ -41,6 +41,7 @@ struct CarrierFieldOptions {
     std::vector<YalidineRule> rules;
     bool live = true;     // checks itself once edited
     bool masked = false;  // a secret: hidden, with an eye (<name>Reveal) that shows it
+    bool leftToRight = false;  // an address or an id: reads left to right in every language (a secret does too)
     Wording note;         // a help line under the field
 };
 [[nodiscard]] YalidineTextField* carrierField(CarrierFieldOptions options, QWidget* parent = nullptr);

@@ -298,7 +298,8 @@ public:
                                .label = sectionText(settingsOf, &S::baseUrl),
                                .hint = QStringLiteral("https://example.ecotrack.dz"),
                                .text = member ? QString::fromStdString(member->baseUrl) : QString(),
-                               .rules = {ecotrackHostRule()}});
+                               .rules = {ecotrackHostRule()},
+                               .leftToRight = true});
         m_token = carrierField({.name = QStringLiteral("ecotrackToken"),
                                 .label = sectionText(settingsOf, &S::apiToken),
                                 .text = member ? QString::fromStdString(member->token) : QString(),

@@ -241,7 +241,8 @@ void showMaystroDialog(QWidget* context, const Store& opener)
                                   .label = sectionText(dialogOf, &D::baseUrlOptional),
                                   .hint = maystroDefaultApiUrl(),
                                   .text = member && member->baseUrl ? QString::fromStdString(*member->baseUrl) : QString(),
-                                  .live = false});
+                                  .live = false,
+                                  .leftToRight = true});
     auto* secret = carrierField({.name = QStringLiteral("maystroWebhookSecret"),
                                  .label = sectionText(dialogOf, &D::webhookSecretOptional),
                                  .text = member && member->webhookSecret ? QString::fromStdString(*member->webhookSecret)

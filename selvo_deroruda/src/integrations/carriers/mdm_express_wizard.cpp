@@ -51,7 +51,8 @@ public:
             return in.mdmExpress().dialog().connectionWizard();
         };
         m_username = carrierField({.name = QStringLiteral("mdmWizardUsername"),
-                                   .label = [wizardOf](const i18n::Translations& in) { return wizardOf(in).usernameOrEmail(); }},
+                                   .label = [wizardOf](const i18n::Translations& in) { return wizardOf(in).usernameOrEmail(); },
+                                   .leftToRight = true},
                                   m_frame);
         m_password = carrierField({.name = QStringLiteral("mdmWizardPassword"),
                                    .label = [wizardOf](const i18n::Translations& in) { return wizardOf(in).password(); },

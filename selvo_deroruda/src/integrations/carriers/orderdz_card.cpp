@@ -77,7 +77,8 @@ public:
                               .hint = orderdzDefaultEndpoint(),
                               .text = url,
                               .rules = {requiredRule(), urlRule(urlMessage(), true)},
-                              .live = false});
+                              .live = false,
+                              .leftToRight = true});
         m_token = carrierField({.name = QStringLiteral("orderdzToken"),
                                 .label = carrierWording(&CarrierTexts::apiToken),
                                 .hint = carrierWording(&CarrierTexts::enterApiKey),

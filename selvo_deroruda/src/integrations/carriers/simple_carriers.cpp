@@ -185,7 +185,8 @@ void showNoestDialog(QWidget* context, const Store& opener)
                        .second = {.name = QStringLiteral("noestGuid"),
                                   .label = carrierWording(&CarrierTexts::noestGuid),
                                   .hint = QStringLiteral("xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx"),
-                                  .text = member ? QString::fromStdString(member->guid) : QString()},
+                                  .text = member ? QString::fromStdString(member->guid) : QString(),
+                                  .leftToRight = true},
                        .switchSubtitle = carrierWording(&CarrierTexts::noestSwitch),
                        .connected = member.has_value(),
                        .active = member ? member->active : false,
@@ -411,7 +412,8 @@ void showEcomanagerDialog(QWidget* context, const Store& opener)
                               .hint = QStringLiteral("https://my-store.ecomanager.dz"),
                               .text = member ? QString::fromStdString(member->baseUrl) : ecomanagerDefaultBaseUrl(),
                               .rules = {requiredRule(), urlRule(urlMessage())},
-                              .live = false});
+                              .live = false,
+                              .leftToRight = true});
     auto* token = carrierField({.name = QStringLiteral("ecomanagerToken"),
                                 .label = carrierWording(&CarrierTexts::apiToken),
                                 .hint = carrierWording(&CarrierTexts::enterApiKey),

@@ -129,6 +129,7 @@ void showYalidinExpressDialog(QWidget* context, const Store& opener)
                                 .hint = QStringLiteral("123456789012XXXXXXXX"),
                                 .text = member ? QString::fromStdString(member->id) : QString(),
                                 .rules = {requiredRule(), rules.numeric()},
+                                .leftToRight = true,
                                 .note = sectionText(settingsOf, &S::consistsOf20DigitsYouCan)});
     auto* token = carrierField({.name = QStringLiteral("yalidineToken"),
                                 .label = sectionText(settingsOf, &S::apiKey),

@@ -130,9 +130,8 @@ public:
         m_name = name.edit;
         m_id = id.edit;
         m_key = key.edit;
-        // Ids and keys read left to right in every language; a key is a secret.
+        // An id reads left to right in every language; a key is a secret (so it does too).
         m_id->setLayoutDirection(Qt::LeftToRight);
-        m_key->setLayoutDirection(Qt::LeftToRight);
         maskWithReveal(m_key, parent);
         if (start) {
             m_name->setText(QString::fromStdString(start->name));

@@ -2,6 +2,8 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_dispatcher.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/integrations/forms/form_parts.h"
@@ -38,9 +40,19 @@ const i18n::Translations& textsOf(const QObject* context)
     return RootScope::translationsOf(context);
 }
 
-QString strategyTitle(const QObject* context, StrategyKey key)
+const i18n::TranslationsDispatcherPanelAr& panelOf(const i18n::Translations& t)
 {
-    const auto& s = textsOf(context).dispatcher().panel().strategies();
+    return t.dispatcher().panel();
+}
+
+const i18n::TranslationsDispatcherParamsAr& paramsOf(const i18n::Translations& t)
+{
+    return t.dispatcher().params();
+}
+
+QString strategyTitle(const i18n::Translations& texts, StrategyKey key)
+{
+    const auto& s = texts.dispatcher().panel().strategies();
     switch (key) {
     case StrategyKey::firstUpdate: return s.firstUpdate();
     case StrategyKey::random: return s.random();
@@ -52,7 +64,7 @@ QString strategyTitle(const QObject* context, StrategyKey key)
     return {};
 }
 
-SelvoCard* paramsCard(QWidget* parent, const QString& title, QVBoxLayout** body)
+SelvoCard* paramsCard(QWidget* parent, const Wording& title, QVBoxLayout** body)
 {
     auto* card = new SelvoCard(SelvoCard::Options{.radius = 12}, parent);
     auto* column = new QVBoxLayout;
@@ -60,13 +72,23 @@ SelvoCard* paramsCard(QWidget* parent, const QString& title, QVBoxLayout** body)
     column->setSpacing(6);
     card->contentLayout()->addLayout(column);
     if (!title.isEmpty()) {
-        auto* heading = new QLabel(title, card);
+        auto* heading = new QLabel(card);
+        showWording(heading, title, parent);
         heading->setWordWrap(true);
         heading->setFont(RootScope::themeOf(parent).text.bodyMedium.withWeight(600).font());
         column->addWidget(heading);
     }
     *body = column;
     return card;
+}
+
+QLabel* noConfirmersLine(QWidget* card)
+{
+    auto* none = new QLabel(card);
+    none->setObjectName(QStringLiteral("dispatcherNoConfirmers"));
+    none->setWordWrap(true);
+    showWording(none, sectionText(paramsOf, &i18n::TranslationsDispatcherParamsAr::noConfirmersAddConfirmersFromStore), card);
+    return none;
 }
 
 }  // namespace
@@ -112,7 +134,7 @@ DispatcherPanelBody::DispatcherPanelBody(Store store, QWidget* parent) : QWidget
     m_strategy = values.strategy;
     m_key = values.key;
     const Theme& theme = RootScope::themeOf(parent);
-    const auto& d = textsOf(parent).dispatcher();
+    using P = i18n::TranslationsDispatcherPanelAr;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(12);
@@ -122,10 +144,12 @@ DispatcherPanelBody::DispatcherPanelBody(Store store, QWidget* parent) : QWidget
     head->addWidget(new GlyphView(icons::rounded("alt_route"), kTeal, 32, this), 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto* title = new QLabel(d.panel().ordersDispatch(), this);
+    auto* title = new QLabel(this);
+    showWording(title, sectionText(panelOf, &P::ordersDispatch), parent);
     title->setFont(theme.text.titleMedium.withWeight(600).font());
     titles->addWidget(title);
-    auto* line = new QLabel(d.panel().chooseHowToAssignNewOrders(), this);
+    auto* line = new QLabel(this);
+    showWording(line, sectionText(panelOf, &P::chooseHowToAssignNewOrders), parent);
     line->setWordWrap(true);
     line->setFont(theme.text.bodySmall.font());
     line->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
@@ -134,19 +158,23 @@ DispatcherPanelBody::DispatcherPanelBody(Store store, QWidget* parent) : QWidget
     m_save = new BusyButton(QString(), icons::rounded("save"), this);
     m_save->setObjectName(QStringLiteral("dispatcherSave"));
     m_save->setProperty("variant", QStringLiteral("filled"));
-    m_save->setToolTip(RootScope::textsOf(parent).save);
+    showTip(m_save, kitWording(&KitTexts::save), parent);
     m_save->setFixedSize(44, 44);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     head->addWidget(m_save, 0, Qt::AlignTop);
     column->addLayout(head);
 
-    column->addWidget(formCaption(this, d.panel().dispatchStrategy()));
+    column->addWidget(formCaption(this, sectionText(panelOf, &P::dispatchStrategy)));
     m_choice = new QComboBox(this);
     m_choice->setObjectName(QStringLiteral("dispatcherStrategy"));
-    m_choice->setAccessibleName(d.panel().dispatchStrategy());
     for (StrategyKey key : strategyKeys())
-        m_choice->addItem(strategyTitle(parent, key), static_cast<int>(key));
+        m_choice->addItem(QString(), static_cast<int>(key));
     m_choice->setCurrentIndex(m_choice->findData(static_cast<int>(m_key)));
+    showInLanguage(m_choice, parent, [choice = m_choice](const i18n::Translations& t) {
+        choice->setAccessibleName(t.dispatcher().panel().dispatchStrategy());
+        for (int i = 0; i < choice->count(); ++i)
+            choice->setItemText(i, strategyTitle(t, static_cast<StrategyKey>(choice->itemData(i).toInt())));
+    });
     connect(m_choice, &QComboBox::activated, this,
             [this](int index) { chooseStrategy(static_cast<StrategyKey>(m_choice->itemData(index).toInt())); });
     column->addWidget(m_choice);
@@ -157,8 +185,8 @@ DispatcherPanelBody::DispatcherPanelBody(Store store, QWidget* parent) : QWidget
     m_params->setContentsMargins(0, 0, 0, 0);
     column->addWidget(params);
 
-    QWidget* toggle = product_integrations::switchRow(this, d.panel().enableAutomaticDispatch(),
-                                                      d.panel().whenEnabledOrdersWillBeAssigned(), m_active,
+    QWidget* toggle = product_integrations::switchRow(this, sectionText(panelOf, &P::enableAutomaticDispatch),
+                                                      sectionText(panelOf, &P::whenEnabledOrdersWillBeAssigned), m_active,
                                                       QStringLiteral("dispatcherActive"), [this](bool on) { m_active = on; });
     m_switch = toggle->findChild<ToggleSwitch*>(QStringLiteral("dispatcherActive"));
     column->addWidget(toggle);
@@ -194,16 +222,13 @@ void DispatcherPanelBody::renderParams()
 
 QWidget* DispatcherPanelBody::weightsEditor()
 {
-    const auto& p = textsOf(this).dispatcher().params();
+    using T = i18n::TranslationsDispatcherParamsAr;
     const std::vector<std::string> confirmers = confirmerIds(m_store);
     QVBoxLayout* body = nullptr;
-    SelvoCard* card = paramsCard(this, confirmers.empty() ? QString() : p.weights0100(), &body);
+    SelvoCard* card = paramsCard(this, confirmers.empty() ? Wording() : sectionText(paramsOf, &T::weights0100), &body);
     card->setObjectName(QStringLiteral("dispatcherWeights"));
     if (confirmers.empty()) {
-        auto* none = new QLabel(p.noConfirmersAddConfirmersFromStore(), card);
-        none->setObjectName(QStringLiteral("dispatcherNoConfirmers"));
-        none->setWordWrap(true);
-        body->addWidget(none);
+        body->addWidget(noConfirmersLine(card));
         return card;
     }
     const auto* weighted = std::get_if<OrdersDispatchStrategyWeightedRandom>(&m_strategy.variant());
@@ -236,17 +261,22 @@ QWidget* DispatcherPanelBody::weightsEditor()
 
 QWidget* DispatcherPanelBody::roundRobinEditor()
 {
-    const auto& p = textsOf(this).dispatcher().params();
+    using T = i18n::TranslationsDispatcherParamsAr;
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("dispatcherRoundRobin"));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(formCaption(box, p.confirmerOrder()));
+    column->addWidget(formCaption(box, sectionText(paramsOf, &T::confirmerOrder)));
     auto* order = new QComboBox(box);
     order->setObjectName(QStringLiteral("dispatcherSortBy"));
-    order->setAccessibleName(p.confirmerOrder());
-    order->addItem(p.byName(), QStringLiteral("name"));
-    order->addItem(p.byUserId(), QStringLiteral("userId"));
+    order->addItem(QString(), QStringLiteral("name"));
+    order->addItem(QString(), QStringLiteral("userId"));
+    showInLanguage(order, this, [order](const i18n::Translations& t) {
+        const auto& p = t.dispatcher().params();
+        order->setAccessibleName(p.confirmerOrder());
+        order->setItemText(0, p.byName());
+        order->setItemText(1, p.byUserId());
+    });
     const auto* robin = std::get_if<OrdersDispatchStrategyRoundRobin>(&m_strategy.variant());
     order->setCurrentIndex(order->findData(QString::fromStdString(robin ? robin->sortBy : std::string("name"))));
     connect(order, &QComboBox::activated, this, [this, order](int index) {
@@ -261,18 +291,16 @@ QWidget* DispatcherPanelBody::roundRobinEditor()
 
 QWidget* DispatcherPanelBody::priorityEditor()
 {
-    const auto& p = textsOf(this).dispatcher().params();
+    using T = i18n::TranslationsDispatcherParamsAr;
     const std::vector<std::string> confirmers = confirmerIds(m_store);
     QVBoxLayout* body = nullptr;
-    SelvoCard* card = paramsCard(this, confirmers.empty() ? QString() : p.priorityOrderFirstInListHas(), &body);
+    SelvoCard* card =
+        paramsCard(this, confirmers.empty() ? Wording() : sectionText(paramsOf, &T::priorityOrderFirstInListHas), &body);
     card->setObjectName(QStringLiteral("dispatcherPriority"));
     const auto* priority = std::get_if<OrdersDispatchStrategyPriority>(&m_strategy.variant());
     m_priorityIds = priorityStart(priority ? priority->confirmerIds : List<std::string>(), m_store);
     if (confirmers.empty()) {
-        auto* none = new QLabel(p.noConfirmersAddConfirmersFromStore(), card);
-        none->setObjectName(QStringLiteral("dispatcherNoConfirmers"));
-        none->setWordWrap(true);
-        body->addWidget(none);
+        body->addWidget(noConfirmersLine(card));
         return card;
     }
     auto* list = new ReorderableColumn(card);

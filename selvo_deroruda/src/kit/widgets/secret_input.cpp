@@ -18,6 +18,7 @@ QAction* maskWithReveal(QLineEdit* line, const QWidget* textsFrom, RevealTips ti
     if (tips.hide.isEmpty())
         tips.hide = kitWording(&KitTexts::hideSecret);
     line->setEchoMode(QLineEdit::Password);
+    line->setLayoutDirection(Qt::LeftToRight);
     line->setInputMethodHints(line->inputMethodHints() | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     auto* reveal = line->addAction(QIcon(), QLineEdit::TrailingPosition);
     reveal->setObjectName(line->objectName() + QStringLiteral("Reveal"));

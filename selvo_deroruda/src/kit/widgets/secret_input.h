@@ -15,7 +15,8 @@ struct RevealTips {
 };
 
 // A key, token or password input: hidden as typed, kept out of input-method
-// predictions, with an eye at its end that shows it while the merchant asks.
+// predictions, read left to right in every language, with an eye at its end
+// that shows it while the merchant asks.
 // The eye is `<line's name>Reveal`; its tip follows the language `textsFrom` shows.
 QAction* maskWithReveal(QLineEdit* line, const QWidget* textsFrom, RevealTips tips = {});
 

@@ -26,17 +26,20 @@ const SettingsPanel kPanels[] = {
      "ZR Express"},
 };
 
+// A courier's field, by its card, its settings form and its name.
+struct CourierField {
+    const char* card;
+    const char* form;
+    const char* field;
+};
+
 }  // namespace
 
 // Every courier's token, key and secret shows as dots; its eye shows it while
 // the merchant asks, then hides it again.
 TEST_F(CarriersApp, CourierSecretsShowAsDotsUntilTheMerchantAsks)
 {
-    const struct {
-        const char* card;
-        const char* form;
-        const char* field;
-    } cases[] = {
+    const CourierField cases[] = {
         {"ecotrack", "ecotrackSettingsPanel", "ecotrackToken"},  {"zrexpress", "zrSettingsPanel", "zrApiKey"},
         {"zrexpress", "zrSettingsPanel", "zrWebhookSecret"},     {"mdmExpress", "mdmSettingsPanel", "mdmApiKey"},
         {"mdmExpress", "mdmSettingsPanel", "mdmBearer"},         {"maystro", "maystroDialog", "maystroToken"},
@@ -72,6 +75,32 @@ TEST_F(CarriersApp, CourierSecretsShowAsDotsUntilTheMerchantAsks)
     dismissRoutes();
     walkZrWizardToSave();
     EXPECT_EQ(win()->findChild<QLineEdit*>(QStringLiteral("zrWizardApiKey"))->echoMode(), QLineEdit::Password);
+}
+
+// In Arabic a courier's keys, tokens, addresses and ids still read left to right.
+TEST_F(CarriersApp, CourierKeysAndAddressesReadLeftToRightInArabic)
+{
+    const CourierField cases[] = {
+        {"ecotrack", "ecotrackSettingsPanel", "ecotrackBaseUrl"}, {"ecotrack", "ecotrackSettingsPanel", "ecotrackToken"},
+        {"maystro", "maystroDialog", "maystroBaseUrl"},           {"maystro", "maystroDialog", "maystroToken"},
+        {"yalidine", "yalidineDialog", "yalidineAppId"},          {"yalidine", "yalidineDialog", "yalidineToken"},
+        {"noest", "noestDialog", "noestGuid"},                    {"noest", "noestDialog", "noestToken"},
+        {"procolis", "procolisDialog", "procolisKey"},            {"zimou", "zimouDialog", "zimouKey"},
+        {"ecomanager", "ecomanagerDialog", "ecomanagerUrl"},      {"ecomanager", "ecomanagerDialog", "ecomanagerToken"},
+        {"orderdz", "orderdzSettingsPanel", "orderdzUrl"},        {"orderdz", "orderdzSettingsPanel", "orderdzToken"},
+    };
+    useLanguage("ar");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        pressOnCard(QLatin1String(c.card), QStringLiteral("Settings"));
+        ASSERT_TRUE(waitShown(QLatin1String(c.form)));
+        auto* line = waitShown<QLineEdit>(QLatin1String(c.field));
+        ASSERT_TRUE(line);
+        EXPECT_TRUE(line->window()->isRightToLeft());
+        EXPECT_FALSE(line->isRightToLeft());
+        dismissRoutes();
+    }
+    useLanguage("en");
 }
 
 // A failed save tells why, in the language shown when the answer lands, and

@@ -17,12 +17,15 @@
 #include "selvo/selvo.h"
 #include "testing/screenshot.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 
@@ -269,7 +272,8 @@ TEST_F(FormsApp, AiCatalogueMenusOfferProvidersAndMarkTheExactId)
 
 // The model menu hangs from the button's start edge: its left edge left to
 // right, its right edge right to left (so its provider submenus open inwards).
-// The key field's link and its tip read the window's language.
+// The key field's link and its tip read the window's language; the key itself
+// reads left to right in every language.
 TEST_F(FormsApp, AiKeyHintsSpeakTheWindowsLanguage)
 {
     struct Case {
@@ -293,6 +297,9 @@ TEST_F(FormsApp, AiKeyHintsSpeakTheWindowsLanguage)
         auto* link = form->findChild<QLabel*>(QStringLiteral("aiKeyPageLink"));
         ASSERT_TRUE(link);
         EXPECT_TRUE(link->text().startsWith(c.link)) << link->text().toStdString();
+        auto* key = form->findChild<QLineEdit*>(QStringLiteral("aiApiKey"));
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key->layoutDirection(), Qt::LeftToRight);
         dismissRoutes();
     }
     useLanguage("en");
@@ -698,6 +705,64 @@ TEST_F(FormsApp, DispatchStrategiesSendTheirParameters)
     body->chooseStrategy(integrations::StrategyKey::manualOnly);
     EXPECT_FALSE(shown(QStringLiteral("dispatcherParams")));
     EXPECT_EQ(saveDispatcher(body)["strategy"].dump(), R"({"type":"manualOnly"})");
+}
+
+// A language switch while the panel is open reads its texts again and keeps
+// what the merchant chose and typed (the weight field is the same field, focus kept).
+TEST_F(FormsApp, DispatchPanelFollowsALanguageSwitch)
+{
+    useLanguage("en");
+    ordered_json integrations = original()["integrations"];
+    integrations.erase("dispatcher");
+    setIntegrations(integrations, kMembers);
+    DispatcherPanelBody* body = openDispatcher();
+    ASSERT_TRUE(body);
+    body->chooseStrategy(integrations::StrategyKey::weightedRandom);
+    QPointer<QLineEdit> c1 = waitShown<QLineEdit>(QStringLiteral("dispatcherWeight-c1"));
+    ASSERT_TRUE(c1);
+    c1->setText(QStringLiteral("30"));
+    c1->setFocus();
+    auto* choice = body->findChild<QComboBox*>(QStringLiteral("dispatcherStrategy"));
+    auto* save = body->findChild<QAbstractButton*>(QStringLiteral("dispatcherSave"));
+    ASSERT_TRUE(choice && save);
+    const auto labels = [&] {
+        QStringList texts;
+        for (auto* label : body->findChildren<QLabel*>())
+            if (label->isVisible())
+                texts << label->text();
+        return texts;
+    };
+    const struct {
+        const char* language;
+        QStringList labels;
+        QString strategy, firstStrategy, saveTip;
+    } cases[] = {
+        {"fr",
+         {QStringLiteral("Distribution des commandes"), QStringLiteral("Stratégie de distribution"), QStringLiteral("Poids (0-100)"),
+          QStringLiteral("Activer la distribution automatique")},
+         QStringLiteral("Aléatoire pondéré"), QStringLiteral("Premier à mettre à jour (par défaut)"), QStringLiteral("Enregistrer")},
+        {"ar",
+         {QStringLiteral("توزيع الطلبات"), QStringLiteral("استراتيجية التوزيع"), QStringLiteral("الأوزان (0-100)"),
+          QStringLiteral("تفعيل التوزيع التلقائي")},
+         QStringLiteral("عشوائي مرجح"), QStringLiteral("أول من يحدث (الافتراضي)"), QStringLiteral("حفظ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        useLanguage(c.language);
+        EXPECT_TRUE(waitUntil([&] {
+            const QStringList shownTexts = labels();
+            return std::all_of(c.labels.begin(), c.labels.end(), [&](const QString& t) { return shownTexts.contains(t); });
+        })) << labels().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(choice->currentText(), c.strategy);
+        EXPECT_EQ(choice->itemText(0), c.firstStrategy);
+        EXPECT_EQ(save->toolTip(), c.saveTip);
+        ASSERT_TRUE(c1);
+        EXPECT_EQ(c1->text(), QStringLiteral("30"));
+        EXPECT_TRUE(c1->hasFocus());
+        EXPECT_EQ(body->strategyKey(), integrations::StrategyKey::weightedRandom);
+    }
+    useLanguage("en");
+    EXPECT_EQ(saveDispatcher(body)["strategy"].dump(), R"({"weights":{"c1":30},"type":"weightedRandom"})");
 }
 
 TEST_F(FormsApp, DispatchPriorityOpensInItsStoredOrderAndATeammatesChangeIsKept)

@@ -215,6 +215,8 @@ QCoro::Task<std::optional<QColor>> showColorPicker(QWidget* context, QColor star
     fitPickerToWindow(dialog, context->window()->width() < kPickerSideBySide);
     auto* route = new DialogRoute(Route::Options{}, frame);
     route->setObjectName(QStringLiteral("colorPickerRoute"));
+    // A pick belongs to the control it was opened for: with it gone there is nowhere to write it.
+    dismissWhenGone(route, context);
     QObject::connect(dialog, &QDialog::finished, route, [route, dialog](int result) {
         const QColor chosen = dialog->selectedColor();
         if (result == QDialog::Accepted && chosen.isValid())

@@ -19,7 +19,8 @@ namespace selvo::ui {
 // confirmed colour with the alpha of `start` (the picker shows none), or none
 // when there is nothing to write: closed without
 // confirming (Cancel, Escape, a tap on the barrier) or confirmed on `start`
-// (a write of it could undo a teammate's newer colour).
+// (a write of it could undo a teammate's newer colour). It closes, answering
+// none, once `context` goes (a field rebuilt for another selection).
 QCoro::Task<std::optional<QColor>> showColorPicker(QWidget* context, QColor start, QString title = {});
 
 // The open picker of the window of `context`, if any (tests answer it).

@@ -13,15 +13,19 @@
 #include "selvo_deroruda/src/storefront/template_editor/property_panel_rules.h"
 #include "selvo_deroruda/src/storefront/template_editor/reference_inspector.h"
 #include "selvo_deroruda/src/storefront/template_editor/reference_source_cache.h"
+#include "selvo_deroruda/src/kit/widgets/compact_field_widgets/compact_field_widgets.h"
 #include "selvo_deroruda/src/kit/widgets/compact_field_widgets/editor_input.h"
+#include "selvo_deroruda/src/kit/widgets/reorder/color_picker.h"
 #include "testing/screenshot.h"
 
 #include "selvo/core/http_types.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QColorDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -48,6 +52,7 @@ const char* kPanelSchema = R"({
       "items":{"type":"array","items":{"type":"string"}},
       "responsive":{"name":"Mine","type":"object","propsSchema":{}}}},
     "grid":{"name":"Grid","category":"layout","propsSchema":{"gap":{"type":"number"}}},
+    "tinted":{"name":"Tinted","category":"content","propsSchema":{"tint":{"name":"Tint","tool":"color"}}},
     "banner":{"name":"Banner","category":"content","propsSchema":{"title":{"name":"Title","type":"string"}}},
     "custom":{"name":"Custom component","category":"custom","propsSchema":{
       "code":{"name":"Code","tool":"customComponentCode"},"propsSchema":{"name":"Props schema","type":"object"}}}},
@@ -229,6 +234,33 @@ TEST_F(PropertyPanelTest, GroupsTitleAndTypingKeepTheField)
     EXPECT_EQ(controller->selectedComponent()->props["headline"], Json("Ab"));
     EXPECT_EQ(panel->builds(), builds);
     EXPECT_TRUE(text->hasFocus());
+}
+
+// Another node selected while the colour picker is open: the picker closes,
+// and neither node takes the colour picked in it.
+TEST_F(PropertyPanelTest, TheColourPickerClosesWhenTheSelectionMovesOn)
+{
+    PropertyPanel* panel = openPanel(ordered_json::array({panelNode("tinted", "t1"), panelNode("tinted", "t2")}));
+    controller->selectComponent(0, "main", 0);
+    settle();
+    auto* field = find<PropertyField>(QStringLiteral("propertyField_tint"));
+    ASSERT_TRUE(field);
+    auto* button = field->findChild<EditorColorButton*>();
+    ASSERT_TRUE(button);
+    button->click();
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return openColorPicker(panel) != nullptr; }));
+    QPointer<QColorDialog> picker = openColorPicker(panel);
+    picker->setCurrentColor(QColor::fromRgba(0xFF112233));
+    controller->selectComponent(0, "main", 1);
+    EXPECT_TRUE(selvo::testing::waitUntil([&] { return openColorPicker(panel) == nullptr; }));
+    if (picker)
+        picker->accept();
+    settle();
+    for (const int at : {1, 0}) {
+        controller->selectComponent(0, "main", at);
+        ASSERT_TRUE(controller->selectedComponent());
+        EXPECT_FALSE(controller->selectedComponent()->props.contains("tint")) << at;
+    }
 }
 
 TEST_F(PropertyPanelTest, APropNamedTitleIsThePropsAndTheComponentTitleIsTheNodes)
