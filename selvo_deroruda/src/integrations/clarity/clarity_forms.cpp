@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/secret_input.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -156,7 +157,7 @@ ClarityForm::ClarityForm(Kind kind, Store store, QWidget* parent)
     m_cancel->setMinimumHeight(40);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (Route* route = Route::of(this))
-            route->dismiss();
+            route->requestDismiss();
     });
     actions->addWidget(m_cancel);
     actions->addStretch(1);
@@ -171,6 +172,9 @@ ClarityForm::ClarityForm(Kind kind, Store store, QWidget* parent)
     setTabOrder(m_apiKey, m_active);
     setTabOrder(m_active, m_cancel);
     setTabOrder(m_cancel, m_save);
+    askBeforeLeavingEdits(this, [this, id = m_projectId->text(), key = m_apiKey->text(), on = m_active->isChecked()] {
+        return m_projectId->text() != id || m_apiKey->text() != key || m_active->isChecked() != on;
+    });
 }
 
 QWidget* ClarityForm::buildInfoCard(QWidget* parent)

@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 
 #include <QAction>
@@ -102,6 +103,9 @@ GoogleAnalyticsDialogContent::GoogleAnalyticsDialogContent(std::optional<GoogleA
     m_active->setChecked(integration && integration->active);
     setTabOrder(m_id, m_active);
     setTabOrder(m_active, m_save);
+    askBeforeLeavingEdits(this, [this, id = m_id->text(), on = m_active->isChecked()] {
+        return m_id->text() != id || m_active->isChecked() != on;
+    });
 }
 
 std::optional<QString> GoogleAnalyticsDialogContent::idError() const

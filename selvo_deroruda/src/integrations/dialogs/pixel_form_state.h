@@ -29,6 +29,7 @@ struct PixelFormValues {
     int objective = 0;
     int draftObjective = 0;
     std::optional<PixelReportMode> mode;
+    bool operator==(const PixelFormValues&) const = default;
 };
 
 [[nodiscard]] PixelFormValues pixelFormValues(const std::optional<MetaPixelIntegration>& integration);

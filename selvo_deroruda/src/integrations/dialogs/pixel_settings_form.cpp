@@ -13,9 +13,12 @@
 #include "selvo_deroruda/src/kit/widgets/filters/delete_confirmation_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/secret_input.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
+
+#include <array>
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -138,6 +141,7 @@ public:
             m_id->setText(QString::fromStdString(start->id));
             m_key->setText(QString::fromStdString(start->key.value_or(std::string())));
         }
+        askBeforeLeavingEdits(this, [this, opened = typed()] { return typed() != opened; });
         column->addStretch(1);
         scroll->setWidget(inner);
         scroll->viewport()->setAutoFillBackground(false);
@@ -185,6 +189,9 @@ protected:
     }
 
 private:
+    // The three fields as typed.
+    [[nodiscard]] std::array<QString, 3> typed() const { return {m_name->text(), m_id->text(), m_key->text()}; }
+
     // An input with its caption above and its note below.
     struct Input {
         QLabel* caption;
@@ -342,6 +349,7 @@ PixelSettingsForm::PixelSettingsForm(PixelFormSpec blueprint, PixelFormValues va
     outer->addWidget(scroll, 1);
 
     rebuildList();
+    askBeforeLeavingEdits(this, [this, opened = m_values] { return m_values != opened; });
     refreshFields();
 }
 
@@ -493,7 +501,7 @@ QCoro::Task<> PixelSettingsForm::showPixelPanel(std::optional<int> index)
     QPointer<PixelPanelBody> shown(body);
     connect(cancel, &QPushButton::clicked, body, [shown] {
         if (Route* route = shown ? Route::of(shown) : nullptr)
-            route->dismiss();
+            route->requestDismiss();
     });
     connect(accept, &QPushButton::clicked, body, [shown] {
         if (shown)

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/reorder/reorder_rule.h"
 #include "selvo_deroruda/src/kit/widgets/reorder/reorderable_column.h"
@@ -194,6 +195,12 @@ DispatcherPanelBody::DispatcherPanelBody(Store store, QWidget* parent) : QWidget
     setTabOrder(m_choice, m_switch);
     setTabOrder(m_switch, m_save);
     renderParams();
+    askBeforeLeavingEdits(this, [this, opened = record()] { return record() != opened; });
+}
+
+DispatcherIntegration DispatcherPanelBody::record() const
+{
+    return dispatcherRecord(m_active, keyToStrategy(m_key, m_strategy));
 }
 
 void DispatcherPanelBody::chooseStrategy(StrategyKey key)
@@ -362,7 +369,7 @@ void DispatcherPanelBody::save()
 QCoro::Task<> DispatcherPanelBody::run()
 {
     const std::optional<DispatcherIntegration> opened = m_store.integrations.dispatcher;
-    DispatcherIntegration record = dispatcherRecord(m_active, keyToStrategy(m_key, m_strategy));
+    DispatcherIntegration record = this->record();
     if (opened)
         record.metadata = opened->metadata;
     // What the panel changed laid over the member as the store holds it when the write leaves;

@@ -35,6 +35,8 @@ public:
     void save();
     [[nodiscard]] StrategyKey strategyKey() const { return m_key; }
     [[nodiscard]] const OrdersDispatchStrategy& strategy() const { return m_strategy; }
+    // The record as the panel stands: what Save sends before the merge.
+    [[nodiscard]] DispatcherIntegration record() const;
     // The priority editor's order as shown.
     [[nodiscard]] const std::vector<std::string>& priorityIds() const { return m_priorityIds; }
     void movePriority(int from, int to);

@@ -54,6 +54,7 @@ struct AiFormValues final {
     QString textModel = QStringLiteral("gemini-flash-lite-latest");
     QString planningModel = QStringLiteral("gemini-flash-lite-latest");
     QString imageModel = QStringLiteral("gemini-3.1-flash-image-preview");
+    bool operator==(const AiFormValues&) const = default;
 };
 [[nodiscard]] AiFormValues aiFormValues(const std::optional<AiIntegration>& record);
 

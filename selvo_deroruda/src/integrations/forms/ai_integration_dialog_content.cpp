@@ -17,6 +17,7 @@
 #include "selvo_deroruda/src/shell/remote_config/config_provider.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/secret_input.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -132,6 +133,7 @@ AiIntegrationDialogContent::AiIntegrationDialogContent(std::optional<AiIntegrati
     renderMenus();
     setTabOrder(m_key, m_active);
     setTabOrder(m_active, m_save);
+    askBeforeLeavingEdits(this, [this, opened = m_values] { return m_values != opened; });
 }
 
 bool AiIntegrationDialogContent::menusTakeInput() const

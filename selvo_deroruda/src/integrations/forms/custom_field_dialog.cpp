@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/integrations/forms/custom_fields_rules.h"
 #include "selvo_deroruda/src/integrations/forms/form_parts.h"
 #include "selvo_deroruda/src/catalogue/product_integrations/integration_panel.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 
@@ -210,6 +211,7 @@ QCoro::Task<std::optional<CustomField>> showCustomFieldDialog(QWidget* context, 
         if (guard)
             guard->submit();
     });
+    askBeforeLeavingEdits(form, [fields, opened = form->inputs()] { return fields && fields->inputs() != opened; });
     auto result = showFormDialog<CustomField>(context, dialog);
     co_return co_await std::move(result);
 }

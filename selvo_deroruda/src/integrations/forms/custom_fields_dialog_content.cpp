@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
@@ -92,6 +93,7 @@ CustomFieldsDialogContent::CustomFieldsDialogContent(std::optional<CustomFieldsI
     setTabOrder(m_active, add);
     setTabOrder(add, m_save);
     renderFields();
+    askBeforeLeavingEdits(this, [this, opened = record()] { return record() != opened; });
 }
 
 void CustomFieldsDialogContent::renderFields()
@@ -207,10 +209,15 @@ void CustomFieldsDialogContent::submit()
 {
     if (m_saving)
         return;
+    startFormSave(this, m_save, m_saving, m_onSave, record());
+}
+
+CustomFieldsIntegration CustomFieldsDialogContent::record() const
+{
     CustomFieldsIntegration record;
     record.definitions = m_fields;
     record.active = m_active->isChecked();
-    startFormSave(this, m_save, m_saving, m_onSave, record);
+    return record;
 }
 
 void showCustomFieldsSettingsPanel(QWidget* context, const Store& store)

@@ -42,6 +42,8 @@ private:
     QCoro::Task<> addField();
     QCoro::Task<> editField(int index);
     void renderFields();
+    // What Save sends: the fields and the switch as they stand.
+    [[nodiscard]] CustomFieldsIntegration record() const;
 
     OnSave m_onSave;
     List<CustomField> m_fields;

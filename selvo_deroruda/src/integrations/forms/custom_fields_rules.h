@@ -49,6 +49,7 @@ struct CustomFieldInputs final {
     QString placeholder;
     QString helpText;
     QString regexPattern;
+    bool operator==(const CustomFieldInputs&) const = default;
 };
 [[nodiscard]] CustomFieldInputs customFieldInputs(const CustomField& field);
 

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/integrations/forms/form_parts.h"
 #include "selvo_deroruda/src/integrations/forms/payment_rules.h"
 #include "selvo_deroruda/src/catalogue/product_integrations/integration_panel.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -261,6 +262,7 @@ QCoro::Task<std::optional<selvo::integrations::PaymentMethodConfig>> showPayment
         if (guard)
             guard->submit();
     });
+    askBeforeLeavingEdits(form, [fields, opened = form->inputs()] { return fields && fields->inputs() != opened; });
     auto result = showFormDialog<selvo::integrations::PaymentMethodConfig>(context, dialog);
     co_return co_await std::move(result);
 }

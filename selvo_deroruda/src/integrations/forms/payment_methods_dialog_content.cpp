@@ -18,6 +18,7 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -185,6 +186,7 @@ PaymentMethodsDialogContent::PaymentMethodsDialogContent(std::optional<PaymentIn
     m_area->setVisible(m_active->isChecked());
     setTabOrder(m_active, add);
     render();
+    askBeforeLeavingEdits(this, [this, opened = record()] { return record() != opened; });
 }
 
 QString PaymentMethodsDialogContent::webhookUrl(const QString& methodId) const
@@ -398,11 +400,16 @@ void PaymentMethodsDialogContent::submit()
 {
     if (m_saving)
         return;
+    startFormSave(this, m_save, m_saving, m_onSave, record());
+}
+
+PaymentIntegration PaymentMethodsDialogContent::record() const
+{
     PaymentIntegration record;
     record.active = m_active->isChecked();
     record.methods = List<PaymentMethodConfig>(m_methods);
     record.defaultMethod = m_default;
-    startFormSave(this, m_save, m_saving, m_onSave, record);
+    return record;
 }
 
 void showPaymentSettingsPanel(QWidget* context, const Store& store, IntegrationsCallsRef calls)

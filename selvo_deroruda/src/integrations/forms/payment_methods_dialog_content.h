@@ -56,6 +56,8 @@ protected:
 private:
     QCoro::Task<> showMethodDialog(std::optional<int> index);
     void render();
+    // What Save sends: the switch, the methods and the default as they stand.
+    [[nodiscard]] PaymentIntegration record() const;
     QWidget* methodCard(const selvo::integrations::PaymentMethodConfig& method, int index);
 
     OnSave m_onSave;

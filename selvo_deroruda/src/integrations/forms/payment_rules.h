@@ -33,6 +33,7 @@ struct PaymentMethodInputs final {
     QString clientId;
     QString clientSecret;
     bool active = true;
+    bool operator==(const PaymentMethodInputs&) const = default;
 };
 [[nodiscard]] PaymentMethodInputs paymentMethodInputs(const selvo::integrations::PaymentMethodConfig& method);
 

@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
 #include "selvo_deroruda/src/integrations/widgets/pixel_status_rules_editor.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
@@ -86,6 +87,8 @@ public:
         if (ReraviriStoresBloc* holder = ReraviriStoresBloc::of(parent))
             connect(holder, &ReraviriStoresBloc::stateChanged, this,
                     [this](const ReraviriStoresState& state) { followSwitch(state); });
+        askBeforeLeavingEdits(
+            this, [this] { return rulesForSave(m_rules, m_platform) != rulesForSave(m_opened, m_platform); });
     }
 
     [[nodiscard]] PixelStatusRulesEditor* editor() const { return m_editor; }

@@ -108,7 +108,7 @@ bool Navigator::maybePop()
     Route* top = overlay() ? overlay()->topRoute() : nullptr;
     if (!top)
         return false;
-    top->dismiss();
+    top->requestDismiss();
     return true;
 }
 

@@ -525,6 +525,8 @@ QAbstractButton* Route::enterButton() const
 
 void Route::keepFocusInside(QWidget* now)
 {
+    if (now && now != this && isAncestorOf(now))
+        m_focusInside = now;
     if (!now) {
         // The focused control was deleted: once it is gone, take the focus
         // back unless the window itself lost it.
@@ -572,6 +574,56 @@ void Route::close(std::any value)
 void Route::dismiss()
 {
     finish(std::nullopt);
+}
+
+void Route::requestDismiss()
+{
+    if (isCompleted() || m_askingToDismiss)
+        return;
+    std::erase_if(m_dismissChecks, [this](const OwnedCheck& c) { return !c.owner || !isAncestorOf(c.owner); });
+    if (m_dismissChecks.empty()) {
+        dismiss();
+        return;
+    }
+    askThenDismiss();
+}
+
+QCoro::Task<> Route::askThenDismiss()
+{
+    QPointer<Route> self(this);
+    // Cancel leaves the focus where the merchant had it, whatever the question gave it back to
+    // (a click on the barrier put it on the route itself).
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    if (!focus || focus == this || !isAncestorOf(focus))
+        focus = m_focusInside;
+    m_askingToDismiss = true;
+    bool leave = true;
+    const std::vector<OwnedCheck> checks = m_dismissChecks;
+    for (const OwnedCheck& c : checks) {
+        if (!c.owner)
+            continue;
+        auto asking = c.check();
+        leave = co_await std::move(asking);
+        if (!self || !leave)
+            break;
+    }
+    if (!self)
+        co_return;
+    m_askingToDismiss = false;
+    if (isCompleted())
+        co_return;
+    if (leave) {
+        dismiss();
+    } else if (focus && focus != this && isAncestorOf(focus) && focus->isVisible() && focus->isEnabled()) {
+        giveFocusBack(focus);
+    }
+}
+
+void Route::setDismissCheck(QWidget* owner, DismissCheck check)
+{
+    std::erase_if(m_dismissChecks, [owner](const OwnedCheck& c) { return !c.owner || c.owner == owner; });
+    if (owner && check)
+        m_dismissChecks.push_back({owner, std::move(check)});
 }
 
 void Route::onCompleted(std::function<void(bool)> listener)
@@ -723,7 +775,7 @@ bool Route::isWorking() const
 void Route::mousePressEvent(QMouseEvent* event)
 {
     if (!m_content->geometry().contains(event->position().toPoint()) && m_options.barrierDismissible && !holdsOpen())
-        dismiss();
+        requestDismiss();
     event->accept();
 }
 
@@ -734,7 +786,7 @@ void Route::keyPressEvent(QKeyEvent* event)
             if (!isCompleted())
                 m_escapeHandler();
         } else if (m_options.escapeDismisses && !holdsOpen()) {
-            dismiss();
+            requestDismiss();
         }
         event->accept();
         return;
@@ -847,9 +899,9 @@ bool dragSheet(Route& route, QEvent* event, double& drag, std::optional<double>&
             const bool far = drag > route.content()->height() / 3.0;
             drag = 0;
             if (far)
-                route.dismiss();
-            else
-                route.layoutIn(route.rect());
+                route.requestDismiss();
+            if (!route.isCompleted())
+                route.layoutIn(route.rect());  // back in place, also when a question kept it
             return true;
         }
         return false;

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/kit/core/animation.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QMargins>
 #include <QPointer>
@@ -107,6 +108,16 @@ public:
     void close(std::any value);
     // Ends the route with nothing.
     void dismiss();
+    // The merchant's way out (Escape, the barrier, a close chip, Cancel): asks
+    // the route's leave checks first and dismisses only when they all let it go.
+    // The program's own close (after a save) calls close or dismiss instead.
+    void requestDismiss();
+    // Asked by requestDismiss while `owner` stands inside the route: true lets
+    // the route go. Goes with `owner`; an empty check removes it.
+    using DismissCheck = std::function<QCoro::Task<bool>()>;
+    void setDismissCheck(QWidget* owner, DismissCheck check);
+    // Whether requestDismiss is asking now.
+    [[nodiscard]] bool isAskingToDismiss() const { return m_askingToDismiss; }
 
     [[nodiscard]] bool isCompleted() const { return m_completion->done; }
     [[nodiscard]] QWidget* content() const { return m_content; }
@@ -182,6 +193,14 @@ private:
     QPointer<QWidget> m_opener;       // takes the focus back on close, when it still can
     QPointer<QWidget> m_focusBefore;  // else the focus from before the route opened
     std::function<void()> m_escapeHandler;
+    QCoro::Task<> askThenDismiss();
+    struct OwnedCheck {
+        QPointer<QWidget> owner;
+        DismissCheck check;
+    };
+    std::vector<OwnedCheck> m_dismissChecks;
+    bool m_askingToDismiss = false;
+    QPointer<QWidget> m_focusInside;  // the last control inside that held the focus
     std::vector<QPointer<QWidget>> m_working;
     Animation* m_transition = nullptr;
     struct BackdropBlur {

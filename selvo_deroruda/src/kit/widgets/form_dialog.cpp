@@ -95,7 +95,10 @@ void FormDialog::build()
         auto* cancel = m_cancel = new QPushButton;
         cancel->setObjectName(QStringLiteral("formDialogCancel"));
         cancel->setProperty("variant", QStringLiteral("text"));
-        connect(cancel, &QPushButton::clicked, this, [this] { closeRoute(std::nullopt); });
+        connect(cancel, &QPushButton::clicked, this, [this] {
+            if (Route* route = Route::of(this))
+                route->requestDismiss();
+        });
         buttons->addWidget(cancel);
     }
     auto* submit = m_submit = new BusyButton({}, m_options.submitIcon.isNull() ? icons::save() : m_options.submitIcon);
@@ -112,7 +115,10 @@ void FormDialog::build()
         close->setObjectName(QStringLiteral("formDialogClose"));
         close->setIcon(glyphIcon(icons::close(), theme.colors.onSurface, 20));
         close->setIconSize(QSize(20, 20));
-        connect(close, &QToolButton::clicked, this, [this] { closeRoute(std::nullopt); });
+        connect(close, &QToolButton::clicked, this, [this] {
+            if (Route* route = Route::of(this))
+                route->requestDismiss();
+        });
         return close;
     };
     auto titleLabel = [&] {

@@ -107,7 +107,7 @@ void FormPanel::build()
     cancel->setProperty("variant", QStringLiteral("text"));
     connect(cancel, &QPushButton::clicked, this, [this] {
         if (Route* r = Route::of(this))
-            r->dismiss();
+            r->requestDismiss();
     });
     footer->addWidget(cancel);
     auto* submit = m_submit = new BusyButton({}, icons::save());
@@ -138,7 +138,7 @@ void FormPanel::dress(bool side)
         chip->setToolTip(RootScope::textsOf(this).close);
         connect(chip, &QToolButton::clicked, this, [this] {
             if (Route* r = Route::of(this))
-                r->dismiss();
+                r->requestDismiss();
         });
     }
     if (!side && !m_handle)

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 
 #include <QEvent>
@@ -30,54 +31,70 @@ QCoro::Task<bool> askToLeaveEdits(QWidget* page, Wording line)
 
 namespace {
 
-bool setLeaveQuestion(QWidget* owner, const std::function<bool()>& hasEdits, const LeaveQuestion& question)
+// The one question of an owner, asked by its page's leave check and by the
+// route it stands in when the merchant dismisses that route.
+QCoro::Task<bool> askIfEdited(QPointer<QWidget> owner, std::function<bool()> hasEdits, LeaveQuestion question)
 {
-    Navigation* navigation = Navigation::of(owner);
-    if (!navigation)
-        return false;
-    QPointer<QWidget> page(owner);
-    navigation->setLeaveCheck(owner, [page, hasEdits, question](QString) -> QCoro::Task<bool> {
-        if (!page || !hasEdits())
-            co_return true;
-        auto asking = askToLeaveEdits(page, question.line);
-        const bool leave = co_await std::move(asking);
-        if (leave && page && question.leaving)
-            question.leaving();
-        co_return leave;
-    }, Navigation::LeaveAsk::whenDropped);
-    return true;
+    if (!owner || !hasEdits())
+        co_return true;
+    auto asking = askToLeaveEdits(owner, question.line);
+    const bool leave = co_await std::move(asking);
+    if (leave && owner && question.leaving)
+        question.leaving();
+    co_return leave;
 }
 
-// Sets the question once a page made before it was placed first shows.
-class LeaveQuestionAtShow final : public QObject {
+// Sets the question on the navigation and on the route holding the owner:
+// at once where it stands already, else at its first showing (a form is
+// often made before its page or its route places it).
+class LeaveQuestionWatch final : public QObject {
 public:
-    LeaveQuestionAtShow(QWidget* owner, std::function<bool()> hasEdits, LeaveQuestion question)
-        : QObject(owner), m_hasEdits(std::move(hasEdits)), m_question(std::move(question))
+    LeaveQuestionWatch(QWidget* owner, std::function<bool()> hasEdits, LeaveQuestion question)
+        : QObject(owner), m_owner(owner), m_hasEdits(std::move(hasEdits)), m_question(std::move(question))
     {
         owner->installEventFilter(this);
+        place();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && watched == parent()
-            && setLeaveQuestion(static_cast<QWidget*>(watched), m_hasEdits, m_question))
-            deleteLater();
+        if (event->type() == QEvent::Show && watched == m_owner)
+            place();
         return false;
     }
 
 private:
+    void place()
+    {
+        QPointer<QWidget> owner(m_owner);
+        const auto check = [owner, hasEdits = m_hasEdits, question = m_question] {
+            return askIfEdited(owner, hasEdits, question);
+        };
+        if (Navigation* navigation = Navigation::of(m_owner); navigation && navigation != m_navigation) {
+            m_navigation = navigation;
+            navigation->setLeaveCheck(m_owner, [check](QString) { return check(); },
+                                      Navigation::LeaveAsk::whenDropped);
+        }
+        if (Route* route = Route::of(m_owner); route && route != m_route) {
+            m_route = route;
+            route->setDismissCheck(m_owner, check);
+        }
+    }
+
+    QWidget* m_owner;
     std::function<bool()> m_hasEdits;
     LeaveQuestion m_question;
+    QPointer<Navigation> m_navigation;
+    QPointer<Route> m_route;
 };
 
 }  // namespace
 
 void askBeforeLeavingEdits(QWidget* owner, std::function<bool()> hasEdits, LeaveQuestion question)
 {
-    if (!owner || !hasEdits || setLeaveQuestion(owner, hasEdits, question))
-        return;
-    new LeaveQuestionAtShow(owner, std::move(hasEdits), std::move(question));
+    if (owner && hasEdits)
+        new LeaveQuestionWatch(owner, std::move(hasEdits), std::move(question));
 }
 
 }  // namespace selvo::ui

@@ -25,7 +25,11 @@ struct LeaveQuestion {
 // While `hasEdits` answers true, every way out that drops the page holding
 // `owner` (another location, also from a page pushed over it, the back arrow,
 // the window closing, the session ending) first asks "The changes you made
-// will be cancelled." (or the question's line); only Confirm goes on. Goes
+// will be cancelled." (or the question's line); only Confirm goes on. An
+// owner inside a dialog, sheet or side panel asks too when the merchant
+// dismisses that route (Escape, the barrier, its close chip or Cancel:
+// Route::requestDismiss) and before any way out of the page the route closes
+// with (a push over it too); a save that closes the route asks nothing. Goes
 // with `owner`; one made before it was placed asks from its first showing.
 void askBeforeLeavingEdits(QWidget* owner, std::function<bool()> hasEdits, LeaveQuestion question = {});
 

@@ -142,7 +142,7 @@ QToolButton* closeChipButton(QWidget* owner, std::function<void()> onClose)
         if (onClose) {
             onClose();
         } else if (Route* route = Route::of(owner)) {
-            route->dismiss();
+            route->requestDismiss();
         }
     });
     return button;

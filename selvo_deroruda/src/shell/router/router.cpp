@@ -7,6 +7,8 @@
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/page_routes.h"
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shell/router/router_error_page.h"
 
@@ -136,10 +138,25 @@ std::vector<Navigation::LeaveCheck> Router::leaveChecks(Leaving leaving) const
             break;
         QWidget* screen = (*page)->screen;
         LeaveCheck check;
-        for (const LeaveHook& hook : m_leaveHooks)
-            if (screen && hook.owner && (hook.owner == screen || screen->isAncestorOf(hook.owner))
+        std::vector<LeaveCheck> inRoutes;
+        for (const LeaveHook& hook : m_leaveHooks) {
+            if (!screen || !hook.owner)
+                continue;
+            // A form in a dialog or panel stands for the page the route closes with (any way out of
+            // it closes the route, a push too); one over the shell only for the end of everything.
+            if (const Route* route = Route::of(hook.owner)) {
+                const QWidget* held = pageOf(route);
+                if (!route->isCompleted() && (held ? held == screen : top && leaving == Leaving::everything))
+                    inRoutes.push_back(hook.check);
+                continue;
+            }
+            if ((hook.owner == screen || screen->isAncestorOf(hook.owner))
                 && !(top && leaving == Leaving::push && hook.ask == LeaveAsk::whenDropped))
                 check = hook.check;
+        }
+        // The routes first: they stand over their page.
+        for (LeaveCheck& c : inRoutes)
+            checks.push_back(std::move(c));
         if (check)
             checks.push_back(std::move(check));
     }

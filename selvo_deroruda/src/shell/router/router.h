@@ -79,7 +79,10 @@ public:
     // The check goes with `owner`; setting another replaces it.
     // A check asked only when its page goes (`LeaveAsk::whenDropped`) is not
     // asked for a push over its page, and is asked for a go while its page is
-    // kept under a push (the go drops it).
+    // kept under a push (the go drops it). An owner inside a dialog or panel
+    // counts for the page that route closes with, on every way out, before the
+    // page's own check; inside one over the shell, only for what leaves with no
+    // location after it.
     void setLeaveCheck(QWidget* owner, LeaveCheck check, LeaveAsk ask = LeaveAsk::onEveryWayOut) override;
     QCoro::Task<bool> mayLeavePage() override;
     [[nodiscard]] bool isAskingToLeave() const { return m_askingToLeave; }

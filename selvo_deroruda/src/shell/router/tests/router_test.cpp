@@ -213,6 +213,60 @@ struct LeaveAnswers {
     void answer(bool leave) { pending.back()->complete(std::any(leave)); }
 };
 
+// A form in a dialog stands for the page the dialog closes with: every way out
+// of that page asks it, a push too (the dialog would close); one in a dialog
+// over the shell only when everything goes.
+TEST_F(RouterTest, AFormInADialogIsAskedByTheWaysOutThatWouldCloseIt)
+{
+    for (const bool overShell : {false, true}) {
+        SCOPED_TRACE(overShell ? "dialog over the shell" : "dialog over the page");
+        TearDown();
+        SetUp();
+        auto router = makeRouter();
+        scope->addHolder<Navigation>(router.get());
+        router->go("/stores/s1/orders");
+        advance(400);
+        auto* opener = new QPushButton(QStringLiteral("Open"), overShell ? window.get() : router->currentScreen());
+        opener->show();
+        opener->raise();
+        opener->setFocus(Qt::TabFocusReason);
+        settle();
+        auto* form = new QLineEdit;
+        QPointer<Route> dialog = new DialogRoute({}, form);
+        dialog->open(OverlayHost::rootOf(window.get()));
+        advance(200);
+        LeaveAnswers answers;
+        router->setLeaveCheck(form, answers.check(), Navigation::LeaveAsk::whenDropped);
+
+        router->push("/stores/s1/products");
+        settle();
+        if (overShell) {
+            EXPECT_TRUE(answers.asked.empty());
+            router->pop();
+            advance(400);
+        } else {
+            ASSERT_EQ(answers.asked, std::vector<QString>{"/stores/s1/products"});
+            answers.answer(false);
+            settle();
+            EXPECT_EQ(router->location(), "/stores/s1/orders");
+            EXPECT_TRUE(dialog && !dialog->isCompleted());
+        }
+        const std::size_t before = answers.asked.size();
+        bool mayLeave = true;
+        auto leaving = [&]() -> QCoro::Task<> { mayLeave = co_await router->mayLeavePage(); };
+        leaving();
+        settle();
+        ASSERT_EQ(answers.asked.size(), before + 1) << "the window's close or a sign-out asks";
+        answers.answer(false);
+        EXPECT_TRUE(selvo::testing::waitUntil([&] { return !mayLeave; }));
+        dialog->dismiss();  // closed by its save: asks no more
+        router->go("/stores");
+        settle();
+        EXPECT_EQ(answers.asked.size(), before + 1);
+        EXPECT_EQ(router->location(), "/stores");
+    }
+}
+
 TEST_F(RouterTest, ALeaveCheckAsksOnceAndGoesOnOnlyWhenAllowed)
 {
     auto router = makeRouter();

@@ -1,0 +1,163 @@
+// A dialog or side panel holding typed edits asks before the merchant's way
+// out closes it; its own save closes it without a question.
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui::testing {
+namespace {
+
+class LeaveQuestionTest : public KitFixture {
+public:
+    // A form with one field, asking while the field differs from what it opened with.
+    QWidget* makeForm()
+    {
+        auto* form = new QWidget;
+        auto* column = new QVBoxLayout(form);
+        field = new QLineEdit(QStringLiteral("opened"), form);
+        field->setObjectName(QStringLiteral("field"));
+        column->addWidget(field);
+        askBeforeLeavingEdits(form, [f = field, opened = field->text()] { return f && f->text() != opened; });
+        return form;
+    }
+
+    Route* openSidePanel()
+    {
+        Route* route = openPanel(window.get(), new StandardPanelContent(makeForm(), {.mode = PanelMode::panel}));
+        advance(300);
+        return route;
+    }
+
+    Route* openDialog()
+    {
+        FormDialog::Options options;
+        options.title = [](const i18n::Translations&) { return QStringLiteral("Form"); };
+        options.fields = makeForm();
+        options.showCancelButton = true;
+        options.onSubmit = []() -> QCoro::Task<std::any> { co_return std::any(1); };
+        Route* route = openFormDialog(window.get(), new FormDialog(std::move(options)));
+        advance(300);
+        return route;
+    }
+
+    [[nodiscard]] QPushButton* questionButton(const char* name) const
+    {
+        const Route* top = topRoute();
+        return top ? top->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    QPointer<QLineEdit> field;
+};
+
+TEST_F(LeaveQuestionTest, eachWayOutOfAnEditedRouteAsksAndOnlyConfirmClosesIt)
+{
+    enum class Way { escape, barrier, closeChip, dialogCancel, dialogClose };
+    enum class Answer { confirm, cancel, escapeOnQuestion, noEdits };
+    const struct {
+        const char* name;
+        Way way;
+    } ways[] = {
+        {"Escape in the field", Way::escape},
+        {"the barrier", Way::barrier},
+        {"the side panel's close chip", Way::closeChip},
+        {"the dialog's Cancel", Way::dialogCancel},
+        {"the dialog's close button", Way::dialogClose},
+    };
+    for (const auto& way : ways)
+        for (const Answer answer : {Answer::confirm, Answer::cancel, Answer::escapeOnQuestion, Answer::noEdits}) {
+            SCOPED_TRACE(std::string(way.name) + " / answer " + std::to_string(int(answer)));
+            TearDown();
+            SetUp();
+            const bool dialog = way.way == Way::dialogCancel || way.way == Way::dialogClose;
+            QPointer<Route> route = dialog ? openDialog() : openSidePanel();
+            ASSERT_TRUE(field);
+            field->setFocus(Qt::TabFocusReason);
+            if (answer != Answer::noEdits)
+                QTest::keyClicks(field, QStringLiteral(" typed"));
+            const QString typed = field->text();
+            switch (way.way) {
+            case Way::escape:
+                QTest::keyClick(field, Qt::Key_Escape);
+                break;
+            case Way::barrier:
+                QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(5, window->height() / 2));
+                break;
+            case Way::closeChip:
+                click(route->findChild<QToolButton*>(QStringLiteral("panelCloseButton")));
+                break;
+            case Way::dialogCancel:
+                click(route->findChild<QPushButton*>(QStringLiteral("formDialogCancel")));
+                break;
+            case Way::dialogClose:
+                click(route->findChild<QToolButton*>(QStringLiteral("formDialogClose")));
+                break;
+            }
+            advance(300);
+            if (answer == Answer::noEdits) {
+                EXPECT_TRUE(!route || route->isCompleted()) << "closed without a question";
+                continue;
+            }
+            ASSERT_TRUE(route && !route->isCompleted()) << "the question holds the route";
+            QPushButton* confirm = questionButton("confirmAccept");
+            ASSERT_NE(confirm, nullptr) << "the question shows";
+            switch (answer) {
+            case Answer::confirm:
+                click(confirm);
+                break;
+            case Answer::cancel:
+                click(questionButton("confirmCancel"));
+                break;
+            case Answer::escapeOnQuestion:
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Escape);
+                break;
+            case Answer::noEdits:
+                break;
+            }
+            ASSERT_TRUE(selvo::testing::waitUntil([&] {
+                advance(100);
+                return questionButton("confirmAccept") == nullptr;
+            }));
+            if (answer == Answer::confirm) {
+                EXPECT_TRUE(!route || route->isCompleted());
+                continue;
+            }
+            ASSERT_TRUE(route && !route->isCompleted()) << "Cancel keeps the route";
+            EXPECT_EQ(field->text(), typed);
+            // The focus stays where the merchant had it: the field, or the control clicked inside.
+            QWidget* focus = QApplication::focusWidget();
+            if (way.way == Way::escape || way.way == Way::barrier)
+                EXPECT_EQ(focus, field.data());
+            else
+                EXPECT_TRUE(focus && route->isAncestorOf(focus) && focus != route.data());
+        }
+}
+
+TEST_F(LeaveQuestionTest, aSaveOrTheProgramClosesAnEditedRouteWithoutAsking)
+{
+    for (const bool dialogSave : {true, false}) {
+        SCOPED_TRACE(dialogSave ? "the dialog's own submit" : "a dismiss after a save");
+        TearDown();
+        SetUp();
+        QPointer<Route> route = dialogSave ? openDialog() : openSidePanel();
+        QTest::keyClicks(field, QStringLiteral(" typed"));
+        if (dialogSave)
+            click(route->findChild<QPushButton*>(QStringLiteral("formDialogSubmit")));
+        else
+            route->dismiss();
+        ASSERT_TRUE(selvo::testing::waitUntil([&] {
+            advance(100);
+            return !route || route->isCompleted();
+        }));
+        EXPECT_EQ(questionButton("confirmAccept"), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing
