@@ -233,7 +233,7 @@ TEST_F(RouterTest, AFormInADialogIsAskedByTheWaysOutThatWouldCloseIt)
         settle();
         auto* form = new QLineEdit;
         QPointer<Route> dialog = new DialogRoute({}, form);
-        dialog->open(OverlayHost::rootOf(window.get()));
+        dialog->open(OverlayHost::rootOf(opener));
         advance(200);
         LeaveAnswers answers;
         router->setLeaveCheck(form, answers.check(), Navigation::LeaveAsk::whenDropped);
