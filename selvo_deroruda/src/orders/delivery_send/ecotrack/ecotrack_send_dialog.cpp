@@ -268,22 +268,27 @@ protected:
 private:
     void settleFailure(const std::exception_ptr& failure)
     {
-        const auto& t = storesTexts(this).app().orders().dialogs().ecotrack();
         try {
             std::rethrow_exception(failure);
         } catch (const HandoverException& e) {
             // The parcel may exist: keep the panel, block a second submit.
             qCWarning(ecotrackSendLog) << "Hand-over ended" << handoverOutcomeName(e.outcome());
             m_blocked = true;
-            const QString text = e.outcome() == HandoverOutcome::sentNotRecorded && e.tracking()
-                                     ? t.createdNotRecorded(QString::fromStdString(*e.tracking()))
+            // Worded again in the language shown while the bar stays.
+            const std::optional<std::string> tracking =
+                e.outcome() == HandoverOutcome::sentNotRecorded ? e.tracking() : std::nullopt;
+            const Wording told = tracking ? Wording([tracking](const i18n::Translations& texts) {
+                return texts.app().orders().dialogs().ecotrack().createdNotRecorded(QString::fromStdString(*tracking));
+            })
                                  : e.outcome() == HandoverOutcome::inProgress
-                                     ? deliveryStateWording(failure).in(storesTexts(this))
-                                     : t.outcomeUnknown();
+                                     ? deliveryStateWording(failure)
+                                     : Wording([](const i18n::Translations& texts) {
+                                           return texts.app().orders().dialogs().ecotrack().outcomeUnknown();
+                                       });
             if (e.outcome() == HandoverOutcome::inProgress)
                 m_blocked = false;
-            showError(LaravelValidationError(text.toStdString(), {}));
-            showErrorSnackBar(this, text);
+            showError(LaravelValidationError(told.in(storesTexts(this)).toStdString(), {}));
+            showErrorSnackBar(this, told);
         } catch (const SelvoValidationException& e) {
             showError(laravelOfViolations(e, storesTexts(this).ordersView().dialogs().bulk().sendFailed().toStdString()));
         } catch (const HttpException& e) {

@@ -2,6 +2,7 @@
 // against the stand-in's scripted Ecotrack; screenshots with SCREENSHOT_DIR.
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/bulk_send_core.h"
@@ -13,6 +14,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_risk_banner.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_send_dialog.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/tests/ecotrack_fixture.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
@@ -382,6 +384,12 @@ TEST_F(EcotrackDialogsTest, ACreatedButUnrecordedSendKeepsItsTrackingAndBlocksAS
     settle();
     EXPECT_EQ(sends().size(), 1u);
     EXPECT_EQ(courierBook().parcelsFor("ecotrack", "e1"), 1);
+    // The bar reads again in the language switched to while it stays.
+    runTask(scope->setLanguage(Language::fr));
+    settle();
+    const QString french = storesTexts(window.get()).app().orders().dialogs().ecotrack().createdNotRecorded(
+        QString::fromStdString(parcels[0].tracking));
+    EXPECT_TRUE(snackText().contains(french)) << snackText().toStdString();
 }
 
 // The panel closed by Escape while its send is on its way: the answer still
