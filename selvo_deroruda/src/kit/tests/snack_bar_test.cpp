@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QCursor>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -180,6 +181,9 @@ TEST_F(SnackBars, aBarWithAnActionStaysWhileThePointerOrTheFocusIsOnIt)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     const QPoint away = window->mapToGlobal(QPoint(2, 2));
+    // Where the keys go on from the action (Tab out of the bar).
+    auto* elsewhere = new QLineEdit(window.get());
+    elsewhere->show();
     struct Hold {
         const char* name;
         bool pointer;
@@ -203,7 +207,7 @@ TEST_F(SnackBars, aBarWithAnActionStaysWhileThePointerOrTheFocusIsOnIt)
         if (hold.pointer)
             QCursor::setPos(away);
         if (hold.focus)
-            action->clearFocus();
+            elsewhere->setFocus(Qt::TabFocusReason);
         advance(1000);
         EXPECT_FALSE(bar->isExiting());
         advance(1000);
