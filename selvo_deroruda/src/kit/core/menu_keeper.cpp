@@ -35,8 +35,8 @@ protected:
         case QEvent::KeyPress:
         case QEvent::KeyRelease: m_byKeys = true; break;
         case QEvent::MouseButtonPress:
-            if (watched == m_keyOpened)
-                pressWhereItOpened(m_keyOpened, static_cast<QMouseEvent*>(event));
+            if (auto* menu = qobject_cast<QMenu*>(watched); menu && watched == m_keyOpened)
+                pressWhereItOpened(menu, static_cast<QMouseEvent*>(event));
             m_byKeys = false;
             break;
         case QEvent::MouseButtonRelease:
@@ -94,7 +94,9 @@ private:
     }
 
     bool m_byKeys = false;  // the last input was a key's
-    QPointer<QMenu> m_keyOpened;
+    // Held as an object: compared while a menu is being destroyed (no longer a
+    // QMenu then), a QPointer<QMenu> would cast it down.
+    QPointer<QObject> m_keyOpened;
 };
 
 }  // namespace

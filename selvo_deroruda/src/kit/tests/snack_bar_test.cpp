@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QCursor>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -194,7 +195,8 @@ TEST_F(SnackBars, aBarWithAnActionStaysWhileThePointerOrTheFocusIsOnIt)
         QCursor::setPos(away);
         showInfoSnackBar(window.get(), QStringLiteral("label ready"), SnackBarAction{QStringLiteral("Save PDF"), [] {}});
         advance(250);
-        AnimatedSnackBar* bar = current();
+        // Guarded: the bar deletes itself once it has gone.
+        const QPointer<AnimatedSnackBar> bar = current();
         ASSERT_NE(bar, nullptr);
         auto* action = bar->findChild<QPushButton*>(QStringLiteral("snackBarAction"));
         if (hold.pointer)
@@ -209,9 +211,10 @@ TEST_F(SnackBars, aBarWithAnActionStaysWhileThePointerOrTheFocusIsOnIt)
         if (hold.focus)
             elsewhere->setFocus(Qt::TabFocusReason);
         advance(1000);
+        ASSERT_TRUE(bar);
         EXPECT_FALSE(bar->isExiting());
         advance(1000);
-        EXPECT_TRUE(bar->isExiting());
+        EXPECT_TRUE(!bar || bar->isExiting());
         advance(200);
         EXPECT_EQ(current(), nullptr);
     }
