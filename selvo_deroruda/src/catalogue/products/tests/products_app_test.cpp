@@ -179,6 +179,22 @@ void choose(QMenu* menu, const char* action)
     menu->close();
 }
 
+// Opens p20's copy dialog from its row menu; true once `store`'s box shows.
+bool openCopyDialog(MerchantStoreProductsView* view, const char* store = "s6")
+{
+    clickPart(view, "p20", RowPart::actions);
+    choose(openMenu(), "menu_copyProduct");
+    return waitUntil([store] { return visible<QCheckBox>(QStringLiteral("copyStore_") + QLatin1String(store)) != nullptr; });
+}
+
+// Ticks the stores of the open copy dialog and presses Paste.
+void pasteCopiesTo(std::initializer_list<const char*> stores)
+{
+    for (const char* id : stores)
+        QTest::mouseClick(visible<QCheckBox>(QStringLiteral("copyStore_") + id), Qt::LeftButton);
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("copyPaste")), Qt::LeftButton);
+}
+
 // The list's own dialog still open, if any.
 Route* openRoute()
 {
@@ -862,9 +878,7 @@ TEST_F(AppFixture, ProductsCopyDialogScrollsItsStoresAboveItsButtonsInALowWindow
         window->resize(1280, 720);
         MerchantStoreProductsView* view = openProducts();
         ASSERT_NE(view, nullptr);
-        clickPart(view, "p20", RowPart::actions);
-        choose(openMenu(), "menu_copyProduct");
-        ASSERT_TRUE(waitUntil([] { return visible<QCheckBox>(QStringLiteral("copyStore_s33")) != nullptr; }));
+        ASSERT_TRUE(openCopyDialog(view, "s33"));
         settle(300);
         auto* list = visible<QScrollArea>(QStringLiteral("copyStoreList"));
         auto* cancel = visible<QPushButton>(QStringLiteral("copyCancel"));
@@ -896,9 +910,7 @@ TEST_F(AppFixture, ProductsCopyIntoThreeOtherStores)
     SnackTexts snacks;
     server->clearLog();
     server->script("POST", "/products", selvo::testing::Answer::json(500, {{"message", "Server Error"}}), 1);
-    clickPart(view, "p20", RowPart::actions);
-    choose(openMenu(), "menu_copyProduct");
-    ASSERT_TRUE(waitUntil([] { return visible<QCheckBox>(QStringLiteral("copyStore_s6")) != nullptr; }));
+    ASSERT_TRUE(openCopyDialog(view));
     auto* paste = visible<QPushButton>(QStringLiteral("copyPaste"));
     ASSERT_NE(paste, nullptr);
     EXPECT_FALSE(paste->isEnabled());
@@ -956,12 +968,8 @@ TEST_F(AppFixture, ProductsCopyWhoseAnswerWasLostIsLookedForBeforeItIsTold)
         }
         return selvo::testing::Answer::json(500, ordered_json::object());
     });
-    clickPart(view, "p20", RowPart::actions);
-    choose(openMenu(), "menu_copyProduct");
-    ASSERT_TRUE(waitUntil([] { return visible<QCheckBox>(QStringLiteral("copyStore_s6")) != nullptr; }));
-    for (const char* id : {"s2", "s6"})
-        QTest::mouseClick(visible<QCheckBox>(QStringLiteral("copyStore_") + id), Qt::LeftButton);
-    QTest::mouseClick(visible<QPushButton>(QStringLiteral("copyPaste")), Qt::LeftButton);
+    ASSERT_TRUE(openCopyDialog(view));
+    pasteCopiesTo({"s2", "s6"});
     ASSERT_TRUE(snacks.waitFor(QStringLiteral("Failed to copy to 1 store(s): Atelier Nour"), 8000));
     EXPECT_TRUE(snacks.texts.back().contains(QStringLiteral("copied to 1 store(s) successfully")));
     EXPECT_EQ(server->requests("POST", "/products").size(), 2u);
@@ -980,12 +988,8 @@ TEST_F(AppFixture, ProductsCopyRunsToItsReportWhateverTriesToCloseIt)
     server->clearLog();
     selvo::testing::AnswerGate gate;
     server->route("POST", "/products", gate.holdThenPass());
-    clickPart(view, "p20", RowPart::actions);
-    choose(openMenu(), "menu_copyProduct");
-    ASSERT_TRUE(waitUntil([] { return visible<QCheckBox>(QStringLiteral("copyStore_s6")) != nullptr; }));
-    for (const char* id : {"s2", "s6"})
-        QTest::mouseClick(visible<QCheckBox>(QStringLiteral("copyStore_") + id), Qt::LeftButton);
-    QTest::mouseClick(visible<QPushButton>(QStringLiteral("copyPaste")), Qt::LeftButton);
+    ASSERT_TRUE(openCopyDialog(view));
+    pasteCopiesTo({"s2", "s6"});
     ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("copyPaste")) == nullptr; }));
 
     Route* route = openRoute();
@@ -1015,9 +1019,7 @@ TEST_F(AppFixture, ProductsCopySelectAllAndDeselectAll)
     MerchantStoreProductsView* view = openProducts();
     ASSERT_NE(view, nullptr);
     server->clearLog();
-    clickPart(view, "p20", RowPart::actions);
-    choose(openMenu(), "menu_copyProduct");
-    ASSERT_TRUE(waitUntil([] { return visible<QCheckBox>(QStringLiteral("copyStore_s6")) != nullptr; }));
+    ASSERT_TRUE(openCopyDialog(view));
     const auto boxes = [] {
         std::vector<QCheckBox*> shown;
         for (auto* box : openRoute()->findChildren<QCheckBox*>())

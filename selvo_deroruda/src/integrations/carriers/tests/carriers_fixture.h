@@ -99,6 +99,15 @@ protected:
         dismissRoutes();
     }
 
+    // A field of the form a card's Settings opens; none when the form did not show.
+    QLineEdit* openSettingsField(const char* card, const char* form, const char* field)
+    {
+        pressOnCard(QLatin1String(card), QStringLiteral("Settings"));
+        if (!waitShown(QLatin1String(form)))
+            return nullptr;
+        return waitShown<QLineEdit>(QLatin1String(field));
+    }
+
     // Presses a card's primary button, or one of its trailing buttons.
     void pressOnCard(const QString& card, const QString& button = {})
     {

@@ -52,9 +52,7 @@ TEST_F(CarriersApp, CourierSecretsShowAsDotsUntilTheMerchantAsks)
     const QString secret = QStringLiteral("s3cret-") + QString(20, QLatin1Char('q'));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
-        pressOnCard(QLatin1String(c.card), QStringLiteral("Settings"));
-        ASSERT_TRUE(waitShown(QLatin1String(c.form)));
-        auto* line = waitShown<QLineEdit>(QLatin1String(c.field));
+        auto* line = openSettingsField(c.card, c.form, c.field);
         ASSERT_TRUE(line);
         line->setText(secret);
         EXPECT_EQ(line->echoMode(), QLineEdit::Password);
@@ -92,9 +90,7 @@ TEST_F(CarriersApp, CourierKeysAndAddressesReadLeftToRightInArabic)
     useLanguage("ar");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
-        pressOnCard(QLatin1String(c.card), QStringLiteral("Settings"));
-        ASSERT_TRUE(waitShown(QLatin1String(c.form)));
-        auto* line = waitShown<QLineEdit>(QLatin1String(c.field));
+        auto* line = openSettingsField(c.card, c.form, c.field);
         ASSERT_TRUE(line);
         EXPECT_TRUE(line->window()->isRightToLeft());
         EXPECT_FALSE(line->isRightToLeft());
