@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/page_routes.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
+#include "selvo_deroruda/src/kit/core/lost_write.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -84,24 +85,6 @@ QCoro::Task<std::set<std::string>> newestTransferIds(PartnerCallsRef calls, std:
     for (const Transfer& transfer : page.data)
         ids.insert(transfer.id);
     co_return ids;
-}
-
-// Whether the sender's ledger shows the transfer since `before`, or why it could not be read.
-struct LedgerLook {
-    bool found = false;
-    std::exception_ptr unread;
-};
-QCoro::Task<LedgerLook> lookInLedger(PartnerCallsRef calls, SentTransfer sent, std::set<std::string> before)
-{
-    LedgerLook look;
-    try {
-        auto listing = calls->listTransfers(1, QString::fromStdString(sent.senderId));
-        const ListResponse<Transfer> page = co_await std::move(listing);
-        look.found = ledgerHolds(page.data, before, sent);
-    } catch (...) {
-        look.unread = std::current_exception();
-    }
-    co_return look;
 }
 
 // What a failed transfer tells: a refusal's message in the dialog's words,
@@ -660,58 +643,52 @@ QCoro::Task<> SendMoneyDialog::sendMoney()
 
     QPointer<SendMoneyDialog> self(this);
     if (!m_ledgerBefore) {
-        // Read before the first try, so that a transfer whose answer is lost can be found afterwards.
-        std::optional<std::set<std::string>> before;
+        // Read before the first try, so that a transfer whose answer is lost can be found afterwards:
+        // without it such a transfer could not be told from the older ones, so none is sent.
+        std::exception_ptr unread;
         try {
             auto reading = newestTransferIds(calls, transfer.senderId);
-            before = co_await std::move(reading);
+            m_ledgerBefore = co_await std::move(reading);
         } catch (...) {
-            before.reset();  // nothing to compare with: a lost answer is told as it is
+            unread = std::current_exception();
         }
         if (!self)
             co_return;
-        m_ledgerBefore = std::move(before);
-    }
-    bool landed = false;
-    if (m_unsettled == transfer && m_ledgerBefore) {
-        // The last try's answer was lost: it is sent again only once the ledger shows it did not go through.
-        auto looking = lookInLedger(calls, transfer, *m_ledgerBefore);
-        const LedgerLook look = co_await std::move(looking);
-        if (!self)
-            co_return;
-        if (look.unread) {
-            tell(failureWording(look.unread));
+        if (unread) {
+            tell(failureWording(unread));
             co_return;
         }
-        m_unsettled.reset();
-        landed = look.found;
     }
+    // A transfer whose answer was lost is looked for in the ledger before any other goes.
+    const std::set<std::string> before = *m_ledgerBefore;
+    auto look = [calls, before](SentTransfer sent) -> QCoro::Task<std::optional<SentTransfer>> {
+        auto listing = calls->listTransfers(1, QString::fromStdString(sent.senderId));
+        const ListResponse<Transfer> page = co_await std::move(listing);
+        co_return ledgerHolds(page.data, before, sent) ? std::optional<SentTransfer>(sent) : std::nullopt;
+    };
+    auto write = [calls, transfer, amount, note, recipientId, recipientEmail,
+                  recipientPhone]() -> QCoro::Task<SentTransfer> {
+        auto sending = calls->transferMoney(amount, note, recipientId, recipientEmail, recipientPhone);
+        co_await std::move(sending);
+        co_return transfer;
+    };
+    std::optional<SentTransfer> moved;
     std::exception_ptr failure;
-    if (!landed) {
-        try {
-            auto sending = calls->transferMoney(amount, note, recipientId, recipientEmail, recipientPhone);
-            co_await std::move(sending);
-            landed = true;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return;  // closed meanwhile: nothing to show
-        if (failure && mayHaveLanded(failure) && m_ledgerBefore) {
-            auto looking = lookInLedger(calls, transfer, *m_ledgerBefore);
-            const LedgerLook look = co_await std::move(looking);
-            if (!self)
-                co_return;
-            landed = look.found;
-            if (look.unread)
-                m_unsettled = transfer;  // still unknown: the next try looks first
-        }
+    try {
+        auto sending = writeOnce<SentTransfer>(m_unsettled, transfer, look, write);
+        moved = co_await std::move(sending);
+    } catch (...) {
+        failure = std::current_exception();
     }
-    if (landed) {
-        showFloatingSnackBar(this, [shown = wholeText(std::round(amount))](const i18n::Translations& texts) {
+    if (!self)
+        co_return;  // closed meanwhile: nothing to show
+    if (moved) {
+        // The amount of the transfer that went: a lost one found may differ from the one typed since.
+        const double movedAmount = sentAmount(moved->centimes);
+        showFloatingSnackBar(this, [shown = wholeText(std::round(movedAmount))](const i18n::Translations& texts) {
             return dialogIn(texts).successfullySentDzd(shown);
         });
-        emit sent(amount);
+        emit sent(movedAmount);
         if (Route* route = Route::of(this))
             route->close(true);
         co_return;

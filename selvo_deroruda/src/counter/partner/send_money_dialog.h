@@ -4,6 +4,7 @@
 #include "selvo/transfers/qr_code_payload.h"
 #include "selvo/users/user.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
+#include "selvo_deroruda/src/kit/core/lost_write.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/counter/partner/partner_calls.h"
@@ -109,9 +110,9 @@ private:
     bool m_searching = false;
     bool m_sending = false;
     // The ids of the sender's newest transfers before the first try, and a try
-    // whose answer was lost: it is looked for there before it is sent again.
+    // whose answer was lost: it is looked for there before any transfer goes.
     std::optional<std::set<std::string>> m_ledgerBefore;
-    std::optional<SentTransfer> m_unsettled;
+    std::shared_ptr<LostWrite<SentTransfer>> m_unsettled = std::make_shared<LostWrite<SentTransfer>>();
     std::optional<Wording> m_error;  // read again as the language changes
 
     LoadingBox* m_loading = nullptr;

@@ -5,6 +5,7 @@
 
 #include "selvo/feedbacks/feedback.h"
 #include "selvo/feedbacks/feedback_create.h"
+#include "selvo/core/list_response.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -23,6 +24,8 @@ struct FeedbackCalls final {
     // Answers the stored file's address.
     std::function<QCoro::Task<QString>(QByteArray bytes, QString name, std::optional<QString> folder)> uploadBytes;
     std::function<QCoro::Task<Feedback>(FeedbackCreate body)> createFeedback;
+    // The feedbacks matching `params` (a user's: "userId").
+    std::function<QCoro::Task<ListResponse<Feedback>>(Json params)> listFeedbacks;
     // The signed-in user's id; none when no one is signed in.
     std::function<std::optional<std::string>()> signedInUserId;
 };

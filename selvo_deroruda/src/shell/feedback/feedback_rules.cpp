@@ -94,4 +94,13 @@ FeedbackCreate feedbackCreateOf(const FeedbackSubmission& s)
                           .metadata = metadata};
 }
 
+std::optional<Feedback> ticketOf(const std::vector<Feedback>& listed, const FeedbackCreate& sent)
+{
+    const Json sentStamp = sent.metadata["submission_time"];
+    for (const Feedback& ticket : listed)
+        if (ticket.details == sent.details && ticket.title == sent.title && ticket.metadata["submission_time"] == sentStamp)
+            return ticket;
+    return std::nullopt;
+}
+
 }  // namespace selvo::ui::feedback

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo/feedbacks/feedback.h"
 #include "selvo/feedbacks/feedback_create.h"
 
 #include <QDateTime>
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace selvo::i18n {
 class Translations;
@@ -36,5 +38,7 @@ struct FeedbackSubmission {
 };
 // The ticket sent to POST /feedbacks.
 [[nodiscard]] FeedbackCreate feedbackCreateOf(const FeedbackSubmission& submission);
+// The ticket among `listed` that `sent` made: the same details and submission time.
+[[nodiscard]] std::optional<Feedback> ticketOf(const std::vector<Feedback>& listed, const FeedbackCreate& sent);
 
 }  // namespace selvo::ui::feedback

@@ -162,26 +162,41 @@ QCoro::Task<> ScreenshotFeedbackWrapper::handleFeedbackSubmission(QString feedba
     std::optional<Wording> failure;
     std::exception_ptr caught;  // goes on to the form as it is
     try {
-        std::optional<QString> screenshotUrl;
-        if (screenshot && !screenshot->isEmpty()) {
-            auto uploading = uploadScreenshot(*screenshot);
-            screenshotUrl = co_await std::move(uploading);
+        // A send whose answer was lost is sent again as it went, so that the ticket it made can be found.
+        LostFeedback sent{.text = feedbackText, .attachments = attachments, .screenshot = screenshot, .body = {}};
+        if (m_lost->key && m_lost->key->sameContent(sent)) {
+            sent.body = m_lost->key->body;
+        } else {
+            m_lost->key.reset();  // another feedback
+            std::optional<QString> screenshotUrl;
+            if (screenshot && !screenshot->isEmpty()) {
+                auto uploading = uploadScreenshot(*screenshot);
+                screenshotUrl = co_await std::move(uploading);
+            }
+            if (!guard)
+                co_return;
+            const std::optional<std::string> userId = m_calls->signedInUserId();
+            const QDateTime now = QDateTime::currentDateTime();
+            const std::optional<QSizeF> screen =
+                window() ? std::optional<QSizeF>(QSizeF(size())) : std::optional<QSizeF>();
+            sent.body = feedback::feedbackCreateOf(feedback::FeedbackSubmission{
+                .text = feedbackText,
+                .attachments = attachments,
+                .screenshotUrl = screenshotUrl,
+                .userId = userId,
+                .deviceInfo = feedback::deviceInfo(screen, now),
+                .now = now,
+            });
         }
-        if (!guard)
-            co_return;
-        const std::optional<std::string> userId = m_calls->signedInUserId();
-        const QDateTime now = QDateTime::currentDateTime();
-        const std::optional<QSizeF> screen =
-            window() ? std::optional<QSizeF>(QSizeF(size())) : std::optional<QSizeF>();
-        const FeedbackCreate create = feedback::feedbackCreateOf(feedback::FeedbackSubmission{
-            .text = feedbackText,
-            .attachments = attachments,
-            .screenshotUrl = screenshotUrl,
-            .userId = userId,
-            .deviceInfo = feedback::deviceInfo(screen, now),
-            .now = now,
-        });
-        auto creating = m_calls->createFeedback(create);
+        const FeedbackCallsRef calls = m_calls;
+        auto look = [calls](LostFeedback lost) -> QCoro::Task<std::optional<Feedback>> {
+            const Json user = lost.body.metadata["user_id"];
+            auto listing = calls->listFeedbacks(Json::object({{"userId", user.isString() ? user : Json("anonymous")}}));
+            const ListResponse<Feedback> listed = co_await std::move(listing);
+            co_return feedback::ticketOf(listed.data, lost.body);
+        };
+        auto write = [calls, body = sent.body] { return calls->createFeedback(body); };
+        auto creating = writeOnce<Feedback>(m_lost, sent, look, write);
         co_await std::move(creating);
     } catch (const SelvoValidationException& e) {
         const auto messages = e.messages();

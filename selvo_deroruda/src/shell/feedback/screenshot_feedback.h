@@ -1,15 +1,18 @@
 #pragma once
 
 #include "selvo_deroruda/src/shell/feedback/feedback_calls.h"
+#include "selvo_deroruda/src/kit/core/lost_write.h"
 #include "selvo_deroruda/src/kit/core/platform/feedback_entry.h"
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
 
 #include <QByteArray>
 #include <QCoroTask>
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace selvo::ui {
@@ -50,8 +53,21 @@ private:
     void setStatus(Status status);
     QCoro::Task<std::optional<QString>> uploadScreenshot(QByteArray bytes);
 
+    // A send whose answer was lost: what it sent, looked for before it goes again.
+    struct LostFeedback {
+        QString text;
+        QStringList attachments;
+        std::optional<QByteArray> screenshot;
+        FeedbackCreate body;
+        [[nodiscard]] bool sameContent(const LostFeedback& other) const
+        {
+            return text == other.text && attachments == other.attachments && screenshot == other.screenshot;
+        }
+    };
+
     QWidget* m_child;
     FeedbackCallsRef m_calls;
+    std::shared_ptr<LostWrite<LostFeedback>> m_lost = std::make_shared<LostWrite<LostFeedback>>();
     Status m_status = Status::idle;
     MediaPickFunction m_picker;
 };

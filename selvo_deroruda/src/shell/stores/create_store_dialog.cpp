@@ -127,23 +127,20 @@ public:
     }
 };
 
-// The signed-in user's store of that slug, when the server holds one; none
-// when it holds none or cannot be asked.
+// The signed-in user's store of that slug, when the server holds one; a
+// failure to read the stores goes on to the caller.
 QCoro::Task<std::optional<Store>> landedStore(StoresCallsRef calls, std::string slug)
 {
     const std::optional<std::string> user = calls->signedInUserId ? calls->signedInUserId() : std::nullopt;
     if (!user)
         co_return std::nullopt;
-    try {
-        auto listing = calls->listStores(QString::fromStdString(*user), Json::object());
-        const ListResponse<Store> page = co_await std::move(listing);
-        for (const Store& store : page.data)
-            if (store.slug == slug && store.userId == *user) {
-                Store found = store;
-                co_return found;
-            }
-    } catch (const std::exception&) {
-    }
+    auto listing = calls->listStores(QString::fromStdString(*user), Json::object());
+    const ListResponse<Store> page = co_await std::move(listing);
+    for (const Store& store : page.data)
+        if (store.slug == slug && store.userId == *user) {
+            Store found = store;
+            co_return found;
+        }
     co_return std::nullopt;
 }
 
@@ -356,34 +353,17 @@ QCoro::Task<> ReraviriCreateStore::create()
     const StoresCallsRef calls = storesCallsOf(this);
     std::optional<Store> created;
     std::exception_ptr failure;
-    // An earlier create that may have landed is looked for first: its store is taken, never made twice.
-    if (const std::optional<QString> earlier = m_maybeLandedSlug) {
-        auto lookup = landedStore(calls, earlier->toStdString());
-        created = co_await std::move(lookup);
-        if (!guard)
-            co_return;
+    // A create that may have landed is looked for before another is made: its store is taken, never made twice.
+    try {
+        auto look = [calls](std::string slug) { return landedStore(calls, std::move(slug)); };
+        auto write = [calls, payload] { return calls->createStore(payload); };
+        auto making = writeOnce<Store>(m_maybeLanded, payload.slug, look, write);
+        created = co_await std::move(making);
+    } catch (...) {
+        failure = std::current_exception();
     }
-    bool landed = created.has_value();
-    if (!created) {
-        try {
-            auto task = calls->createStore(payload);
-            created = co_await std::move(task);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure && mayHaveLanded(failure)) {
-            auto lookup = landedStore(calls, payload.slug);
-            created = co_await std::move(lookup);
-            landed = created.has_value();
-            if (created)
-                failure = nullptr;
-        }
-    }
-    if (guard)
-        m_maybeLandedSlug = failure && mayHaveLanded(failure) ? std::optional<QString>(QString::fromStdString(payload.slug))
-                                                          : std::nullopt;
     // Found, not answered: the create stream never carried it to the holder.
-    if (landed && stores && !stores->state().storeById(created->id))
+    if (created && stores && !stores->state().storeById(created->id))
         stores->add(reraviri_stores_event::Set{*created});
     Route* route = guard ? Route::of(this) : nullptr;
     if (!guard || (route && route->isCompleted())) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/core/validation_exception.h"
+#include "selvo_deroruda/src/kit/core/lost_write.h"
 #include "selvo_deroruda/src/kit/widgets/form_submit.h"
 
 #include <QRgb>
@@ -8,7 +9,9 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -61,8 +64,8 @@ private:
 
     FetchStatus m_status = FetchStatus::initial;
     std::exception_ptr m_failure;
-    // The slug of a create whose failure may have landed (the kit's mayHaveLanded): the next try looks for it first.
-    std::optional<QString> m_maybeLandedSlug;
+    // The slug of a create whose outcome is unknown (the kit's writeOnce): the next try looks for it first.
+    std::shared_ptr<LostWrite<std::string>> m_maybeLanded = std::make_shared<LostWrite<std::string>>();
     QRgb m_color = 0xFF26A69A;
     std::optional<QString> m_logoUrl;
     bool m_nameTouched = false;

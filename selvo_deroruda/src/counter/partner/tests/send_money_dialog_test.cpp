@@ -354,18 +354,24 @@ TEST_F(SendMoneyTest, ASuccessClosesTheDialogOnlyAfterTheAnswerThenRefreshesTheC
 // before the first try tells. One found there is told as sent and never sent
 // again; one not there is told as failed (in the system's words, not read as a
 // refusal) and sent on the next try; while the ledger cannot be read, the next
-// try looks there first.
+// try looks there first, also once the amount was typed again. A ledger that
+// cannot be read before the first try sends nothing: a lost answer could not be
+// told from the older transfers.
 TEST_F(SendMoneyTest, ATransferWhoseAnswerWasLostIsLookedForBeforeItIsSentAgain)
 {
     const struct {
         const char* name;
-        bool lands;           // the first try reached the server
-        bool checkUnreadable; // the ledger's read after it fails once
-        const char* lost;     // the first try's failure
+        bool lands;            // the first try reached the server
+        int unreadableRead;    // the ledger's read that fails once (1: before the first try), 0: none
+        const char* lost;      // the first try's failure, none: it is answered
+        const char* retyped;   // the amount typed before the next try
+        int tries;             // transfers asked for
     } cases[] = {
-        {"landed, its answer lost", true, false, "Connection closed"},
-        {"lost on its way", false, false, "Host not found"},
-        {"landed, the ledger unreadable once", true, true, "Connection closed"},
+        {"landed, its answer lost", true, 0, "Connection closed", nullptr, 1},
+        {"lost on its way", false, 0, "Host not found", nullptr, 2},
+        {"landed, the ledger unreadable once", true, 2, "Connection closed", nullptr, 1},
+        {"landed, unreadable, then another amount", true, 2, "Connection closed", "150", 1},
+        {"the ledger unreadable before the first try", true, 1, nullptr, nullptr, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -374,14 +380,14 @@ TEST_F(SendMoneyTest, ATransferWhoseAnswerWasLostIsLookedForBeforeItIsSentAgain)
         auto calls = std::make_shared<partner::PartnerCalls>(*inner);
         auto tries = std::make_shared<int>(0);
         auto reads = std::make_shared<int>(0);
-        calls->transferMoney = [=, lands = c.lands, lost = std::string(c.lost)](
+        calls->transferMoney = [=, lands = c.lands, lost = std::string(c.lost ? c.lost : "")](
                                    double amount, std::optional<QString> note, std::optional<QString> id,
                                    std::optional<QString> email, std::optional<QString> phone) {
-            return ++*tries == 1 ? failFirstTry(inner, lands, lost, amount, note, id, email, phone)
-                                 : inner->transferMoney(amount, note, id, email, phone);
+            return ++*tries == 1 && !lost.empty() ? failFirstTry(inner, lands, lost, amount, note, id, email, phone)
+                                                  : inner->transferMoney(amount, note, id, email, phone);
         };
-        calls->listTransfers = [=, unreadable = c.checkUnreadable](int page, QString account) {
-            return ++*reads == 2 && unreadable ? unreadableLedger() : inner->listTransfers(page, account);
+        calls->listTransfers = [=, unreadable = c.unreadableRead](int page, QString account) {
+            return ++*reads == unreadable ? unreadableLedger() : inner->listTransfers(page, account);
         };
         server().clearLog();
         SendMoneyDialog* dialog = openDialog({.calls = calls});
@@ -389,19 +395,21 @@ TEST_F(SendMoneyTest, ATransferWhoseAnswerWasLostIsLookedForBeforeItIsSentAgain)
         typeAmount(QStringLiteral("100"));
         click(find<QPushButton>(QStringLiteral("sendMoneyButton")));
         ASSERT_TRUE(waitFor([&] { return dialogTask->isReady() || (!dialog->isSending() && dialog->errorMessage()); }));
-        if (c.lands && !c.checkUnreadable) {
+        if (c.lands && c.unreadableRead == 0) {
             EXPECT_TRUE(dialogTask->isReady());
             EXPECT_EQ(floatingText(), QStringLiteral("Successfully sent 100 DA"));
         } else {
             ASSERT_FALSE(dialogTask->isReady());
             EXPECT_FALSE(shownError().isEmpty());
             EXPECT_NE(shownError(), QStringLiteral("User not found"));
+            if (c.retyped)
+                typeAmount(QString::fromUtf8(c.retyped));
             click(find<QPushButton>(QStringLiteral("sendMoneyButton")));
             ASSERT_TRUE(waitFor([&] { return dialogTask->isReady(); }));
             EXPECT_EQ(floatingText(), QStringLiteral("Successfully sent 100 DA"));
         }
         EXPECT_EQ(server().requests("POST", "/users/auth/transfer").size(), 1u) << "one transfer reached the books";
-        EXPECT_EQ(*tries, c.lands ? 1 : 2);
+        EXPECT_EQ(*tries, c.tries);
         double balance = 0;
         for (const auto& user : server().items("users"))
             if (user["id"] == "u1")

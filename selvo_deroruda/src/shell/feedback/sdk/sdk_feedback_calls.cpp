@@ -16,6 +16,7 @@ FeedbackCallsRef sdkFeedbackCalls()
         return sv.storage.uploadBytes(std::move(bytes), std::move(name), std::move(folder));
     };
     calls->createFeedback = [](FeedbackCreate body) { return sv.feedbacks.create(std::move(body)); };
+    calls->listFeedbacks = [](Json params) { return sv.feedbacks.list(std::nullopt, std::nullopt, std::move(params)); };
     calls->signedInUserId = []() -> std::optional<std::string> {
         if (sv.users.isSet() && sv.users->auth())
             return sv.users->auth()->user.id;

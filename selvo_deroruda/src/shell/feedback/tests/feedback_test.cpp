@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/logged_parts.h"
+#include "testing/lost_answer.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -244,6 +245,73 @@ TEST_F(FeedbackForm, AnEmptyOrRefusedFeedbackKeepsTheFormOpen)
         advance(50);
         return task->isReady();
     }));
+}
+
+// A send whose answer was lost may have made the ticket: the next send of the
+// same feedback looks for it first and is thanked without making a second; one
+// that never reached the server is sent again, and while the tickets cannot be
+// read the next send looks there first.
+TEST_F(FeedbackForm, ASendWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
+{
+    const struct {
+        const char* name;
+        bool reaches;       // the lost send reached the server
+        int unreadable;     // the reads of the tickets that fail
+        std::size_t made;   // tickets in the end
+        int uploads;        // screenshot uploads
+    } cases[] = {
+        {"made, its answer lost", true, 0, 1, 1},
+        {"lost on its way", false, 0, 1, 2},
+        {"made, the tickets unreadable once", true, 1, 1, 1},
+        {"made, the tickets unreadable twice", true, 2, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->clearLog();
+        const QString text = QStringLiteral("The orders list scrolls back up: ") + QString::fromUtf8(c.name);
+        const FeedbackCallsRef inner = sdkFeedbackCalls();
+        auto calls = std::make_shared<FeedbackCalls>(*inner);
+        auto tries = std::make_shared<int>(0);
+        calls->createFeedback = [inner, tries, reaches = c.reaches](FeedbackCreate body) {
+            return selvo::testing::answerLostIf<Feedback>((*tries)++ == 0, reaches,
+                                                          [inner](FeedbackCreate b) { return inner->createFeedback(std::move(b)); },
+                                                          std::move(body));
+        };
+        auto reads = std::make_shared<int>(0);
+        calls->listFeedbacks = [inner, reads, unreadable = c.unreadable](Json params) -> QCoro::Task<ListResponse<Feedback>> {
+            if ((*reads)++ < unreadable)
+                throw HttpException(HttpException::Kind::Transport, "Connection closed");
+            auto listing = inner->listFeedbacks(std::move(params));
+            co_return co_await std::move(listing);
+        };
+        wrapper->deleteLater();
+        auto* screen = new QLabel(QStringLiteral("Orders"));
+        wrapper = new ScreenshotFeedbackWrapper(screen, calls, window.get());
+        wrapper->setGeometry(window->rect());
+        wrapper->show();
+        settle();
+
+        FeedbackFormContent* form = openForm();
+        ASSERT_NE(form, nullptr);
+        form->description()->setPlainText(text);
+        for (int send = 0; !task->isReady(); ++send) {
+            ASSERT_LE(send, c.unreadable + 1);
+            submit();
+            ASSERT_TRUE(waitUntil([&] {
+                advance(50);
+                return task->isReady() || snackText().contains(QStringLiteral("Could not send the feedback"));
+            })) << snackText().toStdString();
+            for (int i = 0; i < 10 && !task->isReady() && scope->snackBars()->isShowing(); ++i)
+                advance(12000);
+        }
+        std::size_t made = 0;
+        for (const auto& ticket : server->items("feedbacks"))
+            made += ticket.value("details", "") == text.toStdString();
+        EXPECT_EQ(made, c.made);
+        EXPECT_EQ(server->requests("POST", "/services/storage/upload").size(), std::size_t(c.uploads));
+        for (int i = 0; i < 10 && scope->snackBars()->isShowing(); ++i)
+            advance(12000);
+    }
 }
 
 // A feedback the server failed says why in the server's words, else the

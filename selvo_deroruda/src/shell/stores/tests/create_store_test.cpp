@@ -157,19 +157,23 @@ TEST_F(CreateStoreTest, TheBlackSwatchAndAServerRejection)
 
 // A create whose answer never came may have made the store: the dialog looks
 // for it (at once, else at the next Create) and goes to it instead of making
-// a second one or telling "slug taken".
+// a second one or telling "slug taken"; while the stores cannot be read, a
+// Create makes nothing, also once another slug was typed.
 TEST_F(CreateStoreTest, ACreateThatLandedWithoutAnAnswerIsTakenNotMadeAgain)
 {
     struct Case {
         const char* what;
-        bool lookupFailsFirst;
-    } cases[] = {{"found at once", false}, {"found at the next Create", true}};
+        int unreadableLooks;
+        const char* retypedSlug;  // typed before the last Create
+    } cases[] = {{"found at once", 0, nullptr},
+                 {"found at the next Create", 1, nullptr},
+                 {"unreadable twice, then another slug", 2, "landed-other"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StoresTestEnv::server().clearLog();
         navigation->gone.clear();
         selvo::testing::StandInServer* server = &StoresTestEnv::server();
-        const std::string slugText = std::string("landed-") + (c.lookupFailsFirst ? "late" : "now");
+        const std::string slugText = std::string("landed-") + std::to_string(c.unreadableLooks);
         server->route("POST", "/stores", [server](const selvo::testing::LoggedRequest& request)
                                              -> std::optional<selvo::testing::Answer> {
             ordered_json store = request.json();
@@ -183,24 +187,29 @@ TEST_F(CreateStoreTest, ACreateThatLandedWithoutAnAnswerIsTakenNotMadeAgain)
             cut.dropConnection = true;
             return cut;
         });
-        if (c.lookupFailsFirst)
-            server->script("GET", "/stores", Answer::json(500, {{"message", "busy"}}), 1);
+        if (c.unreadableLooks > 0)
+            server->script("GET", "/stores", Answer::json(500, {{"message", "busy"}}), c.unreadableLooks);
         openDialog();
         fill(QStringLiteral("Landed"), QString::fromStdString(slugText));
         click(submit());
-        if (c.lookupFailsFirst) {
+        for (int look = 0; look < c.unreadableLooks; ++look) {
             ASSERT_TRUE(waitFor([&] {
                 auto* alert = find<AlertCard>(QStringLiteral("createStoreAlert"));
-                return alert && alert->isVisible();
+                return alert && alert->isVisible() && slug()->isEnabled();
             }));
             EXPECT_TRUE(navigation->gone.empty());
+            if (c.retypedSlug && look + 1 == c.unreadableLooks) {
+                slug()->clear();
+                QTest::keyClicks(slug(), QString::fromUtf8(c.retypedSlug));
+            }
             click(submit());
         }
         ASSERT_TRUE(waitFor([&] { return !navigation->gone.empty(); }));
         int made = 0;
         std::string id;
         for (const auto& store : server->items("stores"))
-            if (store.value("slug", "") == slugText) {
+            if (const std::string madeSlug = store.value("slug", "");
+                madeSlug == slugText || (c.retypedSlug && madeSlug == c.retypedSlug)) {
                 ++made;
                 id = store.value("id", "");
             }
