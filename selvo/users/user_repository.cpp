@@ -4,6 +4,7 @@
 #include "selvo/core/errors.h"
 #include "selvo/core/model/model_impl.h"
 #include "selvo/core/model/parse.h"
+#include "selvo/core/model/stamp.h"
 #include "selvo/core/repository/model_repository_impl.h"
 #include "selvo/core/validation_exception.h"
 #include "selvo/realtime/realtime.h"
@@ -180,6 +181,7 @@ QCoro::Task<User> ModelAuthMixin::me()
         const qsizetype at = header.lastIndexOf("Bearer ");
         const QByteArray bearer = at < 0 ? header : header.mid(at + 7);
         AuthResponse auth = readAuthAnswer(body, bearer.toStdString());
+        auth.user = laterUser(std::move(auth.user));
         setAuth(auth);
         listenToRealtimeSubscription();
         co_return auth.user;
@@ -355,6 +357,7 @@ QCoro::Task<User> ModelAuthMixin::updateMe(UserUpdateMe update)
     User user = modelFromBytes(response.body);
     if (!m_auth)
         throw SelvoError("Signed out during the profile update");
+    user = laterUser(std::move(user));
     setAuth(m_auth->copyWith(user));
     listenToRealtimeSubscription();
     co_return user;
@@ -402,7 +405,7 @@ QCoro::Task<User> ModelAuthMixin::unlinkSocialAccount(QString provider)
     const Json answer = response.json();
     User user = selvo::modelFromJson<User>(answer["user"]);
     if (m_auth && m_auth->user.id == user.id)
-        setAuth(m_auth->copyWith(user));
+        setAuth(m_auth->copyWith(laterUser(user)));
     co_return user;
 }
 
@@ -430,7 +433,7 @@ QCoro::Task<Json> ModelAuthMixin::transferMoney(double amount, std::optional<QSt
         throw JsonReadError("Transfer: expected an object");
     const Json sender = answer["sender"];
     if (m_auth && sender.isObject() && sender["id"].isString() && sender["id"]->get<std::string>() == m_auth->user.id)
-        setAuth(m_auth->copyWith(selvo::modelFromJson<User>(sender)));
+        setAuth(m_auth->copyWith(laterUser(selvo::modelFromJson<User>(sender))));
     co_return answer;
 }
 
@@ -519,6 +522,13 @@ QCoro::Task<> ModelAuthMixin::rereadUser(std::uint64_t generation)
     }
 }
 
+User ModelAuthMixin::laterUser(User coming) const
+{
+    if (m_auth && m_auth->user.id == coming.id && model::writtenBefore(coming, m_auth->user))
+        return m_auth->user;  // a late answer: the wallet and profile written since stay
+    return coming;
+}
+
 void ModelAuthMixin::handleUserMessage(const Json& payload)
 {
     qCDebug(lcSession).noquote() << "Received realtime message on users/"
@@ -540,7 +550,7 @@ void ModelAuthMixin::handleUserMessage(const Json& payload)
             return;
         qCInfo(lcSession).noquote() << "Processing realtime event:" << QString::fromUtf8(toWire(event.event).data(), static_cast<qsizetype>(toWire(event.event).size()))
                                     << "for user" << QString::fromStdString(user.id);
-        setAuth(m_auth->copyWith(std::move(user)));
+        setAuth(m_auth->copyWith(laterUser(std::move(user))));
         qCDebug(lcSession).noquote() << "Updated auth with new user data:" << QString::fromStdString(m_auth->user.toString());
     } catch (const std::exception& error) {
         qCWarning(lcSession).noquote() << "Error processing realtime message:" << error.what();

@@ -91,6 +91,8 @@ private:
     void listenToRealtimeSubscription();
     QCoro::Task<> subscribeUserChannel(std::uint64_t generation, QString userId);
     void handleUserMessage(const Json& payload);
+    // `coming`, or the session's user when that is a later copy of the same user.
+    [[nodiscard]] User laterUser(User coming) const;
     // What the channel sent while the hub was away is lost: once the hub holds
     // it again the user (and so the wallet) is read again.
     void watchHubBack(const QString& channel);

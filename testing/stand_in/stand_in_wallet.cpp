@@ -167,12 +167,19 @@ void installWalletRoutes(StandInServer& server, CurrentUserOf currentUser)
         };
         if (balanceOf(*sender) - amount < 500)
             return refuse("Sender must have at least 500 DZD left", "amount");
-        ordered_json from = *sender;
-        ordered_json to = *recipient;
-        from["wallet"]["balance"] = std::round((balanceOf(from) - amount) * 100) / 100;
-        to["wallet"]["balance"] = std::round((balanceOf(to) + amount) * 100) / 100;
-        s->put("users", from);
-        s->put("users", to);
+        // Each wallet moves under the server's lock, stamped as its user's newest write.
+        const auto move = [&](const ordered_json& user, double by) {
+            ordered_json moved;
+            s->update("users", user.value("id", ""), [&](ordered_json& stored) {
+                stored["wallet"]["balance"] = std::round((balanceOf(stored) + by) * 100) / 100;
+                stored["updatedAt"] = standInStampAfter(stored.value("updatedAt", ""));
+                moved = stored;
+                return true;
+            });
+            return moved;
+        };
+        const ordered_json from = move(*sender, -amount);
+        const ordered_json to = move(*recipient, amount);
         const std::string now = standInNowIso();
         s->put("transfers", {{"id", "tr" + std::to_string((*next)++)}, {"createdAt", now}, {"updatedAt", now},
                              {"debitAccountId", from["id"]}, {"creditAccountId", to["id"]}, {"amount", amount},

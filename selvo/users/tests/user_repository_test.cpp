@@ -397,6 +397,63 @@ TEST_F(UserRepositoryTest, TransferSendsOneRecipientAndUpdatesTheSenderWallet)
     EXPECT_EQ(users->auth()->user.name, "Amina");
 }
 
+// A session check, a profile save or a transfer answered after the hub told
+// of a later write of the user (a deposit credited meanwhile): the answer's
+// older copy leaves the session's user, so the balance shown stays the
+// server's. A copy written later than the one held is taken.
+TEST_F(UserRepositoryTest, AnAnswerOlderThanTheUserHeldLeavesIt)
+{
+    const auto stamped = [](double balance, const char* updatedAt) {
+        ordered_json user = userJson("u1", "Amina");
+        user["wallet"]["balance"] = balance;
+        user["updatedAt"] = updatedAt;
+        return user;
+    };
+    const ordered_json token = {{"type", "bearer"}, {"name", nullptr}, {"token", nullptr},
+                                {"abilities", {"*"}}, {"lastUsedAt", nullptr}, {"expiresAt", nullptr}};
+    const struct {
+        const char* name;
+        const char* method;
+        const char* path;
+        std::function<ordered_json(const ordered_json&)> answerOf;
+        std::function<QCoro::Task<>(UserRepository&)> call;
+    } calls[] = {
+        {"check", "GET", "/users/auth", [&](const ordered_json& user) { return ordered_json{{"user", user}, {"token", token}}; },
+         [](UserRepository& u) -> QCoro::Task<> { co_await u.me(); }},
+        {"profile save", "PUT", "/users/auth", [](const ordered_json& user) { return user; },
+         [](UserRepository& u) -> QCoro::Task<> {
+             UserUpdateMe update;
+             update.name = "Amina";
+             auto saving = u.updateMe(std::move(update));
+             co_await std::move(saving);
+         }},
+        {"transfer", "POST", "/users/auth/transfer", [](const ordered_json& user) { return ordered_json{{"sender", user}}; },
+         [](UserRepository& u) -> QCoro::Task<> { co_await u.transferMoney(60, std::nullopt, "u9", std::nullopt, std::nullopt); }},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        make();
+        runTask(users->signin("a@b.c", "pw"));
+        ASSERT_TRUE(waitUntil([&] { return sharedServer().listened("users/u1"); }));
+        selvo::testing::AnswerGate gate;
+        selvo::testing::Answer late = selvo::testing::Answer::json(200, c.answerOf(stamped(40, "2024-01-01T00:00:01.000Z")));
+        late.held = gate.held();
+        sharedServer().script(c.method, c.path, late, 1);
+        auto calling = c.call(*users);
+        ASSERT_TRUE(waitUntil([&] { return !sharedServer().requests(c.method, c.path).empty(); }));
+        sharedServer().broadcast("users/u1", {{"event", "updated"}, {"data", stamped(900, "2024-01-01T00:00:02.000Z")}});
+        ASSERT_TRUE(waitUntil([&] { return users->auth()->user.wallet.balance == 900.0; }));
+        gate.open();
+        runTask(std::move(calling));
+        EXPECT_EQ(users->auth()->user.wallet.balance, 900.0);
+
+        sharedServer().script(c.method, c.path, selvo::testing::Answer::json(200, c.answerOf(stamped(75, "2024-01-01T00:00:03.000Z"))), 1);
+        runTask(c.call(*users));
+        EXPECT_EQ(users->auth()->user.wallet.balance, 75.0);
+    }
+}
+
 TEST_F(UserRepositoryTest, SearchUserSendsOnePairAsTypedAndReadsTheUser)
 {
     ordered_json nour = userJson("u2", "Nour");

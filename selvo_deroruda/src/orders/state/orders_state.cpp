@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/orders/state/orders_state.h"
 
+#include "selvo/core/model/stamp.h"
 #include "selvo/core/page_counts.h"
 
 #include <nlohmann/json.hpp>
@@ -26,7 +27,7 @@ bool sameOrders(const OrderRefs& a, const OrderRefs& b)
 // landing after a later save's, or after the hub's event of that later save).
 const OrderRef& newerOf(const OrderRef& held, const OrderRef& coming)
 {
-    return held->updatedAt > coming->updatedAt ? held : coming;
+    return model::writtenBefore(*coming, *held) ? held : coming;
 }
 
 template <class Change>

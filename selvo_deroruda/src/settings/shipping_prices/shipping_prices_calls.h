@@ -29,9 +29,8 @@ struct ShippingPricesCalls final {
     std::function<QCoro::Task<>(QString id)> removePrice;
     std::function<QCoro::Task<ListResponse<Country>>()> listCountries;
     std::function<QCoro::Task<ListResponse<State>>(QString countryCode)> listStates;
-    // Prices created, updated, found and deleted anywhere.
+    // Prices created, found (a save's answer too) and deleted anywhere.
     std::function<StreamSubscription(std::function<void(const ShippingPrice&)>)> followCreated;
-    std::function<StreamSubscription(std::function<void(const ModelUpdateEvent<ShippingPriceUpdate>&)>)> followUpdated;
     std::function<StreamSubscription(std::function<void(const ShippingPrice&)>)> followFound;
     std::function<StreamSubscription(std::function<void(const QString& id)>)> followDeleted;
     // The legacy methods the shipping screen lists without a chosen country.

@@ -31,9 +31,7 @@ ShippingPricesListCubit::ShippingPricesListCubit(QString storeId, ShippingPrices
         if (reload)
             load();
     }));
-    m_subscriptions.push_back(m_calls->followUpdated([this](const ModelUpdateEvent<ShippingPriceUpdate>& event) {
-        take([event](const ShippingPricesListState& state) { return patchUpdated(state, event); });
-    }));
+    // A save's answer comes on the find stream; what the save sent is never laid over the list.
     m_subscriptions.push_back(m_calls->followFound([this](const ShippingPrice& found) {
         take([found](const ShippingPricesListState& state) { return patchFound(state, found); });
     }));

@@ -1,11 +1,7 @@
 #include "selvo_deroruda/src/settings/shipping_prices/shipping_prices_list_state.h"
 
-#include "selvo/core/json.h"
-#include "selvo/core/model/update_body.h"
+#include "selvo/core/model/stamp.h"
 #include "selvo_deroruda/src/settings/shipping/list_pages.h"
-
-#include <nlohmann/json.hpp>
-#include <simdjson.h>
 
 #include <algorithm>
 
@@ -16,18 +12,6 @@ namespace {
 std::string pagesText(const std::optional<ShippingPricePages>& pages)
 {
     return pages ? selvo::ui::pagesText(*pages) : std::string("null");
-}
-
-// The price read back from its own JSON with the update's body laid over it.
-ShippingPrice overlaid(const ShippingPrice& price, const ShippingPriceUpdate& update)
-{
-    OrderedJson merged = *price.toJson();
-    const Json body = toUpdateJson(update);
-    for (const auto& [key, value] : body->items())
-        merged[key] = value;
-    const std::string text = merged.dump();
-    simdjson::dom::parser parser;
-    return ShippingPrice::fromJson(parser.parse(text).value());
 }
 
 }  // namespace
@@ -76,21 +60,6 @@ CreatePatch patchCreated(const ShippingPricesListState& state, const std::string
     return {std::move(pages), false};
 }
 
-std::optional<ShippingPricePages> patchUpdated(const ShippingPricesListState& state,
-                                               const ModelUpdateEvent<ShippingPriceUpdate>& event)
-{
-    const ShippingPricePages* held = pagesOf(state);
-    if (!held)
-        return std::nullopt;
-    ShippingPricePages pages = *held;
-    const std::string id = event.id.toStdString();
-    for (auto& page : pages)
-        for (auto& price : page.data)
-            if (price.id == id)
-                price = overlaid(price, event.data);
-    return pages;
-}
-
 std::optional<ShippingPricePages> patchFound(const ShippingPricesListState& state, const ShippingPrice& found)
 {
     const ShippingPricePages* held = pagesOf(state);
@@ -100,7 +69,7 @@ std::optional<ShippingPricePages> patchFound(const ShippingPricesListState& stat
     for (auto& page : pages)
         for (auto& price : page.data)
             if (price.id == found.id)
-                price = found;
+                price = model::newerOf(price, found);
     return pages;
 }
 

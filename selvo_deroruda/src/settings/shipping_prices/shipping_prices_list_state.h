@@ -57,10 +57,8 @@ struct CreatePatch final {
 // by one; prices of other stores are ignored; without pages a load is asked for.
 [[nodiscard]] CreatePatch patchCreated(const ShippingPricesListState& state, const std::string& storeId,
                                        const ShippingPrice& created);
-// Every held price with the id, read back from its JSON overlaid with the sent body.
-[[nodiscard]] std::optional<ShippingPricePages> patchUpdated(const ShippingPricesListState& state,
-                                                             const ModelUpdateEvent<ShippingPriceUpdate>& event);
-// Every held price with the found price's id becomes the found price.
+// Every held price with the found price's id becomes the found price, unless
+// it holds a later write of it (a late answer).
 [[nodiscard]] std::optional<ShippingPricePages> patchFound(const ShippingPricesListState& state,
                                                            const ShippingPrice& found);
 // The id leaves every page, whose totals drop by one (never below zero).

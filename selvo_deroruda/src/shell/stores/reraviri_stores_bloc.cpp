@@ -5,6 +5,7 @@
 #include "selvo/core/errors.h"
 #include "selvo/core/http_types.h"
 #include "selvo/core/model/parse.h"
+#include "selvo/core/model/stamp.h"
 #include "selvo/core/stream.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -98,12 +99,6 @@ std::optional<DateTime> updatedAtOf(const Json& data)
 {
     const Json stamp = data["updatedAt"];
     return stamp.isString() ? DateTime::tryParse(stamp->get<std::string>()) : std::nullopt;
-}
-
-// Both copies stamped, and `copy` stamped before `held`.
-bool isOlder(const Store& copy, const Store& held)
-{
-    return copy.updatedAt != DateTime() && held.updatedAt != DateTime() && copy.updatedAt < held.updatedAt;
 }
 
 }  // namespace
@@ -266,7 +261,7 @@ QCoro::Task<> ReraviriStoresBloc::handle(ReraviriStoresEvent event)
                 auto methods = *m_state.shippingMethods;
                 for (auto& method : methods)
                     if (method.id == edited.shippingMethod.id)
-                        method = edited.shippingMethod;
+                        method = model::newerOf(method, edited.shippingMethod);  // a late answer leaves a later one
                 emitState(m_state.copyWith({.shippingMethods = std::move(methods)}));
                 return selvo::handledNow();
             },
@@ -485,7 +480,7 @@ quint64 ReraviriStoresBloc::setsOf(const std::string& id) const
 
 void ReraviriStoresBloc::onSet(const Store& store)
 {
-    if (const Store* held = m_state.storeById(store.id); held && isOlder(store, *held))
+    if (const Store* held = m_state.storeById(store.id); held && model::writtenBefore(store, *held))
         return;  // a late answer or read would undo a later write
     ++m_sets[store.id];
     // A copy of a store whose pages were left (an answer arriving late) is

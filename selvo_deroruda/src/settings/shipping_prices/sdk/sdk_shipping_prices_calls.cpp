@@ -26,9 +26,6 @@ ShippingPricesCallsRef sdkShippingPricesCalls()
     calls->followCreated = [](std::function<void(const ShippingPrice&)> created) {
         return sv.shippingPrices.modelCreateStream().listen(std::move(created));
     };
-    calls->followUpdated = [](std::function<void(const ModelUpdateEvent<ShippingPriceUpdate>&)> updated) {
-        return sv.shippingPrices.modelUpdateStream().listen(std::move(updated));
-    };
     calls->followFound = [](std::function<void(const ShippingPrice&)> found) {
         return sv.shippingPrices.modelFindStream().listen(std::move(found));
     };

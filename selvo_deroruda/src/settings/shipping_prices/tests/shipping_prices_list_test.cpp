@@ -76,22 +76,34 @@ TEST(ShippingPricesListPatches, CreatesOfThisStoreGoFirstAndWithoutPagesAskForAL
     }
 }
 
-TEST(ShippingPricesListPatches, UpdatesFindsAndDeletesTouchOnlyHeldPrices)
+TEST(ShippingPricesListPatches, FindsAndDeletesTouchOnlyHeldPrices)
 {
     const ShippingPricesListState state = loaded({price("a", "s1", "A"), price("b", "s1", "B")}, 2);
-    ShippingPriceUpdate update;
-    update.name = "A2";
-    update.status = ShippingPriceStatus::draft;
-    const auto updated = patchUpdated(state, {update, QStringLiteral("a")});
-    ASSERT_TRUE(updated);
-    EXPECT_EQ(updated->front().data[0].name, "A2");
-    EXPECT_EQ(updated->front().data[0].status, ShippingPriceStatus::draft);
-    EXPECT_EQ(updated->front().data[1].name, "B");
-    EXPECT_EQ(idsOf(patchUpdated(state, {update, QStringLiteral("zz")})), (std::vector<std::string>{"a", "b"}));
-
     const auto found = patchFound(state, price("b", "s1", "Server"));
+    EXPECT_EQ(found->front().data[0].name, "A");
     EXPECT_EQ(found->front().data[1].name, "Server");
     EXPECT_EQ(idsOf(patchFound(state, price("new"))), (std::vector<std::string>{"a", "b"}));  // never added
+
+    // A found copy written before the one held (a late answer) leaves it; a later or unstamped one is taken.
+    const auto stamped = [](const char* name, DateTime at) {
+        ShippingPrice p = price("a", "s1", name);
+        p.updatedAt = at;
+        return p;
+    };
+    const DateTime held = DateTime::utc(2026, 11, 1, 9, 0, 2);
+    const ShippingPricesListState stampedState = loaded({stamped("Held", held)}, 1);
+    const struct {
+        const char* name;
+        DateTime at;
+        const char* shown;
+    } stamps[] = {
+        {"Earlier", DateTime::utc(2026, 11, 1, 9, 0, 1), "Held"},
+        {"Same", held, "Same"},
+        {"Later", DateTime::utc(2026, 11, 1, 9, 0, 3), "Later"},
+        {"Unstamped", DateTime(), "Unstamped"},
+    };
+    for (const auto& c : stamps)
+        EXPECT_EQ(patchFound(stampedState, stamped(c.name, c.at))->front().data[0].name, c.shown) << c.name;
 
     struct Delete {
         ShippingPricesListState state;
@@ -113,7 +125,6 @@ TEST(ShippingPricesListPatches, UpdatesFindsAndDeletesTouchOnlyHeldPrices)
     for (const ShippingPricesListState& empty :
          {ShippingPricesListState(ShippingPricesListInitialState{}), ShippingPricesListState(ShippingPricesListLoadingState{}),
           ShippingPricesListState(ShippingPricesListErrorState{std::nullopt, "x"})}) {
-        EXPECT_FALSE(patchUpdated(empty, {update, QStringLiteral("a")}));
         EXPECT_FALSE(patchFound(empty, price("a")));
         EXPECT_FALSE(patchDeleted(empty, QStringLiteral("a")));
     }
@@ -201,6 +212,39 @@ TEST_F(ShippingPricesListCubitTest, AnEarlierLoadAnsweredLastIsDropped)
     ASSERT_NE(held, prices.end());
     EXPECT_EQ(held->name, "Livraison du soir");
     EXPECT_GT(prices.size(), 1u);
+}
+
+// Two saves of a price: the earlier one's answer, landing last, leaves the list
+// with the later one's price (as the server has it), never the earlier values.
+TEST_F(ShippingPricesListCubitTest, AnEarlierSavesAnswerLandingLastLeavesTheLaterPrice)
+{
+    ShippingPricesListCubit cubit(QStringLiteral("s1"), sdkShippingPricesCalls());
+    runTask(cubit.load());
+    nlohmann::ordered_json earlier = server().item("shipping_prices", "sp-home");
+    earlier["name"] = "Earlier";
+    earlier["updatedAt"] = DateTime::parse(earlier["updatedAt"].get<std::string>()).addMicroseconds(1000).toIso8601();
+    selvo::testing::AnswerGate gate;
+    Answer held = Answer::json(200, earlier);
+    held.held = gate.held();
+    server().script("PUT", "/shipping_prices/sp-home", held, 1);
+    const auto rename = [](const char* name) {
+        ShippingPriceUpdate update;
+        update.name = name;
+        return sv.shippingPrices.update(std::move(update), QStringLiteral("sp-home"));
+    };
+    auto first = rename("Earlier");
+    ASSERT_TRUE(waitUntil([] { return !server().requests("PUT", "/shipping_prices/sp-home").empty(); }));
+    runTask(rename("Later"));
+    gate.open();
+    runTask(std::move(first));
+    const auto nameOfHome = [&] {
+        for (const ShippingPrice& p : allPrices(cubit.state()))
+            if (p.id == "sp-home")
+                return p.name;
+        return std::string();
+    };
+    EXPECT_EQ(server().item("shipping_prices", "sp-home")["name"], "Later");
+    EXPECT_EQ(nameOfHome(), "Later");
 }
 
 // A holder made with other calls lists and follows through them alone: a

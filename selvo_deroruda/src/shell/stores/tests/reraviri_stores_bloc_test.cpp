@@ -532,9 +532,20 @@ TEST_F(StoresBlocTest, SetRefreshAndTheShippingMethodList)
     EXPECT_TRUE(states.empty());
     ShippingMethod method;
     method.id = "sm9";
+    method.updatedAt = DateTime::utc(2026, 5, 1, 10);
     run(ev::AddShippingMethod{method});
     ASSERT_TRUE(bloc->state().shippingMethods);
     EXPECT_EQ(bloc->state().shippingMethods->size(), 1u);
+    // Two saves of the method: the earlier one's answer landing last leaves the later copy.
+    ShippingMethod later = method;
+    later.name = "Later";
+    later.updatedAt = DateTime::utc(2026, 5, 1, 10, 0, 2);
+    ShippingMethod earlier = method;
+    earlier.name = "Earlier";
+    earlier.updatedAt = DateTime::utc(2026, 5, 1, 10, 0, 1);
+    run(ev::EditShippingMethod{later});
+    run(ev::EditShippingMethod{earlier});
+    EXPECT_EQ(bloc->state().shippingMethods->front().name, "Later");
     run(ev::RemoveShippingMethod{QStringLiteral("sm9")});
     ASSERT_TRUE(bloc->state().shippingMethods);
     EXPECT_TRUE(bloc->state().shippingMethods->empty());
