@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/storefront/store_templates/theme_panel.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
 
@@ -70,6 +71,19 @@ QFrame* softCard(const char* name, QLabel*& title, QLabel*& text, const QColor& 
     text->setWordWrap(true);
     column->addWidget(text);
     return card;
+}
+
+std::optional<Store> knownStore(const ReraviriStoresBloc* stores, const QString& storeId)
+{
+    if (!stores)
+        return std::nullopt;
+    const ReraviriStoresState& state = stores->state();
+    if (state.store && QString::fromStdString(state.store->id) == storeId)
+        return *state.store;
+    for (const Store& store : state.stores)
+        if (QString::fromStdString(store.id) == storeId)
+            return store;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -242,15 +256,7 @@ std::optional<Store> TemplatesView::routeStore() const
 
 std::optional<Store> TemplatesView::storeWithId(const QString& storeId) const
 {
-    if (!m_stores)
-        return std::nullopt;
-    const ReraviriStoresState& state = m_stores->state();
-    if (state.store && QString::fromStdString(state.store->id) == storeId)
-        return *state.store;
-    for (const Store& store : state.stores)
-        if (QString::fromStdString(store.id) == storeId)
-            return store;
-    return std::nullopt;
+    return knownStore(m_stores, storeId);
 }
 
 std::vector<StoreTemplate> TemplatesView::shownTemplates() const
@@ -390,11 +396,35 @@ void TemplatesView::setStoreId(QString storeId)
     Q_UNUSED(task);
 }
 
+namespace {
+
+// An install's end told while its store is no longer shown: the template and
+// the store named, so it never reads as the store shown now's.
+void tellInstallElsewhere(const OutcomePlace& place, const StoreTemplate& storeTemplate, const QString& store,
+                          const std::exception_ptr& failure)
+{
+    const QString title = QString::fromStdString(storeTemplate.title);
+    if (!failure) {
+        place.showSuccess([title, store](const i18n::Translations& t) {
+            return t.templates().messages().templateInstalledOnStore(title, store);
+        });
+        return;
+    }
+    place.showError([title, store, failure](const i18n::Translations& t) {
+        const auto& m = t.templates().messages();
+        return m.templateNotInstalledOnStore(title, store, saveFailureText(failure, m.installFailed()));
+    });
+}
+
+}  // namespace
+
 QCoro::Task<> TemplatesView::install(StoreTemplate storeTemplate)
 {
     m_installingId = storeTemplate.id;
     render();
     QPointer<TemplatesView> guard(this);
+    const QPointer<ReraviriStoresBloc> stores = m_stores;
+    const OutcomePlace place(this);
     const QString storeId = m_storeId;
     std::exception_ptr failure;
     try {
@@ -403,30 +433,43 @@ QCoro::Task<> TemplatesView::install(StoreTemplate storeTemplate)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!guard)
-        co_return;
     // An answer lost on its way (or the server's own failure) may hide an
     // install carried out: the store read again tells whether it links the template.
-    if (failure && mayHaveLanded(failure) && m_stores) {
+    if (failure && mayHaveLanded(failure) && stores) {
         try {
-            auto refreshing = m_stores->run(ev::Refresh{storeId});
+            auto refreshing = stores->run(ev::Refresh{storeId});
             co_await std::move(refreshing);
         } catch (...) {
             // not read again: the failure stands
         }
-        if (!guard)
-            co_return;
-        const std::optional<Store> store = storeWithId(storeId);
+        const std::optional<Store> store = knownStore(stores, storeId);
         if (store && effectiveTemplateLinkId(*store) == std::optional(storeTemplate.id))
             failure = nullptr;
-    } else if (!failure && m_stores) {
-        m_stores->add(ev::Refresh{storeId});
+    } else if (!failure && stores) {
+        stores->add(ev::Refresh{storeId});
+    }
+    // The screen left, or another store chosen meanwhile: told over the window, the store named.
+    if (!guard || !guard->showsStore(storeId)) {
+        const std::optional<Store> store = knownStore(stores, storeId);
+        tellInstallElsewhere(place, storeTemplate, store ? QString::fromStdString(store->name) : storeId, failure);
+        if (!guard)
+            co_return;
+        if (storeId == m_storeId) {
+            m_installingId.reset();
+            if (!failure) {
+                auto reload = loadMarketplace();
+                co_await std::move(reload);
+                if (!guard)
+                    co_return;
+            }
+        }
+        render();
+        co_return;
     }
     if (failure) {
         // The server's own messages for a refused install, else ours.
-        if (showsStore(storeId))
-            showErrorSnackBar(this, saveFailureText(failure, viewTexts(this).messages().installFailed()));
-    } else if (storeId == m_storeId) {
+        showErrorSnackBar(this, saveFailureText(failure, viewTexts(this).messages().installFailed()));
+    } else {
         auto reload = loadMarketplace();
         co_await std::move(reload);
         if (!guard)

@@ -154,6 +154,10 @@ public:
                                        int rootIndex);
     void removeChildFromLayoutComponentAtPath(int childIndex, int layout, const std::vector<int>& childPath,
                                               int rootIndex, const std::string& section);
+    // Undoes a removal that took the document from `before` to `after`: the
+    // node goes back over the document as it is now, edits made since kept.
+    // False, changing nothing, when the place it stood in is gone.
+    bool restoreRemoved(const TemplateData& before, const TemplateData& after);
     void duplicateComponent(int layout, const std::string& section, int index);
     void duplicateSlotChildAtPath(int layout, const std::vector<SlotPathSegment>& slotPath, const std::string& section,
                                   int rootIndex);

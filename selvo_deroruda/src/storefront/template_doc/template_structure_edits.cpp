@@ -3,6 +3,8 @@
 
 #include "selvo_deroruda/src/storefront/template_doc/template_json_read.h"
 
+#include "selvo/core/model/merge.h"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -362,6 +364,31 @@ void TemplateEditorController::removeChildFromLayoutComponentAtPath(int childInd
     });
     replaceComponent(rootIndex, std::move(*next), section);
     setSelection({.layout = layout, .section = section, .component = rootIndex});
+}
+
+bool TemplateEditorController::restoreRemoved(const TemplateData& before, const TemplateData& after)
+{
+    TemplateData restored;
+    if (m_data == after) {
+        restored = before;
+    } else {
+        try {
+            // The removal undone over what was edited since.
+            restored = documentOver(after, before, m_data);
+        } catch (const model::EntryGone&) {
+            return false;
+        }
+    }
+    if (restored == m_data)
+        return true;
+    const std::optional<TemplateComponent> selected = selectedComponent();
+    m_data = std::move(restored);
+    if (!m_data.pages.contains(m_pageId))
+        setSelection({});
+    else
+        keepSelectionOn(selected);
+    emit changed();
+    return true;
 }
 
 void TemplateEditorController::duplicateComponent(int layout, const std::string& section, int index)

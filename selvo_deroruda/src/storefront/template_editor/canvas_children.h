@@ -6,6 +6,7 @@
 
 #include "selvo_deroruda/src/storefront/template_doc/ai_placeholder.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_component.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_data.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_selection.h"
 
 #include <functional>
@@ -62,6 +63,8 @@ struct CanvasContext final {
     std::function<template_doc::AiRunContext(QWidget* view)> aiRunContext;
     // The AI dialog on a placeholder's stored request; none: no AI edit on placeholder cards.
     std::function<void(const std::string& instanceId)> aiPlaceholderSettings;
+    // After a card's delete changed the document (`before`: as it was): offers its undo.
+    std::function<void(const template_doc::TemplateData& before)> removed;
 };
 
 }  // namespace selvo::ui

@@ -150,6 +150,14 @@ NodeActions actionsOf(const CanvasContext& context, const Item& node)
         out.duplicate = nullptr;
         out.copyToPage = nullptr;
     }
+    // Undone from its notice, unless it took a generation on its way (that run is stopped for good).
+    if (context.removed && !template_doc::templateSubtreeHasPendingAiPlaceholder(node.node))
+        out.remove = [remove = out.remove, controller, removed = context.removed] {
+            const template_doc::TemplateData before = controller->data();
+            remove();
+            if (!(controller->data() == before))
+                removed(before);
+        };
     if (custom)
         out.aiEdit = [tap = out.tap, edit = context.aiEditSelection] {
             tap();

@@ -2,6 +2,8 @@
 #include "selvo_deroruda/src/storefront/template_editor/editor_viewport_names.h"
 
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
@@ -19,6 +21,7 @@
 #include "selvo_deroruda/src/storefront/template_editor/drop_targets.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
 #include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -64,7 +67,8 @@ EditorViewport::EditorViewport(TemplateEditorController* controller, QWidget* pa
                  .aiPlaceholderSettings = [this](const std::string& instanceId) {
                      if (const auto settings = m_actions.aiPlaceholderSettings)
                          settings(this, instanceId);
-                 }};
+                 },
+                 .removed = [this](const template_doc::TemplateData& before) { offerUndoOfRemoval(before); }};
     m_model.setContext(m_context);
     m_model.referenceResolved = [this] {
         m_model.markStale();
@@ -643,6 +647,25 @@ void EditorViewport::trigger(const Item& node, ComponentCard::Action action)
             actions.remove();
         break;
     }
+}
+
+// The delete's notice, with the undo that puts the node back (over what was edited since).
+void EditorViewport::offerUndoOfRemoval(const template_doc::TemplateData& before)
+{
+    if (!m_controller)
+        return;
+    const template_doc::TemplateData after = m_controller->data();
+    const QPointer<template_doc::TemplateEditorController> controller = m_controller;
+    const QPointer<EditorViewport> self(this);
+    const auto undo = [controller, self, before, after] {
+        if (!controller || controller->restoreRemoved(before, after) || !self)
+            return;
+        showErrorSnackBar(self, [](const i18n::Translations& t) { return t.templateEditor().componentNotRestored(); });
+    };
+    showSnackBar(this, [](const i18n::Translations& t) { return t.templateEditor().componentDeleted(); },
+                 {.action = SnackBarAction{[](const i18n::Translations& t) { return t.app().general().undo(); }, undo},
+                  .duration = milliseconds(6000),
+                  .endsWith = this});
 }
 
 void EditorViewport::toggleSlots(const Item& node)

@@ -125,6 +125,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void offerUndoOfRemoval(const template_doc::TemplateData& before);
     friend class CanvasAccessible;
     struct Hit final {
         canvas::Item* item = nullptr;

@@ -302,34 +302,52 @@ TEST_F(TemplatesViewTest, AFailedInstallShowsTheFailureAndReloadsNothing)
     }
 }
 
-// Another store chosen while an install is on its way: the install's outcome,
-// told then, would read as the new store's; it is told only while its store is shown.
-TEST_F(TemplatesViewTest, AnInstallEndingAfterAStoreSwitchIsNotToldOverTheOtherStore)
+// Another store chosen, or the screen left, while an install is on its way:
+// its outcome names the template and its store, so it never reads as the
+// store shown now's, and only the first store is installed on.
+TEST_F(TemplatesViewTest, AnInstallEndingAfterAStoreSwitchIsToldWithItsStoreNamed)
 {
     struct Case {
         const char* name;
         const char* id;
         std::optional<Answer> answer;  // none: the stand-in installs it
+        bool leave;                    // the screen goes instead of the store changing
+        QString told;
     };
+    const Answer refused = Answer::json(422, {{"errors", ordered_json::array({{{"message", "Template unavailable"}}})}});
     const Case cases[] = {
-        {"installed", "st7101", std::nullopt},
-        {"refused", "st7102", Answer::json(422, {{"errors", ordered_json::array({{{"message", "Template unavailable"}}})}})},
+        {"installed", "st7101", std::nullopt, false, QStringLiteral("Template \"Casbah\" installed on Boutique Nour")},
+        {"refused", "st7102", refused, false,
+         QStringLiteral("Couldn't install \"Oasis\" on Boutique Nour: Template unavailable")},
+        {"installed, screen left", "st7101", std::nullopt, true,
+         QStringLiteral("Template \"Casbah\" installed on Boutique Nour")},
     };
+    const ordered_json before = server().item("stores", "s1");
+    auto restore = qScopeGuard([&] { server().put("stores", before); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        server().put("stores", before);
         chooseStore("s1");
-        TemplatesView* view = openView();
+        QPointer<TemplatesView> view = openView();
         const std::string install = std::string("/store_templates/") + c.id + "/install";
         selvo::testing::AnswerGate gate;
         server().route("POST", install, gate.holdThenAnswer(c.answer));
         auto task = view->install(shownTemplate(view, c.id));
         ASSERT_TRUE(waitFor([&] { return !server().requests("POST", install).empty(); }));
-        ASSERT_TRUE(setCurrentStore("s2"));
+        if (c.leave) {
+            delete view.data();
+        } else {
+            ASSERT_TRUE(setCurrentStore("s2"));
+        }
         gate.open();
-        ASSERT_TRUE(waitFor([&] { return !view->installingId(); }));
-        advance(400);
-        EXPECT_EQ(snackText(), QString()) << "told over s2";
-        EXPECT_EQ(server().requests("POST", install).size(), 1u);
+        ASSERT_TRUE(waitFor([&] { return snackText() == c.told; })) << snackText().toStdString();
+        EXPECT_TRUE(waitFor([&] { return !view || !view->installingId(); }));
+        const auto posts = server().requests("POST", install);
+        ASSERT_EQ(posts.size(), 1u);
+        EXPECT_EQ(posts[0].json(), ordered_json({{"storeId", "s1"}}));
+        EXPECT_EQ(server().item("stores", "s2").value("templateId", ordered_json()), ordered_json("st7100"));
+        for (int i = 0; i < 40 && scope->snackBars()->current(); ++i)
+            advance(500);  // the bar goes before the next case's
     }
 }
 

@@ -168,6 +168,39 @@ TEST_F(StructureEdits, TheSelectionStaysOnItsNodeThroughRemovals)
     }
 }
 
+// A removal undone puts the node back in its place over what was edited since
+// (a node moved, a prop set); where its section went meanwhile it says so and
+// changes nothing.
+TEST_F(StructureEdits, ARemovalUndoneKeepsWhatWasEditedSince)
+{
+    auto c = make();
+    const TemplateData before = c->data();
+    c->removeChildFromLayoutComponentAtPath(1, 0, {}, 1, "main");  // "b" out of the grid
+    const TemplateData after = c->data();
+    c->moveComponent(0, 0, "main", 3, 0, "main");  // the hero last
+    c->updateThemeProperty("primary", Json("#123"));
+    QSignalSpy changed(c.get(), &TemplateEditorController::changed);
+    ASSERT_TRUE(c->restoreRemoved(before, after));
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(main(*c).size(), 3u);
+    EXPECT_EQ(main(*c)[0].instanceId, "g");
+    ASSERT_EQ(main(*c)[0].children.size(), 2u);
+    EXPECT_EQ(main(*c)[0].children[1].instanceId, "b");
+    EXPECT_EQ(main(*c)[2].instanceId, "h");
+    EXPECT_EQ(c->data().props, before.withProp("primary", Json("#123")).props);
+
+
+    // The section gone meanwhile (the document reset to one without it).
+    auto other = make();
+    const TemplateData whole = other->data();
+    other->removeComponent("main", 2);
+    const TemplateData without = other->data();
+    other->updateData(structureJson(R"({"pages":{"home":{"sections":{}}}})"));
+    const TemplateData reset = other->data();
+    EXPECT_FALSE(other->restoreRemoved(whole, without));
+    EXPECT_EQ(other->data(), reset);
+}
+
 TEST_F(StructureEdits, DuplicatesAndCopiesRenewEveryIdOfTheirSubtree)
 {
     auto c = make();

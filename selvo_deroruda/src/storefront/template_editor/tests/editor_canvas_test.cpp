@@ -20,6 +20,7 @@
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/storefront/template_editor/template_editor_view.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "testing/stand_in/stand_in_templates.h"
 
 #include <nlohmann/json.hpp>
@@ -416,6 +417,48 @@ TEST_F(EditorCanvasTest, DuplicateAndDeleteAct)
     auto* text = viewport()->findChild<QLabel*>(QStringLiteral("templateEditorNoPageSchema"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), "No page schema");
+}
+
+// A delete takes the node at once and its notice offers the undo: the node
+// goes back where it stood, with what was edited since kept. A delete that
+// stopped a generation on its way offers none (that run cannot come back).
+TEST_F(EditorCanvasTest, ADeleteIsUndoneFromItsNotice)
+{
+    openEditor(1280);
+    ordered_json withPending = demo("defaults");
+    withPending["pages"]["home"]["sections"]["slots"]["components"].push_back(
+        {{"type", "selvo_ai_placeholder"}, {"instanceId", "ai_pending"}, {"props", {{"_selvoAiStatus", "pending"}}}});
+    controller->updateData(Json(withPending));
+    settle();
+    ASSERT_NE(viewport()->node("ai_pending"), nullptr);
+    canvas::actionsOf(viewport()->context(), *viewport()->node("ai_pending")).remove();
+    settle();
+    EXPECT_EQ(viewport()->node("ai_pending"), nullptr);
+    EXPECT_EQ(scope->snackBars()->current(), nullptr);
+
+    struct Case {
+        const char* name;
+        const char* id;
+    };
+    for (const Case c : {Case{"root", "image_1"}, Case{"layout child", "rich_text_2"}, Case{"slot child", "rich_text_m1"}}) {
+        SCOPED_TRACE(c.name);
+        openEditor(1280);
+        const TemplateData before = controller->data();
+        ASSERT_NE(viewport()->node(c.id), nullptr);
+        viewport()->trigger(*viewport()->node(c.id), Action::remove);
+        settle();
+        ASSERT_EQ(viewport()->node(c.id), nullptr);
+        ASSERT_TRUE(waitFor([&] { return snackText() == "Component deleted"; })) << snackText().toStdString();
+        controller->updateThemeProperty("primaryColor", Json("#123456"));
+        auto* undo = scope->snackBars()->current()->findChild<QPushButton*>(QStringLiteral("snackBarAction"));
+        ASSERT_NE(undo, nullptr);
+        EXPECT_EQ(undo->text(), "Undo");
+        click(undo);
+        settle();
+        EXPECT_EQ(controller->data().pages, before.pages);
+        EXPECT_EQ(controller->data(), before.withProp("primaryColor", Json("#123456")));
+        EXPECT_NE(viewport()->node(c.id), nullptr);
+    }
 }
 
 TEST_F(EditorCanvasTest, DuplicateWithARealPointerAddsOneCopyWhereAsked)
