@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/secret_input.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -179,6 +180,7 @@ FormDialog* openCarrierDialog(QWidget* context, FormDialog::Options options, con
 {
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(name);
+    askBeforeLeavingFieldEdits(dialog);
     openFormDialog(context, dialog);
     return dialog;
 }

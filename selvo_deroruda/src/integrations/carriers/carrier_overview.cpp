@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -162,6 +163,7 @@ BusyButton* buildCarrierSettingsPanel(QWidget* content, const QString& prefix, c
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(form);
     column->addWidget(scroll, 1);
+    askBeforeLeavingFieldEdits(form);
     auto* footer = new QFrame;
     const QString footerName = prefix + QStringLiteral("SettingsFooter");
     footer->setObjectName(footerName);

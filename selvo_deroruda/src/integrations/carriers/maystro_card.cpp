@@ -20,6 +20,7 @@
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -284,6 +285,7 @@ void showMaystroDialog(QWidget* context, const Store& opener)
          .submitIcon = icons::rounded("link"),
          .showCancelButton = true});
     dialog->setObjectName(QStringLiteral("maystroDialog"));
+    askBeforeLeavingFieldEdits(dialog);
     openFormDialog(context, dialog);
 }
 

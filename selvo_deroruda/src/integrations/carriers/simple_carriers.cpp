@@ -17,6 +17,7 @@
 #include "selvo_deroruda/src/kit/widgets/loading_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 
 #include <QHBoxLayout>
 #include <QLoggingCategory>
@@ -371,6 +372,7 @@ void showZimouDialog(QWidget* context, const Store& opener, CarrierCallsRef call
                                           QStringLiteral("Zimou Express disconnect: ")));
         });
     }
+    askBeforeLeavingFieldEdits(dialog);
     openFormDialog(context, dialog);
 }
 
@@ -459,6 +461,7 @@ void showEcomanagerDialog(QWidget* context, const Store& opener)
          .showCancelButton = true,
          .popOnSuccess = false});
     dialog->setObjectName(QStringLiteral("ecomanagerDialog"));
+    askBeforeLeavingFieldEdits(dialog);
     openFormDialog(context, dialog);
 }
 

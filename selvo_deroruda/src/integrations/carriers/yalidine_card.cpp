@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -241,6 +242,7 @@ void showYalidinExpressDialog(QWidget* context, const Store& opener)
              },
          .showCancelButton = true});
     dialog->setObjectName(QStringLiteral("yalidineDialog"));
+    askBeforeLeavingFieldEdits(dialog);
     openFormDialog(context, dialog);
 }
 

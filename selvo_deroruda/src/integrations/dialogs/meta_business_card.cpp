@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/integrations/dialogs/meta_sign_in.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QCheckBox>
@@ -432,7 +433,8 @@ Route* showSelectMetaPixelsDialog(MetaPixelDialogContent* form, std::vector<QJso
     Route* route = showIconDialog(form, title, content, QList<QWidget*>{cancel, add});
     route->setObjectName(QStringLiteral("selectPixelsDialog"));
     QPointer<MetaPixelDialogContent> target(form);
-    QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });
+    QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->requestDismiss(); });
+    askBeforeLeavingEdits(content, [chosen] { return !chosen->empty(); });
     QObject::connect(add, &QPushButton::clicked, route, [route, target, chosen, fetched, unnamed] {
         if (route->isCompleted() || chosen->empty() || !target)
             return;

@@ -30,6 +30,7 @@ TEST_F(IntegrationsApp, KeysEnterRunsTheMainActionAndTheFirstFieldHasTheCursor)
         QString field;               // the field that must have the cursor; empty: none
         std::function<bool()> done;  // what Enter must have done; none: Enter is not pressed
         bool escapeSendsNothing = true;  // opened again, Escape closes it and `done` stays false
+        bool filled = false;  // opened with typed fields: Escape asks first, and Confirm closes it
     };
     const auto requested = [](const char* method, const char* path) {
         return [method, path] { return !AppFixture::server->requests(method, path).empty(); };
@@ -71,7 +72,7 @@ TEST_F(IntegrationsApp, KeysEnterRunsTheMainActionAndTheFirstFieldHasTheCursor)
              shown<QCheckBox>(QStringLiteral("webhookEvent-orderCreated"))->setChecked(true);
              shown<QLineEdit>(QStringLiteral("webhookName"))->setText(QStringLiteral("Orders"));
          },
-         QStringLiteral("webhookName"), [confirmed] { return *confirmed; }},
+         QStringLiteral("webhookName"), [confirmed] { return *confirmed; }, true, true},
         {"webhook delete confirmation",
          [confirmed] {
              *confirmed = false;
@@ -110,6 +111,10 @@ TEST_F(IntegrationsApp, KeysEnterRunsTheMainActionAndTheFirstFieldHasTheCursor)
             c.open();
             ASSERT_TRUE(waitUntil([&] { return (focus = win()->focusWidget()) && Route::of(focus); }));
             QTest::keyClick(focus, Qt::Key_Escape);
+            if (c.filled) {
+                ASSERT_TRUE(waitShown(QStringLiteral("confirmAccept")));
+                click(shown(QStringLiteral("confirmAccept")));
+            }
             EXPECT_TRUE(waitUntil(noRoute, 8000));
             spinEventLoop(200);
             EXPECT_FALSE(c.done());

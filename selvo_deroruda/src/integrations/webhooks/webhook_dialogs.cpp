@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 
 #include <QCheckBox>
@@ -22,6 +23,8 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace selvo::ui::webhooks {
 
@@ -228,7 +231,17 @@ Route* openWebhookDialog(QWidget* context, const std::optional<WebhookConfig>& e
                                                theme.colors.onSurface, QStringLiteral("dialogTitle")),
                                   scroll, {cancel, confirm});
     route->setObjectName(adding ? QStringLiteral("webhookAddDialog") : QStringLiteral("webhookEditDialog"));
-    QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });
+    QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->requestDismiss(); });
+    // Edits: what differs from what the fields were filled with.
+    askBeforeLeavingEdits(form, [name, url, secret, ticked, filled] {
+        // The events ticked, whatever the order they were ticked in.
+        const auto tickedSet = [](std::vector<WebhookEvent> events) {
+            std::sort(events.begin(), events.end());
+            return events;
+        };
+        return name.edit->text() != filled->name || url.edit->text() != filled->url ||
+               secret.edit->text() != filled->secret || tickedSet(*ticked) != tickedSet(filled->events);
+    });
     const FieldRules rules = fieldRules();
     const auto submit = [route, name, url, secret, ticked, filled, rules, onConfirm = std::move(onConfirm)] {
         if (route->isCompleted())

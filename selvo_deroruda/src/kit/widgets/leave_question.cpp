@@ -7,9 +7,17 @@
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
+
+#include <utility>
+#include <vector>
 
 namespace selvo::ui {
 
@@ -89,7 +97,37 @@ private:
     QPointer<Route> m_route;
 };
 
+// What a field holds, compared for an edit.
+QVariant fieldValue(const QWidget* field)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(field))
+        return line->text();
+    if (const auto* box = qobject_cast<const QCheckBox*>(field))
+        return int(box->checkState());
+    if (const auto* choice = qobject_cast<const QComboBox*>(field))
+        return choice->currentIndex();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(field))
+        return text->toPlainText();
+    return {};
+}
+
 }  // namespace
+
+void askBeforeLeavingFieldEdits(QWidget* owner, LeaveQuestion question)
+{
+    if (!owner)
+        return;
+    std::vector<std::pair<QPointer<QWidget>, QVariant>> opened;
+    for (QWidget* field : owner->findChildren<QWidget*>())
+        if (QVariant value = fieldValue(field); value.isValid())
+            opened.emplace_back(field, std::move(value));
+    askBeforeLeavingEdits(owner, [opened = std::move(opened)] {
+        for (const auto& [field, value] : opened)
+            if (field && fieldValue(field) != value)
+                return true;
+        return false;
+    }, std::move(question));
+}
 
 void askBeforeLeavingEdits(QWidget* owner, std::function<bool()> hasEdits, LeaveQuestion question)
 {

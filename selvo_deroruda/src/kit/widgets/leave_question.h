@@ -33,4 +33,9 @@ struct LeaveQuestion {
 // with `owner`; one made before it was placed asks from its first showing.
 void askBeforeLeavingEdits(QWidget* owner, std::function<bool()> hasEdits, LeaveQuestion question = {});
 
+// The same, where an edit is any field under `owner` (a line, a text box, a
+// tick box, a choice) holding something else than it holds now. Fields made
+// later are not counted: for forms whose fields are all there once filled.
+void askBeforeLeavingFieldEdits(QWidget* owner, LeaveQuestion question = {});
+
 }  // namespace selvo::ui
