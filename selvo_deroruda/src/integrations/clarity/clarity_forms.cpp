@@ -106,6 +106,7 @@ ClarityForm::ClarityForm(Kind kind, Store store, QWidget* parent)
         column->addStretch(1);
         setTabOrder(m_apiKey, m_active);
         setTabOrder(m_active, m_save);
+        askBeforeLeavingChanges();
         return;
     }
 
@@ -172,6 +173,11 @@ ClarityForm::ClarityForm(Kind kind, Store store, QWidget* parent)
     setTabOrder(m_apiKey, m_active);
     setTabOrder(m_active, m_cancel);
     setTabOrder(m_cancel, m_save);
+    askBeforeLeavingChanges();
+}
+
+void ClarityForm::askBeforeLeavingChanges()
+{
     askBeforeLeavingEdits(this, [this, id = m_projectId->text(), key = m_apiKey->text(), on = m_active->isChecked()] {
         return m_projectId->text() != id || m_apiKey->text() != key || m_active->isChecked() != on;
     });

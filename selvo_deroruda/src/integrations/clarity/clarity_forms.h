@@ -44,6 +44,8 @@ protected:
 
 private:
     QWidget* buildFields(QWidget* parent);
+    // Asks before a way out drops the fields changed from what they hold now.
+    void askBeforeLeavingChanges();
     QWidget* buildInfoCard(QWidget* parent);
     void openDashboard();
     bool validate();

@@ -32,6 +32,8 @@ QLineEdit* focusedLine(const QString& name)
     auto* line = waitShown<QLineEdit>(name);
     if (!line)
         return nullptr;
+    // In place, as the merchant sees it before typing.
+    waitUntil([line] { return Route::of(line) && Route::of(line)->transition() >= 1.0; });
     win()->activateWindow();
     line->setFocus(Qt::MouseFocusReason);
     waitUntil([line] { return QApplication::focusWidget() == line; });
@@ -44,6 +46,7 @@ TEST_F(IntegrationsApp, AnEditedPanelAsksBeforeEscapeClosesItAndItsSaveDoesNot)
         const char* name;
         std::function<void()> open;
         QString field;  // the line the edit is typed in
+        std::function<void()> unlock;  // what makes the line take keys, when it is off at first
         std::function<void()> edit;  // beyond the typed letter, when the save needs more
         std::function<void()> save;
     } cases[] = {
@@ -52,30 +55,30 @@ TEST_F(IntegrationsApp, AnEditedPanelAsksBeforeEscapeClosesItAndItsSaveDoesNot)
              integrations::showMetaPixelSettingsPanel(win(), *stores().state().store, integrations::sdkIntegrationsCalls());
              click(waitShown(QStringLiteral("metaPixelAddPixel")));
          },
-         QStringLiteral("pixelPanelName"), [] { shown<QLineEdit>(QStringLiteral("pixelPanelId"))->setText(QStringLiteral("7001")); },
+         QStringLiteral("pixelPanelName"), nullptr, [] { shown<QLineEdit>(QStringLiteral("pixelPanelId"))->setText(QStringLiteral("7001")); },
          [] { click(shown(QStringLiteral("pixelPanelAccept"))); }},
         {"Clarity", [] { integrations::showClaritySettingsPanel(win(), *stores().state().store); },
-         QStringLiteral("clarityProjectId"), nullptr, [] { click(shown(QStringLiteral("claritySave"))); }},
+         QStringLiteral("clarityProjectId"), nullptr, nullptr, [] { click(shown(QStringLiteral("claritySave"))); }},
         {"Google Analytics", [] { integrations::showGoogleAnalyticsSettingsPanel(win(), *stores().state().store); },
-         QStringLiteral("googleAnalyticsMeasurementId"),
+         QStringLiteral("googleAnalyticsMeasurementId"), nullptr,
          [] { shown<QLineEdit>(QStringLiteral("googleAnalyticsMeasurementId"))->setText(QStringLiteral("G-NEW22")); },
          [] { click(shown(QStringLiteral("googleAnalyticsSave"))); }},
         {"AI", [] { integrations::showAiSettingsPanel(win(), *stores().state().store); }, QStringLiteral("aiApiKey"),
-         nullptr, [] { click(shown(QStringLiteral("formPanelSubmit"))); }},
+         [] { click(shown(QStringLiteral("aiActive"))); }, nullptr, [] { click(shown(QStringLiteral("aiSave"))); }},
         {"webhook", [] { webhooks::openWebhookDialog(win(), std::nullopt, [](const auto&, const auto&) {}); },
-         QStringLiteral("webhookName"),
+         QStringLiteral("webhookName"), nullptr,
          [] {
              shown<QLineEdit>(QStringLiteral("webhookUrl"))->setText(QStringLiteral("https://hooks.example.net/a"));
              shown<QCheckBox>(QStringLiteral("webhookEvent-orderCreated"))->setChecked(true);
          },
          [] { click(shown(QStringLiteral("webhookDialogConfirm"))); }},
         {"Noest", [] { integrations::showNoestDialog(win(), *stores().state().store); }, QStringLiteral("noestToken"),
-         nullptr, [] { click(shown(QStringLiteral("formDialogSubmit"))); }},
+         nullptr, nullptr, [] { click(shown(QStringLiteral("formDialogSubmit"))); }},
         {"Maystro", [] { integrations::showMaystroDialog(win(), *stores().state().store); },
-         QStringLiteral("maystroToken"), nullptr, [] { click(shown(QStringLiteral("formDialogSubmit"))); }},
+         QStringLiteral("maystroToken"), nullptr, nullptr, [] { click(shown(QStringLiteral("formDialogSubmit"))); }},
         {"Ecotrack settings",
          [] { integrations::showEcotrackSettingsPanel(win(), *stores().state().store, integrations::sdkCarrierCalls()); },
-         QStringLiteral("ecotrackToken"), nullptr, [] { click(shown(QStringLiteral("ecotrackSettingsSave"))); }},
+         QStringLiteral("ecotrackToken"), nullptr, nullptr, [] { click(shown(QStringLiteral("ecotrackSettingsSave"))); }},
     };
     openHub();
     for (const Case& c : cases) {
@@ -84,14 +87,18 @@ TEST_F(IntegrationsApp, AnEditedPanelAsksBeforeEscapeClosesItAndItsSaveDoesNot)
         dismissRoutes();
         // Opened and left alone, Escape closes it unasked.
         c.open();
-        QPointer<QLineEdit> line = focusedLine(c.field);
+        QPointer<QLineEdit> line = waitShown<QLineEdit>(c.field);
         ASSERT_TRUE(line);
-        QTest::keyClick(line, Qt::Key_Escape);
+        win()->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() && Route::of(QApplication::focusWidget()) == Route::of(line); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         EXPECT_TRUE(waitUntil([&] { return !line || !line->isVisible(); }, 8000));
         EXPECT_TRUE(noQuestion());
         dismissRoutes();
 
         c.open();
+        if (c.unlock)
+            c.unlock();
         line = focusedLine(c.field);
         ASSERT_TRUE(line);
         QTest::keyClicks(line, QStringLiteral("X"));
@@ -99,7 +106,7 @@ TEST_F(IntegrationsApp, AnEditedPanelAsksBeforeEscapeClosesItAndItsSaveDoesNot)
         QTest::keyClick(line, Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([] { return !noQuestion(); }, 8000)) << "Escape closed an edited panel unasked";
         click(questionButton("confirmCancel"));
-        ASSERT_TRUE(waitUntil(noQuestion, 8000));
+        ASSERT_TRUE(waitUntil([&] { return noQuestion() && line && !Route::of(line)->isAskingToDismiss(); }, 8000));
         ASSERT_TRUE(line && line->isVisible());
         EXPECT_EQ(line->text(), typed);
         EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == line; }))
@@ -113,6 +120,8 @@ TEST_F(IntegrationsApp, AnEditedPanelAsksBeforeEscapeClosesItAndItsSaveDoesNot)
 
         // The save closes it without a question.
         c.open();
+        if (c.unlock)
+            c.unlock();
         line = focusedLine(c.field);
         ASSERT_TRUE(line);
         QTest::keyClicks(line, QStringLiteral("X"));
