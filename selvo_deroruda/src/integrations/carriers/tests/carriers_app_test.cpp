@@ -829,6 +829,11 @@ TEST_F(CarriersApp, ASaveLeftWithEscapeStillTellsHowItEnded)
             static_cast<FormDialog*>(form)->submit();
         ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : win(), Qt::Key_Escape);
+        // The typed edit asks first; leaving goes on.
+        if (c.field) {
+            ASSERT_TRUE(waitShown(QStringLiteral("confirmAccept")));
+            click(shown(QStringLiteral("confirmAccept")));
+        }
         ASSERT_TRUE(waitUntil([&] { return !shown(QString::fromLatin1(c.form)); }));
         clearSnackBars();
         gate.open();

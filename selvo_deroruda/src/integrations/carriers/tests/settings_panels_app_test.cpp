@@ -211,6 +211,9 @@ TEST_F(CarriersApp, SettingsPanelsKeys)
 
             line->setFocus();
             QTest::keyClick(line, Qt::Key_Escape);
+            // The edit the refused save left asks first.
+            ASSERT_TRUE(waitShown(QStringLiteral("confirmAccept")));
+            click(shown(QStringLiteral("confirmAccept")));
             EXPECT_TRUE(waitUntil([&] { return !shown(QLatin1String(p.panel)); }));
             dismissRoutes();
         }
