@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/i18n/strings_shipping_prices.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo/core/http_types.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
@@ -33,6 +34,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QUuid>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -60,6 +62,27 @@ ShippingMethodCreate methodCreateOf(const QString& storeId, const QString& name,
     create.status = ShippingMethodStatus::published;
     create.policy = ShippingMethodPolicy::private_;
     return create;
+}
+
+QCoro::Task<ShippingMethod> createMethodOnce(ShippingCallsRef calls, LostMethodCreate lost, ShippingMethodCreate body)
+{
+    auto look = [calls](std::string id) -> QCoro::Task<std::optional<ShippingMethod>> {
+        try {
+            auto finding = calls->findMethod(QString::fromStdString(id));
+            ShippingMethod found = co_await std::move(finding);
+            co_return found;
+        } catch (const HttpException& e) {
+            if (e.statusCode() != 404)
+                throw;
+        }
+        co_return std::nullopt;
+    };
+    // The earlier id while its create is unknown, so the server holds it under one id at most.
+    std::string id = lost->key ? *lost->key : QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    body.id = id;
+    auto write = [calls, body] { return calls->createMethod(body); };
+    auto creating = writeOnce<ShippingMethod>(std::move(lost), std::move(id), look, write);
+    co_return co_await std::move(creating);
 }
 
 ShippingMethodUpdate methodUpdateOf(const ShippingMethod& opened, const QString& name, const RateTexts& shown,
@@ -243,7 +266,7 @@ QCoro::Task<> ShippingMethodForm::save()
             auto task = calls->updateMethod(std::move(body), id);
             saved = co_await std::move(task);
         } else {
-            auto task = m_calls->createMethod(methodCreateOf(m_storeId, name, ratesTableOf(shown)));
+            auto task = createMethodOnce(m_calls, m_lostCreate, methodCreateOf(m_storeId, name, ratesTableOf(shown)));
             saved = co_await std::move(task);
         }
     } catch (...) {

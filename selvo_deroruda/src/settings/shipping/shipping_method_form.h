@@ -7,6 +7,7 @@
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/settings/shipping/rates_table.h"
 #include "selvo_deroruda/src/settings/shipping/shipping_calls.h"
+#include "selvo_deroruda/src/kit/core/lost_write.h"
 #include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/kit/widgets/form_submit.h"
 
@@ -15,7 +16,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -39,6 +42,13 @@ struct CourierDescriptor;
 
 // The body of a new method: every key, the rates as given, published and private.
 [[nodiscard]] ShippingMethodCreate methodCreateOf(const QString& storeId, const QString& name, ShippingRatesTable rates);
+// The id of a create whose answer was lost, while the server's copy cannot be read.
+using LostMethodCreate = std::shared_ptr<LostWrite<std::string>>;
+// Creates `body` under an id given here, through the kit's writeOnce: a create
+// whose answer was lost is looked for by that id (GET, a 404 being none) before
+// another is sent, so a method is never made twice.
+[[nodiscard]] QCoro::Task<ShippingMethod> createMethodOnce(ShippingCallsRef calls, LostMethodCreate lost,
+                                                           ShippingMethodCreate body);
 // The change of an existing method, published: the name when it differs from
 // `opened`'s, and the rates `shown` changed from `opened`'s laid over `fresh`'s
 // (the method as the server holds it when the save leaves).
@@ -78,6 +88,7 @@ private:
     ShippingCallsRef m_calls;
     QString m_storeId;
     std::optional<ShippingMethod> m_method;
+    LostMethodCreate m_lostCreate = std::make_shared<LostWrite<std::string>>();
     Saved m_onSaved;
     RatesEditor* m_editor;
     QLabel* m_title;

@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
 #include "selvo_deroruda/src/settings/shipping/rates_table.h"
+#include "selvo_deroruda/src/settings/shipping/shipping_method_form.h"
 #include "selvo_deroruda/src/settings/shipping/shipping_method_sheet.h"
 #include "selvo_deroruda/src/settings/shipping/shipping_methods_page.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
@@ -313,7 +314,8 @@ QCoro::Task<std::optional<ShippingMethod>> showShippingMethodSheet(QWidget* cont
     options.fields = fields;
     options.showCancelButton = true;
     options.validate = [form, fields] { return form->validate(i18n::translationsOf(fields)); };
-    options.onSubmit = [form, calls, method, storeId, stores, opened]() -> QCoro::Task<std::any> {
+    const LostMethodCreate lost = std::make_shared<LostWrite<std::string>>();
+    options.onSubmit = [form, calls, method, storeId, stores, opened, lost]() -> QCoro::Task<std::any> {
         SheetValues values = form->values();
         if (method) {
             const QString id = QString::fromStdString(method->id);
@@ -329,7 +331,7 @@ QCoro::Task<std::optional<ShippingMethod>> showShippingMethodSheet(QWidget* cont
                 stores->add(reraviri_stores_event::EditShippingMethod{saved});
             co_return std::any(saved);
         }
-        auto task = calls->createMethod(sheetCreateOf(storeId, values));
+        auto task = createMethodOnce(calls, lost, sheetCreateOf(storeId, values));
         ShippingMethod saved = co_await std::move(task);
         if (stores)
             stores->add(reraviri_stores_event::AddShippingMethod{saved});

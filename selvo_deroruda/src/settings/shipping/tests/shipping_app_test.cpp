@@ -481,6 +481,72 @@ TEST_F(AppFixture, MethodFormClosedWhileItsSaveIsOnItsWayTellsARefusal)
     server->clearLog();
 }
 
+// A new method whose answer was lost may have been made: the next Save looks
+// for it by the id the form gave it and takes it, never making a second; one
+// lost on its way is sent again, and while the method cannot be read the next
+// Save looks first.
+TEST_F(AppFixture, MethodFormLooksForACreateWhoseAnswerWasLostBeforeSendingAgain)
+{
+    const struct {
+        const char* name;
+        bool reaches;    // the lost create reached the server
+        int unreadable;  // reads of the method that fail
+        std::size_t posts;
+    } cases[] = {
+        {"made, its answer lost", true, 0, 1},
+        {"lost on its way", false, 0, 2},
+        {"made, the method unreadable once", true, 1, 1},
+    };
+    useLanguage("en");
+    ASSERT_NE(openRates(QStringLiteral("s6")), nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string("Perdu ") + c.name;
+        auto posted = std::make_shared<std::atomic<int>>(0);
+        server->route("POST", "/shipping_methods", [posted, reaches = c.reaches](const selvo::testing::LoggedRequest& request)
+                                                       -> std::optional<Answer> {
+            if ((*posted)++ > 0)
+                return std::nullopt;
+            if (reaches) {
+                ordered_json method = request.json();
+                if (!method["id"].is_string())
+                    method["id"] = AppFixture::server->freshId("shipping_methods");
+                method["createdAt"] = "2026-12-15T10:00:00.000Z";
+                method["updatedAt"] = "2026-12-15T10:00:00.000Z";
+                AppFixture::server->put("shipping_methods", method);
+            }
+            return Answer{.status = 200, .body = "{\"id\":", .dropConnection = true};
+        });
+        auto reads = std::make_shared<std::atomic<int>>(0);
+        server->route("GET", "/shipping_methods/[^/]+", [reads, unreadable = c.unreadable](const selvo::testing::LoggedRequest&)
+                                                            -> std::optional<Answer> {
+            if ((*reads)++ < unreadable)
+                return Answer::json(503, {{"message", "Unavailable"}});
+            return std::nullopt;
+        });
+        ShippingMethodForm* form = openForm(QStringLiteral("s6"));
+        ASSERT_NE(form, nullptr);
+        type(QStringLiteral("methodName"), QString::fromStdString(name));
+        server->clearLog();
+        QPointer<ShippingMethodForm> open(form);
+        for (int save = 0; open; ++save) {
+            ASSERT_LE(save, 2);
+            click(QStringLiteral("methodSave"));
+            ASSERT_TRUE(waitUntil([&] { return !open || open->status() == FutureStatus::error; }, 8000));
+        }
+        std::size_t made = 0;
+        for (const auto& method : server->items("shipping_methods"))
+            made += method.value("name", "") == name;
+        EXPECT_EQ(made, 1u);
+        EXPECT_EQ(server->requests("POST", "/shipping_methods").size(), c.posts);
+        const auto* stores = ReraviriStoresBloc::of(window.get());
+        EXPECT_TRUE(stores->state().shippingMethods &&
+                    std::any_of(stores->state().shippingMethods->begin(), stores->state().shippingMethods->end(),
+                                [&](const ShippingMethod& m) { return m.name == name; }));
+    }
+    server->clearLog();
+}
+
 TEST_F(AppFixture, MethodFormCopiesCarrierFeesAndKeepsCredentialsOutOfTexts)
 {
     useLanguage("en");
