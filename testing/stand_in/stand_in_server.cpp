@@ -382,6 +382,11 @@ struct StandInServer::Impl {
             ordered_json body = request.json();
             if (!body.is_object())
                 return Answer::json(400, {{"message", "Body must be a JSON object"}});
+            // A create sent again under the id it already made answers the record made
+            // (as the orders route does), never a second record of that id.
+            if (body.contains("id") && body["id"].is_string())
+                if (const auto held = itemOf(items, body["id"].get<std::string>()); held != items.end())
+                    return Answer::json(200, *held);
             ordered_json item = ordered_json::object();
             if (!body.contains("id") || !body["id"].is_string())
                 item["id"] = freshIdLocked(resource);

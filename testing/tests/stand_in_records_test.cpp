@@ -257,6 +257,21 @@ TEST_F(StandInRecordsTest, ACreateIsFilledAsThePlatformFillsIt)
     EXPECT_EQ(call("POST", "/orders", named).second["subtotal"], 900);
 }
 
+// A record created under an id the client gave, sent again (its answer was lost),
+// answers the record made, which stays as it was.
+TEST_F(StandInRecordsTest, ACreateSentAgainUnderItsIdAnswersTheRecordMade)
+{
+    const ordered_json first = {{"id", "m-own"}, {"storeId", "s1"}, {"name", "Express"}};
+    const auto [status, made] = call("POST", "/shipping_methods", first);
+    ASSERT_EQ(status, 200);
+    ordered_json again = first;
+    again["name"] = "Express 2";
+    const auto [againStatus, answered] = call("POST", "/shipping_methods", again);
+    ASSERT_EQ(againStatus, 200);
+    EXPECT_EQ(answered, made);
+    EXPECT_EQ(server->item("shipping_methods", "m-own")["name"], "Express");
+}
+
 // A create the platform does not take is refused with one error per field, and
 // nothing is stored or broadcast.
 TEST_F(StandInRecordsTest, ACreateThePlatformDoesNotTakeIsRefused)
