@@ -791,19 +791,33 @@ QCoro::Task<> OrderFormState::runCreate()
 {
     QPointer<OrderFormState> guard(this);
     const OrderFormValues sent = m_values;
+    const std::optional<OrderFormValues> earlier = std::exchange(m_createSent, sent);
     OrderCreate body = buildOrderCreate(sent, m_createId, m_storeId);
     Order created = co_await m_options.calls->createOrder(std::move(body));
     if (!guard)
         co_return;
+    m_createSent.reset();
+    m_createId = createCuid2();
+    if (earlier && *earlier != sent) {
+        // The answer may be the order an earlier try made from other values (its
+        // answer was lost, the merchant changed the form since): what the server
+        // holds becomes the base, and what differs from it goes as an update.
+        const OrderFormValues typed = m_values;
+        takeOrder(created, nullptr);
+        m_values = typed;
+        if (m_loadedValues != sent) {
+            co_await runUpdate(true);
+            co_return;
+        }
+    }
     m_order = created;
     // What was sent is the server's now; the next save sends what changes after it.
     m_loadedValues = sent;
-    m_createId = createCuid2();
     if (m_options.onSaved)
         m_options.onSaved(created, true);
 }
 
-QCoro::Task<> OrderFormState::runUpdate()
+QCoro::Task<> OrderFormState::runUpdate(bool afterCreate)
 {
     QPointer<OrderFormState> guard(this);
     const QString id = QString::fromStdString(m_order->id);
@@ -827,7 +841,7 @@ QCoro::Task<> OrderFormState::runUpdate()
     m_ownWriteNotice = true;
     takeOrder(updated, &values);
     if (m_options.onSaved)
-        m_options.onSaved(updated, false);
+        m_options.onSaved(updated, afterCreate);
 }
 
 void OrderFormState::setOrder(const Order& order)

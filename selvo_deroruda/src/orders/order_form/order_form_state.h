@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace selvo::ui {
 
@@ -183,7 +184,8 @@ private:
     QCoro::Task<> loadStatesTask(QString countryCode, ScopedRequest request);
     QCoro::Task<> loadCitiesTask(QString countryCode, QString stateCode, ScopedRequest request);
     QCoro::Task<> runCreate();
-    QCoro::Task<> runUpdate();
+    // `afterCreate`: the update that follows a create answered with an earlier try's order.
+    QCoro::Task<> runUpdate(bool afterCreate = false);
     void failSave(std::exception_ptr failure);
 
     Options m_options;
@@ -217,6 +219,9 @@ private:
     SaveStatus m_saveStatus = SaveStatus::initial;
     std::optional<OrderSaveError> m_saveError;
     std::string m_createId;
+    // What the last create under m_createId sent while its outcome is unknown (its
+    // answer lost): sent again, the create answers the order those values made.
+    std::optional<OrderFormValues> m_createSent;
 
     // The list requests in flight: a newer one, or a slot emptied, drops the answer before it.
     RequestScope m_countriesRequest;

@@ -396,6 +396,42 @@ TEST_F(OrderFormStateTest, CreateThenUpdateAndRetryKeepsTheId)
     EXPECT_EQ(count("PUT", "/orders/" + firstId), 1u);
 }
 
+// Changed after the lost answer, the form's values reach the order the first
+// try made: the create sent again answers that order, the change goes as an update.
+TEST_F(OrderFormStateTest, ARetriedCreateCarriesWhatChangedSinceTheLostTry)
+{
+    auto state = open(std::nullopt, store("s1"));
+    settle();
+    state->edit([](OrderFormValues& v) {
+        v.customerName = QStringLiteral("Nadia");
+        v.customerPhone = QStringLiteral("0555000001");
+    });
+    auto dropped = std::make_shared<std::atomic<bool>>(false);
+    server().route("POST", "/orders", [dropped](const selvo::testing::LoggedRequest& request)
+                                          -> std::optional<selvo::testing::Answer> {
+        if (dropped->exchange(true))
+            return std::nullopt;
+        ordered_json order = request.json();
+        for (const char* key : {"subtotal", "total", "calculatedTotal"})
+            order[key] = 0;
+        order["createdAt"] = order["updatedAt"] = "2026-12-15T10:00:00.000Z";
+        server().put("orders", order);
+        return selvo::testing::Answer{.status = 200, .body = "{\"id\":", .dropConnection = true};
+    });
+    runTask(state->save());
+    ASSERT_EQ(state->saveStatus(), SaveStatus::error);
+    const std::string id = state->pendingCreateId();
+    ASSERT_TRUE(server().find("orders", id));
+    state->edit([](OrderFormValues& v) { v.customerPhone = QStringLiteral("0555000002"); });
+
+    runTask(state->save());
+    ASSERT_EQ(state->saveStatus(), SaveStatus::success) << (state->saveError() ? errorText(*state->saveError()) : "");
+    EXPECT_EQ(server().item("orders", id)["customerPhone"], "0555000002");
+    EXPECT_EQ(server().item("orders", id)["customerName"], "Nadia");
+    EXPECT_EQ(state->values().customerPhone, QStringLiteral("0555000002"));
+    EXPECT_FALSE(state->hasEdits());
+}
+
 TEST_F(OrderFormStateTest, FailedSavesMapOntoFields)
 {
     auto state = open(order("o-review"), store("s9"));
