@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/translation_roots.h"
 #include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -495,7 +496,8 @@ QWidget* PaymentMethodDialog::buildCredentials(QWidget* parent)
         auto* copy = new QToolButton(card);
         copy->setObjectName(QStringLiteral("wizardCopy_") + label);
         copy->setAutoRaise(true);
-        copy->setIcon(glyphIcon(icons::rounded("content_copy"), theme.colors.primary, 18));
+        copy->setIcon(glyphIcon(icons::copy(), theme.colors.primary, 18));
+        showTip(copy, [label](const i18n::Translations& t) { return t.paymentMethodDialog().steps().copyValue(label); }, card);
         connect(copy, &QToolButton::clicked, this, [this, label, text] {
             QPointer<PaymentMethodDialog> guard(this);
             if (auto* launcher = UrlLauncher::of(this))

@@ -409,6 +409,13 @@ TEST_F(PaymentWizardTest, TheProofStepsButtonsCopyRemoveAndGoBackAndAnotherMetho
     EXPECT_EQ(launcher->copied[0], QStringLiteral("558812345"));
     ASSERT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("Binance Pay ID")); }));
     EXPECT_EQ(snackText(), QStringLiteral("تم نسخ Binance Pay ID"));
+    // An icon alone: its tip names what it copies, in the language shown.
+    for (const auto& [language, tip] : {std::pair{Language::fr, "Copier Binance Pay ID"},
+                                        std::pair{Language::ar, "نسخ Binance Pay ID"},
+                                        std::pair{Language::en, "Copy Binance Pay ID"}}) {
+        selvo::testing::runTask(scope->setLanguage(language));
+        EXPECT_EQ(find<QWidget>(QStringLiteral("wizardCopy_Binance Pay ID"))->toolTip(), QString::fromUtf8(tip));
+    }
 
     // Removing the proof asks for one again before anything can be sent.
     click(find<QPushButton>(QStringLiteral("wizardUpload")));
