@@ -128,6 +128,51 @@ QRectF LineChart::plotRect() const
     return box;
 }
 
+std::vector<std::pair<QRectF, QString>> LineChart::placedBottomLabels() const
+{
+    std::vector<std::pair<QRectF, QString>> labels;
+    const QRectF plot = plotRect();
+    if (!m_data.bottomLabels || plot.width() <= 0 || plot.height() <= 0)
+        return labels;
+    const auto [xLow, xHigh] = xBounds(m_data.series);
+    const double xStep = m_data.bottomInterval.value_or((xHigh - xLow) / 6);
+    QFont font = this->font();
+    font.setPixelSize(m_data.bottomLabelPixels);
+    font.setBold(false);
+    const QFontMetricsF metrics(font);
+    const auto bottomLabel = m_data.bottomLabels();
+    for (double v = xLow; v <= xHigh + xStep / 1000; v += xStep)
+        if (auto text = bottomLabel(v)) {
+            const double x = plot.left() + (v - xLow) / (xHigh - xLow) * plot.width();
+            const double w = std::min(metrics.horizontalAdvance(*text) + 4, double(width()));
+            const double left = std::clamp(x - w / 2, 0.0, std::max(0.0, width() - w));
+            labels.emplace_back(QRectF(left, plot.bottom() + 8, w, m_data.bottomReserved - 8), std::move(*text));
+        }
+    // Too narrow for all of them: every n-th, the least n that keeps them apart.
+    constexpr double gap = 6;
+    const auto apart = [&labels](std::size_t n) {
+        for (std::size_t i = 0; i + n < labels.size(); i += n)
+            if (labels[i + n].first.left() < labels[i].first.right() + gap)
+                return false;
+        return true;
+    };
+    std::size_t n = 1;
+    while (n < labels.size() && !apart(n))
+        ++n;
+    std::vector<std::pair<QRectF, QString>> shown;
+    for (std::size_t i = 0; i < labels.size(); i += n)
+        shown.push_back(std::move(labels[i]));
+    return shown;
+}
+
+std::vector<QRectF> LineChart::bottomLabelRects() const
+{
+    std::vector<QRectF> rects;
+    for (const auto& label : placedBottomLabels())
+        rects.push_back(label.first);
+    return rects;
+}
+
 void LineChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -166,22 +211,17 @@ void LineChart::paintEvent(QPaintEvent*)
     const double xStep = m_data.bottomInterval.value_or((xHigh - xLow) / 6);
     font.setPixelSize(m_data.bottomLabelPixels);
     font.setBold(false);
-    auto bottomLabel = m_data.bottomLabels ? m_data.bottomLabels() : std::function<std::optional<QString>(double)>();
     for (double v = xLow; v <= xHigh + xStep / 1000; v += xStep) {
         const double x = toView({v, yLow}).x();
         if (m_data.verticalGrid) {
             painter.setPen(grid);
             painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
         }
-        if (bottomLabel)
-            if (const auto label = bottomLabel(v)) {
-                painter.setFont(font);
-                painter.setPen(m_data.labelColor);
-                const double left = std::clamp(x - 30, 0.0, std::max(0.0, width() - 60.0));
-                painter.drawText(QRectF(left, plot.bottom() + 8, 60, m_data.bottomReserved - 8),
-                                 Qt::AlignHCenter | Qt::AlignTop, *label);
-            }
     }
+    painter.setFont(font);
+    painter.setPen(m_data.labelColor);
+    for (const auto& [box, text] : placedBottomLabels())
+        painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, text);
 
     for (const auto& line : shownSeries()) {
         std::vector<QPointF> points;

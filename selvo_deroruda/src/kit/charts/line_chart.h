@@ -3,11 +3,13 @@
 #include <QColor>
 #include <QMargins>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace selvo::ui {
@@ -74,6 +76,8 @@ public:
     void touchAt(QPointF position);
     // The tooltip lines the chart shows for the touched point.
     [[nodiscard]] std::vector<LineTooltipLine> tooltipLines() const;
+    // The bottom labels' boxes as painted now, left to right; too many to fit apart, every n-th shows.
+    [[nodiscard]] std::vector<QRectF> bottomLabelRects() const;
     [[nodiscard]] QSize sizeHint() const override { return {400, 250}; }
 
 protected:
@@ -83,6 +87,7 @@ protected:
 
 private:
     [[nodiscard]] QRectF plotRect() const;
+    [[nodiscard]] std::vector<std::pair<QRectF, QString>> placedBottomLabels() const;
 
     // The series as drawn: a change of values runs from the previous ones over 150 ms.
     [[nodiscard]] std::vector<LineSeries> shownSeries() const;

@@ -120,5 +120,35 @@ TEST(LineChart, ValueAxisAndTooltips)
     EXPECT_FALSE(chart.touchedPoint());
 }
 
+TEST(LineChart, DayLabelsThinOutRatherThanOverlap)
+{
+    // A month of days, as the analytics' charts label them.
+    LineChartData data;
+    for (int d = 0; d < 31; ++d)
+        data.series.resize(1), data.series[0].points.emplace_back(d, d % 7);
+    data.bottomInterval = 1;
+    data.bottomLabels = [] {
+        return [](double v) -> std::optional<QString> { return QStringLiteral("%1/12").arg(int(v) + 1, 2, 10, QLatin1Char('0')); };
+    };
+    struct Case {
+        int width;
+        std::size_t fewest, most;
+    } cases[] = {{1400, 31, 31}, {600, 8, 16}, {300, 4, 8}, {120, 1, 3}};
+    for (const auto& c : cases) {
+        LineChart chart;
+        chart.resize(c.width, 250);
+        chart.setData(data);
+        const auto rects = chart.bottomLabelRects();
+        EXPECT_GE(rects.size(), c.fewest) << c.width;
+        EXPECT_LE(rects.size(), c.most) << c.width;
+        for (std::size_t i = 1; i < rects.size(); ++i)
+            EXPECT_LT(rects[i - 1].right(), rects[i].left()) << c.width << " at " << i;
+        for (const QRectF& r : rects)
+            EXPECT_TRUE(QRectF(chart.rect()).contains(r)) << c.width;
+        ASSERT_FALSE(rects.empty());
+        EXPECT_LT(rects.front().left(), 40) << c.width;  // the first day always shows
+    }
+}
+
 }  // namespace
 }  // namespace selvo::ui::charts
