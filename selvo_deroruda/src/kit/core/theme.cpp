@@ -333,6 +333,22 @@ QColor textColor(const QColor& background)
     return textColorForLuminance(color::relativeLuminance(background.rgba()));
 }
 
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = color::relativeLuminance(a.rgba()), lb = color::relativeLuminance(b.rgba());
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableOn(const QColor& text, const QColor& background, const QColor& under)
+{
+    QColor shown = lerp(withAlpha(under, 255), withAlpha(background, 255), background.alphaF());
+    const QColor toward = textColor(shown);
+    QColor readable = text;
+    for (int step = 1; step <= 20 && contrastRatio(readable, shown) < 4.5; ++step)
+        readable = lerp(text, withAlpha(toward, text.alpha()), step / 20.0);
+    return readable;
+}
+
 Theme getTheme(Brightness brightness, QColor seed)
 {
     const bool dark = brightness == Brightness::dark;

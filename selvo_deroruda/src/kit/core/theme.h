@@ -95,6 +95,11 @@ struct Theme {
 // gives black).
 [[nodiscard]] QColor textColor(const QColor& background);
 [[nodiscard]] QColor textColorForLuminance(double luminance);
+// The contrast ratio of two colours, 1..21 (alpha ignored).
+[[nodiscard]] double contrastRatio(const QColor& a, const QColor& b);
+// `text` where it reads on `background` (laid over `under` when translucent) at 4.5:1,
+// else `text` taken toward black or white, whichever reads, until it does.
+[[nodiscard]] QColor readableOn(const QColor& text, const QColor& background, const QColor& under);
 
 // The colour with its alpha replaced: opacity 0..1, or alpha 0..255.
 [[nodiscard]] QColor withOpacity(QColor color, double opacity);

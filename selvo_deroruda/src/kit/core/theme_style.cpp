@@ -66,6 +66,8 @@ QString Theme::styleSheet() const
     const ColorScheme& c = colors;
     const QString disabledFill = css(withOpacity(c.onSurface, 0.12));
     const QString disabledText = css(withOpacity(c.onSurface, 0.38));
+    // The seed's own colour on its pale tint reads faint, as a disabled button does: darkened until it reads.
+    const QString tonalText = css(readableOn(c.onSecondaryContainer, c.secondaryContainer, c.surface));
     QString s;
     s += QStringLiteral(
              // The 40 of height comes from KitStyle::polish, so that a button given its own height keeps it.
@@ -75,7 +77,7 @@ QString Theme::styleSheet() const
              " background: %1; color: %2; }\n"
              "QPushButton:hover { background: %3; }\n"
              "QPushButton:disabled { background: %4; color: %5; }\n")
-             .arg(css(c.secondaryContainer), css(c.onSecondaryContainer),
+             .arg(css(c.secondaryContainer), tonalText,
                   css(lerp(c.secondaryContainer, c.onSecondaryContainer, 0.08)), disabledFill, disabledText);
     s += QStringLiteral(
              "QPushButton[variant=\"filled\"] { background: %1; color: %2; }\n"
@@ -86,7 +88,7 @@ QString Theme::styleSheet() const
     s += QStringLiteral(
              "QPushButton[variant=\"tonal\"] { background: %1; color: %2; }\n"
              "QPushButton[variant=\"tonal\"]:disabled { background: %3; color: %4; }\n")
-             .arg(css(c.secondaryContainer), css(c.onSecondaryContainer), disabledFill, disabledText);
+             .arg(css(c.secondaryContainer), tonalText, disabledFill, disabledText);
     s += QStringLiteral(
              "QPushButton[variant=\"outlined\"] { background: %1; color: %2; border: 1px solid %3; }\n"
              "QPushButton[variant=\"outlined\"]:hover { background: %4; }\n"

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
 
@@ -163,6 +164,33 @@ TEST(Theme, kitImagesDecodeToWhatWasPainted)
 // The sheet names the arrow's file in the user's cache folder, which holds the
 // user's name (C:\Users\Hélène\, C:\Users\أحمد\): a drop-down looks the same
 // whatever the name, and the sheet is taken whole.
+TEST(Theme, tonalButtonsReadAsPressableOnTheirTint)
+{
+    // Seeds whose own colour on its 20 % tint reads faint; the navy reads already.
+    const QRgb seeds[] = {kAppSeed, 0xFFFFC107, 0xFF03A9F4, 0xFFE91E63, 0xFF0D1B4C};
+    for (const QRgb seed : seeds)
+        for (const Brightness b : {Brightness::light, Brightness::dark}) {
+            const Theme theme = getTheme(b, QColor::fromRgba(seed));
+            const ColorScheme& c = theme.colors;
+            const QColor shown = lerp(c.surface, withAlpha(c.secondaryContainer, 255), c.secondaryContainer.alphaF());
+            for (const char* variant : {"tonal", ""}) {
+                QPushButton button(QStringLiteral("Send"));
+                if (*variant)
+                    button.setProperty("variant", QString::fromLatin1(variant));
+                button.setStyleSheet(theme.styleSheet());
+                button.ensurePolished();
+                const QColor text = button.palette().color(QPalette::ButtonText);
+                EXPECT_GE(contrastRatio(text, shown), 4.5)
+                    << std::hex << seed << (b == Brightness::dark ? " dark " : " light ") << variant << " "
+                    << text.name().toStdString();
+                // Still the seed's colour (white where the scheme made it white), not a grey read as disabled.
+                EXPECT_EQ(text.hslHue() == -1, c.onSecondaryContainer.hslHue() == -1) << std::hex << seed << " " << variant;
+            }
+        }
+    // A colour that reads already stays as it is.
+    EXPECT_EQ(readableOn(Qt::black, withAlpha(QColor(Qt::yellow), 51), Qt::white), QColor(Qt::black));
+}
+
 TEST(Theme, theSheetHoldsWhateverTheUsersFolderIsNamed)
 {
     const QString organisation = QCoreApplication::organizationName();
