@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <optional>
 
 namespace selvo::ui::testing {
 namespace {
@@ -347,6 +348,39 @@ TEST_F(KitViews, aReorderableColumnGivenNewItemsRetiresTheOld)
     EXPECT_TRUE(column->items().contains(stand));
     settle();
     EXPECT_TRUE(stand->hasFocus());
+}
+
+// A field's icon stands at the start of the view it sits in: on the right in Arabic, also
+// in a field read from the left (an address, an id), and it moves over on a language switch.
+TEST_F(KitViews, aLeadingIconStandsAtTheStartOfItsView)
+{
+    struct Case {
+        Language language;
+        bool fieldLeftToRight;
+        bool onTheRight;
+    } cases[] = {{Language::ar, false, true}, {Language::ar, true, true}, {Language::fr, false, false}, {Language::en, true, false}};
+    const auto iconOnTheRight = [](QLineEdit* edit) {
+        QToolButton* icon = nullptr;
+        for (auto* b : edit->findChildren<QToolButton*>())
+            if (b->isVisible())
+                icon = b;
+        EXPECT_NE(icon, nullptr);
+        return icon && icon->geometry().center().x() > edit->width() / 2;
+    };
+    for (const Case& c : cases) {
+        open(400, 200, c.language);
+        auto* column = new QVBoxLayout(window.get());
+        auto* edit = new QLineEdit;
+        if (c.fieldLeftToRight)
+            edit->setLayoutDirection(Qt::LeftToRight);
+        addLeadingIcon(edit, glyphIcon(icons::rounded("mail"), Qt::darkGray, 18));
+        column->addWidget(edit);
+        settle();
+        EXPECT_EQ(iconOnTheRight(edit), c.onTheRight) << int(c.language) << " " << c.fieldLeftToRight;
+        selvo::testing::runTask(scope->setLanguage(c.language == Language::ar ? Language::en : Language::ar));
+        settle();
+        EXPECT_EQ(iconOnTheRight(edit), !c.onTheRight) << "switched from " << int(c.language) << " " << c.fieldLeftToRight;
+    }
 }
 
 TEST_F(KitViews, forScreenByLayoutUsesItsOwnWidth)
