@@ -63,6 +63,24 @@ protected:
         return server().requests(method, path).size();
     }
 
+    // The server stores the first create, but its answer never arrives.
+    static void loseTheFirstCreatesAnswer()
+    {
+        auto dropped = std::make_shared<std::atomic<bool>>(false);
+        server().route("POST", "/orders", [dropped](const selvo::testing::LoggedRequest& request)
+                                              -> std::optional<selvo::testing::Answer> {
+            if (dropped->exchange(true))
+                return std::nullopt;
+            ordered_json order = request.json();
+            for (const char* key : {"subtotal", "total", "calculatedTotal"})
+                order[key] = 0;
+            order["createdAt"] = "2026-12-15T10:00:00.000Z";
+            order["updatedAt"] = "2026-12-15T10:00:00.000Z";
+            server().put("orders", order);
+            return selvo::testing::Answer{.status = 200, .body = "{\"id\":", .dropConnection = true};
+        });
+    }
+
     [[nodiscard]] static Store store(const char* id) { return runTask(sv.stores.find(QString::fromLatin1(id))); }
     [[nodiscard]] static Order order(const char* id) { return runTask(sv.orders.find(QString::fromLatin1(id))); }
 
@@ -363,20 +381,7 @@ TEST_F(OrderFormStateTest, CreateThenUpdateAndRetryKeepsTheId)
         v.customerName = QStringLiteral("Nadia");
         v.customerEmail = QStringLiteral("nadia@example.dz");
     });
-    // The server stores the first create, but its answer never arrives.
-    auto dropped = std::make_shared<std::atomic<bool>>(false);
-    server().route("POST", "/orders", [dropped](const selvo::testing::LoggedRequest& request)
-                                          -> std::optional<selvo::testing::Answer> {
-        if (dropped->exchange(true))
-            return std::nullopt;
-        ordered_json order = request.json();
-        for (const char* key : {"subtotal", "total", "calculatedTotal"})
-            order[key] = 0;
-        order["createdAt"] = "2026-12-15T10:00:00.000Z";
-        order["updatedAt"] = "2026-12-15T10:00:00.000Z";
-        server().put("orders", order);
-        return selvo::testing::Answer{.status = 200, .body = "{\"id\":", .dropConnection = true};
-    });
+    loseTheFirstCreatesAnswer();
     const std::size_t before = server().items("orders").size();
     runTask(state->save());
     EXPECT_EQ(state->saveStatus(), SaveStatus::error);
@@ -406,18 +411,7 @@ TEST_F(OrderFormStateTest, ARetriedCreateCarriesWhatChangedSinceTheLostTry)
         v.customerName = QStringLiteral("Nadia");
         v.customerPhone = QStringLiteral("0555000001");
     });
-    auto dropped = std::make_shared<std::atomic<bool>>(false);
-    server().route("POST", "/orders", [dropped](const selvo::testing::LoggedRequest& request)
-                                          -> std::optional<selvo::testing::Answer> {
-        if (dropped->exchange(true))
-            return std::nullopt;
-        ordered_json order = request.json();
-        for (const char* key : {"subtotal", "total", "calculatedTotal"})
-            order[key] = 0;
-        order["createdAt"] = order["updatedAt"] = "2026-12-15T10:00:00.000Z";
-        server().put("orders", order);
-        return selvo::testing::Answer{.status = 200, .body = "{\"id\":", .dropConnection = true};
-    });
+    loseTheFirstCreatesAnswer();
     runTask(state->save());
     ASSERT_EQ(state->saveStatus(), SaveStatus::error);
     const std::string id = state->pendingCreateId();
