@@ -491,14 +491,20 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
-        case QEvent::KeyPress:
-            if (QWidget* focus = QApplication::focusWidget())
+        case QEvent::KeyPress: {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus)
                 markReached(focus);
             if (const int key = static_cast<QKeyEvent*>(event)->key(); key == Qt::Key_Tab || key == Qt::Key_Backtab) {
                 m_tabbing = true;
                 QMetaObject::invokeMethod(this, [this] { m_tabbing = false; }, Qt::QueuedConnection);
             }
+            // A key while no control holds the focus (a second Enter under a save's
+            // loader) acts on nothing: the place waited for still takes it back.
+            if (m_active && (!focus || focus->isWindow()))
+                break;
             [[fallthrough]];
+        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             // The user goes on from here; a Tab never closed what gave the focus back,

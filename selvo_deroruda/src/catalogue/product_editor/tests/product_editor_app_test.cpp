@@ -741,17 +741,22 @@ TEST_F(AppFixture, EnterSavesOnceAndTheFocusComesBackToItsField)
         QTest::keyClick(name, Qt::Key_Return);
         ASSERT_TRUE(waitUntil([] { return !server->requests("PUT", "/products/p1").empty(); }));
         if (twice)
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Return);
+            QTest::keyClick(window->windowHandle(), Qt::Key_Return);
         gate.open();
         ASSERT_TRUE(waitUntil([&] { return server->item("products", "p1").value("name", "") == typed.toStdString(); }));
         ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("nameField")) != nullptr; }));
     };
+    const auto focusIsBack = [&] {
+        EXPECT_TRUE(waitUntil([&] { return name && QApplication::focusWidget() == name; }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("none"));
+    };
+    // The second Enter, pressed under the loader, acts on nothing: the field still has the focus back.
     saveWithEnter(QStringLiteral("Entered shoe"), true);
+    focusIsBack();
     settle(300);
     EXPECT_EQ(server->requests("PUT", "/products/p1").size(), 1u);
     saveWithEnter(QStringLiteral("Entered again"), false);
-    EXPECT_TRUE(waitUntil([&] { return name && QApplication::focusWidget() == name; }))
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("none"));
+    focusIsBack();
     useLanguage("en");
 }
 
