@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
+#include "selvo_deroruda/src/kit/widgets/secret_input.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
 #include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
 
@@ -1267,6 +1268,44 @@ TEST_F(KitKeysTest, TabLeavesFormBoxesAndPassesOverContainers)
             const QString text = box ? box->toPlainText() : rich ? rich->toPlainText() : QString();
             EXPECT_EQ(text.contains(QLatin1Char('\t')), c.tabTyped);
         }
+}
+
+// A key field's eye is a Tab stop right after the field, on the field's side
+// in Arabic too (the field reads from the left), and Space shows or hides.
+TEST_F(KitKeysTest, TheEyeOfAKeyFieldIsReachedWithTab)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(language == Language::ar ? "ar" : "en");
+        QWidget* page = openPage(language);
+        auto* column = new QVBoxLayout(page);
+        auto* name = new QLineEdit(page);
+        name->setObjectName(QStringLiteral("name"));
+        column->addWidget(name);
+        auto* key = new QLineEdit(page);
+        key->setObjectName(QStringLiteral("key"));
+        maskWithReveal(key, page);
+        column->addWidget(key);
+        auto* save = new QPushButton(QStringLiteral("Save"), page);
+        save->setObjectName(QStringLiteral("save"));
+        column->addWidget(save);
+        page->show();
+        settle();
+        name->setFocus(Qt::TabFocusReason);
+        const auto focused = [this] { return window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"); };
+        QStringList walked;
+        for (const Qt::Key step : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab}) {
+            QTest::keyClick(keyTarget(), step);
+            settle();
+            walked << focused();
+        }
+        EXPECT_EQ(walked.join(QLatin1Char(' ')).toStdString(), "key keyRevealButton save keyRevealButton");
+        for (const QLineEdit::EchoMode echo : {QLineEdit::Normal, QLineEdit::Password}) {
+            QTest::keyClick(keyTarget(), Qt::Key_Space);
+            settle();
+            EXPECT_EQ(key->echoMode(), echo);
+            EXPECT_EQ(focused(), QStringLiteral("keyRevealButton"));
+        }
+    }
 }
 
 // A round icon button that paints itself (a sign-in provider's).

@@ -4,10 +4,12 @@
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QToolButton>
 
 namespace selvo::ui {
 
@@ -23,6 +25,13 @@ QAction* maskWithReveal(QLineEdit* line, const QWidget* textsFrom, RevealTips ti
     auto* reveal = line->addAction(QIcon(), QLineEdit::TrailingPosition);
     reveal->setObjectName(line->objectName() + QStringLiteral("Reveal"));
     reveal->setCheckable(true);
+    // The eye's button is a Tab stop right after the field: Space shows or hides.
+    for (QObject* shown : reveal->associatedObjects())
+        if (auto* button = qobject_cast<QToolButton*>(shown)) {
+            button->setObjectName(reveal->objectName() + QStringLiteral("Button"));
+            button->setFocusPolicy(Qt::TabFocus);
+            tabAfterField(button, line);
+        }
     const auto show = [line, reveal, tips](const i18n::Translations& texts) {
         const bool shown = reveal->isChecked();
         reveal->setIcon(glyphIcon(icons::rounded(shown ? "visibility_off" : "visibility"),

@@ -17,7 +17,8 @@ struct RevealTips {
 // A key, token or password input: hidden as typed, kept out of input-method
 // predictions, read left to right in every language, with an eye at its end
 // that shows it while the merchant asks.
-// The eye is `<line's name>Reveal`; its tip follows the language `textsFrom` shows.
+// The eye is `<line's name>Reveal`, its button `<line's name>RevealButton`, a
+// Tab stop right after the field; its tip follows the language `textsFrom` shows.
 QAction* maskWithReveal(QLineEdit* line, const QWidget* textsFrom, RevealTips tips = {});
 
 }  // namespace selvo::ui
