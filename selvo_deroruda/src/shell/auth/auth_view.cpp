@@ -7,7 +7,9 @@
 #include "selvo_deroruda/src/kit/core/platform/push_messaging.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/core/window_resize_watch.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/decorative.h"
@@ -97,6 +99,8 @@ public:
         , m_form(form)
     {
         setObjectName(QStringLiteral("authView"));
+        // The other form's controls of the same names (its link) stand in for none of this one's.
+        setFocusKey(this, form == AuthForm::signup ? QStringLiteral("signup") : QStringLiteral("signin"));
     }
 
 protected:
@@ -107,6 +111,11 @@ protected:
             build();
         if (e->type() == QEvent::LanguageChange && m_built)
             retranslate();
+        if (e->type() == QEvent::Show && m_built)
+            QMetaObject::invokeMethod(this, [self = QPointer<AuthView>(this)] {
+                if (self)
+                    self->focusFirstField();
+            }, Qt::QueuedConnection);
         return QWidget::event(e);
     }
 
@@ -225,6 +234,20 @@ private:
         m_terms->setText(auth.termsOfUse());
         if (m_pillText)
             m_pillText->setText(auth.tryAi());
+    }
+
+    // The form shown in place of the other (its link pressed) starts at its
+    // first field: the focus was on the page left, now gone or going.
+    void focusFirstField()
+    {
+        QWidget* focus = window()->focusWidget();
+        if (focus && focus->isVisible() && focus != window())
+            return;  // the merchant is somewhere already
+        for (QWidget* control : controlsInReadingOrder(m_column))
+            if (isTextField(control)) {
+                control->setFocus(Qt::OtherFocusReason);
+                return;
+            }
     }
 
     void switchForm()

@@ -294,6 +294,35 @@ TEST_P(KeyboardAppTest, FocusComesBackToTheOpener)
     }
 }
 
+// The link to the other form of the sign-in screen, pressed from the keys,
+// leaves the focus on the new form's first field, not on its link of that name.
+TEST_P(KeyboardAppTest, TheOtherSignInFormStartsAtItsFirstField)
+{
+    application->scope()->holder<AuthBloc>()->add(AuthSignout{});
+    ASSERT_TRUE(waitUntil([] { return application->router()->location().startsWith(QStringLiteral("/auth")); }));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    struct Case {
+        const char* form;
+        const char* firstField;
+    };
+    for (const Case c : {Case{"signup_form", "signupName"}, Case{"signin_form", "signinEmail"}}) {
+        SCOPED_TRACE(c.form);
+        // The form left goes once the new one has come in.
+        ASSERT_TRUE(waitUntil([] { return window->findChildren<QWidget*>(QStringLiteral("authSwitchButton")).size() == 1; }));
+        QPointer<QAbstractButton> link = waitShown<QAbstractButton>(QStringLiteral("authSwitchButton"));
+        ASSERT_NE(link, nullptr);
+        link->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return window->focusWidget() == link; }));
+        QTest::keyClick(link, Qt::Key_Space);
+        ASSERT_NE(waitShown<QWidget>(QString::fromLatin1(c.form)), nullptr);
+        EXPECT_TRUE(waitUntil([&] {
+            QWidget* focus = window->focusWidget();
+            return focus && focus->isVisible() && focus->objectName() == QString::fromLatin1(c.firstField);
+        })) << (window->focusWidget() ? window->focusWidget()->objectName().toStdString() : std::string("none"));
+    }
+}
+
 // A settings sub-page and the shipping price editor go back by their arrow and
 // by Escape: to the page that pushed them, else the page above them; rates
 // typed and not saved are asked about first.
