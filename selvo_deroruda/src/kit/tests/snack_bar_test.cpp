@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/loading_snack_bar.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace selvo::ui::testing {
 namespace {
@@ -225,6 +227,65 @@ TEST_F(SnackBars, aBarWithAnActionStaysWhileThePointerOrTheFocusIsOnIt)
     advance(2750);
     EXPECT_TRUE(current()->isExiting());
     QCursor::setPos(away);
+}
+
+// F6 takes the keys to a bar's action from the field the merchant is in, also
+// with a dialog open; F6 again or Escape gives them back there, and so does
+// pressing it with Enter.
+TEST_F(SnackBars, F6ReachesTheActionAndGivesTheFocusBack)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* field = new QLineEdit(window.get());
+    field->setObjectName(QStringLiteral("pageField"));
+    field->show();
+    for (const bool inDialog : {false, true}) {
+        SCOPED_TRACE(inDialog ? "a dialog open" : "on the page");
+        QPointer<Route> dialog;
+        QLineEdit* from = field;
+        if (inDialog) {
+            auto* content = new QWidget;
+            auto* column = new QVBoxLayout(content);
+            from = new QLineEdit(content);
+            from->setObjectName(QStringLiteral("dialogField"));
+            column->addWidget(from);
+            dialog = new DialogRoute({}, content);
+            dialog->open(overlay());
+            advance(300);
+        }
+        from->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return from->hasFocus(); }));
+        int pressed = 0;
+        showErrorSnackBar(window.get(), QStringLiteral("not sent"), SnackBarAction{QStringLiteral("Retry"), [&] { ++pressed; }});
+        advance(250);
+        const QPointer<AnimatedSnackBar> bar = current();
+        ASSERT_NE(bar, nullptr);
+        auto* action = bar->findChild<QPushButton*>(QStringLiteral("snackBarAction"));
+        const auto focused = [this] { return window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"); };
+        QStringList walked;
+        for (const Qt::Key key : {Qt::Key_F6, Qt::Key_Escape, Qt::Key_F6, Qt::Key_F6, Qt::Key_F6}) {
+            QTest::keyClick(window->focusWidget() ? window->focusWidget() : window.get(), key);
+            settle();
+            walked << focused();
+        }
+        const QString back = from->objectName();
+        EXPECT_EQ(walked.join(QLatin1Char(' ')).toStdString(),
+                  QStringList({action->objectName(), back, action->objectName(), back, action->objectName()})
+                      .join(QLatin1Char(' '))
+                      .toStdString());
+        EXPECT_EQ(pressed, 0);
+        QTest::keyClick(action, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(pressed, 1);
+        EXPECT_EQ(focused().toStdString(), back.toStdString());
+        advance(200);
+        EXPECT_EQ(current(), nullptr);
+        if (inDialog) {
+            EXPECT_TRUE(dialog && !dialog->isCompleted());  // Escape on the bar left it open
+            dialog->dismiss();
+            advance(300);
+        }
+    }
 }
 
 TEST_F(SnackBars, closeIconPressedTwiceDismissesOnce)

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
@@ -12,6 +13,7 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -26,6 +28,7 @@ AnimatedSnackBar::AnimatedSnackBar(SnackBarItem item, std::function<void()> onDi
     : m_item(std::move(item)), m_onDismissed(std::move(onDismissed))
 {
     setObjectName(QStringLiteral("animatedSnackBar"));
+    setProperty("keysBesideRoutes", true);  // a route on top lets F6 put the focus on its action
     setAttribute(Qt::WA_TranslucentBackground);
     m_bar = new QWidget(this);
     m_bar->setObjectName(QStringLiteral("snackBarSurface"));
@@ -55,7 +58,7 @@ void AnimatedSnackBar::build()
     content->setParent(m_bar);
     row->addWidget(content, 1);
     if (m_item.action) {
-        auto* button = new QPushButton(m_bar);
+        auto* button = m_action = new QPushButton(m_bar);
         button->setObjectName(QStringLiteral("snackBarAction"));
         showWording(button, m_item.action->label);
         button->setProperty("variant", QStringLiteral("text"));
@@ -67,11 +70,13 @@ void AnimatedSnackBar::build()
                                   .arg(c.blue())
                                   .arg(c.alpha()));
         connect(button, &QPushButton::clicked, this, [this] {
+            returnFocusFromBar();  // what the action opens takes it from there
             if (m_item.action->onPressed)
                 m_item.action->onPressed();
             startExit();
         });
         row->addWidget(button, 0, Qt::AlignVCenter);
+        qApp->installEventFilter(this);  // F6 from anywhere in the window
     } else if (m_item.showCloseIcon) {
         auto* close = new QToolButton(m_bar);
         close->setObjectName(QStringLiteral("snackBarClose"));
@@ -163,7 +168,48 @@ bool AnimatedSnackBar::eventFilter(QObject* watched, QEvent* event)
     // measured again once the request reaches its surface.
     if (watched == m_bar && event->type() == QEvent::LayoutRequest)
         placeAgainLater();
+    // A key passes here once for each widget it propagates to: the first is the one that took it.
+    if (event->type() == QEvent::KeyPress && m_action && watched->isWidgetType() && !m_exiting && isVisible()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* receiver = static_cast<QWidget*>(watched);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (key->key() == Qt::Key_F6 && plain && receiver->window() == window()) {
+            reachAction();
+            return true;
+        }
+        if (receiver == m_action && plain && key->key() == Qt::Key_Escape) {
+            returnFocusFromBar();
+            return true;
+        }
+        if (receiver == m_action && plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            m_action->click();
+            return true;
+        }
+    }
     return OverlayEntry::eventFilter(watched, event);
+}
+
+void AnimatedSnackBar::reachAction()
+{
+    QWidget* focus = window()->focusWidget();
+    if (focus && m_bar->isAncestorOf(focus)) {
+        returnFocusFromBar();
+        return;
+    }
+    m_focusBefore = focus;
+    m_action->setFocus(Qt::TabFocusReason);
+}
+
+void AnimatedSnackBar::returnFocusFromBar()
+{
+    QWidget* focus = window()->focusWidget();
+    if (!focus || !m_bar->isAncestorOf(focus))
+        return;
+    QWidget* back = m_focusBefore.data();
+    if (back && back->isVisible() && back->isEnabled() && back->window() == window())
+        giveFocusBack(back);
+    else
+        handFocusOnFromInside(m_bar);  // where it was went meanwhile
 }
 
 void AnimatedSnackBar::placeAgainLater()
@@ -188,6 +234,7 @@ void AnimatedSnackBar::startExit()
 {
     if (m_exiting)
         return;
+    returnFocusFromBar();
     m_exiting = true;
     if (!m_controller) {
         // Not shown yet (the work ended at once): it goes without showing, so

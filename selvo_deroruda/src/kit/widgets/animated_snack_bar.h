@@ -4,6 +4,8 @@
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
+#include <QPointer>
+
 class QPushButton;
 class QToolButton;
 
@@ -14,7 +16,9 @@ namespace selvo::ui {
 // and fades out over 200 ms, then calls its dismissal handler once. Where the
 // bottom centre holds a button of the window (a form's Save), the bar sits
 // above it instead. A bar with an action stays while the pointer is on it or
-// the focus in it (endWhenLetGo).
+// the focus in it (endWhenLetGo). F6 in its window puts the focus on the action
+// (Enter or Space presses it); F6 again or Escape gives it back to where it was,
+// and so does the press.
 class AnimatedSnackBar final : public OverlayEntry {
     Q_OBJECT
 public:
@@ -47,6 +51,10 @@ private:
     // How far above the bottom centre the bar sits to cover no button.
     [[nodiscard]] int liftOverButtons() const;
     void applyOpacity(double opacity);
+    // F6: to the action, or back from it.
+    void reachAction();
+    // The focus held in the bar goes back to where F6 took it from.
+    void returnFocusFromBar();
     // Measures and places the bar again on a later turn (once for requests that come together).
     void placeAgainLater();
 
@@ -57,6 +65,8 @@ private:
     bool m_started = false;
     bool m_dismissCalled = false;
     QWidget* m_bar = nullptr;
+    QPushButton* m_action = nullptr;
+    QPointer<QWidget> m_focusBefore;  // where F6 took the focus from
     QRect m_windowRect;
     int m_lift = 0;
     bool m_liftPlaced = false;
