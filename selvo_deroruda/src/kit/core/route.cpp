@@ -541,9 +541,8 @@ void Route::keepFocusInside(QWidget* now)
     }
     if (isCompleted() || now == this || isAncestorOf(now) || now->window() != window())
         return;
-    for (const QWidget* w = now; w && !w->isWindow(); w = w->parentWidget())
-        if (w->property("keysBesideRoutes").toBool())
-            return;  // a snack bar's action the keys went to over the route
+    if (now->property("keysBesideRoutes").toBool())
+        return;  // a snack bar's action F6 went to over the route
     OverlayHost* h = host();
     if (!h || h->topRoute() != this)
         return;

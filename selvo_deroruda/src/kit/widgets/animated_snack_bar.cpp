@@ -28,7 +28,6 @@ AnimatedSnackBar::AnimatedSnackBar(SnackBarItem item, std::function<void()> onDi
     : m_item(std::move(item)), m_onDismissed(std::move(onDismissed))
 {
     setObjectName(QStringLiteral("animatedSnackBar"));
-    setProperty("keysBesideRoutes", true);  // a route on top lets F6 put the focus on its action
     setAttribute(Qt::WA_TranslucentBackground);
     m_bar = new QWidget(this);
     m_bar->setObjectName(QStringLiteral("snackBarSurface"));
@@ -197,7 +196,10 @@ void AnimatedSnackBar::reachAction()
         return;
     }
     m_focusBefore = focus;
+    // A route on top lets this focus through (Tab from it still walks round inside it).
+    m_action->setProperty("keysBesideRoutes", true);
     m_action->setFocus(Qt::TabFocusReason);
+    m_action->setProperty("keysBesideRoutes", false);
 }
 
 void AnimatedSnackBar::returnFocusFromBar()
