@@ -111,11 +111,13 @@ protected:
             build();
         if (e->type() == QEvent::LanguageChange && m_built)
             retranslate();
-        if (e->type() == QEvent::Show && m_built)
+        if (e->type() == QEvent::Show && m_built && window()->property(kSwitched).toBool()) {
+            window()->setProperty(kSwitched, false);
             QMetaObject::invokeMethod(this, [self = QPointer<AuthView>(this)] {
                 if (self)
                     self->focusFirstField();
             }, Qt::QueuedConnection);
+        }
         return QWidget::event(e);
     }
 
@@ -236,12 +238,15 @@ private:
             m_pillText->setText(auth.tryAi());
     }
 
+    // Set on the window by the link to the other form, for the form it opens.
+    static constexpr const char* kSwitched = "selvoAuthFormSwitched";
+
     // The form shown in place of the other (its link pressed) starts at its
     // first field: the focus was on the page left, now gone or going.
     void focusFirstField()
     {
         QWidget* focus = window()->focusWidget();
-        if (focus && focus->isVisible() && focus != window())
+        if (!isVisible() || (focus && focus->isVisible() && focus != window()))
             return;  // the merchant is somewhere already
         for (QWidget* control : controlsInReadingOrder(m_column))
             if (isTextField(control)) {
@@ -254,6 +259,7 @@ private:
     {
         if (auto* bloc = AuthBloc::of(this))
             bloc->add(AuthClear{});
+        window()->setProperty(kSwitched, true);
         if (auto* navigation = Navigation::of(this))
             navigation->go(m_form == AuthForm::signup ? QStringLiteral("/auth?form=signin")
                                                       : QStringLiteral("/auth?form=signup"));
