@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <ctime>
 #include <map>
 #include <mutex>
 
@@ -26,15 +25,6 @@ using nlohmann::ordered_json;
 namespace {
 
 std::mutex g_filesMutex;  // listing, upload and delete read then write the resource
-
-std::string filesNowIso()
-{
-    const std::time_t t = std::time(nullptr);
-    const std::tm tm = standInUtcFields(t);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S.000Z", &tm);
-    return buffer;
-}
 
 std::vector<unsigned char> filesBase64Decode(const std::string& text)
 {
@@ -208,7 +198,7 @@ ordered_json storeUpload(StandInServer& server, const LoggedRequest& request, co
     ordered_json item = {{"id", path},
                          {"path", path},
                          {"size", file.data.size()},
-                         {"lastModified", filesNowIso()},
+                         {"lastModified", standInNowIso()},
                          {"contentType", contentTypeFor(path)},
                          {"base64", filesBase64Encode(file.data)}};
     server.put("__files", item);

@@ -21,15 +21,6 @@ inline std::tm standInUtcFields(std::time_t t)
     return tm;
 }
 
-// The present moment as the API writes it ("2025-01-02T03:04:05.000Z").
-inline std::string standInNowIso()
-{
-    const std::tm tm = standInUtcFields(std::time(nullptr));
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S.000Z", &tm);
-    return buffer;
-}
-
 // Milliseconds since the epoch of an ISO-8601 text (Z or an offset, local
 // texts read as UTC); nothing when it does not read.
 inline std::optional<long long> standInInstant(const std::string& text)
@@ -78,12 +69,23 @@ inline std::string standInIsoOfMs(long long msSinceEpoch)
     return buffer;
 }
 
+inline long long standInNowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The present moment as the API writes it ("2025-01-02T03:04:05.678Z").
+inline std::string standInNowIso()
+{
+    return standInIsoOfMs(standInNowMs());
+}
+
 // A write's stamp: now, or just after `previous` (a record's "updatedAt") when
 // that is later, so that each write of a record reads as its newest.
 inline std::string standInStampAfter(const std::string& previous)
 {
-    long long at =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    long long at = standInNowMs();
     if (const auto stamp = standInInstant(previous); stamp && *stamp >= at)
         at = *stamp + 1;
     return standInIsoOfMs(at);

@@ -118,11 +118,6 @@ std::vector<std::string> splitPath(const std::string& path)
     return parts;
 }
 
-std::string nowIso()
-{
-    return standInStampAfter("");
-}
-
 bool matchesFilter(const ordered_json& item, const std::string& key, const std::vector<std::string>& values)
 {
     auto it = item.find(key);
@@ -394,7 +389,7 @@ struct StandInServer::Impl {
                 if (it.key() != "id" || it.value().is_string())  // a null id keeps the generated one
                     item[it.key()] = it.value();
             }
-            const std::string now = nowIso();
+            const std::string now = standInNowIso();
             if (!item.contains("createdAt") || item["createdAt"].is_null())
                 item["createdAt"] = now;
             item["updatedAt"] = now;
@@ -949,6 +944,22 @@ bool StandInServer::update(const std::string& resource, const std::string& id, c
     if (edit(*found))
         m_impl->announce(resource, "updated", *found);
     return true;
+}
+
+std::optional<ordered_json> StandInServer::writeStamped(const std::string& resource, const std::string& id,
+                                                       const std::function<bool(ordered_json&)>& edit)
+{
+    std::optional<ordered_json> written;
+    update(resource, id, [&](ordered_json& item) {
+        const auto stamped = item.find("updatedAt");
+        const std::string previous = stamped != item.end() && stamped->is_string() ? stamped->get<std::string>() : "";
+        if (!edit(item))
+            return false;
+        item["updatedAt"] = standInStampAfter(previous);
+        written = item;
+        return true;
+    });
+    return written;
 }
 
 std::string StandInServer::freshId(const std::string& resource)

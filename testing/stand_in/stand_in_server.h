@@ -117,6 +117,12 @@ public:
     // no such item.
     bool update(const std::string& resource, const std::string& id,
                 const std::function<bool(nlohmann::ordered_json&)>& edit);
+    // A write as the platform makes it: update's, with the item stamped as its
+    // newest write ("updatedAt" just after its own) when `edit` answers true.
+    // The item as stored; nothing when there is no such item or `edit` wrote
+    // nothing (answered false, leaving it as it was).
+    std::optional<nlohmann::ordered_json> writeStamped(const std::string& resource, const std::string& id,
+                                                       const std::function<bool(nlohmann::ordered_json&)>& edit);
     // An id for a new item of the resource, as the generic create gives one.
     [[nodiscard]] std::string freshId(const std::string& resource);
     // Takes the item of that id away, as a delete from elsewhere does.

@@ -142,15 +142,20 @@ void installSessionRoutes(StandInServer& server)
         return Answer::json(200, {{"user", *user}, {"token", tokenJson(std::nullopt)}});
     });
     server.builtinRoute("PUT", "/users/auth", [s, currentUser](const LoggedRequest& request) -> std::optional<Answer> {
-        auto user = currentUser(request);
+        const auto user = currentUser(request);
         if (!user)
             return Answer::json(401, {{"message", "Unauthorized access"}});
         const ordered_json body = request.json();
-        for (const char* key : {"name", "email", "phone", "photoUrl"})
-            if (body.contains(key) && !body[key].is_null())
-                (*user)[key] = body[key];
-        s->put("users", *user);
-        return Answer::json(200, *user);
+        // Under the lock: a wallet credited meanwhile stays.
+        const auto saved = s->writeStamped("users", user->value("id", ""), [&](ordered_json& stored) {
+            for (const char* key : {"name", "email", "phone", "photoUrl"})
+                if (body.contains(key) && !body[key].is_null())
+                    stored[key] = body[key];
+            return true;
+        });
+        if (!saved)
+            return Answer::json(401, {{"message", "Unauthorized access"}});
+        return Answer::json(200, *saved);
     });
     server.builtinRoute("POST", "/users/auth/fcm-token", [currentUser](const LoggedRequest& request) -> std::optional<Answer> {
         if (!currentUser(request))

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <ctime>
 #include <regex>
 
 namespace selvo::testing {
@@ -51,15 +50,6 @@ std::string storesTrimmed(const std::string& text)
     if (first == std::string::npos)
         return {};
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-std::string storesNowIso()
-{
-    const std::time_t t = std::time(nullptr);
-    const std::tm tm = standInUtcFields(t);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S.000Z", &tm);
-    return buffer;
 }
 
 // The signed-in user of a request, asked of the server's own session call.
@@ -217,8 +207,9 @@ void installStoresRoutes(StandInServer& server)
                 store[it.key()] = it.value();
         store["userId"] = user->value("id", "");
         store["members"] = ordered_json::object();
-        store["createdAt"] = storesNowIso();
-        store["updatedAt"] = storesNowIso();
+        const std::string now = standInNowIso();
+        store["createdAt"] = now;
+        store["updatedAt"] = now;
         s->put("stores", store);
         return Answer::json(200, store);
     });
@@ -257,7 +248,7 @@ void installStoresRoutes(StandInServer& server)
             return storesInvalid(422, "The invitation token is invalid", "token");
         if (invite->value("status", "") != "pending")
             return storesInvalid(422, "This invitation is no longer pending");
-        if (invite->value("expiresAt", "") < storesNowIso())
+        if (invite->value("expiresAt", "") < standInNowIso())
             return storesInvalid(422, "This invitation has expired");
         auto store = s->find("stores", invite->value("storeId", ""));
         if (!store)
@@ -266,9 +257,9 @@ void installStoresRoutes(StandInServer& server)
         const ordered_json member = {{"userId", userId},
                                      {"name", user->value("name", user->value("email", ""))},
                                      {"role", invite->value("role", "viewer")},
-                                     {"acceptedAt", storesNowIso()},
+                                     {"acceptedAt", standInNowIso()},
                                      {"expiredAt", nullptr},
-                                     {"createdAt", storesNowIso()},
+                                     {"createdAt", standInNowIso()},
                                      {"active", true},
                                      {"metadata", ordered_json::object()},
                                      {"scopes", invite->contains("scopes") && (*invite)["scopes"].is_array()
@@ -279,7 +270,7 @@ void installStoresRoutes(StandInServer& server)
         (*store)["members"][userId] = member;
         s->put("stores", *store);
         (*invite)["status"] = "accepted";
-        (*invite)["acceptedAt"] = storesNowIso();
+        (*invite)["acceptedAt"] = standInNowIso();
         s->put("__store_invites", *invite);
         return Answer::json(200, member);
     });

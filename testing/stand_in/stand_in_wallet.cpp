@@ -52,8 +52,10 @@ void installWalletRoutes(StandInServer& server, CurrentUserOf currentUser)
         const ordered_json body = request.json();
         if (!code || !body.contains("code") || !body["code"].is_string() || body["code"] != (*code)["code"])
             return Answer::json(422, {{"errors", ordered_json::array({{{"message", "Invalid verification code"}, {"field", "code"}}})}});
-        (*user)["emailVerifiedAt"] = standInNowIso();
-        s->put("users", *user);
+        s->writeStamped("users", user->value("id", ""), [](ordered_json& stored) {
+            stored["emailVerifiedAt"] = standInNowIso();
+            return true;
+        });
         return Answer::json(200, {{"message", "Email verified"}});
     });
 
@@ -91,15 +93,17 @@ void installWalletRoutes(StandInServer& server, CurrentUserOf currentUser)
         return Answer::json(200, {{"message", "Passkey deleted"}});
     });
     server.builtinRoute("POST", "/social/unlink", [s, currentUser](const LoggedRequest& request) -> std::optional<Answer> {
-        auto user = currentUser(request);
+        const auto user = currentUser(request);
         if (!user)
             return walletUnauthorized();
         const std::string provider = request.json().value("provider", "");
-        if (!user->contains("social") || !(*user)["social"].is_object() || !(*user)["social"].contains(provider))
+        const auto unlinked = s->writeStamped("users", user->value("id", ""), [&](ordered_json& stored) {
+            const auto social = stored.find("social");
+            return social != stored.end() && social->is_object() && social->erase(provider) > 0;
+        });
+        if (!unlinked)
             return Answer::json(422, {{"errors", ordered_json::array({{{"message", "Account not linked"}, {"field", "provider"}}})}});
-        (*user)["social"].erase(provider);
-        s->put("users", *user);
-        return Answer::json(200, {{"user", *user}});
+        return Answer::json(200, {{"user", *unlinked}});
     });
 
     // Money between users: searchUser finds one user by id, email or phone
@@ -169,14 +173,11 @@ void installWalletRoutes(StandInServer& server, CurrentUserOf currentUser)
             return refuse("Sender must have at least 500 DZD left", "amount");
         // Each wallet moves under the server's lock, stamped as its user's newest write.
         const auto move = [&](const ordered_json& user, double by) {
-            ordered_json moved;
-            s->update("users", user.value("id", ""), [&](ordered_json& stored) {
-                stored["wallet"]["balance"] = std::round((balanceOf(stored) + by) * 100) / 100;
-                stored["updatedAt"] = standInStampAfter(stored.value("updatedAt", ""));
-                moved = stored;
-                return true;
-            });
-            return moved;
+            return s->writeStamped("users", user.value("id", ""), [&](ordered_json& stored) {
+                       stored["wallet"]["balance"] = std::round((balanceOf(stored) + by) * 100) / 100;
+                       return true;
+                   })
+                .value_or(user);
         };
         const ordered_json from = move(*sender, -amount);
         const ordered_json to = move(*recipient, amount);

@@ -441,5 +441,56 @@ TEST_F(StandInRecordsTest, AStudioRunIsToldAsItsClockMovesItNotAsItIsRead)
     EXPECT_EQ(hub.payloads().back()["data"]["generatedImageUrl"], server->origin() + "/__ai/generated/gS.png");
 }
 
+// The user's own writes (an e-mail confirmed, a social account unlinked, the
+// profile saved) are stamped just after the user's stamp, as its newest: what
+// the answer or the hub carries is never older than a copy the app holds.
+TEST_F(StandInRecordsTest, AUsersOwnWritesAreStampedAsItsNewest)
+{
+    const std::string ahead = "2099-01-01T00:00:00.000Z";  // later than now: the stamp follows it
+    server->put("users", {{"id", "u1"}, {"name", "Amina"}, {"email", "a@b.c"}, {"updatedAt", ahead},
+                          {"emailVerifiedAt", nullptr}, {"social", {{"google", {{"id", "g1"}}}}},
+                          {"wallet", {{"currency", "DZD"}, {"balance", 100}}}});
+    server->put("__accounts", {{"id", "a1"}, {"email", "a@b.c"}, {"password", "pw"}, {"userId", "u1"}});
+    server->put("__email_codes", {{"id", "u1"}, {"code", "c0de"}});
+    httplib::Client client("127.0.0.1", server->port());
+    const auto signin = client.Post("/api/v1/users/auth/signin", R"({"email":"a@b.c","password":"pw"})",
+                                    "application/json");
+    ASSERT_TRUE(signin);
+    const std::string token = ordered_json::parse(signin->body)["token"]["token"];
+    const httplib::Headers headers{{"Authorization", "Bearer " + token}};
+    const struct {
+        const char* what;
+        const char* method;
+        const char* path;
+        ordered_json body;
+        std::function<bool(const ordered_json&)> written;
+    } writes[] = {
+        {"e-mail confirmed", "POST", "/users/auth/verify-email/confirm", {{"code", "c0de"}},
+         [](const ordered_json& u) { return u["emailVerifiedAt"].is_string(); }},
+        {"social unlinked", "POST", "/social/unlink", {{"provider", "google"}},
+         [](const ordered_json& u) { return !u["social"].contains("google"); }},
+        {"profile saved", "PUT", "/users/auth", {{"name", "Renamed"}}, [](const ordered_json& u) { return u["name"] == "Renamed"; }},
+    };
+    std::string previous = ahead;
+    for (const auto& c : writes) {
+        SCOPED_TRACE(c.what);
+        const std::string path = std::string("/api/v1") + c.path;
+        const auto result = std::string(c.method) == "PUT" ? client.Put(path, headers, c.body.dump(), "application/json")
+                                                           : client.Post(path, headers, c.body.dump(), "application/json");
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 200) << result->body;
+        const ordered_json stored = server->item("users", "u1");
+        EXPECT_TRUE(c.written(stored)) << stored.dump();
+        EXPECT_GT(stored["updatedAt"].get<std::string>(), previous);
+        previous = stored["updatedAt"];
+    }
+    EXPECT_EQ(previous, "2099-01-01T00:00:00.003Z");
+    // Unlinking an account no longer linked writes nothing.
+    const auto again = client.Post("/api/v1/social/unlink", headers, R"({"provider":"google"})", "application/json");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 422);
+    EXPECT_EQ(server->item("users", "u1")["updatedAt"], previous);
+}
+
 }  // namespace
 }  // namespace selvo::testing

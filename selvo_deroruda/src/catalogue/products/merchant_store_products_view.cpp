@@ -1,7 +1,6 @@
 #include "selvo_deroruda/src/catalogue/products/merchant_store_products_view.h"
 
 #include "selvo/core/http_types.h"
-#include "selvo/core/model/update_body.h"
 #include "selvo/core/validation_exception.h"
 #include "selvo/stores/store_configs.h"
 #include "selvo_deroruda/i18n/strings.h"
@@ -228,10 +227,9 @@ MerchantStoreProductsView::MerchantStoreProductsView(QString storeId, std::any e
             return products_list::insertCreated(products, created, storeId);
         });
     });
-    m_followUpdated = m_calls->followUpdated([this](const ModelUpdateEvent<ProductUpdate>& event) {
-        takeChange([body = toUpdateJson(event.data), id = event.id.toStdString()](std::vector<Product>& products) {
-            return products_list::applyUpdate(products, body, id);
-        });
+    // A save's answer (and any read of a product) as the server gave it, never the body sent.
+    m_followFound = m_calls->followFound([this](const Product& found) {
+        takeChange([found](std::vector<Product>& products) { return products_list::takeFound(products, found); });
     });
     new WindowResizeWatch(this, [this] { render(); });
 }
@@ -521,16 +519,9 @@ QCoro::Task<> MerchantStoreProductsView::readProduct(std::string id)
     if (!fresh)
         co_return;
     guard->takeChange([read = std::move(*fresh), storeId = guard->m_storeId.toStdString()](std::vector<Product>& products) {
-        const auto listed = std::find_if(products.begin(), products.end(), [&](const Product& p) { return p.id == read.id; });
-        if (listed == products.end())
+        if (std::none_of(products.begin(), products.end(), [&](const Product& p) { return p.id == read.id; }))
             return products_list::insertCreated(products, read, storeId);
-        Product next = read;
-        if (!next.lor)
-            next.lor = listed->lor;  // the report comes with the list only
-        if (next == *listed)
-            return false;
-        *listed = std::move(next);
-        return true;
+        return products_list::takeFound(products, read);
     });
 }
 

@@ -114,7 +114,7 @@ private:
     bool m_selectMode = false;
     ProductsCallsRef m_calls;
     StreamSubscription m_followCreated;
-    StreamSubscription m_followUpdated;
+    StreamSubscription m_followFound;
     bool m_built = false;
     ProductListFilters m_filters;
     std::optional<products_list::PageEnvelope> m_lastResponse;

@@ -40,9 +40,9 @@ struct ProductsCalls final {
     // The copy dialog's stores: those of the signed-in user (none when no one is).
     std::function<std::optional<std::string>()> signedInUserId;
     std::function<QCoro::Task<ListResponse<Store>>(QString userId)> listStores;
-    // Products created and updated anywhere.
+    // Products created and found (a save's answer too) anywhere.
     std::function<StreamSubscription(std::function<void(const Product&)>)> followCreated;
-    std::function<StreamSubscription(std::function<void(const ModelUpdateEvent<ProductUpdate>&)>)> followUpdated;
+    std::function<StreamSubscription(std::function<void(const Product&)>)> followFound;
 };
 
 using ProductsCallsRef = std::shared_ptr<const ProductsCalls>;

@@ -3,6 +3,7 @@
 #include "selvo/core/endpoints.h"
 #include "selvo/core/model/number_sums.h"
 #include "selvo/core/model/parse.h"
+#include "selvo/core/model/stamp.h"
 #include "selvo/core/page_counts.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
@@ -59,21 +60,19 @@ bool insertCreated(std::vector<Product>& loaded, const Product& created, const s
     return true;
 }
 
-bool applyUpdate(std::vector<Product>& loaded, const Json& updateBody, const std::string& id)
+bool takeFound(std::vector<Product>& loaded, const Product& found)
 {
     bool changed = false;
     for (Product& product : loaded) {
-        if (product.id != id)
+        if (product.id != found.id || model::writtenBefore(found, product))
             continue;
-        OrderedJson merged = product.toJson().value();
-        for (const auto& [key, value] : updateBody->items())
-            merged[key] = value;
-        try {
-            product = modelFromJson<Product>(Json(std::move(merged)));
-            changed = true;
-        } catch (const std::exception&) {
-            // An update that no longer reads as a product leaves the row as it was.
-        }
+        Product next = found;
+        if (!next.lor)
+            next.lor = product.lor;
+        if (next == product)
+            continue;
+        product = std::move(next);
+        changed = true;
     }
     return changed;
 }

@@ -45,9 +45,10 @@ struct PageEnvelope {
 void appendPage(std::vector<Product>& loaded, const std::vector<Product>& page);
 // Puts a created product first when it belongs to `storeId`; false otherwise.
 bool insertCreated(std::vector<Product>& loaded, const Product& created, const std::string& storeId);
-// Lays the update body over every loaded product with `id` key by key and
-// reads it back; false when none is loaded (or none reads back).
-bool applyUpdate(std::vector<Product>& loaded, const Json& updateBody, const std::string& id);
+// Every loaded product with the found one's id becomes it (keeping its report,
+// which comes with the list only), unless it holds a later write of it (a late
+// answer or read); false when none changed.
+bool takeFound(std::vector<Product>& loaded, const Product& found);
 bool removeById(std::vector<Product>& loaded, const std::string& id);
 
 // How the displayed rows reach the target rows.

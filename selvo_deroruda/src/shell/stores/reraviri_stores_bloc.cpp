@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <utility>
 
 namespace selvo::ui {
@@ -99,6 +100,34 @@ std::optional<DateTime> updatedAtOf(const Json& data)
 {
     const Json stamp = data["updatedAt"];
     return stamp.isString() ? DateTime::tryParse(stamp->get<std::string>()) : std::nullopt;
+}
+
+// The methods with one write: an added method goes first, a saved one
+// replaces its copy unless that holds a later write, a removed one leaves.
+// False when the write is of another store's method.
+template <class MethodWrite>
+bool applyMethodWrite(std::vector<ShippingMethod>& methods, const MethodWrite& write, const std::string& storeId)
+{
+    const auto saved = [&](const ShippingMethod& method, bool added) {
+        if (!method.storeId.empty() && !storeId.empty() && method.storeId != storeId)
+            return false;
+        const auto held = std::find_if(methods.begin(), methods.end(), [&](const ShippingMethod& m) { return m.id == method.id; });
+        if (held != methods.end())
+            *held = model::newerOf(*held, method);  // a late answer leaves a later one
+        else if (added)
+            methods.insert(methods.begin(), method);
+        return true;
+    };
+    return std::visit(selvo::Overloaded{
+                          [&](const ev::AddShippingMethod& added) { return saved(added.shippingMethod, true); },
+                          [&](const ev::EditShippingMethod& edited) { return saved(edited.shippingMethod, false); },
+                          [&](const ev::RemoveShippingMethod& removed) {
+                              const std::string id = removed.id.toStdString();
+                              std::erase_if(methods, [&](const ShippingMethod& method) { return method.id == id; });
+                              return true;
+                          },
+                      },
+                      write);
 }
 
 }  // namespace
@@ -249,29 +278,15 @@ QCoro::Task<> ReraviriStoresBloc::handle(ReraviriStoresEvent event)
                 return selvo::handledNow();
             },
             [this](ev::AddShippingMethod& added) {
-                std::vector<ShippingMethod> methods{added.shippingMethod};
-                if (m_state.shippingMethods)
-                    methods.insert(methods.end(), m_state.shippingMethods->begin(), m_state.shippingMethods->end());
-                emitState(m_state.copyWith({.shippingMethods = std::move(methods)}));
+                onMethodWrite(added);
                 return selvo::handledNow();
             },
             [this](ev::EditShippingMethod& edited) {
-                if (!m_state.shippingMethods)
-                    return selvo::handledNow();
-                auto methods = *m_state.shippingMethods;
-                for (auto& method : methods)
-                    if (method.id == edited.shippingMethod.id)
-                        method = model::newerOf(method, edited.shippingMethod);  // a late answer leaves a later one
-                emitState(m_state.copyWith({.shippingMethods = std::move(methods)}));
+                onMethodWrite(edited);
                 return selvo::handledNow();
             },
             [this](ev::RemoveShippingMethod& removed) {
-                if (!m_state.shippingMethods)
-                    return selvo::handledNow();
-                auto methods = *m_state.shippingMethods;
-                const std::string id = removed.id.toStdString();
-                std::erase_if(methods, [&](const ShippingMethod& method) { return method.id == id; });
-                emitState(m_state.copyWith({.shippingMethods = std::move(methods)}));
+                onMethodWrite(removed);
                 return selvo::handledNow();
             },
             [this](ev::HandleRealtimeEvent& realtime) {
@@ -403,6 +418,7 @@ QCoro::Task<> ReraviriStoresBloc::onFind(QString storeId)
     const ScopedRequest request = m_finding.start();
     const StoresCallsRef calls = m_calls;
     m_findingId = id;
+    m_methodWrites.clear();
     const auto stillWanted = [&] { return request && !showsAnotherStore(id); };
 
     emitState(m_state.copyWith({.status = ReraviriStoresStatus::initial, .summary = std::nullopt}));
@@ -429,10 +445,14 @@ QCoro::Task<> ReraviriStoresBloc::onFind(QString storeId)
                 if (!fetched || setsOf(id) != setsAtStart)
                     if (const Store* entry = m_state.storeById(id))
                         store = *entry;
+                // A method saved or removed while the list came may be missing from it.
+                std::vector<ShippingMethod> listed = methods.data;
+                for (const MethodWrite& write : m_methodWrites)
+                    applyMethodWrite(listed, write, store->id);
                 emitState(m_state.copyWith({.status = ReraviriStoresStatus::found,
                                             .stores = replaced(m_state.stores, *store, fetched),
                                             .store = *store,
-                                            .shippingMethods = methods.data,
+                                            .shippingMethods = std::move(listed),
                                             .error = std::nullopt,
                                             .errorMessage = std::nullopt}));
             }
@@ -440,8 +460,10 @@ QCoro::Task<> ReraviriStoresBloc::onFind(QString storeId)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (request)
+    if (request) {
         m_findingId.clear();
+        m_methodWrites.clear();
+    }
     if (request.overtaken() || (request && showsAnotherStore(id))) {
         // Whoever awaits this find (a screen opened first, looking its store up)
         // reads the state once the later find has ended.
@@ -563,6 +585,19 @@ QCoro::Task<> ReraviriStoresBloc::onRefreshCurrentStore()
     emitState(m_state.copyWith({.status = ReraviriStoresStatus::loadError,
                                 .error = validationOf(failure),
                                 .errorMessage = failureMessage(failure, kRefreshFailed)}));
+}
+
+void ReraviriStoresBloc::onMethodWrite(const MethodWrite& write)
+{
+    if (!m_findingId.empty())
+        m_methodWrites.push_back(write);
+    const bool added = std::holds_alternative<ev::AddShippingMethod>(write);
+    if (!m_state.shippingMethods && !added)
+        return;
+    auto methods = m_state.shippingMethods.value_or(std::vector<ShippingMethod>{});
+    const std::string storeId = m_state.store ? m_state.store->id : std::string();
+    if (applyMethodWrite(methods, write, storeId))
+        emitState(m_state.copyWith({.shippingMethods = std::move(methods)}));
 }
 
 void ReraviriStoresBloc::onHandleRealtimeEvent(const QString& storeId, const RealtimeCrudEvent& event)

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace selvo {
@@ -76,6 +77,9 @@ private:
     QCoro::Task<> onRefresh(QString storeId);
     QCoro::Task<> onRefreshCurrentStore();
     void onHandleRealtimeEvent(const QString& storeId, const RealtimeCrudEvent& event);
+    using MethodWrite = std::variant<reraviri_stores_event::AddShippingMethod, reraviri_stores_event::EditShippingMethod,
+                                     reraviri_stores_event::RemoveShippingMethod>;
+    void onMethodWrite(const MethodWrite& write);
     QCoro::Task<> onCreate(StoreCreate store);
     QCoro::Task<> onUpdate(QString storeId, StoreUpdate update);
 
@@ -105,6 +109,9 @@ private:
     std::vector<std::unique_ptr<StreamSubscription>> m_subscriptions;
     RequestScope m_finding;
     std::string m_findingId;  // the store of the latest find while it runs
+    // The shipping method writes told while that find runs: laid over the
+    // methods it lists, which may have been read before them.
+    std::vector<MethodWrite> m_methodWrites;
     // Copies set per store (write answers, realtime updates): a read that one
     // landed during is older than it, or may be.
     std::map<std::string, quint64> m_sets;

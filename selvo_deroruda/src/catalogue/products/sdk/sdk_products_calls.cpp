@@ -33,8 +33,8 @@ ProductsCallsRef sdkProductsCalls()
     calls->followCreated = [](std::function<void(const Product&)> created) {
         return sv.products.modelCreateStream().listen(std::move(created));
     };
-    calls->followUpdated = [](std::function<void(const ModelUpdateEvent<ProductUpdate>&)> updated) {
-        return sv.products.modelUpdateStream().listen(std::move(updated));
+    calls->followFound = [](std::function<void(const Product&)> found) {
+        return sv.products.modelFindStream().listen(std::move(found));
     };
     return calls;
 }

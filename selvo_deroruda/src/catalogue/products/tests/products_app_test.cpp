@@ -584,6 +584,47 @@ TEST_F(AppFixture, ProductsWrittenElsewhereReachTheRows)
     EXPECT_TRUE(server->requests("GET", "/products/" + ids[7]).empty());
 }
 
+// Two saves of a product: the earlier one's answer, landing last, leaves the
+// row with the later one's values (as the server has it), not even for the
+// moment before the row is read again.
+TEST_F(AppFixture, ProductsAnEarlierSavesAnswerLandingLastLeavesTheLaterValues)
+{
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(hasProduct(view, "p24"));
+    const ordered_json was = server->item("products", "p24");
+    const auto restore = qScopeGuard([&] { server->put("products", was); });
+    const auto nameOf = [&] {
+        for (const Product& p : *view->products())
+            if (p.id == "p24")
+                return p.name;
+        return std::string();
+    };
+    ordered_json earlier = was;
+    earlier["name"] = "Earlier";
+    earlier["updatedAt"] = DateTime::parse(was["updatedAt"].get<std::string>()).addMicroseconds(1000).toIso8601();
+    selvo::testing::AnswerGate saveGate;
+    selvo::testing::Answer held = selvo::testing::Answer::json(200, earlier);
+    held.held = saveGate.held();
+    server->script("PUT", "/products/p24", held, 1);
+    // The reads after each save's notice wait, so the row shows what the answers left.
+    selvo::testing::AnswerGate readGate;
+    server->route("GET", "/products/p24", readGate.holdThenPass());
+    const auto rename = [](const char* name) {
+        ProductUpdate update;
+        update.name = name;
+        return sv.products.update(std::move(update), QStringLiteral("p24"));
+    };
+    auto first = rename("Earlier");
+    ASSERT_TRUE(waitUntil([] { return !server->requests("PUT", "/products/p24").empty(); }));
+    selvo::testing::runTask(rename("Later"));
+    EXPECT_EQ(nameOf(), "Later");
+    saveGate.open();
+    selvo::testing::runTask(std::move(first));
+    EXPECT_EQ(nameOf(), "Later");
+    EXPECT_EQ(server->item("products", "p24")["name"], "Later");
+}
+
 // A read again that fails leaves the rows as they were under the kit's line
 // that says so, why, and offers Retry; a read that succeeds takes it away.
 TEST_F(AppFixture, ProductsAFailedReadAgainStandsOverTheRows)

@@ -155,15 +155,31 @@ TEST(ProductsListRulesTest, MergingPagesAndNotifications)
     EXPECT_TRUE(insertCreated(loaded, productOf("n"), "s1"));
     EXPECT_EQ(idsOf(loaded).front(), "n");
 
-    const Json body = Json::parse(R"({"storeId":"s1","status":"unlisted","sku":null})");
-    loaded[2] = productOf("b", R"("sku":"OLD","status":"published")");
-    EXPECT_TRUE(applyUpdate(loaded, body, "b"));
-    EXPECT_EQ(loaded[2].status, ProductStatus::unlisted);
-    EXPECT_FALSE(loaded[2].sku);
-    EXPECT_EQ(loaded[2].name, "Product b");
-    EXPECT_FALSE(applyUpdate(loaded, body, "missing"));
-    EXPECT_FALSE(applyUpdate(loaded, Json::parse(R"({"price":"not a number"})"), "c"));
-    EXPECT_EQ(loaded[3].price, Number(100));
+    // A found copy replaces the row unless the row holds a later write; the row's report stays.
+    loaded[2] = productOf("b", R"("updatedAt":"2024-07-01T10:00:02.000Z","name":"Held")");
+    loaded[2].lor = LiteOrdersReport{.totalOrders = 3};
+    const struct {
+        const char* name;
+        const char* updatedAt;  // empty: unstamped
+        const char* shown;
+        bool changed;
+    } founds[] = {
+        {"Earlier", "2024-07-01T10:00:01.000Z", "Held", false},
+        {"Same", "2024-07-01T10:00:02.000Z", "Same", true},
+        {"Later", "2024-07-01T10:00:03.000Z", "Later", true},
+        {"Unstamped", "", "Unstamped", true},
+    };
+    for (const auto& c : founds) {
+        std::vector<Product> rows = loaded;
+        Product found = productOf("b", std::string(R"("name":")") + c.name + '"');
+        found.updatedAt = *c.updatedAt ? DateTime::parse(c.updatedAt) : DateTime();
+        EXPECT_EQ(takeFound(rows, found), c.changed) << c.name;
+        EXPECT_EQ(rows[2].name, c.shown) << c.name;
+        EXPECT_EQ(rows[2].lor ? rows[2].lor->totalOrders : 0, 3) << c.name;
+        EXPECT_EQ(rows[3].name, "Product c") << c.name;
+    }
+    EXPECT_FALSE(takeFound(loaded, productOf("missing")));
+    EXPECT_FALSE(takeFound(loaded, loaded[3]));
 
     EXPECT_TRUE(removeById(loaded, "d"));
     EXPECT_FALSE(removeById(loaded, "d"));

@@ -319,6 +319,55 @@ TEST_F(StoresBlocTest, AFindFromTheListKeepsACopyThatLandedMeanwhile)
     EXPECT_EQ(bloc->state().storeById("s2")->name, "Renamed meanwhile");
 }
 
+// Shipping methods saved or removed while a find's list of them is on its way
+// (read before those writes): the found state keeps the writes, whether the
+// holder had the store's methods before or not.
+TEST_F(StoresBlocTest, MethodsWrittenWhileAFindListsThemStayWritten)
+{
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "found again after a reload" : "first find");
+        loadDemo();
+        if (again) {
+            runAndSettle(ev::Find{QStringLiteral("s1")});
+            run(ev::Reload{});
+            ASSERT_TRUE(bloc->state().shippingMethods);
+        }
+        ordered_json before = ordered_json::array();
+        for (const auto& method : server().items("shipping_methods"))
+            if (method.value("storeId", "") == "s1")
+                before.push_back(method);
+        ASSERT_EQ(before.size(), 2u);
+        selvo::testing::AnswerGate gate;
+        Answer held = Answer::json(200, {{"data", before}, {"meta", ordered_json::object()}});
+        held.held = gate.held();
+        server().script("GET", "/shipping_methods", held, 1);
+        auto find = bloc->run(ev::Find{QStringLiteral("s1")});
+        ASSERT_TRUE(selvo::testing::waitUntil([] { return !server().requests("GET", "/shipping_methods").empty(); }, 8000));
+
+        ShippingMethodUpdate rename;
+        rename.name = "Renamed meanwhile";
+        const ShippingMethod saved = runTask(sv.shippingMethods.update(std::move(rename), QStringLiteral("sm1")));
+        run(ev::EditShippingMethod{saved});
+        ShippingMethod created = parseModel<ShippingMethod>(before[0].dump());
+        created.id = "sm-new";
+        created.name = "Made meanwhile";
+        run(ev::AddShippingMethod{created});
+        run(ev::RemoveShippingMethod{QStringLiteral("sm2")});
+        gate.open();
+        runTask(std::move(find));
+
+        ASSERT_EQ(bloc->state().status, Status::found);
+        ASSERT_TRUE(bloc->state().shippingMethods);
+        std::vector<std::string> shown;
+        for (const ShippingMethod& method : *bloc->state().shippingMethods)
+            shown.push_back(method.id + " " + method.name);
+        EXPECT_EQ(shown, (std::vector<std::string>{"sm-new Made meanwhile", "sm1 Renamed meanwhile"}));
+        StoresTestEnv::reset();
+        StoresTestEnv::signInDemo();
+        bloc = std::make_unique<ReraviriStoresBloc>();
+    }
+}
+
 // A store's pages left quickly, s1 → s11 → s1, while the platform is slow to
 // answer for s11: the store of the page shown ends current with its own
 // shipping methods, whichever answer comes last.
