@@ -273,15 +273,20 @@ QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> 
 void closeThenOpenOnCurrentStore(QWidget* panel, QWidget* opener, StoreAction open)
 {
     QPointer<QWidget> caller(opener);
+    auto openNext = [caller, open = std::move(open)] {
+        QTimer::singleShot(0, caller, [caller, open] {
+            if (!caller)
+                return;
+            ReraviriStoresBloc* holder = ReraviriStoresBloc::of(caller);
+            if (holder && holder->state().store)
+                open(caller, *holder->state().store);
+        });
+    };
+    // The panel's typed edits are asked about first; Cancel keeps it and opens nothing.
     if (Route* route = Route::of(panel))
-        route->dismiss();
-    QTimer::singleShot(0, caller, [caller, open = std::move(open)] {
-        if (!caller)
-            return;
-        ReraviriStoresBloc* holder = ReraviriStoresBloc::of(caller);
-        if (holder && holder->state().store)
-            open(caller, *holder->state().store);
-    });
+        route->requestDismiss(std::move(openNext));
+    else
+        openNext();
 }
 
 }  // namespace selvo::ui::integrations

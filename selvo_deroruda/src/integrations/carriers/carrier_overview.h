@@ -94,8 +94,9 @@ void finishSettingsSave(QWidget* panel, QWidget* opener, const Store& stored, co
 QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> save, QPointer<QWidget> opener,
                                   Store store, IntegrationsEdit edit, Wording saved, QString courier);
 
-// Closes the route of `panel`, then (next turn, while `opener` lives) runs
-// `open` on the opener with the holder's current store.
+// Closes the route of `panel` as the merchant's way out (a panel with edits
+// asks first), then (next turn, while `opener` lives) runs `open` on the
+// opener with the holder's current store; nothing when the merchant stays.
 void closeThenOpenOnCurrentStore(QWidget* panel, QWidget* opener, StoreAction open);
 
 }  // namespace selvo::ui::integrations

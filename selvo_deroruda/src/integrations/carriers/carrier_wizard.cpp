@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
@@ -197,6 +198,13 @@ CarrierWizardFrame::CarrierWizardFrame(const QString& name, QWidget* parent) : Q
     connect(m_leading, &QPushButton::clicked, this, &CarrierWizardFrame::leadingPressed);
     connect(m_main, &QPushButton::clicked, this, &CarrierWizardFrame::mainPressed);
     m_slideAnimation = nullptr;
+    m_edits = new TypedFieldEdits(this);
+    askBeforeLeavingEdits(this, [this] { return hasEdits(); });
+}
+
+bool CarrierWizardFrame::hasEdits() const
+{
+    return m_edits->any();
 }
 
 void CarrierWizardFrame::setHead(const WizardStepHead& head, int index, int count)
@@ -250,6 +258,7 @@ void CarrierWizardFrame::setBody(QWidget* body, int direction)
     m_body = body;
     m_holderLayout->addWidget(body);
     body->show();
+    m_edits->watch(this);  // the kept fields too, from the first step on
     for (QWidget* kept : body->findChildren<QWidget*>())
         if (kept->property(kKeepProperty).toBool())
             kept->show();

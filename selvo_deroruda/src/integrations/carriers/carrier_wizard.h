@@ -4,7 +4,8 @@
 // subtitle, "n/3" pill, a progress line of three segments), the step body in a
 // scroll area that slides and fades over 280 ms when it changes, and the footer
 // bar with a leading text button and the step's main button. Enter presses the
-// main button while it is enabled.
+// main button while it is enabled. Escape, the panel's barrier or Close ask
+// before they drop what the merchant typed on any step so far.
 
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/wording.h"
@@ -28,6 +29,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcCarrierSetup)
 namespace selvo::ui {
 class Animation;
 class BusyButton;
+class TypedFieldEdits;
 }  // namespace selvo::ui
 
 namespace selvo::ui::integrations {
@@ -87,6 +89,8 @@ public:
     [[nodiscard]] QPushButton* leadingButton() const { return m_leading; }
     [[nodiscard]] BusyButton* mainButton() const { return m_main; }
     [[nodiscard]] QWidget* body() const { return m_body; }
+    // A field of any step so far that the merchant changed.
+    [[nodiscard]] bool hasEdits() const;
 
 signals:
     void leadingPressed();
@@ -118,6 +122,7 @@ private:
     Animation* m_slideAnimation;
     QPushButton* m_leading;
     BusyButton* m_main;
+    TypedFieldEdits* m_edits;
 };
 
 // A choice tile of the wizards: the icon in its accent on a tint, title,

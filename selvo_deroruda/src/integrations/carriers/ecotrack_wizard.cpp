@@ -460,7 +460,7 @@ private:
     {
         if (step() == EcotrackStep::company) {
             if (Route* route = Route::of(this))
-                route->dismiss();
+                route->requestDismiss();
             return;
         }
         if (carrierLoginStep()) {

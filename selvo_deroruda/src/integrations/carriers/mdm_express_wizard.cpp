@@ -149,7 +149,7 @@ private:
     {
         if (m_step == 0) {
             if (Route* route = Route::of(this))
-                route->dismiss();
+                route->requestDismiss();
             return;
         }
         if (m_step == 1 && m_path == MdmPath::mdmLogin) {

@@ -311,7 +311,7 @@ private:
     {
         if (m_index == 0) {
             if (Route* route = Route::of(this))
-                route->dismiss();
+                route->requestDismiss();
             return;
         }
         m_direction = -1;

@@ -6,6 +6,8 @@
 #include "selvo_deroruda/src/integrations/clarity/clarity_forms.h"
 #include "selvo_deroruda/src/integrations/dispatcher/dispatcher_integration_card.h"
 #include "selvo_deroruda/src/integrations/forms/ai_integration_dialog_content.h"
+#include "selvo_deroruda/src/integrations/forms/custom_fields_dialog_content.h"
+#include "selvo_deroruda/src/integrations/forms/payment_methods_dialog_content.h"
 #include "selvo_deroruda/src/integrations/tests/integrations_app_fixture.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_dialogs.h"
 
@@ -25,19 +27,38 @@ bool noQuestion()
     return !questionButton("confirmAccept");
 }
 
-// The line the keys type in; the window active and the focus in it, as a
+// The control the keys go to; the window active and the focus in it, as a
 // merchant's click would leave them.
-QLineEdit* focusedLine(const QString& name)
+QWidget* focusedField(const QString& name)
 {
-    auto* line = waitShown<QLineEdit>(name);
-    if (!line)
+    QWidget* field = waitShown<QWidget>(name);
+    if (!field)
         return nullptr;
     // In place, as the merchant sees it before typing.
-    waitUntil([line] { return Route::of(line) && Route::of(line)->transition() >= 1.0; });
+    waitUntil([field] { return Route::of(field) && Route::of(field)->transition() >= 1.0; });
     win()->activateWindow();
-    line->setFocus(Qt::MouseFocusReason);
-    waitUntil([line] { return QApplication::focusWidget() == line; });
-    return line;
+    field->setFocus(Qt::MouseFocusReason);
+    waitUntil([field] { return QApplication::focusWidget() == field; });
+    return field;
+}
+
+// The merchant's edit of the control: a letter typed in a line, Space on a switch.
+void editByKeys(QWidget* field)
+{
+    if (qobject_cast<QLineEdit*>(field))
+        QTest::keyClicks(field, QStringLiteral("X"));
+    else
+        QTest::keyClick(field, Qt::Key_Space);
+}
+
+// What the control holds.
+QVariant held(const QWidget* field)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(field))
+        return line->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(field))
+        return button->isChecked();
+    return {};
 }
 
 TEST_F(IntegrationsApp, AnEditedPanelAsksBeforeEscapeClosesItAndItsSaveDoesNot)
@@ -45,9 +66,9 @@ TEST_F(IntegrationsApp, AnEditedPanelAsksBeforeEscapeClosesItAndItsSaveDoesNot)
     const struct Case {
         const char* name;
         std::function<void()> open;
-        QString field;  // the line the edit is typed in
-        std::function<void()> unlock;  // what makes the line take keys, when it is off at first
-        std::function<void()> edit;  // beyond the typed letter, when the save needs more
+        QString field;  // the line the edit is typed in, or the switch it flips
+        std::function<void()> unlock;  // what makes the field take keys, when it is off at first
+        std::function<void()> edit;  // beyond the typed key, when the save needs more
         std::function<void()> save;
     } cases[] = {
         {"Meta pixel entry",
@@ -79,6 +100,24 @@ TEST_F(IntegrationsApp, AnEditedPanelAsksBeforeEscapeClosesItAndItsSaveDoesNot)
         {"Ecotrack settings",
          [] { integrations::showEcotrackSettingsPanel(win(), *stores().state().store, integrations::sdkCarrierCalls()); },
          QStringLiteral("ecotrackToken"), nullptr, nullptr, [] { click(shown(QStringLiteral("ecotrackSettingsSave"))); }},
+        {"Ecotrack wizard",
+         [] { integrations::showEcotrackSetupWizard(win(), *stores().state().store, integrations::sdkCarrierCalls()); },
+         QStringLiteral("ecotrackWizardBaseUrl"), nullptr,
+         [] { shown<QLineEdit>(QStringLiteral("ecotrackWizardBaseUrl"))->setText(QStringLiteral("https://x.example.dz")); },
+         [] {
+             click(shown(QStringLiteral("ecotrackWizardMain")));
+             click(waitShown(QStringLiteral("ecotrackAuthToken")));
+             click(shown(QStringLiteral("ecotrackWizardMain")));
+             waitShown<QLineEdit>(QStringLiteral("ecotrackWizardToken"))->setText(QString(60, QLatin1Char('t')));
+             click(shown(QStringLiteral("ecotrackWizardMain")));
+         }},
+        {"custom fields", [] { integrations::showCustomFieldsSettingsPanel(win(), *stores().state().store); },
+         QStringLiteral("customFieldsActive"), nullptr, nullptr, [] { click(shown(QStringLiteral("customFieldsSave"))); }},
+        {"payment methods",
+         [] { integrations::showPaymentSettingsPanel(win(), *stores().state().store, integrations::sdkIntegrationsCalls()); },
+         QStringLiteral("paymentActive"), nullptr, nullptr, [] { click(shown(QStringLiteral("paymentSave"))); }},
+        {"dispatcher", [] { integrations::showDispatcherPanel(win(), *stores().state().store); },
+         QStringLiteral("dispatcherActive"), nullptr, nullptr, [] { click(shown(QStringLiteral("dispatcherSave"))); }},
     };
     openHub();
     for (const Case& c : cases) {
@@ -87,7 +126,7 @@ TEST_F(IntegrationsApp, AnEditedPanelAsksBeforeEscapeClosesItAndItsSaveDoesNot)
         dismissRoutes();
         // Opened and left alone, Escape closes it unasked.
         c.open();
-        QPointer<QLineEdit> line = waitShown<QLineEdit>(c.field);
+        QPointer<QWidget> line = waitShown<QWidget>(c.field);
         ASSERT_TRUE(line);
         win()->activateWindow();
         ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() && Route::of(QApplication::focusWidget()) == Route::of(line); }));
@@ -99,16 +138,16 @@ TEST_F(IntegrationsApp, AnEditedPanelAsksBeforeEscapeClosesItAndItsSaveDoesNot)
         c.open();
         if (c.unlock)
             c.unlock();
-        line = focusedLine(c.field);
+        line = focusedField(c.field);
         ASSERT_TRUE(line);
-        QTest::keyClicks(line, QStringLiteral("X"));
-        const QString typed = line->text();
+        editByKeys(line);
+        const QVariant typed = held(line);
         QTest::keyClick(line, Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([] { return !noQuestion(); }, 8000)) << "Escape closed an edited panel unasked";
         click(questionButton("confirmCancel"));
         ASSERT_TRUE(waitUntil([&] { return noQuestion() && line && !Route::of(line)->isAskingToDismiss(); }, 8000));
         ASSERT_TRUE(line && line->isVisible());
-        EXPECT_EQ(line->text(), typed);
+        EXPECT_EQ(held(line), typed);
         EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == line; }))
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
 
@@ -122,9 +161,9 @@ TEST_F(IntegrationsApp, AnEditedPanelAsksBeforeEscapeClosesItAndItsSaveDoesNot)
         c.open();
         if (c.unlock)
             c.unlock();
-        line = focusedLine(c.field);
+        line = focusedField(c.field);
         ASSERT_TRUE(line);
-        QTest::keyClicks(line, QStringLiteral("X"));
+        editByKeys(line);
         if (c.edit)
             c.edit();
         c.save();

@@ -578,19 +578,27 @@ void Route::dismiss()
     finish(std::nullopt);
 }
 
-void Route::requestDismiss()
+void Route::requestDismiss(std::function<void()> gone)
 {
-    if (isCompleted() || m_askingToDismiss)
+    if (isCompleted())
         return;
+    if (m_askingToDismiss) {
+        // Nothing open above: the question was answered, its end is on its way.
+        if (host() && host()->topRoute() == this)
+            m_dismissAgain = std::move(gone);
+        return;
+    }
     std::erase_if(m_dismissChecks, [this](const OwnedCheck& c) { return !c.owner || !isAncestorOf(c.owner); });
     if (m_dismissChecks.empty()) {
         dismiss();
+        if (gone)
+            gone();
         return;
     }
-    askThenDismiss();
+    askThenDismiss(std::move(gone));
 }
 
-QCoro::Task<> Route::askThenDismiss()
+QCoro::Task<> Route::askThenDismiss(std::function<void()> gone)
 {
     QPointer<Route> self(this);
     // Cancel leaves the focus where the merchant had it, whatever the question gave it back to
@@ -599,6 +607,7 @@ QCoro::Task<> Route::askThenDismiss()
     if (!focus || focus == this || !isAncestorOf(focus))
         focus = m_focusInside;
     m_askingToDismiss = true;
+    m_dismissAgain.reset();
     bool leave = true;
     const std::vector<OwnedCheck> checks = m_dismissChecks;
     for (const OwnedCheck& c : checks) {
@@ -612,13 +621,20 @@ QCoro::Task<> Route::askThenDismiss()
     if (!self)
         co_return;
     m_askingToDismiss = false;
+    std::optional<std::function<void()>> again = std::exchange(m_dismissAgain, std::nullopt);
     if (isCompleted())
         co_return;
     if (leave) {
         dismiss();
-    } else if (focus && focus != this && isAncestorOf(focus) && focus->isVisible() && focus->isEnabled()) {
-        giveFocusBack(focus);
+        for (std::function<void()>* then : {&gone, again ? &*again : nullptr})
+            if (then && *then)
+                (*then)();
+        co_return;
     }
+    if (focus && focus != this && isAncestorOf(focus) && focus->isVisible() && focus->isEnabled())
+        giveFocusBack(focus);
+    if (again)
+        requestDismiss(std::move(*again));
 }
 
 void Route::setDismissCheck(QWidget* owner, DismissCheck check)

@@ -109,9 +109,11 @@ public:
     // Ends the route with nothing.
     void dismiss();
     // The merchant's way out (Escape, the barrier, a close chip, Cancel): asks
-    // the route's leave checks first and dismisses only when they all let it go.
-    // The program's own close (after a save) calls close or dismiss instead.
-    void requestDismiss();
+    // the route's leave checks first and dismisses only when they all let it go,
+    // then runs `gone`. The program's own close (after a save) calls close or
+    // dismiss instead. One that comes while the question is answered but not
+    // yet told (its Cancel, then Escape at once) asks again after it.
+    void requestDismiss(std::function<void()> gone = {});
     // Asked by requestDismiss while `owner` stands inside the route: true lets
     // the route go. Goes with `owner`; an empty check removes it.
     using DismissCheck = std::function<QCoro::Task<bool>()>;
@@ -193,13 +195,14 @@ private:
     QPointer<QWidget> m_opener;       // takes the focus back on close, when it still can
     QPointer<QWidget> m_focusBefore;  // else the focus from before the route opened
     std::function<void()> m_escapeHandler;
-    QCoro::Task<> askThenDismiss();
+    QCoro::Task<> askThenDismiss(std::function<void()> gone);
     struct OwnedCheck {
         QPointer<QWidget> owner;
         DismissCheck check;
     };
     std::vector<OwnedCheck> m_dismissChecks;
     bool m_askingToDismiss = false;
+    std::optional<std::function<void()>> m_dismissAgain;  // a request after the answer, with its `gone`
     QPointer<QWidget> m_focusInside;  // the last control inside that held the focus
     std::vector<QPointer<QWidget>> m_working;
     Animation* m_transition = nullptr;

@@ -5,7 +5,10 @@
 #include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -157,6 +160,104 @@ TEST_F(LeaveQuestionTest, aSaveOrTheProgramClosesAnEditedRouteWithoutAsking)
         }));
         EXPECT_EQ(questionButton("confirmAccept"), nullptr);
     }
+}
+
+// The question's end reaches the route a turn after its Cancel: an Escape
+// typed at once asks again, one question at a time.
+TEST_F(LeaveQuestionTest, anEscapeRightAfterTheQuestionEndsAsksAgain)
+{
+    for (const bool cancelByEscape : {false, true}) {
+        SCOPED_TRACE(cancelByEscape ? "Escape on the question" : "its Cancel");
+        TearDown();
+        SetUp();
+        QPointer<Route> route = openSidePanel();
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(field, QStringLiteral(" typed"));
+        QTest::keyClick(field, Qt::Key_Escape);
+        advance(300);
+        ASSERT_NE(questionButton("confirmCancel"), nullptr);
+        if (cancelByEscape)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            click(questionButton("confirmCancel"));
+        ASSERT_EQ(QApplication::focusWidget(), field.data()) << "the focus is back in the panel at once";
+        QTest::keyClick(field, Qt::Key_Escape);
+        ASSERT_TRUE(selvo::testing::waitUntil([&] {
+            advance(100);
+            return questionButton("confirmAccept") != nullptr;
+        })) << "the second Escape was dropped";
+        const auto questions = [this] {
+            int open = 0;
+            for (const Route* r : window->findChildren<Route*>())
+                open += !r->isCompleted() && r->findChild<QPushButton*>(QStringLiteral("confirmAccept"));
+            return open;
+        };
+        EXPECT_EQ(questions(), 1);
+        click(questionButton("confirmAccept"));
+        EXPECT_TRUE(selvo::testing::waitUntil([&] {
+            advance(100);
+            return !route || route->isCompleted();
+        }));
+        EXPECT_EQ(questions(), 0);
+    }
+}
+
+// A wizard's fields come step by step: each counts from its first watch, and
+// only what the merchant changed in it, while it differs.
+TEST_F(LeaveQuestionTest, typedFieldEditsCountOnlyWhatTheMerchantChanged)
+{
+    QWidget form;
+    auto* line = new QLineEdit(QStringLiteral("host"), &form);
+    auto* box = new QCheckBox(&form);
+    auto* choice = new QComboBox(&form);
+    choice->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    auto* text = new QPlainTextEdit(&form);
+    form.show();
+    TypedFieldEdits edits;
+    edits.watch(&form);
+    EXPECT_FALSE(edits.any());
+
+    // What the program fills in is no edit.
+    line->setText(QStringLiteral("filled"));
+    box->setChecked(true);
+    choice->setCurrentIndex(1);
+    text->setPlainText(QStringLiteral("{}"));
+    EXPECT_FALSE(edits.any());
+    line->setText(QStringLiteral("host"));
+    box->setChecked(false);
+    choice->setCurrentIndex(0);
+    text->clear();
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::function<void()> undo;
+    } cases[] = {
+        {"typed in a line", [&] { QTest::keyClicks(line, QStringLiteral("x")); },
+         [&] { QTest::keyClick(line, Qt::Key_Backspace); }},
+        {"ticked", [&] { click(box); }, [&] { click(box); }},
+        {"chosen", [&] { choice->setFocus(); QTest::keyClick(choice, Qt::Key_Down); },
+         [&] { QTest::keyClick(choice, Qt::Key_Up); }},
+        {"typed in a text box", [&] { text->setFocus(); QTest::keyClicks(text, QStringLiteral("x")); },
+         [&] { QTest::keyClick(text, Qt::Key_Backspace); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_TRUE(edits.any());
+        c.undo();
+        EXPECT_FALSE(edits.any()) << "back to what it held";
+    }
+
+    // A field of a later step counts from its first watch, and still once hidden.
+    auto* later = new QLineEdit(QStringLiteral("seeded"), &form);
+    later->show();
+    edits.watch(&form);
+    EXPECT_FALSE(edits.any());
+    QTest::keyClicks(later, QStringLiteral("x"));
+    later->hide();
+    edits.watch(&form);
+    EXPECT_TRUE(edits.any());
 }
 
 }  // namespace

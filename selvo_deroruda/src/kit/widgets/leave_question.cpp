@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -127,6 +128,38 @@ void askBeforeLeavingFieldEdits(QWidget* owner, LeaveQuestion question)
                 return true;
         return false;
     }, std::move(question));
+}
+
+void TypedFieldEdits::watch(QWidget* root)
+{
+    if (!root)
+        return;
+    for (QWidget* field : root->findChildren<QWidget*>()) {
+        QVariant value = fieldValue(field);
+        if (!value.isValid() || std::any_of(m_fields.begin(), m_fields.end(), [field](const Field& f) { return f.field == field; }))
+            continue;
+        const std::size_t index = m_fields.size();
+        m_fields.push_back({field, std::move(value)});
+        const auto touched = [this, index] { m_fields[index].touched = true; };
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            connect(line, &QLineEdit::textEdited, this, touched);
+        else if (auto* box = qobject_cast<QCheckBox*>(field))
+            connect(box, &QCheckBox::clicked, this, touched);
+        else if (auto* choice = qobject_cast<QComboBox*>(field))
+            connect(choice, &QComboBox::activated, this, touched);
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(field))
+            // Typed or pasted: a text box changes under the merchant's hands only while it has the focus.
+            connect(text, &QPlainTextEdit::textChanged, this, [touched, text] {
+                if (text->hasFocus())
+                    touched();
+            });
+    }
+}
+
+bool TypedFieldEdits::any() const
+{
+    return std::any_of(m_fields.begin(), m_fields.end(),
+                       [](const Field& f) { return f.touched && f.field && fieldValue(f.field) != f.opened; });
 }
 
 void askBeforeLeavingEdits(QWidget* owner, std::function<bool()> hasEdits, LeaveQuestion question)

@@ -3,8 +3,12 @@
 #include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
 
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -37,5 +41,25 @@ void askBeforeLeavingEdits(QWidget* owner, std::function<bool()> hasEdits, Leave
 // tick box, a choice) holding something else than it holds now. Fields made
 // later are not counted: for forms whose fields are all there once filled.
 void askBeforeLeavingFieldEdits(QWidget* owner, LeaveQuestion question = {});
+
+// The fields of a form whose fields come step by step (a wizard's), each
+// taken by `watch` as it first appears: one is an edit once the merchant
+// typed, ticked or chose in it and while it holds something else than then.
+// What the program fills in (a sign-in's answer, a tile's address) is none.
+class TypedFieldEdits final : public QObject {
+public:
+    using QObject::QObject;
+    // Takes the fields under `root` not taken yet, with what they hold now.
+    void watch(QWidget* root);
+    [[nodiscard]] bool any() const;
+
+private:
+    struct Field {
+        QPointer<QWidget> field;
+        QVariant opened;
+        bool touched = false;
+    };
+    std::vector<Field> m_fields;
+};
 
 }  // namespace selvo::ui

@@ -1,7 +1,10 @@
-// What the three connection wizards tell of a refused sign-in or save, and what a
-// second Save after a failure sends again, against the stand-in server.
+// What the three connection wizards tell of a refused sign-in or save, what a
+// second Save after a failure sends again, against the stand-in server, and
+// the question before a way out drops what was typed on any step.
 #include "selvo_deroruda/src/integrations/carriers/tests/carriers_fixture.h"
 #include "testing/stand_in/answer_gate.h"
+
+#include <QApplication>
 
 namespace selvo::ui::testing::carriers {
 namespace {
@@ -143,6 +146,82 @@ TEST_F(CarriersApp, ZrSaveAgainAfterAFailedCopyRegistersTheWebhookOnce)
     EXPECT_TRUE(snackShows(QStringLiteral("ZR Express connected successfully"))) << snackTexts().toStdString();
     EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("zrexpressSetupWizard")); }));
     EXPECT_EQ(server->requests("POST", webhook).size(), 2u);
+}
+
+// Typed on a step, then moved on or back: Escape, and Close on the first step,
+// ask before the wizard goes; Cancel keeps the step and what was typed.
+TEST_F(CarriersApp, AWizardAsksBeforeDroppingWhatWasTypedOnAnyStep)
+{
+    const struct {
+        const char* wizard;
+        const char* frame;  // the prefix of its parts: <frame>Step, <frame>Back
+        const char* key;
+        QString card;
+        std::function<void()> reach;  // the typing step
+        const char* field;
+        std::function<void()> moveOn;  // to a step without the field
+        const char* pill;  // that step's
+    } cases[] = {
+        {"ecotrackSetupWizard", "ecotrackWizard", "ecotrack", QStringLiteral("ecotrack"), nullptr, "ecotrackWizardBaseUrl",
+         [] { press(QStringLiteral("ecotrackWizardMain")); }, "2/3"},
+        {"mdmExpressSetupWizard", "mdmWizard", "mdmExpress", QStringLiteral("mdmExpress"), [] { press(QStringLiteral("mdmWizardLogin")); },
+         "mdmWizardUsername", [] { press(QStringLiteral("mdmWizardBack")); }, "1/3"},
+        {"zrexpressSetupWizard", "zrWizard", "zrexpress", QStringLiteral("zrexpress"), [] { press(QStringLiteral("zrWizardMain")); },
+         "zrWizardApiKey", [] { press(QStringLiteral("zrWizardBack")); }, "1/3"},
+    };
+    const auto question = [] { return shown<QPushButton>(QStringLiteral("confirmAccept")); };
+    const auto answered = [](const QString& wizard) {
+        return waitUntil([&] {
+            QWidget* frame = shown(wizard);
+            return !shown<QPushButton>(QStringLiteral("confirmAccept")) && frame && !Route::of(frame)->isAskingToDismiss();
+        });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wizard);
+        const QString wizard = QString::fromLatin1(c.wizard);
+        const QString frame = QString::fromLatin1(c.frame);
+        connectWithout(c.key, c.card, wizard);
+        if (c.reach)
+            c.reach();
+        QLineEdit* line = waitShown<QLineEdit>(QLatin1String(c.field));
+        ASSERT_TRUE(line);
+        win()->activateWindow();
+        line->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(line, QStringLiteral("https://typed.example.dz"));
+        const QString typed = line->text();
+        c.moveOn();
+        ASSERT_EQ(pillOf(frame), QLatin1String(c.pill));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() && Route::of(QApplication::focusWidget()); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return question() != nullptr; })) << "Escape dropped what was typed unasked";
+        click(shown(QStringLiteral("confirmCancel")));
+        ASSERT_TRUE(answered(wizard));
+        EXPECT_EQ(win()->findChild<QLineEdit*>(QLatin1String(c.field))->text(), typed);
+
+        // Close on the first step asks too; Confirm lets the wizard go.
+        while (pillOf(frame) != QLatin1String("1/3"))
+            press(frame + QStringLiteral("Back"));
+        press(frame + QStringLiteral("Back"));
+        ASSERT_TRUE(waitUntil([&] { return question() != nullptr; })) << "Close dropped what was typed unasked";
+        click(question());
+        EXPECT_TRUE(waitUntil([&] { return !shown(wizard); }));
+        dismissRoutes();
+    }
+
+    // What the wizard fills in itself is no edit: a company's tile fills the address.
+    connectWithout("ecotrack", QStringLiteral("ecotrack"), QStringLiteral("ecotrackSetupWizard"));
+    press(QStringLiteral("ecotrackCompany0"));
+    ASSERT_FALSE(win()->findChild<QLineEdit*>(QStringLiteral("ecotrackWizardBaseUrl"))->text().isEmpty());
+    QPointer<QWidget> frame = shown(QStringLiteral("ecotrackSetupWizard"));
+    press(QStringLiteral("ecotrackWizardMain"));
+    ASSERT_TRUE(waitUntil([] { return QApplication::focusWidget() && Route::of(QApplication::focusWidget()); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    bool asked = false;
+    EXPECT_TRUE(waitUntil([&] {
+        asked = asked || question();
+        return !frame || !frame->isVisible();
+    }));
+    EXPECT_FALSE(asked);
 }
 
 }  // namespace selvo::ui::testing::carriers

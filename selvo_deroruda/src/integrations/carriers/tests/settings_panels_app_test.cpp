@@ -221,4 +221,35 @@ TEST_F(CarriersApp, SettingsPanelsKeys)
     useLanguage("en");
 }
 
+// "Run setup wizard" over a typed edit asks first: Cancel keeps the panel and
+// the edit and opens nothing; Confirm closes it and opens the wizard.
+TEST_F(CarriersApp, RunSetupWizardAsksBeforeItDropsTheSettingsEdits)
+{
+    const char* wizards[] = {"ecotrackSetupWizard", "mdmExpressSetupWizard", "zrexpressSetupWizard"};
+    for (std::size_t i = 0; i < std::size(kPanels); ++i) {
+        const SettingsPanel& c = kPanels[i];
+        SCOPED_TRACE(c.panel);
+        const QString panel = QString::fromLatin1(c.panel);
+        const QString run = panel.left(panel.indexOf(QLatin1String("SettingsPanel"))) + QStringLiteral("RunWizard");
+        QLineEdit* line = openSettingsField(c.card, c.panel, c.field);
+        ASSERT_TRUE(line);
+        line->setText(c.typed);
+        press(run);
+        ASSERT_TRUE(waitShown(QStringLiteral("confirmCancel"))) << "the panel went unasked";
+        press(QStringLiteral("confirmCancel"));
+        ASSERT_TRUE(waitUntil([&] {
+            return !shown(QStringLiteral("confirmAccept")) && !Route::of(shown(panel))->isAskingToDismiss();
+        }));
+        EXPECT_EQ(shown<QLineEdit>(QLatin1String(c.field))->text(), c.typed);
+        EXPECT_FALSE(shown(QLatin1String(wizards[i])));
+
+        press(run);
+        ASSERT_TRUE(waitShown(QStringLiteral("confirmAccept")));
+        press(QStringLiteral("confirmAccept"));
+        EXPECT_TRUE(waitShown(QLatin1String(wizards[i])));
+        EXPECT_TRUE(waitUntil([&] { return !shown(panel); }));
+        dismissRoutes();
+    }
+}
+
 }  // namespace selvo::ui::testing::carriers
