@@ -775,7 +775,8 @@ TEST_F(CarriersApp, ASaveLeftWithEscapeStillTellsHowItEnded)
         int status;
         QString told;       // none: no snack bar
         std::function<void()> reach;  // opens the form and walks it to its save; none: the card's Settings
-        const char* posted;  // sent once after the save, also with the form gone
+        const char* posted = nullptr;  // sent once after the save, also with the form gone
+        bool switched = false;  // the walk flipped a switch: an edit the question asks about
     } cases[] = {
         {"ecomanager", "ecomanagerDialog", nullptr, nullptr, 500, QStringLiteral("Connection failed: Internal failure")},
         {"zimou", "zimouDialog", nullptr, nullptr, 200, QStringLiteral("Zimou Express settings saved")},
@@ -795,9 +796,9 @@ TEST_F(CarriersApp, ASaveLeftWithEscapeStillTellsHowItEnded)
          ecotrackWizard},
         {"ecotrack", "ecotrackSetupWizard", "ecotrackWizardMain", nullptr, 200, QString(), ecotrackWizard},
         {"zrexpress", "zrexpressSetupWizard", "zrWizardMain", nullptr, 500, QStringLiteral("Error Internal failure"),
-         zrWizardWithWebhook},
+         zrWizardWithWebhook, nullptr, true},
         {"zrexpress", "zrexpressSetupWizard", "zrWizardMain", nullptr, 200, QStringLiteral("Webhook setup successfully"),
-         zrWizardWithWebhook, zrWebhook},
+         zrWizardWithWebhook, zrWebhook, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.form) + " " + std::to_string(c.status));
@@ -830,7 +831,7 @@ TEST_F(CarriersApp, ASaveLeftWithEscapeStillTellsHowItEnded)
         ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : win(), Qt::Key_Escape);
         // The typed edit asks first; leaving goes on.
-        if (c.field) {
+        if (c.field || c.switched) {
             ASSERT_TRUE(waitShown(QStringLiteral("confirmAccept")));
             click(shown(QStringLiteral("confirmAccept")));
         }
