@@ -1061,6 +1061,7 @@ bool isSidePanel(const Route* route)
 
 void dismissWhenGone(Route* route, QObject* context)
 {
+    route->m_belongsTo = context;
     QObject::connect(context, &QObject::destroyed, route, [route] {
         QMetaObject::invokeMethod(
             route,
@@ -1070,6 +1071,39 @@ void dismissWhenGone(Route* route, QObject* context)
             },
             Qt::QueuedConnection);
     });
+}
+
+}  // namespace selvo::ui
+
+namespace selvo::ui {
+
+bool heldByOpenRoutes(QWidget* area, std::function<void()> later)
+{
+    if (!area)
+        return false;
+    const auto inside = [area](const Route* route) {
+        const auto* widget = qobject_cast<const QWidget*>(route->belongsTo());
+        return !route->isCompleted() && widget && (widget == area || area->isAncestorOf(widget));
+    };
+    const QList<Route*> routes = OverlayHost::of(area)->routes();
+    const auto open = std::find_if(routes.begin(), routes.end(), inside);
+    if (open == routes.end())
+        return false;
+    // One wait per area: the call made when it ends asks again and waits for a route opened since.
+    static const char* const kWaiting = "selvoHeldByRoutes";
+    if (area->property(kWaiting).toBool())
+        return true;
+    area->setProperty(kWaiting, true);
+    QObject::connect(*open, &QObject::destroyed, area, [area, later = std::move(later)] {
+        QMetaObject::invokeMethod(
+            area,
+            [area, later] {
+                area->setProperty(kWaiting, false);
+                later();
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
 }
 
 }  // namespace selvo::ui

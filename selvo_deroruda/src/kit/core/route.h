@@ -138,6 +138,8 @@ public:
 
     // The route that `widget` sits in, if any.
     static Route* of(const QWidget* widget);
+    // The control the route belongs to (dismissWhenGone), while it stands.
+    [[nodiscard]] QObject* belongsTo() const { return m_belongsTo.data(); }
 
     // Escape and back run `handler` in place of the options' rule: a close
     // that asks first, or that waits while work runs, as the close button does.
@@ -204,6 +206,8 @@ private:
     bool m_askingToDismiss = false;
     std::optional<std::function<void()>> m_dismissAgain;  // a request after the answer, with its `gone`
     QPointer<QWidget> m_focusInside;  // the last control inside that held the focus
+    QPointer<QObject> m_belongsTo;
+    friend void dismissWhenGone(Route* route, QObject* context);
     std::vector<QPointer<QWidget>> m_working;
     Animation* m_transition = nullptr;
     struct BackdropBlur {
@@ -307,5 +311,12 @@ private:
 // hold and it still reads as shown, so the focus given back then would stay on
 // the deleted widget.
 void dismissWhenGone(Route* route, QObject* context);
+
+// Whether a route that belongs to a control inside `area` (dismissWhenGone: a
+// field's picker) is open. When one is, `later` runs on the turn after the last
+// of them went, so a view that would rebuild its fields under an open picker
+// holds the rebuild until the pick is written. Repeated calls while held run
+// `later` once.
+[[nodiscard]] bool heldByOpenRoutes(QWidget* area, std::function<void()> later);
 
 }  // namespace selvo::ui

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
@@ -233,16 +234,19 @@ void PropertyPanel::render()
         return;
     const auto resolved = resolvePanelNode(*m_controller);
     std::string key;
+    std::string identity;  // what the panel stands for: a build for another closes its pickers
     Json values;
     bool valuesShown = false;  // else only the title field and a message show
     if (const auto* problem = std::get_if<PanelProblem>(&resolved)) {
         key = "problem" + std::to_string(int(*problem));
+        identity = key;
     } else {
         const PanelNode& at = std::get<PanelNode>(resolved);
         const template_doc::TemplateComponent& node = at.node;
         if (node.type == "reference") {
             key = "ref_" + node.instanceId.value_or("") + "_" + node.refId.value_or("") + "_"
                   + (node.refVersion ? std::to_string(*node.refVersion) : std::string());
+            identity = key;
         } else {
             values = panelValues(*m_controller, node);
             const std::optional<Json> schema = componentSchemaFor(*m_controller, node);
@@ -254,6 +258,7 @@ void PropertyPanel::render()
                 slotText += row.label.toStdString() + "=" + std::to_string(row.count) + ";";
             key = "node_" + node.type + "_" + node.instanceId.value_or("") + "_" + (schema ? "s" : "n") + "_"
                   + fieldSchema.dump() + "_" + slotText + "_" + selectionKey(m_controller->selection());
+            identity = "node_" + node.type + "_" + node.instanceId.value_or("") + "_" + selectionKey(m_controller->selection());
             valuesShown = fieldSchema.size() > 0 || node.type == "custom";
         }
     }
@@ -264,9 +269,27 @@ void PropertyPanel::render()
                 m_title->setValue(QString::fromStdString(at->node.title.value_or("")));
         return;
     }
+    // The same node changed elsewhere (a teammate, the canvas) while one of its
+    // fields' pickers is open: built again once the pick is written.
+    if (identity == m_identity && heldByOpenRoutes(this, [self = QPointer<PropertyPanel>(this)] {
+            if (self)
+                self->render();
+        }))
+        return;
     m_key = key;
+    m_identity = identity;
     m_values = values;
     rebuild();
+}
+
+void PropertyPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !m_content)
+        return;
+    // The fields' labels, hints and options worded anew; the values are the ones shown.
+    m_key.clear();
+    render();
 }
 
 void PropertyPanel::clearContent()

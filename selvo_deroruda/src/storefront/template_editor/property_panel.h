@@ -50,6 +50,9 @@ public:
     [[nodiscard]] int builds() const { return m_builds; }
     [[nodiscard]] const Json& shownValues() const { return m_values; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void render();
     void rebuild();
@@ -62,6 +65,7 @@ private:
     QWidget* m_content = nullptr;
     EditorInput* m_title = nullptr;
     std::string m_key;  // what the build was made for
+    std::string m_identity;  // the node it shows, whatever its values
     Json m_values;      // the values the fields show, with their own edits
     bool m_layoutChild = false;
     int m_builds = 0;

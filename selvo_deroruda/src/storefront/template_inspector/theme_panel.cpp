@@ -2,7 +2,9 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/storefront/schema_props/property_field.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
@@ -14,7 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QEvent>
 #include <QFrame>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace selvo::ui {
@@ -44,18 +48,21 @@ ThemePanel::ThemePanel(template_doc::TemplateEditorController* controller, QWidg
     : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("templateEditorThemePane"));
-    const auto& t = RootScope::translationsOf(parent ? static_cast<QObject*>(parent) : this).templateEditor();
     const Theme& theme = RootScope::themeOf(parent ? static_cast<QObject*>(parent) : this);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(16, 16, 16, 16);
     m_column->setSpacing(12);
-    auto* title = new StartLabel(t.themeSettings(), this);
+    auto* title = new StartLabel(QString(), this);
+    showWording(title, [](const i18n::Translations& texts) { return texts.templateEditor().themeSettings(); }, parent);
     title->setObjectName(QStringLiteral("templateEditorThemeTitle"));
     title->setFont(theme.text.titleSmall.withWeight(600).font());
     m_column->addWidget(title);
     const Json schema = controller ? controller->rawSchema()["propsSchema"] : Json();
     if (!schema.isObject() || schema.size() == 0) {
-        auto* none = new StartLabel(t.noThemeConfigurationOptionsAvailable(), this);
+        auto* none = new StartLabel(QString(), this);
+        showWording(none, [](const i18n::Translations& texts) {
+            return texts.templateEditor().noThemeConfigurationOptionsAvailable();
+        }, parent);
         none->setObjectName(QStringLiteral("templateEditorNoTheme"));
         none->setWordWrap(true);
         none->setForegroundRole(QPalette::PlaceholderText);
@@ -63,7 +70,10 @@ ThemePanel::ThemePanel(template_doc::TemplateEditorController* controller, QWidg
         m_column->addStretch(1);
         return;
     }
-    auto* hint = new StartLabel(t.configureGlobalThemePropertiesForYour(), this);
+    auto* hint = new StartLabel(QString(), this);
+    showWording(hint, [](const i18n::Translations& texts) {
+        return texts.templateEditor().configureGlobalThemePropertiesForYour();
+    }, parent);
     hint->setWordWrap(true);
     hint->setForegroundRole(QPalette::PlaceholderText);
     m_column->addWidget(hint);
@@ -91,10 +101,27 @@ void ThemePanel::reload()
     if (!m_controller)
         return;
     Json next = themeWorkingCopy(*m_controller, m_copy);
-    if (next == m_copy)
+    if (next == m_copy && !m_reword)
+        return;
+    // A theme change from elsewhere while a field's picker is open: shown once the pick is written.
+    if (heldByOpenRoutes(this, [self = QPointer<ThemePanel>(this)] {
+            if (self)
+                self->reload();
+        }))
         return;
     m_copy = std::move(next);
+    m_reword = false;
     rebuildFields();
+}
+
+void ThemePanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !m_fields)
+        return;
+    // The fields' own texts are worded as they are built.
+    m_reword = true;
+    reload();
 }
 
 void ThemePanel::rebuildFields()

@@ -34,6 +34,9 @@ public:
     // A field's change: written to the document and to the working copy.
     void updateThemeProperty(const std::string& key, std::optional<Json> value);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     // After every change of the controller; fields are rebuilt only when the
     // copy they show changed, so typing in a field is never interrupted.
@@ -44,6 +47,7 @@ private:
     Json m_copy = Json::object();
     QVBoxLayout* m_column = nullptr;
     QWidget* m_fields = nullptr;
+    bool m_reword = false;  // a language switch: the fields are built again
 };
 
 }  // namespace selvo::ui

@@ -16,12 +16,15 @@
 #include "selvo_deroruda/src/kit/widgets/compact_field_widgets/compact_field_widgets.h"
 #include "selvo_deroruda/src/kit/widgets/compact_field_widgets/editor_input.h"
 #include "selvo_deroruda/src/kit/widgets/reorder/color_picker.h"
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "testing/screenshot.h"
 
 #include "selvo/core/http_types.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QColorDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +57,8 @@ const char* kPanelSchema = R"({
     "grid":{"name":"Grid","category":"layout","propsSchema":{"gap":{"type":"number"}}},
     "tinted":{"name":"Tinted","category":"content","propsSchema":{"tint":{"name":"Tint","tool":"color"}}},
     "banner":{"name":"Banner","category":"content","propsSchema":{"title":{"name":"Title","type":"string"}}},
+    "swatch":{"name":"Swatch","category":"content","propsSchema":{"tint":{"name":"Tint","tool":"color"},
+      "day":{"name":"Day","tool":"date"},"label":{"name":"Label","type":"string"},"note":{"name":"Note","type":"string"}}},
     "custom":{"name":"Custom component","category":"custom","propsSchema":{
       "code":{"name":"Code","tool":"customComponentCode"},"propsSchema":{"name":"Props schema","type":"object"}}}},
   "sharedComponentsPropsSchema":{"responsive":{"name":"Visible on","type":"object","propsSchema":{"sm":{"type":"boolean"}}}}
@@ -186,6 +191,35 @@ public:
         ReferenceSourceCache::invalidate(component.value("id", ""));
         server().put("template_components", component);
     }
+    // The control named `name` of the field of `prop`, as the panel shows it now.
+    template <typename T = QWidget>
+    T* control(const char* prop, const char* name) const
+    {
+        const auto fields = window->findChildren<PropertyField*>(QStringLiteral("propertyField_") + QLatin1String(prop));
+        for (PropertyField* field : fields)
+            if (field->isVisible())
+                return field->findChild<T*>(QLatin1String(name));
+        return nullptr;
+    }
+    // The colour or date picker standing open (not on its way out), if any.
+    QWidget* openPicker() const
+    {
+        if (QColorDialog* colour = openColorPicker(window.get()))
+            return colour;
+        for (QCalendarWidget* calendar : window->findChildren<QCalendarWidget*>(QStringLiteral("datePickerCalendar")))
+            if (const Route* route = Route::of(calendar); route && !route->isCompleted())
+                return calendar;
+        return nullptr;
+    }
+    // Opens the picker of `button` from the keys, as the merchant does.
+    void openPickerOf(QPushButton* button)
+    {
+        ASSERT_NE(button, nullptr);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+        ASSERT_TRUE(waitFor([&] { return openPicker() != nullptr; }));
+        advance(200);
+    }
     std::unique_ptr<TemplateEditorController> controller;
 };
 
@@ -260,6 +294,162 @@ TEST_F(PropertyPanelTest, TheColourPickerClosesWhenTheSelectionMovesOn)
         controller->selectComponent(0, "main", at);
         ASSERT_TRUE(controller->selectedComponent());
         EXPECT_FALSE(controller->selectedComponent()->props.contains("tint")) << at;
+    }
+}
+
+// The same node changed elsewhere (the canvas, a teammate) while one of its
+// pickers is open: the picker stays, the pick and the change both reach the
+// document, and the panel shows both once the picker went, the focus on the
+// field's new button.
+TEST_F(PropertyPanelTest, AChangeOfTheNodeWhileAPickerIsOpenKeepsThePick)
+{
+    const QDate day = QDate::currentDate().addDays(3);
+    const struct {
+        const char* prop;
+        const char* button;
+        Json picked;
+    } cases[] = {{"tint", "propertyColor", Json(static_cast<long long>(0xFF112233))},
+                 {"day", "propertyPick", Json(propDateText(day).toStdString())}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prop);
+        PropertyPanel* panel = openPanel(ordered_json::array({panelNode("swatch", "s1")}));
+        controller->selectComponent(0, "main", 0);
+        settle();
+        openPickerOf(control<QPushButton>(c.prop, c.button));
+        const int builds = panel->builds();
+        controller->updateComponentProperty("label", Json("From the canvas"));
+        advance(400);
+        ASSERT_NE(openPicker(), nullptr);
+        EXPECT_EQ(panel->builds(), builds);
+
+        if (auto* colour = qobject_cast<QColorDialog*>(openPicker())) {
+            colour->setCurrentColor(QColor::fromRgba(0xFF112233));
+            colour->accept();
+        } else {
+            qobject_cast<QCalendarWidget*>(openPicker())->setSelectedDate(day);
+            click(find<QPushButton>(QStringLiteral("pickerConfirm")));
+        }
+        ASSERT_TRUE(waitFor([&] {
+            advance(100);
+            return openPicker() == nullptr && panel->builds() > builds;
+        }));
+        const std::optional<DocNode> node = controller->selectedComponent();
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node->props[c.prop], c.picked);
+        EXPECT_EQ(node->props["label"], Json("From the canvas"));
+        EXPECT_EQ(control<QLineEdit>("label", "propertyInput")->text(), QStringLiteral("From the canvas"));
+        auto* button = control<QPushButton>(c.prop, c.button);
+        ASSERT_NE(button, nullptr);
+        if (auto* colour = qobject_cast<EditorColorButton*>(button))
+            EXPECT_EQ(colour->colour().rgba(), 0xFF112233u);
+        else
+            EXPECT_EQ(button->text(), propDateText(day));
+        EXPECT_EQ(QApplication::focusWidget(), button);
+    }
+}
+
+// A rebuild under the focus (the node changed elsewhere) leaves it on the new
+// control of the same prop, a text field among others or a picker's button,
+// and typing goes on there.
+TEST_F(PropertyPanelTest, ARebuildKeepsTheFocusOnTheSamePropsControl)
+{
+    const struct {
+        const char* prop;
+        const char* name;
+    } cases[] = {{"note", "propertyInput"}, {"tint", "propertyColor"}, {"day", "propertyPick"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prop);
+        PropertyPanel* panel = openPanel(ordered_json::array({panelNode("swatch", "s1")}));
+        controller->selectComponent(0, "main", 0);
+        settle();
+        QWidget* before = control(c.prop, c.name);
+        ASSERT_NE(before, nullptr);
+        before->setFocus(Qt::TabFocusReason);
+        if (auto* text = qobject_cast<QLineEdit*>(before))
+            QTest::keyClicks(text, QStringLiteral("Ab"));
+        settle();
+        const int builds = panel->builds();
+        controller->updateComponentProperty("label", Json("From the canvas"));
+        advance(200);
+        ASSERT_GT(panel->builds(), builds);
+        QWidget* after = control(c.prop, c.name);
+        ASSERT_TRUE(after && after != before);
+        EXPECT_EQ(QApplication::focusWidget(), after);
+        if (auto* text = qobject_cast<QLineEdit*>(after)) {
+            QTest::keyClicks(text, QStringLiteral("c"));
+            settle();
+            EXPECT_EQ(controller->selectedComponent()->props["note"], Json("Abc"));
+        }
+    }
+}
+
+// A language switch words the panel anew and keeps what was typed and the
+// focus; one made while a picker is open leaves the picker up, and the panel
+// follows once the pick is written.
+TEST_F(PropertyPanelTest, ALanguageSwitchWordsThePanelAgainAndKeepsTheTypingAndThePick)
+{
+    openPanel(ordered_json::array({panelNode("swatch", "s1")}), 420, Language::fr);
+    controller->selectComponent(0, "main", 0);
+    settle();
+    const auto shown = [&] {
+        auto* title = find<EditorFieldShell>(QStringLiteral("propertyTitleField"));
+        auto* day = control<QPushButton>("day", "propertyPick");
+        auto* label = control<QLineEdit>("label", "propertyInput");
+        return QStringList{title ? title->label() : QString(), day ? day->text() : QString(),
+                           label ? label->placeholderText() : QString()};
+    };
+    EXPECT_EQ(shown(), (QStringList{"Titre du composant", "Choisissez une valeur", "Entrer Label"}));
+    auto* note = control<QLineEdit>("note", "propertyInput");
+    note->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(note, QStringLiteral("Bonjour"));
+    selvo::testing::runTask(scope->setLanguage(Language::en));
+    EXPECT_TRUE(waitFor([&] {
+        settle();
+        return shown() == QStringList{"Component title", "Pick a value", "Enter Label"};
+    })) << shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(control<QLineEdit>("note", "propertyInput")->text(), QStringLiteral("Bonjour"));
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("note", "propertyInput"));
+
+    openPickerOf(control<QPushButton>("day", "propertyPick"));
+    selvo::testing::runTask(scope->setLanguage(Language::ar));
+    advance(400);
+    ASSERT_NE(openPicker(), nullptr);
+    const QDate day = QDate::currentDate().addDays(2);
+    qobject_cast<QCalendarWidget*>(openPicker())->setSelectedDate(day);
+    click(find<QPushButton>(QStringLiteral("pickerConfirm")));
+    EXPECT_TRUE(waitFor([&] {
+        advance(100);
+        return openPicker() == nullptr && shown().first() == QStringLiteral("عنوان المكوّن");
+    })) << shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(controller->selectedComponent()->props["day"], Json(propDateText(day).toStdString()));
+    EXPECT_EQ(shown().at(1), propDateText(day));
+    EXPECT_EQ(control<QLineEdit>("note", "propertyInput")->text(), QStringLiteral("Bonjour"));
+}
+
+// Escape in a field's picker closes the picker alone: the page under the
+// panel stays, and the focus is back on the field's button.
+TEST_F(PropertyPanelTest, EscapeInAPickerClosesOnlyThePicker)
+{
+    for (const char* prop : {"tint", "day"}) {
+        SCOPED_TRACE(prop);
+        openPanel(ordered_json::array({panelNode("swatch", "s1")}));
+        int wentBack = 0;
+        goBackOnEscape(screen, [&wentBack] { ++wentBack; });
+        controller->selectComponent(0, "main", 0);
+        settle();
+        auto* button = control<QPushButton>(prop, prop == std::string("tint") ? "propertyColor" : "propertyPick");
+        openPickerOf(button);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(waitFor([&] {
+            advance(100);
+            return openPicker() == nullptr;
+        }));
+        EXPECT_EQ(wentBack, 0);
+        EXPECT_FALSE(controller->selectedComponent()->props.contains(prop));
+        EXPECT_EQ(QApplication::focusWidget(), button);
+        // The next Escape is the page's.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(wentBack, 1);
     }
 }
 

@@ -6,7 +6,12 @@
 #include "selvo_deroruda/src/storefront/template_inspector/ai_code_generation_dialog.h"
 #include "selvo_deroruda/src/storefront/template_inspector/theme_panel.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/compact_field_widgets/compact_field_widgets.h"
+#include "selvo_deroruda/src/kit/widgets/reorder/color_picker.h"
 
+#include <QApplication>
+#include <QColorDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -120,6 +125,48 @@ TEST_F(ThemePanelTest, Screenshots)
                                               : language == Language::fr ? QStringLiteral("fr")
                                                                          : QStringLiteral("en")));
     }
+}
+
+// A theme change made elsewhere while a colour picker is open leaves the
+// picker up and is shown with the pick once it went; a language switch words
+// the fields anew over the values shown.
+TEST_F(ThemePanelTest, AChangeWhileAPickerIsOpenKeepsThePickAndALanguageSwitchRewords)
+{
+    auto* panel = open(R"({"propsSchema":{"accent":{"name":"Accent","tool":"color"},"brand":{"name":"Brand","type":"string"},
+        "css":{"name":"Custom CSS","tool":{"type":"code","lang":"css"}}}})");
+    const auto colourButton = [&] {
+        auto* field = panel->findChild<PropertyField*>(QStringLiteral("propertyField_accent"));
+        return field ? field->findChild<EditorColorButton*>() : nullptr;
+    };
+    colourButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(colourButton(), Qt::Key_Space);
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return openColorPicker(panel) != nullptr; }));
+    advance(200);
+    controller->updateThemeProperty("brand", Json("Souk"));
+    advance(400);
+    QColorDialog* picker = openColorPicker(panel);
+    ASSERT_NE(picker, nullptr);
+    picker->setCurrentColor(QColor::fromRgba(0xFF123456));
+    picker->accept();
+    ASSERT_TRUE(selvo::testing::waitUntil([&] {
+        advance(100);
+        return openColorPicker(panel) == nullptr && input(panel, "brand")->text() == QStringLiteral("Souk");
+    }));
+    EXPECT_EQ(controller->data().props["accent"], Json(static_cast<long long>(0xFF123456)));
+    EXPECT_EQ(colourButton()->colour().rgba(), 0xFF123456u);
+
+    input(panel, "brand")->setFocus(Qt::TabFocusReason);
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    const auto ai = [&] { return panel->findChild<PropertyField*>(QStringLiteral("propertyField_css"))
+                                  ->findChild<QPushButton*>(QStringLiteral("propertyCodeAi")); };
+    EXPECT_TRUE(selvo::testing::waitUntil([&] {
+        settle();
+        return ai() && ai()->text() == QStringLiteral("Générer avec l'IA");
+    }));
+    EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("templateEditorThemeTitle"))->text(),
+              QStringLiteral("Paramètres du thème"));
+    EXPECT_EQ(input(panel, "brand")->text(), QStringLiteral("Souk"));
+    EXPECT_EQ(QApplication::focusWidget(), input(panel, "brand"));
 }
 
 TEST_F(ThemePanelTest, GenerateWithAiOpensTheCodeDialogAndItsResultIsWritten)
