@@ -86,6 +86,14 @@ WebhooksIntegration withAdded(WebhooksIntegration integration, const std::string
     return integration;
 }
 
+bool holdsAdded(const StoreIntegrations& record, const WebhookAdd& add)
+{
+    if (!record.webhooks)
+        return false;
+    const auto& list = record.webhooks->webhooks;
+    return std::any_of(list.begin(), list.end(), [&](const WebhookConfig& webhook) { return webhook.id == add.id; });
+}
+
 WebhookEntry entryOf(const WebhookConfig& webhook)
 {
     WebhookEntry entry{QString::fromStdString(webhook.name), QString::fromStdString(webhook.url),

@@ -44,7 +44,17 @@ struct WebhookEntry final {
     QString url;
     QString secret;
     std::vector<WebhookEvent> events;
+
+    friend bool operator==(const WebhookEntry&, const WebhookEntry&) = default;
 };
+
+// An add whose answer was lost: the id it gave the webhook and what it held.
+struct WebhookAdd final {
+    std::string id;
+    WebhookEntry entry;
+};
+// Whether the record holds the webhook `add` made (found by its id).
+[[nodiscard]] bool holdsAdded(const StoreIntegrations& record, const WebhookAdd& add);
 
 // The entry the edit dialog of `webhook` opens with.
 [[nodiscard]] WebhookEntry entryOf(const WebhookConfig& webhook);

@@ -9,10 +9,12 @@
 #include "selvo_deroruda/src/integrations/page/integration_screen_page.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
+#include "selvo_deroruda/src/kit/core/lost_write.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_card_view.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_dialogs.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhooks_service.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
@@ -224,10 +226,7 @@ private:
             openWebhookDialog(this, std::nullopt, [self](const WebhookEntry&, const WebhookEntry& entry) {
                 if (!self)
                     return;
-                // The id is made once, so a second send of the same edit adds nothing twice.
-                const std::string id = newWebhookId();
-                self->startChange(style::words(&style::Texts::addFailed), [id, entry](WebhooksIntegration w) { return withAdded(std::move(w), id, entry); },
-                                  true);
+                integrations::startDetached(self->add(entry));
             });
         });
         row->addWidget(add);
@@ -399,9 +398,61 @@ private:
         }(this, prefix, std::move(edit)));
     }
 
-    // One save at a time (the busy page hides every control); the edit runs
-    // on the freshest copy of the store when it is sent.
+    // The write of one edit, on the freshest copy of the store when it is sent.
+    using Send = std::function<QCoro::Task<Store>(const Store& shown)>;
+    [[nodiscard]] Send editSend(integrations::IntegrationsEdit edit)
+    {
+        QPointer<WebhooksSettingsView> self(this);
+        return [self, edit = std::move(edit)](const Store& shown) -> QCoro::Task<Store> {
+            if (!self)
+                throw RequestCancelled();
+            return integrations::saveIntegration(self, shown, edit, {.publishAndClose = false, .reportFailure = false});
+        };
+    }
+
     QCoro::Task<bool> save(Wording prefix, integrations::IntegrationsEdit edit)
+    {
+        return run(std::move(prefix), editSend(std::move(edit)));
+    }
+
+    // An add whose answer was lost is looked for (the store read again, the
+    // webhook found by the id it was given) before it is sent again, so the
+    // same webhook is never saved twice; while the store cannot be read, the
+    // next add of the same entry looks first and sends nothing.
+    QCoro::Task<> add(WebhookEntry entry)
+    {
+        const std::optional<Store> shown = shownStore();
+        if (!shown)
+            co_return;
+        const WebhookAdd adding{newWebhookId(), entry};
+        const StoresCallsRef calls = StoreWriteQueue::of(this).calls();
+        const QPointer<ReraviriStoresBloc> holder(StoreWriteQueue::of(this).holder());
+        const QString storeId = QString::fromStdString(shown->id);
+        auto look = [calls, holder, storeId, entry](WebhookAdd made) -> QCoro::Task<std::optional<Store>> {
+            // An earlier add of another entry is not this one, found or not.
+            if (!(made.entry == entry))
+                co_return std::nullopt;
+            auto reading = readForWrite(calls, storeId);
+            Store read = co_await std::move(reading);
+            if (!holdsAdded(read.integrations, made))
+                co_return std::nullopt;
+            if (holder)
+                holder->add(reraviri_stores_event::Set{read});
+            co_return read;
+        };
+        Send write = editSend([adding](StoreIntegrations& record) {
+            applyWebhooksChange(record, [&](WebhooksIntegration w) { return withAdded(std::move(w), adding.id, adding.entry); },
+                                true);
+        });
+        const std::shared_ptr<LostWrite<WebhookAdd>> lost = m_lostAdd;
+        auto saving = run(style::words(&style::Texts::addFailed), [lost, adding, look, write](const Store& store) {
+            return writeOnce<Store>(lost, adding, look, [write, store] { return write(store); });
+        });
+        co_await std::move(saving);
+    }
+
+    // One save at a time (the busy page hides every control).
+    QCoro::Task<bool> run(Wording prefix, Send send)
     {
         const std::optional<Store> store = shownStore();
         if (!store || m_busy)
@@ -412,8 +463,7 @@ private:
         render();
         std::exception_ptr failure;
         try {
-            auto saving = integrations::saveIntegration(this, *store, std::move(edit),
-                                                        {.publishAndClose = false, .reportFailure = false});
+            auto saving = send(*store);
             co_await std::move(saving);
         } catch (...) {
             failure = std::current_exception();
@@ -489,6 +539,7 @@ private:
     std::optional<std::string> m_testingId;
     std::optional<Wording> m_error;
     std::set<std::string> m_expanded;
+    std::shared_ptr<LostWrite<WebhookAdd>> m_lostAdd = std::make_shared<LostWrite<WebhookAdd>>();
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/tools/import/catalogue_read.h"
 #include "selvo_deroruda/src/tools/import/html_markdown.h"
 
+#include <QUuid>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
@@ -376,6 +377,7 @@ void ImportProvider::clearSets()
 {
     m_selected.clear();
     m_imported.clear();
+    m_createIds.clear();
     m_importedCount = 0;
     m_runTotal = 0;
 }
@@ -396,6 +398,10 @@ QCoro::Task<> ImportProvider::runImport(QString storeId, std::vector<RunItem> it
         try {
             ProductCreate payload = item.build();
             payload.storeId = storeId.toStdString();
+            // One id per item until it is known made: a create whose answer was
+            // lost, sent again, is answered with the product it made.
+            payload.id = m_createIds.try_emplace(item.id, QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString())
+                             .first->second;
             auto create = m_calls->createProduct(std::move(payload));
             co_await std::move(create);
         } catch (...) {
@@ -411,6 +417,7 @@ QCoro::Task<> ImportProvider::runImport(QString storeId, std::vector<RunItem> it
             notify();
             std::rethrow_exception(failure);
         }
+        m_createIds.erase(item.id);
         ++m_importedCount;
         m_imported.append(item.id);
         notify();

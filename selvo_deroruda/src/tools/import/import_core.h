@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -282,6 +283,7 @@ private:
     int m_runTotal = 0;
     QStringList m_selected;
     QStringList m_imported;
+    std::map<QString, std::string> m_createIds;  // by item, while its create is not known made
     std::optional<Wording> m_fetchFailure;
     bool m_foundNothing = false;
     std::vector<SkippedProduct> m_skipped;

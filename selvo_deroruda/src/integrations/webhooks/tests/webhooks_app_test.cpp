@@ -15,6 +15,7 @@
 #include <QTcpServer>
 
 #include <algorithm>
+#include <atomic>
 
 namespace selvo::ui::testing {
 namespace {
@@ -163,6 +164,74 @@ TEST_F(WebhooksApp, AnAddAppendsToTheLatestListAndKeepsTheSecretOutOfTheLog)
     EXPECT_FALSE(textsOf().contains(QStringLiteral("s-1")));
     for (const QString& line : logLines())
         EXPECT_FALSE(line.contains(QStringLiteral("s-1"))) << line.toStdString();
+}
+
+// An add whose answer was lost is looked for before it is sent again: the
+// merchant adding the same webhook once more never saves it twice.
+TEST_F(WebhooksApp, AnAddWhoseAnswerWasLostIsSavedOnce)
+{
+    enum class Put { passes, landsThenCut, cutBeforeLanding };
+    auto next = std::make_shared<std::atomic<Put>>(Put::passes);
+    auto unreadableLooks = std::make_shared<std::atomic<int>>(0);
+    selvo::testing::StandInServer* standIn = server.get();
+    server->route("PUT", "/stores/s1",
+                  [standIn, next, unreadableLooks](const selvo::testing::LoggedRequest& request) -> std::optional<Answer> {
+                      const Put put = next->exchange(Put::passes);
+                      if (put == Put::passes)
+                          return std::nullopt;
+                      if (put == Put::landsThenCut)  // stored, the hub away: no event
+                          standIn->update("stores", "s1", [&](ordered_json& store) {
+                              store["integrations"] = request.json()["integrations"];
+                              return false;
+                          });
+                      if (const int looks = unreadableLooks->exchange(0); looks > 0)
+                          standIn->script("GET", "/stores/s1", Answer::json(500, {{"message", "busy"}}), looks);
+                      Answer cut = Answer::json(200, *standIn->find("stores", "s1"));
+                      cut.dropConnection = true;
+                      return cut;
+                  });
+    const struct {
+        const char* what;
+        Put put;
+        int unreadableLooks;
+        bool failureShown;
+        std::size_t writes;
+    } cases[] = {
+        {"landed, its answer lost", Put::landsThenCut, 0, false, 1},
+        {"lost on its way", Put::cutBeforeLanding, 0, true, 2},
+        {"landed, the look unreadable", Put::landsThenCut, 1, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setIntegrations({{"webhooks", integrationJson(ordered_json::array())}});
+        openScreen();
+        server->clearLog();
+        next->store(c.put);
+        unreadableLooks->store(c.unreadableLooks);
+        const auto addFeed = [] {
+            click(waitShown(QStringLiteral("webhooksAdd")));
+            ASSERT_TRUE(waitShown(QStringLiteral("webhookName")));
+            fill(QStringLiteral("Orders feed"), QStringLiteral("https://hooks.example.net/in"), QString());
+            click(shown(QStringLiteral("webhookEvent-orderCreated")));
+            click(shown(QStringLiteral("webhookDialogConfirm")));
+        };
+        addFeed();
+        ASSERT_TRUE(waitUntil([] { return !puts().empty() && shown(QStringLiteral("webhooksAdd")); }, 8000));
+        EXPECT_EQ(shown(QStringLiteral("webhooksErrorText")) != nullptr, c.failureShown);
+        if (c.failureShown) {
+            EXPECT_TRUE(shown(QStringLiteral("webhooksEmpty")));
+            addFeed();  // the merchant adds it again
+        }
+        ASSERT_TRUE(waitUntil([] {
+            const ordered_json list = server->item("stores", "s1")["integrations"]["webhooks"]["webhooks"];
+            return list.size() == 1u &&
+                   shown(QStringLiteral("webhookCard-") + QString::fromStdString(list[0]["id"].get<std::string>()));
+        }, 8000));
+        ASSERT_TRUE(waitForQuietStores());
+        EXPECT_EQ(server->item("stores", "s1")["integrations"]["webhooks"]["webhooks"].size(), 1u);
+        EXPECT_EQ(puts().size(), c.writes);
+        EXPECT_FALSE(shown(QStringLiteral("webhooksErrorText")));
+    }
 }
 
 TEST_F(WebhooksApp, TheDialogChecksTheAddressAndNeedsAnEvent)

@@ -320,6 +320,51 @@ TEST_F(ImportApp, YouCanRunStopsAtTheFirstFailureAndKeepsWhatWasCreated)
     EXPECT_EQ(provider.importedCount(), 0);
 }
 
+// A create whose answer was lost is sent again under the id it was given, so
+// the retry that follows the failed run makes the product once.
+TEST_F(ImportApp, AProductWhoseCreateAnswerWasLostIsMadeOnce)
+{
+    const struct {
+        const char* what;
+        bool lands;
+    } cases[] = {{"landed, its answer cut", true}, {"cut before it landed", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        catalogue("youcan:lost.youcan.shop", {youcanProduct("a", "Lost A"), youcanProduct("b", "Lost B")});
+        YouCanImportProvider provider(sdkImportCalls());
+        runTask(provider.fetchProducts(QStringLiteral("lost.youcan.shop")));
+        provider.selectAllProducts();
+        auto cut = std::make_shared<std::atomic<bool>>(true);
+        selvo::testing::StandInServer* standIn = server.get();
+        const bool lands = c.lands;
+        route("POST", "/products", [cut, standIn, lands](const selvo::testing::LoggedRequest& request) -> std::optional<Answer> {
+            if (!cut->exchange(false))
+                return std::nullopt;
+            ordered_json product = request.json();
+            if (lands)
+                standIn->put("products", product);
+            Answer lost = Answer::json(200, product);
+            lost.dropConnection = true;
+            return lost;
+        });
+        EXPECT_ANY_THROW(runTask(provider.importProducts(QStringLiteral("s1"))));
+        EXPECT_EQ(provider.importedCount(), 0);
+        runTask(provider.importProducts(QStringLiteral("s1")));
+        EXPECT_EQ(provider.importedCount(), 2);
+        for (const char* name : {"Lost A", "Lost B"}) {
+            const ordered_json products = server->items("products");
+            EXPECT_EQ(std::count_if(products.begin(), products.end(), [&](const ordered_json& p) { return p.value("name", "") == name; }), 1)
+                << name;
+        }
+        const auto posts = server->requests("POST", "/products");
+        ASSERT_GE(posts.size(), 2u);
+        EXPECT_EQ(posts[posts.size() - 2].json()["id"], posts.front().json()["id"]);  // the first sent again, same id
+        for (const std::string& id : {posts.front().json()["id"].get<std::string>(), posts.back().json()["id"].get<std::string>()})
+            server->remove("products", id);
+        server->clearLog();
+    }
+}
+
 TEST_F(ImportApp, AClosedStateSendsNoMoreCreatesAndASecondRunWaits)
 {
     catalogue("youcan:slow.youcan.shop", {youcanProduct("a", "A"), youcanProduct("b", "B"), youcanProduct("c", "C")});
