@@ -341,6 +341,8 @@ TEST_F(ImportApp, AProductWhoseCreateAnswerWasLostIsMadeOnce)
             if (!cut->exchange(false))
                 return std::nullopt;
             ordered_json product = request.json();
+            product["createdAt"] = "2026-03-07T10:00:00.000000Z";
+            product["updatedAt"] = "2026-03-07T10:00:00.000000Z";
             if (lands)
                 standIn->put("products", product);
             Answer lost = Answer::json(200, product);
