@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_shipping_prices.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 #include "selvo_deroruda/src/kit/core/focus_keeper.h"
@@ -428,7 +429,10 @@ private:
             field->setFixedWidth(96);
             const QString k = QLatin1String(key);
             field->setText(k == QLatin1String("home") ? state.home : k == QLatin1String("desk") ? state.desk : state.pickup);
-            connect(field, &QLineEdit::textEdited, this, [this, country, code, k](const QString& text) { setRate(country, code, k, text); });
+            connect(field, &QLineEdit::textEdited, this, [this, field, country, code, k](const QString& text) {
+                setFieldInvalid(field, false);
+                setRate(country, code, k, text);
+            });
             connect(field, &QLineEdit::returnPressed, this, [this] { submit(); });
             cell->addWidget(field);
             line->addLayout(cell);
@@ -538,8 +542,12 @@ private:
     {
         if (m_busy || (m_priceId && !m_loaded))
             return;
-        // The name is required: a refused check focuses it and sends nothing.
-        if (!checkShowingFirstProblem(this, [this] { return m_name->validate(); }))
+        // The name is required and a rate typed must read as a number (else it would go as none): a
+        // refused check focuses the first field to mend and sends nothing.
+        if (!checkShowingFirstProblem(this, [this] { const bool named = m_name->validate();
+                const bool rated = ratesRead();  // every wrong rate marked, not only the first
+                return named && rated;
+            }))
             return;
         m_busy = true;
         m_failure.reset();
@@ -600,6 +608,24 @@ private:
             if (Navigation* navigation = Navigation::of(self))
                 navigation->pop();
         }(this, m_calls, m_opened, m_draft, m_storeId.toStdString(), m_priceId, m_lostCreate);
+    }
+
+    // Marks each rate field whose text reads as no number; a folded country holding one opens.
+    bool ratesRead()
+    {
+        bool read = true;
+        for (auto& [code, entry] : m_cards)
+            for (QLineEdit* field : entry.card->findChildren<QLineEdit*>()) {
+                if (!field->objectName().startsWith(QLatin1String("rate-")))
+                    continue;
+                const bool wrong = !field->text().trimmed().isEmpty() && !rateFromText(field->text());
+                setFieldInvalid(field, wrong);
+                field->setToolTip(wrong ? RootScope::translationsOf(this).g().validators().numeric() : field->placeholderText());
+                if (wrong && read && !entry.body->isVisible())
+                    setExpanded(code, true);
+                read = read && !wrong;
+            }
+        return read;
     }
 
     ShippingPricesCallsRef m_calls;

@@ -92,7 +92,15 @@ TEST_F(ShippingPriceEditorTest, EditingShowsTheStoredRatesAndSendsOnlyTheEditKey
     stored["logoUrl"] = "https://cdn.example.dz/express-new.png";
     stored["status"] = "draft";
     StoresTestEnv::server().put("shipping_prices", stored);
+    // A rate that reads as no number refuses the save, sends nothing and takes the focus to be mended;
+    // Enter there saves once it reads.
     click(find<QPushButton>(QStringLiteral("shippingPriceSubmit")));
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == rate("16", "desk"); }));
+    EXPECT_TRUE(bodies("PUT", "/shipping_prices/sp-express").empty());
+    EXPECT_EQ(StoresTestEnv::server().requests("GET", "/shipping_prices/sp-express").size(), 1u);  // nor read again
+    rate("16", "desk")->selectAll();
+    QTest::keyClicks(rate("16", "desk"), QStringLiteral("600"));
+    QTest::keyClick(rate("16", "desk"), Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return !bodies("PUT", "/shipping_prices/sp-express").empty(); }));
     const ordered_json body = bodies("PUT", "/shipping_prices/sp-express")[0];
     std::vector<std::string> keys;
@@ -105,7 +113,7 @@ TEST_F(ShippingPriceEditorTest, EditingShowsTheStoredRatesAndSendsOnlyTheEditKey
     const ordered_json kept = StoresTestEnv::server().item("shipping_prices", "sp-express");
     EXPECT_EQ(kept["logoUrl"], "https://cdn.example.dz/express-new.png");
     EXPECT_EQ(kept["status"], "draft");
-    EXPECT_EQ(body["prices"]["DZ"]["16"].dump(), R"({"home":900,"desk":null,"pickup":350})");
+    EXPECT_EQ(body["prices"]["DZ"]["16"].dump(), R"({"home":900,"desk":600,"pickup":350})");
     EXPECT_EQ(body["prices"]["FR"]["75"]["pickup"], 1800.5);
     ASSERT_TRUE(waitFor([&] { return navigation->pops == 1; }));
 }
