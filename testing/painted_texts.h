@@ -3,6 +3,8 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -30,6 +32,9 @@ public:
 
     [[nodiscard]] QPaintEngine* paintEngine() const override { return &m_engine; }
     [[nodiscard]] const std::vector<Piece>& pieces() const { return m_pieces; }
+    // The filled shapes drawn with the pen a text had just been drawn with, left set:
+    // a chip or badge outlined in its label's colour where it meant none.
+    [[nodiscard]] const std::vector<QRectF>& filledWithTextPen() const { return m_filledWithTextPen; }
     // The painted lines: pieces on one baseline that follow one another from the
     // left, joined without direction marks (a right-to-left line reads from its end).
     // Icons are left out: the icon fonts draw a ligature's name ("info") as a symbol.
@@ -99,16 +104,28 @@ protected:
 private:
     class Engine final : public QPaintEngine {
     public:
-        Engine(QStringList* texts, std::vector<Piece>* pieces) : QPaintEngine(AllFeatures), m_texts(texts), m_pieces(pieces) {}
+        Engine(QStringList* texts, std::vector<Piece>* pieces, std::vector<QRectF>* filledWithTextPen)
+            : QPaintEngine(AllFeatures), m_texts(texts), m_pieces(pieces), m_filledWithTextPen(filledWithTextPen)
+        {
+        }
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
+        void updateState(const QPaintEngineState& state) override
+        {
+            if (state.state() & DirtyPen)
+                m_textPenHeld = false;
+        }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath& path) override { seeFilled(path.boundingRect()); }
+        void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
+        {
+            if (mode != PolylineMode)
+                seeFilled(QPolygonF(QList<QPointF>(points, points + count)).boundingRect());
+        }
         void drawTextItem(const QPointF& at, const QTextItem& item) override
         {
+            m_textPenHeld = true;
             m_texts->append(item.text());
             const QTransform shown = painter() ? painter()->combinedTransform() : QTransform();
             m_pieces->push_back({item.text(), shown.map(at), item.width() * shown.m11(), item.font().family()});
@@ -116,12 +133,20 @@ private:
         [[nodiscard]] Type type() const override { return User; }
 
     private:
+        void seeFilled(const QRectF& box)
+        {
+            if (m_textPenHeld && painter() && painter()->brush().style() != Qt::NoBrush && painter()->pen().style() != Qt::NoPen)
+                m_filledWithTextPen->push_back(painter()->combinedTransform().mapRect(box));
+        }
         QStringList* m_texts;
         std::vector<Piece>* m_pieces;
+        std::vector<QRectF>* m_filledWithTextPen;
+        bool m_textPenHeld = false;  // no pen set since the last text
     };
     QStringList m_texts;
     std::vector<Piece> m_pieces;
-    mutable Engine m_engine{&m_texts, &m_pieces};
+    std::vector<QRectF> m_filledWithTextPen;
+    mutable Engine m_engine{&m_texts, &m_pieces, &m_filledWithTextPen};
 };
 
 // The texts `widget` paints now, joined.
@@ -142,6 +167,16 @@ inline QStringList paintedLinesOf(QWidget* widget)
     widget->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     painter.end();
     return painted.lines();
+}
+
+// The shapes `widget` itself fills with a text's pen left set (its children left out).
+inline std::vector<QRectF> filledWithTextPenOf(QWidget* widget)
+{
+    PaintedTexts painted;
+    QPainter painter(&painted);
+    widget->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    painter.end();
+    return painted.filledWithTextPen();
 }
 
 }  // namespace selvo::testing

@@ -75,6 +75,7 @@ protected:
         const QRectF track = place(QRectF(38, 27, width() - 38 - trailingWidth - 4, 4));
         QColor grey = Qt::gray;
         grey.setAlpha(51);
+        p.setPen(Qt::NoPen);
         p.setBrush(grey);
         p.drawRoundedRect(track, 2, 2);
         p.setBrush(theme.colors.primary);

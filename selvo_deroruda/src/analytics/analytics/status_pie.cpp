@@ -90,6 +90,7 @@ protected:
         const QString share = QString::number(m_percent) + QLatin1Char('%');
         const double chipWidth = QFontMetricsF(font).horizontalAdvance(share) + 12;
         const QRectF chip = place(QRectF(box.right() - chipWidth, box.top() + 34, chipWidth, 17));
+        p.setPen(Qt::NoPen);
         p.setBrush(withAlpha(color, 0.1));
         p.drawRoundedRect(chip, 8, 8);
         p.setFont(font);

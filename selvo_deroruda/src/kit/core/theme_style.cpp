@@ -68,6 +68,8 @@ QString Theme::styleSheet() const
     const QString disabledText = css(withOpacity(c.onSurface, 0.38));
     // The seed's own colour on its pale tint reads faint, as a disabled button does: darkened until it reads.
     const QString tonalText = css(readableOn(c.onSecondaryContainer, c.secondaryContainer, c.surface));
+    // So does a light seed drawn plain on the surface (outlined and text buttons).
+    const QString plainText = css(readableOn(c.primary, c.surface, c.surface));
     QString s;
     s += QStringLiteral(
              // The 40 of height comes from KitStyle::polish, so that a button given its own height keeps it.
@@ -93,13 +95,13 @@ QString Theme::styleSheet() const
              "QPushButton[variant=\"outlined\"] { background: %1; color: %2; border: 1px solid %3; }\n"
              "QPushButton[variant=\"outlined\"]:hover { background: %4; }\n"
              "QPushButton[variant=\"outlined\"]:disabled { background: transparent; color: %5; }\n")
-             .arg(css(withAlpha(c.surface, 100)), css(c.primary), css(withOpacity(c.outlineVariant, 0.5)),
+             .arg(css(withAlpha(c.surface, 100)), plainText, css(withOpacity(c.outlineVariant, 0.5)),
                   css(withOpacity(c.primary, 0.08)), disabledText);
     s += QStringLiteral(
              "QPushButton[variant=\"text\"] { background: transparent; color: %1; padding: 0px 12px; }\n"
              "QPushButton[variant=\"text\"]:hover { background: %2; }\n"
              "QPushButton[variant=\"text\"]:disabled { background: transparent; color: %3; }\n")
-             .arg(css(c.primary), css(withOpacity(c.primary, 0.08)), disabledText);
+             .arg(plainText, css(withOpacity(c.primary, 0.08)), disabledText);
     s += QStringLiteral(
              "QToolButton { min-width: 38px; min-height: 38px; max-width: 38px; max-height: 38px;"
              " border-radius: 19px; border: none; background: transparent; padding: 0px; }\n"

@@ -166,14 +166,21 @@ TEST(Theme, kitImagesDecodeToWhatWasPainted)
 // whatever the name, and the sheet is taken whole.
 TEST(Theme, tonalButtonsReadAsPressableOnTheirTint)
 {
-    // Seeds whose own colour on its 20 % tint reads faint; the navy reads already.
+    // Seeds whose own colour on its 20 % tint or on white reads faint; the navy reads already.
     const QRgb seeds[] = {kAppSeed, 0xFFFFC107, 0xFF03A9F4, 0xFFE91E63, 0xFF0D1B4C};
     for (const QRgb seed : seeds)
         for (const Brightness b : {Brightness::light, Brightness::dark}) {
             const Theme theme = getTheme(b, QColor::fromRgba(seed));
             const ColorScheme& c = theme.colors;
-            const QColor shown = lerp(c.surface, withAlpha(c.secondaryContainer, 255), c.secondaryContainer.alphaF());
-            for (const char* variant : {"tonal", ""}) {
+            const QColor tint = lerp(c.surface, withAlpha(c.secondaryContainer, 255), c.secondaryContainer.alphaF());
+            // Text and outlined buttons draw the seed itself on the surface (the app's green read 3:1 on white).
+            const struct {
+                const char* variant;
+                QColor shown;
+                QColor own;
+            } cases[] = {{"tonal", tint, c.onSecondaryContainer}, {"", tint, c.onSecondaryContainer},
+                         {"text", c.surface, c.primary}, {"outlined", c.surface, c.primary}};
+            for (const auto& [variant, shown, own] : cases) {
                 QPushButton button(QStringLiteral("Send"));
                 if (*variant)
                     button.setProperty("variant", QString::fromLatin1(variant));
@@ -184,7 +191,7 @@ TEST(Theme, tonalButtonsReadAsPressableOnTheirTint)
                     << std::hex << seed << (b == Brightness::dark ? " dark " : " light ") << variant << " "
                     << text.name().toStdString();
                 // Still the seed's colour (white where the scheme made it white), not a grey read as disabled.
-                EXPECT_EQ(text.hslHue() == -1, c.onSecondaryContainer.hslHue() == -1) << std::hex << seed << " " << variant;
+                EXPECT_EQ(text.hslHue() == -1, own.hslHue() == -1) << std::hex << seed << " " << variant;
             }
         }
     // A colour that reads already stays as it is.

@@ -33,6 +33,7 @@
 #include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/date_range/date_range_picker_content.h"
+#include "testing/painted_texts.h"
 #include "testing/pointer.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/answer_gate.h"
@@ -618,6 +619,36 @@ TEST_F(AnalyticsApp, MapAsksForThirtyDaysShadesByCodeAndKeepsItsAnswer)
         return false;
     }, 6000));
     QObject::disconnect(watch);
+    delete map;
+}
+
+// The painted tiles fill their chips and bars plain: the status tiles' share
+// chip and the map list's bars were outlined in the pen of the text before them.
+TEST_F(AnalyticsApp, PaintedChipsAndBarsCarryNoTextOutline)
+{
+    server->script("GET", "/stores/s1/summary",
+                   Answer::json(200, {{"orders", {{"total", 100}, {"draft", 1}, {"pending", 29}, {"review", 10}, {"processing", 20},
+                                                  {"accepted", 20}, {"completed", 15}, {"cancelled", 5}}}}), 1);
+    auto* overview = open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+    ASSERT_TRUE(overview);
+    ASSERT_TRUE(waitUntil([&] { return overview->pie()->tile(1)->isVisible() && !overview->pie()->showsNoData(); }));
+    server->script("POST", "/actions/analytics/getOrdersCountByField",
+                   Answer::json(200, {{"counts", {{"5", 4}, {"16", 9}}}, {"total", 13}, {"field", "shipping_state"},
+                                      {"storeId", "s1"}, {"limit", 60}, {"truncated", false}}), 1);
+    auto* map = place(new analytics::OrdersDistributionMap({.storeId = QStringLiteral("s1")}, analytics::sdkAnalyticsCalls(), fixedNow()), 900, 320);
+    ASSERT_TRUE(waitUntil([&] { return map->hasAnswer() && map->list(); }));
+    for (QWidget* under : {static_cast<QWidget*>(overview->pie()), static_cast<QWidget*>(map->list())}) {
+        bool seen = false;
+        for (QWidget* widget : under->findChildren<QWidget*>()) {
+            if (!widget->isVisible() || qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLabel*>(widget))
+                continue;
+            const std::vector<QRectF> outlined = selvo::testing::filledWithTextPenOf(widget);
+            seen = seen || !selvo::testing::paintedTextsOf(widget).isEmpty();
+            EXPECT_TRUE(outlined.empty()) << widget->metaObject()->className() << " " << widget->objectName().toStdString() << " "
+                                          << outlined.size() << " shapes";
+        }
+        EXPECT_TRUE(seen) << under->metaObject()->className();
+    }
     delete map;
 }
 
