@@ -124,17 +124,22 @@ Answer courierSendMany(const CourierShape& shape, const std::string& storeId, co
 // platform does when it deletes parcels for many orders (broadcast as updates).
 void unlinkEcotrackOrders(StandInServer& server, const std::string& storeId, const std::string& tracking)
 {
-    for (ordered_json order : server.items("orders")) {
-        if (memberText(order, "storeId") != storeId || !order["metadata"].is_object())
-            continue;
+    const auto linkedHere = [&](const ordered_json& order) {
+        if (memberText(order, "storeId") != storeId || !order.contains("metadata") || !order["metadata"].is_object() ||
+            !order["metadata"].contains("delivery"))
+            return false;
         const ordered_json& link = order["metadata"]["delivery"];
-        if (!link.is_object() || memberText(link, "service") != "ecotrack" || !link.contains("payload") ||
-            !link["payload"].is_object() || memberText(link["payload"], "tracking") != tracking)
-            continue;
-        order["metadata"]["delivery"] = nullptr;
-        order["updatedAt"] = standInNowIso();
-        server.put("orders", order);
-    }
+        return link.is_object() && memberText(link, "service") == "ecotrack" && link.contains("payload") &&
+               link["payload"].is_object() && memberText(link["payload"], "tracking") == tracking;
+    };
+    for (const ordered_json& order : server.items("orders"))
+        if (linkedHere(order))
+            (void)server.writeStamped("orders", memberText(order, "id"), [&](ordered_json& stored) {
+                if (!linkedHere(stored))
+                    return false;
+                stored["metadata"]["delivery"] = nullptr;
+                return true;
+            });
 }
 
 Answer courierOther(StandInServer& server, const CourierShape& shape, const std::string& storeId,

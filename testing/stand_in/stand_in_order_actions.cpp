@@ -37,12 +37,12 @@ std::vector<std::string> assignOrders(StandInServer& server, const std::vector<s
 {
     std::vector<std::string> done;
     for (const std::string& id : ids) {
-        auto order = server.find("orders", id);
-        if (!order)
-            continue;
-        (*order)["confirmerId"] = memberId;
-        server.put("orders", *order);
-        done.push_back(id);
+        const auto assigned = server.writeStamped("orders", id, [&](ordered_json& order) {
+            order["confirmerId"] = memberId;
+            return true;
+        });
+        if (assigned)
+            done.push_back(id);
     }
     return done;
 }
@@ -175,18 +175,19 @@ void installOrderActionsRoutes(StandInServer& server)
     });
     server.builtinRoute("GET", "/oauth2/google/sheets/consent", [&server](const LoggedRequest& request) -> std::optional<Answer> {
         const auto stores = request.queryValues("storeId");
-        auto store = stores.empty() ? std::nullopt : server.find("stores", stores.front());
-        if (!store)
+        const auto linked = stores.empty() ? std::nullopt : server.writeStamped("stores", stores.front(), [](ordered_json& store) {
+            ordered_json& integrations = store["integrations"];
+            if (!integrations.is_object())
+                integrations = ordered_json::object();
+            ordered_json sheet = integrations.value("googleSheet", ordered_json::object());
+            if (!sheet.is_object())
+                sheet = ordered_json::object();
+            sheet["oauth2"] = {{"access_token", "demo-sheets-grant"}, {"token_type", "Bearer"}, {"scope", "spreadsheets"}};
+            integrations["googleSheet"] = sheet;
+            return true;
+        });
+        if (!linked)
             return Answer::json(404, {{"message", "store not found"}});
-        nlohmann::ordered_json& integrations = (*store)["integrations"];
-        if (!integrations.is_object())
-            integrations = nlohmann::ordered_json::object();
-        nlohmann::ordered_json sheet = integrations.value("googleSheet", nlohmann::ordered_json::object());
-        if (!sheet.is_object())
-            sheet = nlohmann::ordered_json::object();
-        sheet["oauth2"] = {{"access_token", "demo-sheets-grant"}, {"token_type", "Bearer"}, {"scope", "spreadsheets"}};
-        integrations["googleSheet"] = sheet;
-        server.put("stores", *store);
         return Answer{.status = 200, .body = "<html><body>Google Sheets linked. You may close this page.</body></html>",
                       .contentType = "text/html"};
     });

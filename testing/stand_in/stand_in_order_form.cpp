@@ -204,28 +204,35 @@ void installOrderFormRoutes(StandInServer& server)
         if (!body.is_object() || !repricesOrder(body))
             return std::nullopt;
         const std::string id = request.path.substr(request.path.rfind('/') + 1);
-        auto stored = s->find("orders", id);
-        if (!stored || !stored->is_object())
-            return std::nullopt;
-        ordered_json order = *stored;
-        bool moved = false;  // another destination or shipping type than the stored one
-        for (const char* key : {"shippingState", "shippingType"})
-            moved = moved || (body.contains(key) && body[key] != order[key]);
-        for (auto it = body.begin(); it != body.end(); ++it)
-            order[it.key()] = it.value();
-        if (!order["items"].is_array())
+        bool listed = true;  // the items as they would stand are a list
+        const auto saved = s->writeStamped("orders", id, [&](ordered_json& stored) {
+            if (!stored.is_object())
+                return false;
+            ordered_json order = stored;
+            bool moved = false;  // another destination or shipping type than the stored one
+            for (const char* key : {"shippingState", "shippingType"})
+                moved = moved || (body.contains(key) && body[key] != order[key]);
+            for (auto it = body.begin(); it != body.end(); ++it)
+                order[it.key()] = it.value();
+            listed = order["items"].is_array();
+            if (!listed)
+                return false;
+            // The stored totals follow the order as it now stands; a shipping price
+            // sent with the update is kept, a new destination prices it afresh.
+            for (const char* key : {"subtotal", "calculatedTotal", "total"})
+                if (!body.contains(key))
+                    order[key] = nullptr;
+            if (!body.contains("shippingPrice") && moved)
+                order["shippingPrice"] = nullptr;
+            priceOrder(order);
+            stored = std::move(order);
+            return true;
+        });
+        if (!listed)
             return Answer::json(422, {{"errors", ordered_json::array({{{"message", "The items field must be a list"}, {"field", "items"}}})}});
-        // The stored totals follow the order as it now stands; a shipping price
-        // sent with the update is kept, a new destination prices it afresh.
-        for (const char* key : {"subtotal", "calculatedTotal", "total"})
-            if (!body.contains(key))
-                order[key] = nullptr;
-        if (!body.contains("shippingPrice") && moved)
-            order["shippingPrice"] = nullptr;
-        priceOrder(order);
-        order["updatedAt"] = standInNowIso();
-        s->put("orders", order);
-        return Answer::json(200, order);
+        if (!saved)
+            return std::nullopt;
+        return Answer::json(200, *saved);
     });
 }
 

@@ -122,15 +122,15 @@ Answer zimouAnswer(const std::string& storeId, const std::string& tail, const Lo
 void recordOnOrder(StandInServer& server, const std::string& storeId, const std::string& orderId, const char* key,
                    const ordered_json& value)
 {
-    auto order = server.find("orders", orderId);
-    if (!order || platformText(*order, "storeId") != storeId)
-        return;
-    ordered_json& metadata = (*order)["metadata"];
-    if (!metadata.is_object())
-        metadata = ordered_json::object();
-    metadata[key] = value;
-    (*order)["updatedAt"] = standInNowIso();
-    server.put("orders", *order);
+    (void)server.writeStamped("orders", orderId, [&](ordered_json& order) {
+        if (platformText(order, "storeId") != storeId)
+            return false;
+        ordered_json& metadata = order["metadata"];
+        if (!metadata.is_object())
+            metadata = ordered_json::object();
+        metadata[key] = value;
+        return true;
+    });
 }
 
 Answer ecomanagerAnswer(StandInServer& server, const std::string& storeId, const LoggedRequest& request)
@@ -248,16 +248,24 @@ void installPlatformCouriersRoutes(StandInServer& server)
                 id += raw[i];
             }
         }
-        auto order = s->find("orders", id);
-        if (!order || platformText(*order, "storeId") != match[1].str())
+        const std::string storeId = match[1].str();
+        const auto inStore = [&](const ordered_json& order) { return platformText(order, "storeId") == storeId; };
+        const auto order = s->find("orders", id);
+        if (!order || !inStore(*order))
             return Answer::json(404, {{"message", "Resource not found"}});
         const ordered_json body = request.json();
         if (!body.is_object())
             return Answer::json(400, {{"message", "Body must be a JSON object"}});
-        for (auto it = body.begin(); it != body.end(); ++it)
-            (*order)[it.key()] = it.value();
-        s->put("orders", *order);
-        Answer answer = Answer::json(200, *order);
+        const auto patched = s->writeStamped("orders", id, [&](ordered_json& stored) {
+            if (!inStore(stored))
+                return false;
+            for (auto it = body.begin(); it != body.end(); ++it)
+                stored[it.key()] = it.value();
+            return true;
+        });
+        if (!patched)
+            return Answer::json(404, {{"message", "Resource not found"}});
+        Answer answer = Answer::json(200, *patched);
         answer.delay = script.delay;
         return answer;
     });

@@ -52,13 +52,25 @@ Answer domainNotFound()
     return Answer::json(404, {{"message", "Resource not found"}});
 }
 
-// Marks the store's domain verified (once) and saves the store.
-void domainMarkVerified(StandInServer& server, ordered_json& store)
+// Marks the store's domain verified (once): the store as it now stands.
+ordered_json domainMarkVerified(StandInServer& server, const ordered_json& store)
 {
-    if (store["domain"].is_object() && store["domain"].value("verifiedAt", ordered_json()).is_null()) {
-        store["domain"]["verifiedAt"] = "2026-01-01T00:00:00.000Z";
-        server.put("stores", store);
-    }
+    const auto marked = server.writeStamped("stores", store.value("id", ""), [](ordered_json& stored) {
+        if (!stored["domain"].is_object() || !stored["domain"].value("verifiedAt", ordered_json()).is_null())
+            return false;
+        stored["domain"]["verifiedAt"] = "2026-01-01T00:00:00.000Z";
+        return true;
+    });
+    return marked ? *marked : server.find("stores", store.value("id", "")).value_or(store);
+}
+
+// Sets the store's domain: the store as stored, nothing when it is gone.
+std::optional<ordered_json> domainSet(StandInServer& server, const std::string& storeId, const ordered_json& domain)
+{
+    return server.writeStamped("stores", storeId, [&](ordered_json& stored) {
+        stored["domain"] = domain;
+        return true;
+    });
 }
 
 }  // namespace
@@ -81,16 +93,16 @@ void installStoreDomainRoutes(StandInServer& server)
 
     server.builtinRoute("POST", "/stores/[^/]+/domain", [s](const LoggedRequest& request) -> std::optional<Answer> {
         const std::string id = domainStoreId(request);
-        auto store = s->find("stores", id);
-        if (!store)
+        if (!s->find("stores", id))
             return domainNotFound();
         const ordered_json body = request.json();
         const std::string name = body.is_object() ? body.value("name", "") : std::string();
         if (name.empty())
             return Answer::json(422, {{"errors", ordered_json::array({{{"message", "The name field must be defined"},
                                                                        {"field", "name"}}})}});
-        (*store)["domain"] = {{"name", name}, {"verifiedAt", nullptr}, {"metadata", ordered_json::object()}};
-        s->put("stores", *store);
+        const auto store = domainSet(*s, id, {{"name", name}, {"verifiedAt", nullptr}, {"metadata", ordered_json::object()}});
+        if (!store)
+            return domainNotFound();
         return Answer::json(200, {{"store", *store},
                                   {"availableMethods", domainMethods()},
                                   {"dnsInstructions", domainInstructions(id, name)}});
@@ -115,7 +127,7 @@ void installStoreDomainRoutes(StandInServer& server)
                                       {"message", live ? "Record points to the store"
                                                        : (method == "A" ? "A record not found" : "CNAME record not found")}};
         if (verified)
-            domainMarkVerified(*s, *store);
+            *store = domainMarkVerified(*s, *store);
         return Answer::json(200, {{"store", *store},
                                   {"recordChecks", ordered_json::array({checked, pointed})},
                                   {"allResolved", live},
@@ -129,17 +141,15 @@ void installStoreDomainRoutes(StandInServer& server)
             return domainNotFound();
         const bool verified = domainFlags(*s, id).value("verified", false);
         if (verified)
-            domainMarkVerified(*s, *store);
+            *store = domainMarkVerified(*s, *store);
         return Answer::json(200, {{"store", *store}, {"verified", verified}});
     });
 
     server.builtinRoute("DELETE", "/stores/[^/]+/domain", [s](const LoggedRequest& request) -> std::optional<Answer> {
         const std::string id = domainStoreId(request);
-        auto store = s->find("stores", id);
+        const auto store = domainSet(*s, id, nullptr);
         if (!store)
             return domainNotFound();
-        (*store)["domain"] = nullptr;
-        s->put("stores", *store);
         return Answer::json(200, {{"store", *store}});
     });
 }

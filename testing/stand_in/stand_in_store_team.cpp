@@ -39,6 +39,18 @@ Answer teamInvalid(const std::string& message, const std::string& field)
     return Answer::json(422, {{"errors", ordered_json::array({{{"message", message}, {"field", field}}})}});
 }
 
+bool teamHoldsMember(const ordered_json& store, const std::string& userId)
+{
+    const auto members = store.find("members");
+    return members != store.end() && members->is_object() && members->contains(userId);
+}
+
+bool teamHasMember(const StandInServer& server, const std::string& storeId, const std::string& userId)
+{
+    const auto store = server.find("stores", storeId);
+    return store && teamHoldsMember(*store, userId);
+}
+
 }  // namespace
 
 void installStoreTeamRoutes(StandInServer& server)
@@ -47,27 +59,32 @@ void installStoreTeamRoutes(StandInServer& server)
 
     server.builtinRoute("PUT", "/stores/[^/]+/members/[^/]+", [s](const LoggedRequest& request) -> std::optional<Answer> {
         const auto parts = teamSegments(request);
-        auto store = s->find("stores", parts[1]);
-        if (!store || !(*store)["members"].is_object() || !(*store)["members"].contains(parts[3]))
+        if (!teamHasMember(*s, parts[1], parts[3]))
             return teamNotFound();
         const ordered_json body = request.json();
         if (!body.is_object())
             return Answer::json(400, {{"message", "Body must be a JSON object"}});
-        ordered_json& member = (*store)["members"][parts[3]];
-        for (const char* key : {"name", "role", "metadata", "scopes"})
-            if (body.contains(key))
-                member[key] = body[key];
-        s->put("stores", *store);
-        return Answer::json(200, member);
+        const auto saved = s->writeStamped("stores", parts[1], [&](ordered_json& store) {
+            if (!teamHoldsMember(store, parts[3]))
+                return false;
+            ordered_json& member = store["members"][parts[3]];
+            for (const char* key : {"name", "role", "metadata", "scopes"})
+                if (body.contains(key))
+                    member[key] = body[key];
+            return true;
+        });
+        if (!saved)
+            return teamNotFound();
+        return Answer::json(200, (*saved)["members"][parts[3]]);
     });
 
     server.builtinRoute("DELETE", "/stores/[^/]+/members/[^/]+", [s](const LoggedRequest& request) -> std::optional<Answer> {
         const auto parts = teamSegments(request);
-        auto store = s->find("stores", parts[1]);
-        if (!store || !(*store)["members"].is_object() || !(*store)["members"].contains(parts[3]))
+        const auto removed = s->writeStamped("stores", parts[1], [&](ordered_json& store) {
+            return teamHoldsMember(store, parts[3]) && store["members"].erase(parts[3]) > 0;
+        });
+        if (!removed)
             return teamNotFound();
-        (*store)["members"].erase(parts[3]);
-        s->put("stores", *store);
         return Answer::json(200, ordered_json::object());
     });
 
@@ -111,11 +128,14 @@ void installStoreTeamRoutes(StandInServer& server)
 
     server.builtinRoute("DELETE", "/stores/[^/]+/invites/[^/]+", [s](const LoggedRequest& request) -> std::optional<Answer> {
         const auto parts = teamSegments(request);
-        auto invite = s->find("__store_invites", parts[3]);
-        if (!invite || invite->value("storeId", "") != parts[1])
+        const auto revoked = s->writeStamped("__store_invites", parts[3], [&](ordered_json& invite) {
+            if (invite.value("storeId", "") != parts[1])
+                return false;
+            invite["status"] = "revoked";
+            return true;
+        });
+        if (!revoked)
             return teamNotFound();
-        (*invite)["status"] = "revoked";
-        s->put("__store_invites", *invite);
         return Answer::json(200, ordered_json::object());
     });
 }

@@ -239,7 +239,7 @@ void installStoresRoutes(StandInServer& server)
         const auto user = storesUserOf(*s, request);
         if (!user)
             return storesUnauthorized();
-        auto invite = storesFindInvite(*s, storesPathPart(request, 3), storesPathPart(request, 5));
+        const auto invite = storesFindInvite(*s, storesPathPart(request, 3), storesPathPart(request, 5));
         if (!invite)
             return storesNotFound();
         const ordered_json body = request.json();
@@ -250,9 +250,6 @@ void installStoresRoutes(StandInServer& server)
             return storesInvalid(422, "This invitation is no longer pending");
         if (invite->value("expiresAt", "") < standInNowIso())
             return storesInvalid(422, "This invitation has expired");
-        auto store = s->find("stores", invite->value("storeId", ""));
-        if (!store)
-            return storesNotFound();
         const std::string userId = user->value("id", "");
         const ordered_json member = {{"userId", userId},
                                      {"name", user->value("name", user->value("email", ""))},
@@ -265,13 +262,19 @@ void installStoresRoutes(StandInServer& server)
                                      {"scopes", invite->contains("scopes") && (*invite)["scopes"].is_array()
                                                     ? (*invite)["scopes"]
                                                     : ordered_json::array()}};
-        if (!store->contains("members") || !(*store)["members"].is_object())
-            (*store)["members"] = ordered_json::object();
-        (*store)["members"][userId] = member;
-        s->put("stores", *store);
-        (*invite)["status"] = "accepted";
-        (*invite)["acceptedAt"] = standInNowIso();
-        s->put("__store_invites", *invite);
+        const auto joined = s->writeStamped("stores", invite->value("storeId", ""), [&](ordered_json& store) {
+            if (!store["members"].is_object())
+                store["members"] = ordered_json::object();
+            store["members"][userId] = member;
+            return true;
+        });
+        if (!joined)
+            return storesNotFound();
+        (void)s->writeStamped("__store_invites", invite->value("id", ""), [](ordered_json& stored) {
+            stored["status"] = "accepted";
+            stored["acceptedAt"] = standInNowIso();
+            return true;
+        });
         return Answer::json(200, member);
     });
 
@@ -279,11 +282,13 @@ void installStoresRoutes(StandInServer& server)
     server.builtinRoute("POST", "/stores/[^/]+/invites/[^/]+/decline", [s](const LoggedRequest& request) -> std::optional<Answer> {
         if (!storesUserOf(*s, request))
             return storesUnauthorized();
-        auto invite = storesFindInvite(*s, storesPathPart(request, 3), storesPathPart(request, 5));
+        const auto invite = storesFindInvite(*s, storesPathPart(request, 3), storesPathPart(request, 5));
         if (!invite)
             return storesNotFound();
-        (*invite)["status"] = "revoked";
-        s->put("__store_invites", *invite);
+        (void)s->writeStamped("__store_invites", invite->value("id", ""), [](ordered_json& stored) {
+            stored["status"] = "revoked";
+            return true;
+        });
         return Answer::json(200, ordered_json::object());
     });
 

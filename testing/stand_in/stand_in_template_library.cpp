@@ -199,12 +199,14 @@ void installTemplateLibraryRoutes(StandInServer& server)
         const auto storeTemplate = s->find("store_templates", idAt(request, 1));
         const ordered_json body = ordered_json::parse(request.body, nullptr, false);
         const std::string storeId = body.is_object() ? body.value("storeId", "") : "";
-        auto store = storeId.empty() ? std::nullopt : s->find("stores", storeId);
-        if (!storeTemplate || !store)
+        if (!storeTemplate || storeId.empty())
             return std::optional(notFound());
-        (*store)["templateId"] = storeTemplate->value("id", "");
-        (*store)["updatedAt"] = libraryNow();
-        s->put("stores", *store);
+        const auto store = s->writeStamped("stores", storeId, [&](ordered_json& stored) {
+            stored["templateId"] = storeTemplate->value("id", "");
+            return true;
+        });
+        if (!store)
+            return std::optional(notFound());
         return std::optional(Answer::json(200, {{"storeTemplate", withPictures(*storeTemplate, libraryOrigin(request))},
                                                 {"store", *store}}));
     });

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <set>
 #include <mutex>
 #include <sstream>
@@ -490,6 +491,127 @@ TEST_F(StandInRecordsTest, AUsersOwnWritesAreStampedAsItsNewest)
     ASSERT_TRUE(again);
     EXPECT_EQ(again->status, 422);
     EXPECT_EQ(server->item("users", "u1")["updatedAt"], previous);
+}
+
+// Each of the stand-in's own writes of a store, of its invitations and of an
+// order is stamped just after the record's stamp, as its newest.
+TEST_F(StandInRecordsTest, StoreAndOrderWritesAreStampedAsTheirNewest)
+{
+    const std::string ahead = "2099-01-01T00:00:00.000Z";  // later than now: the stamp follows it
+    const ordered_json member = {{"userId", "m1"}, {"name", "Sara"}, {"role", "editor"}};
+    server->put("stores", {{"id", "s1"}, {"name", "Boutique"}, {"updatedAt", ahead}, {"domain", nullptr},
+                           {"members", {{"m1", member}, {"m2", member}}}});
+    server->put("users", {{"id", "u1"}, {"name", "Amina"}, {"email", "a@b.c"}, {"updatedAt", ahead}});
+    server->put("__accounts", {{"id", "a1"}, {"email", "a@b.c"}, {"password", "pw"}, {"userId", "u1"}});
+    server->put("__store_invites", {{"id", "i1"}, {"storeId", "s1"}, {"email", "a@b.c"}, {"role", "viewer"},
+                                    {"status", "pending"}, {"token", "t1"}, {"expiresAt", "2098-01-01T00:00:00.000Z"},
+                                    {"updatedAt", ahead}});
+    server->put("__store_invites", {{"id", "i2"}, {"storeId", "s1"}, {"email", "b@b.c"}, {"status", "pending"},
+                                    {"updatedAt", ahead}});
+    server->put("__store_domains", {{"id", "s1"}, {"verified", true}, {"recordsLive", true}});
+    server->put("store_templates", {{"id", "t1"}, {"name", "Clair"}});
+    server->put("orders", order("o1", {{"updatedAt", ahead}}));
+    httplib::Client client("127.0.0.1", server->port());
+    const auto signin = client.Post("/api/v1/users/auth/signin", R"({"email":"a@b.c","password":"pw"})",
+                                    "application/json");
+    ASSERT_TRUE(signin);
+    const httplib::Headers headers{{"Authorization", "Bearer " + ordered_json::parse(signin->body)["token"]["token"].get<std::string>()}};
+    using Written = std::function<bool(const ordered_json&)>;
+    const struct {
+        const char* what;
+        const char* method;
+        std::string path;
+        ordered_json body;
+        std::string resource, id;
+        Written written;
+    } writes[] = {
+        {"invite accepted", "POST", "/stores/s1/invites/i1/accept", {{"token", "t1"}}, "stores", "s1",
+         [](const ordered_json& s) { return s["members"].contains("u1") && s["members"].contains("m1"); }},
+        {"invite marked accepted", "", "", nullptr, "__store_invites", "i1",
+         [](const ordered_json& i) { return i["status"] == "accepted"; }},
+        {"member edited", "PUT", "/stores/s1/members/m1", {{"role", "viewer"}}, "stores", "s1",
+         [](const ordered_json& s) { return s["members"]["m1"]["role"] == "viewer" && s["members"].contains("u1"); }},
+        {"member removed", "DELETE", "/stores/s1/members/m2", nullptr, "stores", "s1",
+         [](const ordered_json& s) { return !s["members"].contains("m2") && s["members"].contains("m1"); }},
+        {"invite revoked", "DELETE", "/stores/s1/invites/i2", nullptr, "__store_invites", "i2",
+         [](const ordered_json& i) { return i["status"] == "revoked"; }},
+        {"domain set", "POST", "/stores/s1/domain", {{"name", "shop.example"}}, "stores", "s1",
+         [](const ordered_json& s) { return s["domain"]["name"] == "shop.example" && s["domain"]["verifiedAt"].is_null(); }},
+        {"domain verified", "POST", "/stores/s1/domain/verify", ordered_json::object(), "stores", "s1",
+         [](const ordered_json& s) { return s["domain"]["verifiedAt"].is_string(); }},
+        {"domain removed", "DELETE", "/stores/s1/domain", nullptr, "stores", "s1",
+         [](const ordered_json& s) { return s["domain"].is_null(); }},
+        {"template installed", "POST", "/store_templates/t1/install", {{"storeId", "s1"}}, "stores", "s1",
+         [](const ordered_json& s) { return s["templateId"] == "t1"; }},
+        {"sheets linked", "GET", "/oauth2/google/sheets/consent?storeId=s1", nullptr, "stores", "s1",
+         [](const ordered_json& s) { return s["integrations"]["googleSheet"]["oauth2"].is_object(); }},
+        {"order assigned", "POST", "/orders/assign", {{"orderId", "o1"}, {"memberId", "m1"}}, "orders", "o1",
+         [](const ordered_json& o) { return o["confirmerId"] == "m1"; }},
+        {"order edited", "PUT", "/orders/o1", {{"items", order("o1")["items"]}, {"shippingType", "pickup"}}, "orders", "o1",
+         [](const ordered_json& o) { return o["shippingType"] == "pickup" && o["confirmerId"] == "m1"; }},
+        {"order sent to a courier", "POST", "/stores/s1/integrations/orderdz/send", {{"orderId", "o1"}}, "orders", "o1",
+         [](const ordered_json& o) { return o["metadata"]["orderdz"]["status"] == "sent"; }},
+    };
+    std::map<std::string, std::string> previous;  // resource/id: its stamp before the write
+    for (const auto& c : writes) {
+        SCOPED_TRACE(c.what);
+        const std::string key = c.resource + "/" + c.id;
+        if (!previous.count(key))
+            previous[key] = ahead;
+        if (*c.method) {
+            const std::string path = "/api/v1" + c.path;
+            const std::string body = c.body.is_null() ? std::string() : c.body.dump();
+            const std::string method = c.method;
+            const auto result = method == "GET"      ? client.Get(path, headers)
+                                : method == "PUT"    ? client.Put(path, headers, body, "application/json")
+                                : method == "DELETE" ? client.Delete(path, headers)
+                                                     : client.Post(path, headers, body, "application/json");
+            ASSERT_TRUE(result);
+            EXPECT_EQ(result->status, 200) << result->body;
+        }
+        const ordered_json stored = server->item(c.resource, c.id);
+        EXPECT_TRUE(c.written(stored)) << stored.dump();
+        ASSERT_TRUE(stored["updatedAt"].is_string()) << stored.dump();
+        EXPECT_GT(stored["updatedAt"].get<std::string>(), previous[key]) << stored.dump();
+        previous[key] = stored["updatedAt"];
+    }
+    // A check that finds the domain verified already writes nothing.
+    ASSERT_EQ(call("POST", "/stores/s1/domain", {{"name", "shop.example"}}).first, 200);
+    ASSERT_EQ(call("POST", "/stores/s1/domain/verify", ordered_json::object()).first, 200);
+    const std::string verified = server->item("stores", "s1")["updatedAt"];
+    const auto [status, again] = call("POST", "/stores/s1/domain/check-dns", {{"method", "A"}});
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(again["store"]["updatedAt"], verified);
+    EXPECT_EQ(server->item("stores", "s1")["updatedAt"], verified);
+}
+
+// Team edits of different members sent at once each keep the others' (a route
+// that read the store and put it back whole undid a write that came between).
+TEST_F(StandInRecordsTest, TeamEditsAtOnceKeepEachOther)
+{
+    constexpr int kMembers = 8;
+    constexpr int kRounds = 40;
+    ordered_json members = ordered_json::object();
+    for (int m = 0; m < kMembers; ++m)
+        members["m" + std::to_string(m)] = {{"userId", "m" + std::to_string(m)}, {"metadata", {{"round", -1}}}};
+    server->put("stores", {{"id", "s1"}, {"members", members}});
+    std::atomic<int> ready{0};
+    std::vector<std::thread> editors;
+    for (int m = 0; m < kMembers; ++m)
+        editors.emplace_back([m, &ready] {
+            httplib::Client client("127.0.0.1", server->port());
+            const std::string path = "/api/v1/stores/s1/members/m" + std::to_string(m);
+            ++ready;
+            while (ready.load() < kMembers)
+                std::this_thread::yield();
+            for (int round = 0; round < kRounds; ++round)
+                (void)client.Put(path, ordered_json{{"metadata", {{"round", round}}}}.dump(), "application/json");
+        });
+    for (auto& editor : editors)
+        editor.join();
+    const ordered_json stored = server->item("stores", "s1")["members"];
+    for (int m = 0; m < kMembers; ++m)
+        EXPECT_EQ(stored["m" + std::to_string(m)]["metadata"]["round"], kRounds - 1) << "m" << m;
 }
 
 }  // namespace

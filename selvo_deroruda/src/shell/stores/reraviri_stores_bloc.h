@@ -89,7 +89,7 @@ private:
     // `stamp`: the record's updatedAt when the change carries it; a change
     // older than the copy held is dropped (the hub's event of an earlier write
     // arriving after a later write's answer).
-    void handleUpdate(const QString& storeId, const StoreUpdate& update, std::optional<DateTime> stamp = std::nullopt);
+    void handleUpdate(const QString& storeId, const StoreUpdate& update, std::optional<DateTime> stamp);
     void handleDelete(const QString& storeId);
 
     void subscribeToStreams();
