@@ -836,31 +836,7 @@ namespace {
 // narrower window makes it narrower.
 constexpr auto kOwnMinimumWidth = "selvoDialogOwnMinimumWidth";
 
-// The narrowest width from 280 (or the content's minimum) up to `room` at
-// which `c` stands no taller than at `room`.
-int widthForItsLines(const QWidget* c, int room)
-{
-    int least = std::min(std::max({c->minimumSizeHint().width(), 280, c->minimumWidth()}), room);
-    if (!c->hasHeightForWidth() || least >= room)
-        return room;
-    const int height = c->heightForWidth(room);
-    while (least < room) {
-        const int mid = least + (room - least) / 2;
-        if (c->heightForWidth(mid) <= height)
-            room = mid;
-        else
-            least = mid + 1;
-    }
-    return room;
-}
-
-// The widest a dialog's content may be in the window.
-int dialogRoom(const QWidget* c, const QRect& windowRect, QMargins insets)
-{
-    return std::max(std::min(windowRect.marginsRemoved(insets).width(), c->maximumWidth()), 0);
-}
-
-void placeAsDialog(QWidget* c, const QRect& windowRect, double t, QMargins insets, bool fitLines = false)
+void placeAsDialog(QWidget* c, const QRect& windowRect, double t, QMargins insets)
 {
     const QRect avail = windowRect.marginsRemoved(insets);
     // A content fixed wider than the room (a narrow window) takes the room: its
@@ -875,10 +851,7 @@ void placeAsDialog(QWidget* c, const QRect& windowRect, double t, QMargins inset
         c->setProperty(kOwnMinimumWidth, QVariant());
     }
     const QSize hint = c->sizeHint().expandedTo(c->minimumSizeHint());
-    const int room = dialogRoom(c, windowRect, insets);
-    int w = std::min(std::max({hint.width(), 280, ownMinimum}), room);
-    if (fitLines)
-        w = widthForItsLines(c, room);
+    int w = std::min(std::max({hint.width(), 280, ownMinimum}), std::min(avail.width(), c->maximumWidth()));
     int h = c->hasHeightForWidth() ? c->heightForWidth(w) : hint.height();
     h = std::min(std::max(h, 1), std::min(avail.height(), c->maximumHeight()));
     QRect target(0, 0, w, h);
@@ -959,8 +932,8 @@ bool dragSheet(Route& route, QEvent* event, double& drag, std::optional<double>&
 
 // --- dialog ---
 
-DialogRoute::DialogRoute(Options options, QWidget* content, QMargins insets, Width width)
-    : Route(std::move(options), content), m_insets(insets), m_width(width)
+DialogRoute::DialogRoute(Options options, QWidget* content, QMargins insets)
+    : Route(std::move(options), content), m_insets(insets)
 {
     content->installEventFilter(this);
 }
@@ -968,8 +941,7 @@ DialogRoute::DialogRoute(Options options, QWidget* content, QMargins insets, Wid
 void DialogRoute::layoutContent(const QRect& windowRect, double t)
 {
     m_placedHint = content()->sizeHint();
-    m_placedRoom = dialogRoom(content(), windowRect, m_insets);
-    placeAsDialog(content(), windowRect, t, m_insets, m_width == Width::fitLines);
+    placeAsDialog(content(), windowRect, t, m_insets);
 }
 
 // Content filled in after the dialog opened (an answer in place of a
@@ -978,11 +950,7 @@ void DialogRoute::layoutContent(const QRect& windowRect, double t)
 // that stirs the content does not loop.
 bool DialogRoute::eventFilter(QObject* watched, QEvent* event)
 {
-    // A fitted one also takes a text switched to one of another length.
-    refitOnLayoutRequest(watched, event, [this] {
-        return content()->sizeHint() != m_placedHint
-               || (m_width == Width::fitLines && widthForItsLines(content(), m_placedRoom) != content()->width());
-    });
+    refitOnLayoutRequest(watched, event, [this] { return content()->sizeHint() != m_placedHint; });
     return Route::eventFilter(watched, event);
 }
 

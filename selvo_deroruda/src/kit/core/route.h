@@ -227,12 +227,7 @@ inline constexpr QMargins kDialogInsets{40, 24, 40, 24};
 class DialogRoute final : public Route {
     Q_OBJECT
 public:
-    // hinted: the content's size hint, at least 280 wide. fitLines: the
-    // narrowest width (from 280 up to the room and the content's maximum)
-    // at which it stands no taller than at the widest, so a short line stays
-    // on one line and a long one wraps in even lines.
-    enum class Width { hinted, fitLines };
-    DialogRoute(Options options, QWidget* content, QMargins insets = kDialogInsets, Width width = Width::hinted);
+    DialogRoute(Options options, QWidget* content, QMargins insets = kDialogInsets);
 
 protected:
     void layoutContent(const QRect& windowRect, double t) override;
@@ -240,9 +235,7 @@ protected:
 
 private:
     QMargins m_insets;
-    Width m_width;
     QSize m_placedHint;  // the content's size hint it was last placed for
-    int m_placedRoom = -1;  // the widest it could take then
 };
 
 // A bottom sheet: slides up; a downward drag on it dismisses it. Its height is

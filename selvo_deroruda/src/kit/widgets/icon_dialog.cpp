@@ -15,10 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace selvo::ui {
 
@@ -26,55 +23,6 @@ namespace {
 
 constexpr QRgb kOrange = 0xFFFF9800;
 constexpr QRgb kGreen = 0xFF4CAF50;
-
-// Whether a label shows a wrapped plain text, painted as QLabel paints it
-// without a text control.
-bool showsWrappedPlainText(const QLabel* label)
-{
-    const Qt::TextFormat format = label->textFormat();
-    return label->wordWrap() && !label->text().isEmpty() && label->indent() <= 0 && label->frameWidth() == 0
-           && !label->buddy()
-           && !(label->textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard))
-           && (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(label->text())));
-}
-
-// Paints a dialog's wrapped texts in even lines: at the narrowest width of
-// the label's box that takes no more lines, so a box held wide by a narrow
-// window or by the buttons leaves no lone word on the last line.
-class EvenLines final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* label = qobject_cast<QLabel*>(watched);
-        if (event->type() != QEvent::Paint || !label || !showsWrappedPlainText(label))
-            return false;
-        const QString text = label->text();
-        const int m = label->margin();
-        const QRect box = label->contentsRect().adjusted(m, m, -m, -m);
-        const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-        const Qt::Alignment align = QStyle::visualAlignment(direction, label->alignment());
-        const int flags = int(align) | Qt::TextWordWrap
-                          | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
-        const QFontMetrics metrics = label->fontMetrics();
-        const auto height = [&](int width) { return metrics.boundingRect(QRect(0, 0, width, 1 << 20), flags, text).height(); };
-        const int lines = height(box.width());
-        int least = 1, most = std::max(box.width(), 1);
-        while (least < most) {
-            const int mid = least + (most - least) / 2;
-            if (height(mid) <= lines)
-                most = mid;
-            else
-                least = mid + 1;
-        }
-        const QRect even = QStyle::alignedRect(Qt::LeftToRight, align & Qt::AlignHorizontal_Mask, QSize(most, box.height()), box);
-        QPainter painter(label);
-        label->style()->drawItemText(&painter, even, flags, label->palette(), label->isEnabled(), text, label->foregroundRole());
-        return true;
-    }
-};
 
 }  // namespace
 
@@ -133,11 +81,7 @@ Route* showIconDialog(QWidget* context, QWidget* titleRow, QWidget* message, QLi
         // The last button, at the end, is the dialog's answer: Enter presses it.
         markMainAction(qobject_cast<QAbstractButton*>(buttons.constLast()));
     }
-    auto* even = new EvenLines(frame);
-    for (QLabel* label : frame->findChildren<QLabel*>())
-        if (label->wordWrap())
-            label->installEventFilter(even);
-    auto* route = new DialogRoute(Route::Options{}, frame, kDialogInsets, DialogRoute::Width::fitLines);
+    auto* route = new DialogRoute(Route::Options{}, frame);
     route->setObjectName(QStringLiteral("iconDialogRoute"));
     route->open(OverlayHost::of(context));
     return route;
