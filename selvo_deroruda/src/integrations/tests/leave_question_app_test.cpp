@@ -119,6 +119,16 @@ TEST_F(IntegrationsApp, AnEditedPanelAsksBeforeEscapeClosesItAndItsSaveDoesNot)
         {"dispatcher", [] { integrations::showDispatcherPanel(win(), *stores().state().store); },
          QStringLiteral("dispatcherActive"), nullptr, nullptr, [] { click(shown(QStringLiteral("dispatcherSave"))); }},
     };
+    // The panel opened, its field taking keys and holding the focus, and one edit typed in it.
+    const auto openEdited = [](const Case& c) -> QPointer<QWidget> {
+        c.open();
+        if (c.unlock)
+            c.unlock();
+        QWidget* field = focusedField(c.field);
+        if (field)
+            editByKeys(field);
+        return field;
+    };
     openHub();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,12 +145,8 @@ TEST_F(IntegrationsApp, AnEditedPanelAsksBeforeEscapeClosesItAndItsSaveDoesNot)
         EXPECT_TRUE(noQuestion());
         dismissRoutes();
 
-        c.open();
-        if (c.unlock)
-            c.unlock();
-        line = focusedField(c.field);
+        line = openEdited(c);
         ASSERT_TRUE(line);
-        editByKeys(line);
         const QVariant typed = held(line);
         QTest::keyClick(line, Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([] { return !noQuestion(); }, 8000)) << "Escape closed an edited panel unasked";
@@ -158,12 +164,8 @@ TEST_F(IntegrationsApp, AnEditedPanelAsksBeforeEscapeClosesItAndItsSaveDoesNot)
         dismissRoutes();
 
         // The save closes it without a question.
-        c.open();
-        if (c.unlock)
-            c.unlock();
-        line = focusedField(c.field);
+        line = openEdited(c);
         ASSERT_TRUE(line);
-        editByKeys(line);
         if (c.edit)
             c.edit();
         c.save();
