@@ -2,9 +2,13 @@
 // the stand-in refuses what a case asks (a delete, a read, a check) while the
 // case runs, and the bar the screen tells it with is audited as a dialog is,
 // alone, in English, French and Arabic (switched while it shows) at 1280 and
-// 460 px: its texts in the language, none cut, none left over the window.
+// 460 px: its texts in the language, none cut, none left over the window; and
+// the bars with an action that a screen shows on its own (the counter's
+// Undo, the products' Open after a link copied), audited alike.
 
 #include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
+#include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
+#include "selvo_deroruda/src/shell/app/tests/counter_steps.h"
 
 #include <QTest>
 
@@ -143,6 +147,44 @@ TEST_P(EveryFailureBar, ShowsInItsLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(FailureBars, EveryFailureBar, ::testing::ValuesIn(failureBarCases()), failureBarCaseName);
+
+// The counter's first product put in the cart from the grid: its Undo bar.
+Press addingToCart()
+{
+    return [](QPointer<QWidget>&) -> Opened {
+        auto* counter = visible<pos::POSView>();
+        if (!counter)
+            return {};
+        pos::ProductGrid* grid = counter->grid();
+        if (!waitUntil([grid] { return grid->isVisible() && !grid->products().empty(); }, 5000))
+            return {};
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->tileRect(0).center().toPoint());
+        return {};
+    };
+}
+
+// The products list's first row, its menu's Copy link: the bar offers to open the page.
+Press copyingProductLink()
+{
+    return [](QPointer<QWidget>& opener) -> Opened {
+        return pressPainted({QStringLiteral("/stores/s1/products"), {}, [] { return visible<ProductRowsView>(); }, {},
+                             QStringLiteral("menu_copyProductLink"),
+                             [](QWidget* view) { return QString::fromStdString(static_cast<ProductRowsView*>(view)->currentId()); }},
+                            opener);
+    };
+}
+
+// Bars with an action that a screen shows on its own work, nothing refused.
+const std::vector<FailureBarCase>& actionBarCases()
+{
+    static const std::vector<FailureBarCase> cases = {
+        {QStringLiteral("/stores/s1/pos"), QStringLiteral("cart_undo"), addingToCart(), {}},
+        {QStringLiteral("/stores/s1/products"), QStringLiteral("productLink_open"), copyingProductLink(), {}},
+    };
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ActionBars, EveryFailureBar, ::testing::ValuesIn(actionBarCases()), failureBarCaseName);
 
 }  // namespace
 }  // namespace selvo::ui::testing
