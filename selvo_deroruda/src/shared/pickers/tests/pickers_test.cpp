@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/kit/core/platform/network_image.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "testing/scroll_bar_room.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <nlohmann/json.hpp>
 
@@ -213,6 +214,8 @@ TEST_F(PickersTest, TheStoreListFollowsTheHolderWhileThePickerIsOpen)
     openPicker([&]() -> QCoro::Task<> { picked = co_await showStorePicker(window.get()); });
     ASSERT_NE(pickerList(), nullptr);
     ASSERT_EQ(pickerList()->count(), int(opened.size()));
+    pickerList()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(pickerList(), Qt::Key_Down);
 
     auto& server = StoresTestEnv::server();
     const nlohmann::ordered_json deleted = server.item("stores", opened[0].id);
@@ -220,10 +223,85 @@ TEST_F(PickersTest, TheStoreListFollowsTheHolderWhileThePickerIsOpen)
     server.remove("stores", opened[0].id);
     selvo::testing::runTask(stores->run(ev::Reload{}));
     ASSERT_TRUE(waitFor([&] { return pickerList() && pickerList()->count() == int(opened.size()) - 1; }));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), pickerList());  // the merchant's place in the list stays theirs
     choose(0);
     ASSERT_TRUE(picked && *picked);
     EXPECT_EQ((*picked)->id, stores->state().stores.at(0).id);
     EXPECT_NE((*picked)->id, opened[0].id);
+}
+
+// The product list is made anew as each answer arrives; the merchant's focus
+// stays where it was: in the search field, or on the list (the new one).
+TEST_F(PickersTest, TheFocusStaysWhereItWasWhenTheProductListArrives)
+{
+    const auto focusName = [] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus->objectName().toStdString() : std::string("nothing");
+    };
+    // The search field, shown by its button; null when it never shows.
+    const auto openSearch = [&]() -> QLineEdit* {
+        auto* button = find<QToolButton>(QStringLiteral("resourceSearchButton"));
+        if (!button)
+            return nullptr;
+        click(button);
+        QLineEdit* field = nullptr;
+        waitFor([&] {
+            field = topRoute() ? topRoute()->findChild<QLineEdit*>(QStringLiteral("resourceSearchField")) : nullptr;
+            return field && field->isVisible() && field->isEnabled();
+        });
+        return field && field->isVisible() ? field : nullptr;
+    };
+    const auto putFocusOn = [](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        w->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitFor([w] { return QApplication::focusWidget() == w; }));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(selvo::testing::AnswerGate&)> held;  // the focus put while an answer is held
+        int rows;
+        const char* focused;
+    };
+    const Case cases[] = {
+        {"in the search field while the first page is on its way",
+         [&](selvo::testing::AnswerGate&) { putFocusOn(openSearch()); },
+         10, "resourceSearchField"},
+        {"in the search field, typing, while a search's answer is on its way",
+         [&](selvo::testing::AnswerGate& gate) {
+             gate.open();
+             ASSERT_TRUE(waitFor([&] { return pickerList() && pickerList()->count() == 10; }, 15000));
+             QLineEdit* field = openSearch();
+             putFocusOn(field);
+             selvo::testing::AnswerGate search;  // opens as it goes, the merchant still in the field
+             StoresTestEnv::server().route("GET", "/products", search.holdThenPass());
+             QTest::keyClicks(field, QStringLiteral("ro"));
+             ASSERT_TRUE(waitFor([&] {
+                 for (const auto& request : productRequests())
+                     if (request.queryValues("q") == std::vector<std::string>{"ro"})
+                         return true;
+                 return false;
+             }));
+         },
+         3, "resourceSearchField"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selvo::testing::AnswerGate gate;
+        StoresTestEnv::server().route("GET", "/products", gate.holdThenPass());
+        std::optional<std::optional<Product>> result;
+        openPicker([&]() -> QCoro::Task<> { result = co_await showProductPicker(window.get(), QStringLiteral("s1")); });
+        c.held(gate);
+        if (HasFatalFailure())
+            return;
+        gate.open();
+        ASSERT_TRUE(waitFor([&] { return pickerList() && pickerList()->count() == c.rows; }, 15000));
+        settle();
+        EXPECT_EQ(focusName(), c.focused);
+        EXPECT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->isVisible());
+        closePanel();
+        ASSERT_TRUE(result);
+    }
 }
 
 TEST_F(PickersTest, TemplatesShowInTwoColumns)
