@@ -422,7 +422,14 @@ class FocusReturnWatch final : public QObject {
 public:
     using QObject::QObject;
 
-    void start(QWidget* control) { follow(control, placeOf(control)); }
+    void start(QWidget* control)
+    {
+        // Given back while Qt's hand-over from a closing route is pending: the
+        // place is chosen now, also when Qt had picked the same control.
+        if (m_handOnPending && control->hasFocus() && m_handedTo == control)
+            m_handedTo = nullptr;
+        follow(control, placeOf(control));
+    }
 
     // With no control yet: the first of the place's name to show takes the focus.
     void follow(QWidget* control, ControlPlace place)

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -152,6 +153,41 @@ TEST_F(RouteFocusTest, AFieldFocusedBelowWhileNothingCameBeforeHasTheFocusOnClos
     advance(400);
     EXPECT_FALSE(panel);
     EXPECT_TRUE(entry->hasFocus());
+}
+
+// A route whose content hides its focused control as it answers (a colour
+// dialog's accept): Qt hands the focus on to the first of the window's chain,
+// here the opener itself, and the route then gives it back there. It stays
+// on the opener, never going on to the screen's first field.
+TEST_F(RouteFocusTest, TheOpenerKeepsTheFocusWhenQtHandedItThereAsTheRouteAnswered)
+{
+    auto* field = new QLineEdit(window.get());  // the screen's first field, after the opener in the chain
+    field->move(0, 60);
+    field->show();
+    QPointer<QSpinBox> spin;
+    QObject::connect(header, &QPushButton::clicked, window.get(), [this, &spin] {
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->addWidget(spin = new QSpinBox);
+        route = new DialogRoute({}, content);
+        route->open(overlay());
+    });
+    for (const bool answered : {false, true}) {
+        SCOPED_TRACE(answered ? "answered" : "dismissed");
+        header->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(header, Qt::Key_Space);
+        advance(200);
+        ASSERT_TRUE(route);
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return spin && spin->hasFocus(); }));
+        spin->hide();
+        if (answered)
+            route->close(std::any(1));
+        else
+            route->dismiss();
+        advance(400);
+        EXPECT_FALSE(route);
+        EXPECT_EQ(QApplication::focusWidget(), header);
+    }
 }
 
 // A panel that opens by itself (a guide after the sign-in) over a control the

@@ -154,6 +154,11 @@ TEST_F(ThemePanelTest, AChangeWhileAPickerIsOpenKeepsThePickAndALanguageSwitchRe
     }));
     EXPECT_EQ(controller->data().props["accent"], Json(static_cast<long long>(0xFF123456)));
     EXPECT_EQ(colourButton()->colour().rgba(), 0xFF123456u);
+    // The rebuild's new colour button has the focus the picker gave back, not the first text field.
+    EXPECT_TRUE(selvo::testing::waitUntil([&] {
+        settle();
+        return QApplication::focusWidget() == colourButton();
+    })) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
 
     input(panel, "brand")->setFocus(Qt::TabFocusReason);
     selvo::testing::runTask(scope->setLanguage(Language::fr));
