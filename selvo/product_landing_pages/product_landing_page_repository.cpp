@@ -13,6 +13,15 @@ ProductLandingPageRepository::ProductLandingPageRepository(HttpClient& client)
 {
 }
 
+QCoro::Task<ListResponse<ProductLandingPage>> ProductLandingPageRepository::newestOfProduct(QString storeId,
+                                                                                          QString productId)
+{
+    constexpr int kNewest = 50;
+    auto listing = list(1, kNewest, Json::object({{"store_id", Json(storeId.toStdString())},
+                                                  {"product_id", Json(productId.toStdString())}}));
+    co_return co_await std::move(listing);
+}
+
 QCoro::Task<LiteOrdersReport> ProductLandingPageRepository::liteOrdersReport(QString landingPageId, QString storeId)
 {
     QString path = QStringLiteral("/stores/") + pathSegment(storeId) + QStringLiteral("/product_landing_pages/")

@@ -14,6 +14,9 @@ class ProductLandingPageRepository final
 public:
     explicit ProductLandingPageRepository(HttpClient& client);
 
+    // The newest pages of a store's product, enough of them to hold one made a moment ago.
+    QCoro::Task<ListResponse<ProductLandingPage>> newestOfProduct(QString storeId, QString productId);
+
     QCoro::Task<LiteOrdersReport> liteOrdersReport(QString landingPageId, QString storeId);
 };
 

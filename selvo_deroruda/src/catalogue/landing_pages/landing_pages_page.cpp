@@ -5,7 +5,9 @@
 #include "selvo/realtime/realtime_crud_event.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
+#include "selvo/product_landing_pages/landed_page.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
+#include "selvo_deroruda/src/kit/core/lost_write.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/channel_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -33,6 +35,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <map>
+#include <memory>
 #include <set>
 
 namespace selvo::ui {
@@ -276,9 +280,21 @@ private:
         const ProductLandingPageCreate payload = duplicateOf(page);
         std::optional<ProductLandingPage> created;
         Wording failure;
+        const LandingPagesCallsRef calls = m_calls;
+        const ProductPagesCall listed = [calls](QString storeId, QString productId) {
+            return calls->pages().newestOfProduct(std::move(storeId), std::move(productId));
+        };
+        // A copy whose answer was lost is looked for before it is sent again: one made is taken.
+        std::shared_ptr<LostWrite<LandingPageWrite>>& kept = m_lostCopies[id];
+        if (!kept)
+            kept = std::make_shared<LostWrite<LandingPageWrite>>();
+        const std::shared_ptr<LostWrite<LandingPageWrite>> lost = kept;
         try {
-            auto request = m_calls->createPage(payload);
-            created = co_await request;
+            auto reading = landingPageWrite(listed, payload);
+            LandingPageWrite sent = co_await std::move(reading);
+            auto write = [calls, payload] { return calls->createPage(payload); };
+            auto making = writeOnce<ProductLandingPage>(lost, std::move(sent), landedPageLook(listed), write);
+            created = co_await std::move(making);
         } catch (const std::exception&) {
             failure = failureWording(std::current_exception());
         }
@@ -435,6 +451,8 @@ private:
     QPointer<QMenu> m_lastMenu;
     bool m_built = false;
     std::set<std::string> m_duplicating;
+    // Per page copied, a copy whose answer was lost.
+    std::map<std::string, std::shared_ptr<LostWrite<LandingPageWrite>>> m_lostCopies;
     ChannelFollow m_follow;  // last: its handler reads the members above
 };
 

@@ -8,6 +8,7 @@
 #include "selvo/actions/actions.h"
 #include "selvo/files/file_object.h"
 #include "selvo/files/selvo_upload_file.h"
+#include "selvo/product_landing_pages/landed_page.h"
 #include "selvo/product_landing_pages/product_landing_page.h"
 #include "selvo/product_landing_pages/product_landing_page_create.h"
 #include "selvo/product_landing_pages/product_landing_page_template_repository.h"
@@ -27,6 +28,8 @@ namespace selvo::ui::landing_wizard {
 struct LandingWizardCalls final {
     std::function<QCoro::Task<ProductLandingPage>(ProductLandingPageCreate page)> createPage;
     std::function<QCoro::Task<ProductLandingPage>(QString pageId)> findPage;
+    // The newest pages of a store's product: a create whose answer was lost is found there.
+    ProductPagesCall productPages;
     // The AI path: starts a job, then reads its state.
     std::function<QCoro::Task<AiLandingPageJobStart>(AiLandingPageRequest request)> generateAiPage;
     std::function<QCoro::Task<AiLandingPageJobState>(QString jobId)> aiJobState;

@@ -45,9 +45,17 @@ QCoro::Task<> runLandingPageCreate(WizardContext& wizard, JsonMap defaults, Afte
 
     std::optional<ProductLandingPage> created;
     Wording failure;
+    // A create whose answer was lost is looked for before another goes: the page made is taken.
+    const LandingWizardCalls& calls = wizard.calls();
+    const ProductPagesCall listed = calls.productPages;
+    const auto create = calls.createPage;
+    const std::shared_ptr<LostWrite<LandingPageWrite>> lost = state.lostCreate;
     try {
-        auto request = wizard.calls().createPage(std::move(body));
-        created = co_await std::move(request);
+        auto reading = landingPageWrite(listed, body);
+        LandingPageWrite sent = co_await std::move(reading);
+        auto write = [create, body] { return create(body); };
+        auto making = writeOnce<ProductLandingPage>(lost, std::move(sent), landedPageLook(listed), write);
+        created = co_await std::move(making);
     } catch (...) {
         failure = failureWording(std::current_exception());
     }

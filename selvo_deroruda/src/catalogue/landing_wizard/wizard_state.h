@@ -1,9 +1,11 @@
 #pragma once
 
 #include "selvo/attachments/attachment.h"
+#include "selvo/product_landing_pages/landed_page.h"
 #include "selvo/product_landing_pages/product_landing_page_template.h"
 #include "selvo/products/product.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_options.h"
+#include "selvo_deroruda/src/kit/core/lost_write.h"
 
 #include <QPointer>
 #include <QString>
@@ -73,6 +75,8 @@ struct WizardState final {
     std::optional<QString> generatedImageUrl;
     std::optional<QString> generationError;
     bool isCreatingPage = false;
+    // A page create whose answer was lost: looked for before the next one goes.
+    std::shared_ptr<LostWrite<LandingPageWrite>> lostCreate = std::make_shared<LostWrite<LandingPageWrite>>();
     std::optional<QString> aiJobId;
     std::optional<QString> aiLandingPageId;
     std::optional<QString> aiStoreId;

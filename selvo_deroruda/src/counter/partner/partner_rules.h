@@ -108,6 +108,11 @@ struct SentTransfer final {
     std::optional<QString> note;
     bool operator==(const SentTransfer&) const = default;
 };
+// A transfer as sent, with the ids of the sender's newest transfers read just before.
+struct LedgerWrite final {
+    SentTransfer transfer;
+    std::set<std::string> before;
+};
 // Whether the sender's newest transfers hold that one among those not in
 // `before` (the ids the same page held before it was sent): a user transfer
 // from the sender, of that amount, to that recipient when known.

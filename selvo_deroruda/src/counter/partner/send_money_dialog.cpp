@@ -642,29 +642,29 @@ QCoro::Task<> SendMoneyDialog::sendMoney()
     };
 
     QPointer<SendMoneyDialog> self(this);
-    if (!m_ledgerBefore) {
-        // Read before the first try, so that a transfer whose answer is lost can be found afterwards:
-        // without it such a transfer could not be told from the older ones, so none is sent.
-        std::exception_ptr unread;
-        try {
-            auto reading = newestTransferIds(calls, transfer.senderId);
-            m_ledgerBefore = co_await std::move(reading);
-        } catch (...) {
-            unread = std::current_exception();
-        }
-        if (!self)
-            co_return;
-        if (unread) {
-            tell(failureWording(unread));
-            co_return;
-        }
+    // The ledger read before each try, so that a transfer whose answer is lost is told
+    // from the older ones and from a like one a teammate sent meanwhile; unread, none is sent.
+    std::optional<std::set<std::string>> before;
+    std::exception_ptr unread;
+    try {
+        auto reading = newestTransferIds(calls, transfer.senderId);
+        before = co_await std::move(reading);
+    } catch (...) {
+        unread = std::current_exception();
     }
-    // A transfer whose answer was lost is looked for in the ledger before any other goes.
-    const std::set<std::string> before = *m_ledgerBefore;
-    auto look = [calls, before](SentTransfer sent) -> QCoro::Task<std::optional<SentTransfer>> {
-        auto listing = calls->listTransfers(1, QString::fromStdString(sent.senderId));
+    if (!self)
+        co_return;
+    if (unread) {
+        tell(failureWording(unread));
+        co_return;
+    }
+    // A transfer whose answer was lost is looked for in the ledger as it was before it went,
+    // before any other goes.
+    auto look = [calls](LedgerWrite sent) -> QCoro::Task<std::optional<SentTransfer>> {
+        auto listing = calls->listTransfers(1, QString::fromStdString(sent.transfer.senderId));
         const ListResponse<Transfer> page = co_await std::move(listing);
-        co_return ledgerHolds(page.data, before, sent) ? std::optional<SentTransfer>(sent) : std::nullopt;
+        co_return ledgerHolds(page.data, sent.before, sent.transfer) ? std::optional<SentTransfer>(sent.transfer)
+                                                                     : std::nullopt;
     };
     auto write = [calls, transfer, amount, note, recipientId, recipientEmail,
                   recipientPhone]() -> QCoro::Task<SentTransfer> {
@@ -675,7 +675,7 @@ QCoro::Task<> SendMoneyDialog::sendMoney()
     std::optional<SentTransfer> moved;
     std::exception_ptr failure;
     try {
-        auto sending = writeOnce<SentTransfer>(m_unsettled, transfer, look, write);
+        auto sending = writeOnce<SentTransfer>(m_unsettled, LedgerWrite{transfer, *std::move(before)}, look, write);
         moved = co_await std::move(sending);
     } catch (...) {
         failure = std::current_exception();

@@ -109,10 +109,9 @@ private:
     std::optional<UserInputType> m_manualRecipientType;
     bool m_searching = false;
     bool m_sending = false;
-    // The ids of the sender's newest transfers before the first try, and a try
-    // whose answer was lost: it is looked for there before any transfer goes.
-    std::optional<std::set<std::string>> m_ledgerBefore;
-    std::shared_ptr<LostWrite<SentTransfer>> m_unsettled = std::make_shared<LostWrite<SentTransfer>>();
+    // A try whose answer was lost, with the ledger read before it: it is looked
+    // for there before any transfer goes.
+    std::shared_ptr<LostWrite<LedgerWrite>> m_unsettled = std::make_shared<LostWrite<LedgerWrite>>();
     std::optional<Wording> m_error;  // read again as the language changes
 
     LoadingBox* m_loading = nullptr;

@@ -191,9 +191,20 @@ QCoro::Task<> ScreenshotFeedbackWrapper::handleFeedbackSubmission(QString feedba
         const FeedbackCallsRef calls = m_calls;
         auto look = [calls](LostFeedback lost) -> QCoro::Task<std::optional<Feedback>> {
             const Json user = lost.body.metadata["user_id"];
-            auto listing = calls->listFeedbacks(Json::object({{"userId", user.isString() ? user : Json("anonymous")}}));
-            const ListResponse<Feedback> listed = co_await std::move(listing);
-            co_return feedback::ticketOf(listed.data, lost.body);
+            const Json owner = user.isString() ? user : Json("anonymous");
+            // Every page of the user's tickets, up to a bound: the one sent may be on any.
+            constexpr int kMostPages = 50;
+            std::int64_t seen = 0;
+            for (int page = 1; page <= kMostPages; ++page) {
+                auto listing = calls->listFeedbacks(Json::object({{"userId", owner}, {"page", Json(page)}}));
+                const ListResponse<Feedback> listed = co_await std::move(listing);
+                if (std::optional<Feedback> found = feedback::ticketOf(listed.data, lost.body))
+                    co_return found;
+                seen += std::int64_t(listed.data.size());
+                if (listed.data.empty() || !listed.total || seen >= *listed.total)
+                    break;
+            }
+            co_return std::nullopt;
         };
         auto write = [calls, body = sent.body] { return calls->createFeedback(body); };
         auto creating = writeOnce<Feedback>(m_lost, sent, look, write);

@@ -13,6 +13,9 @@ LandingWizardCallsRef sdkLandingWizardCalls()
     auto calls = std::make_shared<LandingWizardCalls>();
     calls->createPage = [](ProductLandingPageCreate page) { return sv.productLandingPages.create(std::move(page)); };
     calls->findPage = [](QString pageId) { return sv.productLandingPages.find(std::move(pageId)); };
+    calls->productPages = [](QString storeId, QString productId) {
+        return sv.productLandingPages.newestOfProduct(std::move(storeId), std::move(productId));
+    };
     calls->generateAiPage = [](AiLandingPageRequest request) {
         return sv.actions.generateAiLandingPage(std::move(request));
     };

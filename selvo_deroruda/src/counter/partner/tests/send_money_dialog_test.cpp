@@ -419,6 +419,42 @@ TEST_F(SendMoneyTest, ATransferWhoseAnswerWasLostIsLookedForBeforeItIsSentAgain)
     }
 }
 
+// A like transfer a teammate sent from the same wallet between two tries is
+// not taken for this one: each try is looked for in the ledger as it was just
+// before that try went.
+TEST_F(SendMoneyTest, ATeammatesLikeTransferIsNotTakenForALostOne)
+{
+    setBalance(2600);
+    const partner::PartnerCallsRef inner = countedCalls();
+    auto calls = std::make_shared<partner::PartnerCalls>(*inner);
+    auto tries = std::make_shared<int>(0);
+    calls->transferMoney = [=](double amount, std::optional<QString> note, std::optional<QString> id,
+                               std::optional<QString> email, std::optional<QString> phone) {
+        // The first two never reach the server.
+        return ++*tries <= 2 ? failFirstTry(inner, false, "Host not found", amount, note, id, email, phone)
+                             : inner->transferMoney(amount, note, id, email, phone);
+    };
+    server().clearLog();
+    SendMoneyDialog* dialog = openDialog({.calls = calls});
+    chooseU7(dialog);
+    typeAmount(QStringLiteral("100"));
+    const auto send = [&] {
+        click(find<QPushButton>(QStringLiteral("sendMoneyButton")));
+        return waitFor([&] { return dialogTask->isReady() || (!dialog->isSending() && dialog->errorMessage()); });
+    };
+    ASSERT_TRUE(send());
+    ASSERT_FALSE(dialogTask->isReady());
+    selvo::testing::runTask(inner->transferMoney(100, std::nullopt, QStringLiteral("u7"), std::nullopt, std::nullopt));
+    ASSERT_TRUE(send());
+    ASSERT_FALSE(dialogTask->isReady()) << "the teammate's transfer was told as this one";
+    EXPECT_FALSE(shownError().isEmpty());
+    ASSERT_TRUE(send());
+    ASSERT_TRUE(dialogTask->isReady());
+    EXPECT_EQ(floatingText(), QStringLiteral("Successfully sent 100 DA"));
+    EXPECT_EQ(server().requests("POST", "/users/auth/transfer").size(), 2u) << "the teammate's and this one";
+    EXPECT_EQ(*tries, 3);
+}
+
 // The router leaving the page the dialog was opened from while the transfer is
 // on its way: the dialog closes once the answer is in, and the money sent is
 // told and the session read again as when it stays.

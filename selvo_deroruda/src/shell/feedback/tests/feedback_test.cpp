@@ -259,17 +259,26 @@ TEST_F(FeedbackForm, ASendWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
         int unreadable;     // the reads of the tickets that fail
         std::size_t made;   // tickets in the end
         int uploads;        // screenshot uploads
+        int earlier = 0;    // the user's tickets before: more than a page puts the new one past the first
     } cases[] = {
         {"made, its answer lost", true, 0, 1, 1},
         {"lost on its way", false, 0, 1, 2},
         {"made, the tickets unreadable once", true, 1, 1, 1},
         {"made, the tickets unreadable twice", true, 2, 1, 1},
+        {"made past the first page of tickets", true, 0, 1, 1, 45},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server->clearLog();
         const QString text = QStringLiteral("The orders list scrolls back up: ") + QString::fromUtf8(c.name);
         const FeedbackCallsRef inner = sdkFeedbackCalls();
+        const std::string owner = inner->signedInUserId().value_or("anonymous");
+        for (int i = 0; i < c.earlier; ++i)
+            server->put("feedbacks", {{"id", "older" + std::to_string(i)}, {"userId", owner},
+                                      {"title", "Older"}, {"details", "An older ticket"},
+                                      {"metadata", {{"user_id", owner}}}, {"status", "pending"},
+                                      {"history", nlohmann::ordered_json::array()},
+                                      {"createdAt", "2026-01-01T10:00:00.000Z"}, {"updatedAt", "2026-01-01T10:00:00.000Z"}});
         auto calls = std::make_shared<FeedbackCalls>(*inner);
         auto tries = std::make_shared<int>(0);
         calls->createFeedback = [inner, tries, reaches = c.reaches](FeedbackCreate body) {
