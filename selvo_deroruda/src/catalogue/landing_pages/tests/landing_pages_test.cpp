@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
+#include "testing/lost_answer.h"
 #include "testing/stand_in/answer_gate.h"
 
 #include <nlohmann/json.hpp>
@@ -68,6 +69,15 @@ public:
     [[nodiscard]] LandingPagesGrid* grid() const { return find<LandingPagesGrid>(QStringLiteral("landingPagesGrid")); }
     [[nodiscard]] ResourceView* view() const { return find<ResourceView>(QStringLiteral("resourceView")); }
     [[nodiscard]] ResourceFilterBar* bar() const { return view()->filterBar(); }
+    // The grid's lists, not a look at a product's newest pages.
+    [[nodiscard]] static std::vector<LoggedRequest> reloads()
+    {
+        std::vector<LoggedRequest> kept;
+        for (const LoggedRequest& request : lists())
+            if (queryValue(request, "product_id") == "<none>")
+                kept.push_back(request);
+        return kept;
+    }
     [[nodiscard]] static std::vector<LoggedRequest> lists()
     {
         return server().requests("GET", "/product_landing_pages");
@@ -218,7 +228,7 @@ TEST_F(LandingPagesTest, DuplicateSendsTheCopyOnceAndReloadsPageOne)
     server().script("POST", "/product_landing_pages", {.status = 201, .body = R"json({"id":"copy1","createdAt":"2026-12-15T10:00:00.000Z","updatedAt":"2026-12-15T10:00:00.000Z","name":"Copied (Copy)","defaults":{},"productId":"p3","storeId":"s1"})json", .delay = std::chrono::milliseconds(200)}, 1);
     duplicate->trigger();
     duplicate->trigger();  // a second click while the first is on its way
-    const bool reloaded = waitFor([] { return !server().requests("GET", "/product_landing_pages").empty(); });
+    const bool reloaded = waitFor([] { return !reloads().empty(); });
     ASSERT_TRUE(reloaded);
     const auto posts = server().requests("POST", "/product_landing_pages");
     ASSERT_EQ(posts.size(), 1u);
@@ -227,7 +237,64 @@ TEST_F(LandingPagesTest, DuplicateSendsTheCopyOnceAndReloadsPageOne)
     EXPECT_EQ(body["name"], "Robe kabyle — Nouvelle collection (Copy)");
     EXPECT_EQ(body["schema"], (ordered_json{{"version", 1}}));
     EXPECT_EQ(body["productId"], "p3");
-    EXPECT_EQ(queryValue(server().requests("GET", "/product_landing_pages").front(), "page"), "1");
+    EXPECT_EQ(queryValue(reloads().front(), "page"), "1");
+}
+
+// A copy whose answer was lost may have been made: it is looked for among the
+// product's pages and taken, never made again at the merchant's retry; one that
+// never reached the server is sent again.
+TEST_F(LandingPagesTest, ACopyWhoseAnswerWasLostIsNotMadeTwice)
+{
+    const struct {
+        const char* name;
+        bool reaches;  // the lost create reached the server
+        int tries;     // creates asked for
+    } cases[] = {
+        {"made, its answer lost", true, 1},
+        {"lost on its way", false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LandingPagesCallsRef inner = sdkLandingPagesCalls();
+        auto calls = std::make_shared<LandingPagesCalls>(*inner);
+        auto tries = std::make_shared<int>(0);
+        calls->createPage = [inner, tries, reaches = c.reaches](ProductLandingPageCreate body) {
+            return selvo::testing::answerLostIf<ProductLandingPage>(
+                (*tries)++ == 0, reaches, [inner](ProductLandingPageCreate b) { return inner->createPage(std::move(b)); },
+                std::move(body));
+        };
+        server().clearLog();
+        show(createLandingPagesPage(QStringLiteral("s1"), std::nullopt, calls));
+        ASSERT_TRUE(waitFor([&] { return grid() && grid()->cardCount() > 0; }));
+        settle();
+        const std::string copy = "Robe kabyle — Nouvelle collection (Copy)";
+        const auto copies = [&] {
+            std::size_t n = 0;
+            for (const auto& page : server().items("product_landing_pages"))
+                n += page.value("name", "") == copy;
+            return n;
+        };
+        const std::size_t before = copies();
+        // Duplicate until the copy is told made, as the merchant would.
+        bool made = false;
+        for (int click = 0; click < 2 && !made; ++click) {
+            QAction* duplicate = menuAction(0, "landingPageDuplicate");
+            ASSERT_NE(duplicate, nullptr);
+            duplicate->trigger();
+            qobject_cast<QMenu*>(duplicate->parent())->close();
+            ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
+            made = !snackText().startsWith(QStringLiteral("Failed to duplicate"));
+            for (int i = 0; i < 10 && !snackText().isEmpty(); ++i)
+                advance(12000);
+        }
+        EXPECT_TRUE(made);
+        EXPECT_EQ(copies(), before + 1) << "one copy made";
+        EXPECT_EQ(server().requests("POST", "/product_landing_pages").size(), 1u);
+        EXPECT_EQ(*tries, c.tries);
+        for (const auto& page : server().items("product_landing_pages"))
+            if (page.value("name", "") == copy)
+                server().remove("product_landing_pages", page.value("id", ""));
+    }
 }
 
 // A card's menu acts on the page as the list holds it when an entry is chosen:
