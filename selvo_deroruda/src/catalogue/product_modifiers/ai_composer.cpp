@@ -290,7 +290,7 @@ PriceLabelButton::PriceLabelButton(QWidget* parent) : QPushButton(parent)
 void PriceLabelButton::setLabel(const QString& label, std::optional<double> priceDzd)
 {
     m_label = label;
-    m_badge = priceDzd && *priceDzd > 0 ? dinarsText(QString::number(std::llround(*priceDzd)), RootScope::translationsOf(this))
+    m_badge = priceDzd && *priceDzd > 0 ? dinarsText(*priceDzd, RootScope::translationsOf(this))
                                         : QString();
     setText(m_label);
     updateGeometry();

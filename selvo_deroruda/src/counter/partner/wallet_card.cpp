@@ -11,7 +11,6 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
-#include "selvo_deroruda/src/kit/core/whole_text.h"
 #include "selvo_deroruda/src/counter/partner/send_money_parts.h"
 #include "selvo_deroruda/src/counter/partner/wallet_actions.h"
 #include "selvo_deroruda/src/shell/remote_config/config_provider.h"
@@ -157,6 +156,8 @@ void WalletCard::renderTexts()
     const auto& t = RootScope::translationsOf(this).app().wallet();
     m_caption->setText(t.yourBalance());
     m_currency->setText(dinarSymbol(RootScope::translationsOf(this)));
+    if (const AuthBloc* auth = AuthBloc::of(this); auth && auth->currentUser())
+        m_balance->setText(dinarsDigits(auth->currentUser()->wallet.balance, RootScope::translationsOf(this)));
     m_deposit->setLabel(t.deposit());
     m_receive->setToolTip(t.showReceiveQrCode());
     m_scan->setToolTip(RootScope::translationsOf(this).partnersProgram().actions().sendMoney().dialog().scanSendCode());
@@ -181,7 +182,7 @@ void WalletCard::refresh()
         return;
     }
     const User& user = *auth->currentUser();
-    m_balance->setText(wholeText(std::round(user.wallet.balance)));
+    m_balance->setText(dinarsDigits(user.wallet.balance, RootScope::translationsOf(this)));
     m_name->setText(user.name && !user.name->empty() ? QString::fromStdString(*user.name)
                                                      : RootScope::translationsOf(this).app().wallet().noName());
     m_email->setText(QString::fromStdString(user.email));

@@ -107,7 +107,7 @@ AiIntegrationDialogContent::AiIntegrationDialogContent(std::optional<AiIntegrati
     link->setTextFormat(Qt::RichText);
     link->setWordWrap(true);
     const QString anchor = QStringLiteral("<a href=\"%1\" style=\"color: %2; text-decoration: underline;\">%3</a>")
-                               .arg(page.toHtmlEscaped(), theme.colors.primary.name(), page.toHtmlEscaped());
+                               .arg(page.toHtmlEscaped(), theme.linkColor().name(), page.toHtmlEscaped());
     showWording(link, [anchor](const i18n::Translations& t) { return aiTexts(t).getYourApiKeyFrom(anchor); }, parent);
     link->setFont(theme.text.bodySmall.font());
     connect(link, &QLabel::linkActivated, this, [this] { openKeyPage(); });

@@ -1,10 +1,15 @@
 #include "selvo_deroruda/src/kit/core/money_text.h"
 
+#include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 
 #include "selvo/stores/store_configs.h"
+
+#include <QLocale>
+
+#include <cmath>
 
 namespace selvo::ui {
 
@@ -16,6 +21,19 @@ const QString& dinarSymbol(const i18n::Translations& texts)
 QString dinarsText(const QString& amount, const i18n::Translations& texts)
 {
     return texts.app().general().selectedCurrency().amount(amount);
+}
+
+QString dinarsDigits(double amount, const i18n::Translations& texts)
+{
+    const double whole = std::round(amount);
+    if (!std::isfinite(whole) || whole == 0)
+        return QStringLiteral("0");
+    return i18n::formattingLocale(texts.locale()).toString(whole, 'f', 0);
+}
+
+QString dinarsText(double amount, const i18n::Translations& texts)
+{
+    return dinarsText(dinarsDigits(amount, texts), texts);
 }
 
 QString currencyShown(const std::string& code, const i18n::Translations& texts)

@@ -22,6 +22,11 @@ namespace selvo::ui {
 [[nodiscard]] const QString& dinarSymbol(const i18n::Translations& texts);
 // An amount of dinars, its digits already written: "1,500 DA", "1500 دج".
 [[nodiscard]] QString dinarsText(const QString& amount, const i18n::Translations& texts);
+// A whole number of dinars (halves away from zero), its digits grouped as the
+// language of `texts` writes them: "12,500", "12 500", "12.500".
+[[nodiscard]] QString dinarsDigits(double amount, const i18n::Translations& texts);
+// Such an amount with the dinar after it: "12,500 DA", "12 500 DA", "12.500 دج".
+[[nodiscard]] QString dinarsText(double amount, const i18n::Translations& texts);
 // A currency an answer names by its code ("DZD", "USD"): the dinar as above, another by its code.
 [[nodiscard]] QString currencyShown(const std::string& code, const i18n::Translations& texts);
 // The symbol of a currency a record gives with its code (a store's, the platform's list):

@@ -83,6 +83,9 @@ struct Theme {
     SnackBarTheme snackBar;
 
     [[nodiscard]] bool isDark() const { return colors.isDark(); }
+    // A text link's colour: the primary taken toward black or white until it
+    // reads at 4.5:1 on the page, a card and the surface alike.
+    [[nodiscard]] QColor linkColor() const;
     [[nodiscard]] QPalette palette() const;
     [[nodiscard]] QString styleSheet() const;
 };

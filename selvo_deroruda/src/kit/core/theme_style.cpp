@@ -24,6 +24,15 @@ QString cssUrl(const QString& path)
 
 }  // namespace
 
+QColor Theme::linkColor() const
+{
+    // The grounds of one scheme lie on one side of the text, so each pass only takes it further the same way.
+    QColor link = colors.primary;
+    for (const QColor& ground : {scaffoldBackground, cardColor, colors.surface})
+        link = readableOn(link, ground, colors.surface);
+    return link;
+}
+
 QPalette Theme::palette() const
 {
     const ColorScheme& c = colors;
@@ -42,7 +51,8 @@ QPalette Theme::palette() const
         p.setColor(group, QPalette::ToolTipBase, c.inverseSurface);
         p.setColor(group, QPalette::ToolTipText, c.onInverseSurface);
         p.setColor(group, QPalette::PlaceholderText, c.onSurfaceVariant);
-        p.setColor(group, QPalette::Link, c.primary);
+        p.setColor(group, QPalette::Link, linkColor());
+        p.setColor(group, QPalette::LinkVisited, linkColor());
         p.setColor(group, QPalette::Light, c.surfaceBright);
         p.setColor(group, QPalette::Midlight, c.surfaceContainer);
         p.setColor(group, QPalette::Mid, c.outline);

@@ -30,5 +30,30 @@ TEST(MoneyText, OneDinarPerLanguageAfterTheAmount)
     }
 }
 
+// Digits grouped as each language writes them, with a space before the dinar,
+// whatever screen writes the amount (a badge's "12500 DA" beside "392,200 DA" was seen).
+TEST(MoneyText, WholeDinarsGroupedAsTheLanguageWrites)
+{
+    const QString nnbsp(QChar(0x202F));
+    const struct {
+        double amount;
+        Language language;
+        QString shown;
+    } cases[] = {
+        {12500, Language::en, QStringLiteral("12,500 DA")},
+        {12500, Language::fr, QStringLiteral("12") + nnbsp + QStringLiteral("500 DA")},
+        {12500, Language::ar, QStringLiteral("12.500 دج")},
+        {392200, Language::en, QStringLiteral("392,200 DA")},
+        {1234567, Language::fr, QStringLiteral("1") + nnbsp + QStringLiteral("234") + nnbsp + QStringLiteral("567 DA")},
+        {999, Language::ar, QStringLiteral("999 دج")},
+        {0, Language::en, QStringLiteral("0 DA")},
+        {1500.5, Language::en, QStringLiteral("1,501 DA")},   // halves away from zero
+        {1500.4, Language::ar, QStringLiteral("1.500 دج")},
+        {-2500.5, Language::en, QStringLiteral("-2,501 DA")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dinarsText(c.amount, selvo::testing::textsIn(c.language)), c.shown) << c.amount;
+}
+
 }  // namespace
 }  // namespace selvo::ui

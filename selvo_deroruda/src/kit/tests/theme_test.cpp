@@ -198,6 +198,26 @@ TEST(Theme, tonalButtonsReadAsPressableOnTheirTint)
     EXPECT_EQ(readableOn(Qt::black, withAlpha(QColor(Qt::yellow), 51), Qt::white), QColor(Qt::black));
 }
 
+// Rich-text links and the palette's link colour read on every ground a text
+// sits on, in either scheme, and keep the seed's hue.
+TEST(Theme, linksReadOnTheirGround)
+{
+    const QRgb seeds[] = {kAppSeed, 0xFFFFC107, 0xFF03A9F4, 0xFFE91E63, 0xFF0D1B4C};
+    for (const QRgb seed : seeds)
+        for (const Brightness b : {Brightness::light, Brightness::dark}) {
+            const Theme theme = getTheme(b, QColor::fromRgba(seed));
+            const QPalette palette = theme.palette();
+            const QColor link = palette.color(QPalette::Active, QPalette::Link);
+            EXPECT_EQ(link, theme.linkColor());
+            EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::LinkVisited), link);
+            for (const QColor& ground : {theme.scaffoldBackground, theme.cardColor, theme.colors.surface})
+                EXPECT_GE(contrastRatio(link, ground), 4.5)
+                    << std::hex << seed << (b == Brightness::dark ? " dark on " : " light on ")
+                    << ground.name().toStdString() << " " << link.name().toStdString();
+            EXPECT_EQ(link.hslHue() == -1, theme.colors.primary.hslHue() == -1) << std::hex << seed;
+        }
+}
+
 TEST(Theme, theSheetHoldsWhateverTheUsersFolderIsNamed)
 {
     const QString organisation = QCoreApplication::organizationName();

@@ -104,11 +104,11 @@ bool remoteFeatureActive(const QObject* context, std::string_view name)
     return storesCallsOf(context)->featureActive(name);
 }
 
-QString walletAmountText(double balance)
+QString walletAmountText(double balance, const i18n::Translations& texts)
 {
     if (balance >= 1000000)
         return QString::number(balance / 1000000, 'f', 1) + QLatin1Char('M');
-    return QString::number(balance, 'f', 0);
+    return dinarsDigits(balance, texts);
 }
 
 // --- WalletBadge ---
@@ -131,7 +131,8 @@ double WalletBadge::balance() const
 
 QString WalletBadge::amountText() const
 {
-    return dinarsText(walletAmountText(balance()), storesTexts(this));
+    const i18n::Translations& texts = storesTexts(this);
+    return dinarsText(walletAmountText(balance(), texts), texts);
 }
 
 // The title in 9 px type, at medium weight: the label style's light face drew the

@@ -11,14 +11,19 @@
 class QAbstractButton;
 class QToolButton;
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui {
 
 class Menu;
 class MenuController;
 class ProfileMenuPanel;
 
-// "3.5M" from 1,000,000 on (one decimal), else the whole amount ("999999").
-[[nodiscard]] QString walletAmountText(double balance);
+// "3.5M" from 1,000,000 on (one decimal), else the whole amount grouped as the
+// language writes it ("999,999").
+[[nodiscard]] QString walletAmountText(double balance, const i18n::Translations& texts);
 // A remote switch as the screens see it: the scope's configuration, else the SDK's cache.
 [[nodiscard]] bool remoteFeatureActive(const QObject* context, std::string_view name);
 

@@ -320,7 +320,7 @@ TEST_F(SendMoneyTest, ASuccessClosesTheDialogOnlyAfterTheAnswerThenRefreshesTheC
     auto* card = new partner::WalletCard(partner::sdkPartnerCalls(), {}, window.get());
     window->layout()->addWidget(card);
     settle();
-    ASSERT_EQ(card->balanceText(), QStringLiteral("2600"));
+    ASSERT_EQ(card->balanceText(), QStringLiteral("2,600"));
 
     SendMoneyDialog* dialog = openDialog();
     chooseU7(dialog);

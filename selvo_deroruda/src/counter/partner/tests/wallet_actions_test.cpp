@@ -150,7 +150,7 @@ TEST_F(WalletActionsTest, TheCardFollowsTheSignedInUserAndTheWalletFeature)
     window->layout()->addWidget(card);
     settle();
     ASSERT_TRUE(card->isVisible());
-    EXPECT_EQ(card->balanceText(), QStringLiteral("2499"));
+    EXPECT_EQ(card->balanceText(), QStringLiteral("2,499"));
     // The balance names its currency as every amount of dinars does, in the language shown.
     const auto* currency = card->findChild<QLabel*>(QStringLiteral("walletCardCurrency"));
     ASSERT_NE(currency, nullptr);
@@ -170,7 +170,7 @@ TEST_F(WalletActionsTest, TheCardFollowsTheSignedInUserAndTheWalletFeature)
     // A balance beyond 64-bit whole numbers is written as its digits, not as a wrapped number.
     setBalance(1e20);
     settle();
-    EXPECT_EQ(card->balanceText(), QStringLiteral("100000000000000000000"));
+    EXPECT_EQ(card->balanceText(), QStringLiteral("100,000,000,000,000,000,000"));
 
     for (auto user : server().items("users"))
         if (user["id"] == "u1") {

@@ -16,6 +16,7 @@
 #include "testing/locale_texts.h"
 #include "testing/stand_in/answer_gate.h"
 
+#include <QLocale>
 #include <QApplication>
 #include <QListView>
 #include <QPushButton>
@@ -198,7 +199,7 @@ TEST_F(WalletSheetTest, TheWalletIsReadAgainWhenTheHubIsBack)
     const ordered_json original = server().item("users", "u1");
     ordered_json credited = original;
     credited["wallet"]["balance"] = credited["wallet"].value("balance", 0.0) + 2500.0;
-    const QString shown = QString::number(std::llround(credited["wallet"]["balance"].get<double>()));
+    const QString shown = QLocale(QLocale::English).toString(qint64(std::llround(credited["wallet"]["balance"].get<double>())));
     ASSERT_NE(card->balanceText(), shown);
 
     const int streamsBefore = server().streamRequests();

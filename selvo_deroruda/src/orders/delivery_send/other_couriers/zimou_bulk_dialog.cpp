@@ -97,7 +97,7 @@ public:
                             : row.failed() ? icons::rounded("warning")
                                            : icons::rounded("schedule");
         paintGlyph(*painter, badge.adjusted(8, 8, -8, -8), glyph, tint, 24);
-        const QString amount = dinarsText(QString::number(row.order.total.toInt64()), tr);
+        const QString amount = dinarsText(row.order.total.toDouble(), tr);
         QFont bold = theme.text.titleSmall.font();
         const QRectF amountBox = mirrored(QRectF(card.right() - 150, card.top() + 12, 110, 40), card, dir);
         painter->setFont(bold);

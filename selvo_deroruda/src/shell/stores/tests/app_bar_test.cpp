@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/kit/widgets/menu/menu_row.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/shell/stores/utility_bar.h"
+#include "testing/locale_texts.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include "selvo/core/model/parse.h"
@@ -27,10 +28,13 @@ TEST(WalletAmountTest, MillionsWithOneDecimalElseTheWholeAmount)
 {
     struct Case {
         double balance;
+        i18n::AppLocale language;
         const char* shown;
-    } cases[] = {{0, "0"}, {999999, "999999"}, {1000000, "1.0M"}, {2560000, "2.6M"}, {3460000, "3.5M"}};
+    } cases[] = {{0, i18n::AppLocale::en, "0"},          {12500, i18n::AppLocale::en, "12,500"},   {999999, i18n::AppLocale::ar, "999.999"},
+                 {1000000, i18n::AppLocale::en, "1.0M"}, {2560000, i18n::AppLocale::fr, "2.6M"},   {3460000, i18n::AppLocale::ar, "3.5M"}};
     for (const auto& c : cases)
-        EXPECT_EQ(walletAmountText(c.balance), QString::fromLatin1(c.shown)) << c.balance;
+        EXPECT_EQ(walletAmountText(c.balance, selvo::testing::textsIn(c.language)), QString::fromUtf8(c.shown))
+            << c.balance;
 }
 
 class AppBarTest : public StoresFixture {
@@ -84,12 +88,12 @@ TEST_F(AppBarTest, TheBadgeShowsTheSignedInBalanceAndZeroWithoutAUser)
 {
     auto* badge = show(new WalletBadge);
     EXPECT_TRUE(badge->isVisible());  // the seed's configuration has the wallet
-    EXPECT_EQ(badge->amountText(), QStringLiteral("12500 DA"));
+    EXPECT_EQ(badge->amountText(), QStringLiteral("12,500 DA"));
     // The dinar is named in the language shown, also after a switch.
-    runTask(scope->setLanguage(Language::ar));
-    EXPECT_EQ(badge->amountText(), QStringLiteral("12500 دج"));
-    runTask(scope->setLanguage(Language::fr));
-    EXPECT_EQ(badge->amountText(), QStringLiteral("12500 DA"));
+    runTask(scope->setLanguage(i18n::AppLocale::ar));
+    EXPECT_EQ(badge->amountText(), QStringLiteral("12.500 دج"));
+    runTask(scope->setLanguage(i18n::AppLocale::fr));
+    EXPECT_EQ(badge->amountText(), QStringLiteral("12\u202F500 DA"));
 
     StoresTestEnv::signOut();
     settle();
@@ -103,7 +107,7 @@ TEST_F(AppBarTest, TheBadgeShowsTheSignedInBalanceAndZeroWithoutAUser)
 TEST_F(AppBarTest, TheBadgesTitleIsNotFaintAndClearsTheAmount)
 {
     auto* badge = show(new WalletBadge);
-    for (const Language language : {Language::ar, Language::fr, Language::en}) {
+    for (const Language language : {i18n::AppLocale::ar, i18n::AppLocale::fr, i18n::AppLocale::en}) {
         runTask(scope->setLanguage(language));
         settle();
         SCOPED_TRACE(badge->amountText().toStdString());
@@ -173,7 +177,7 @@ TEST_F(AppBarTest, MenuEntriesSwitchThemeAndLanguageAndOpenTheProfile)
     click(row("profileMenuLanguage"));
     click(row("profileMenuLanguage_fr"));
     EXPECT_FALSE(button->isMenuOpen());
-    EXPECT_TRUE(waitFor([&] { return scope->language() == Language::fr; }));
+    EXPECT_TRUE(waitFor([&] { return scope->language() == i18n::AppLocale::fr; }));
     button->menuController()->open();
     advance(300);
     EXPECT_EQ(row("profileMenuProfile")->title(), QStringLiteral("Profil"));
@@ -182,14 +186,14 @@ TEST_F(AppBarTest, MenuEntriesSwitchThemeAndLanguageAndOpenTheProfile)
 
 TEST_F(AppBarTest, ProfileMenuPictures)
 {
-    for (Language language : {Language::ar, Language::fr, Language::en}) {
+    for (Language language : {i18n::AppLocale::ar, i18n::AppLocale::fr, i18n::AppLocale::en}) {
         openScreen(900, 640, language);
         openProfileMenu();
         click(row("profileMenuTheme"));
         advance(300);
-        const char* code = language == Language::ar ? "ar" : language == Language::fr ? "fr" : "en";
+        const char* code = language == i18n::AppLocale::ar ? "ar" : language == i18n::AppLocale::fr ? "fr" : "en";
         shot(QStringLiteral("stores_profile_menu_") + QString::fromLatin1(code));
-        EXPECT_EQ(window->layoutDirection(), language == Language::ar ? Qt::RightToLeft : Qt::LeftToRight);
+        EXPECT_EQ(window->layoutDirection(), language == i18n::AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
     }
 }
 
@@ -215,9 +219,9 @@ TEST_F(AppBarTest, TheLanguageMenuNamesTheLanguagesInTheInterfaceLanguage)
         Language language;
         std::vector<QString> labels;
     } cases[] = {
-        {Language::fr, {QStringLiteral("عربي"), QStringLiteral("Anglais"), QStringLiteral("Français")}},
-        {Language::en, {QStringLiteral("العربية"), QStringLiteral("English"), QStringLiteral("Français")}},
-        {Language::ar, {QStringLiteral("العربية"), QStringLiteral("English"), QStringLiteral("Français")}},
+        {i18n::AppLocale::fr, {QStringLiteral("عربي"), QStringLiteral("Anglais"), QStringLiteral("Français")}},
+        {i18n::AppLocale::en, {QStringLiteral("العربية"), QStringLiteral("English"), QStringLiteral("Français")}},
+        {i18n::AppLocale::ar, {QStringLiteral("العربية"), QStringLiteral("English"), QStringLiteral("Français")}},
     };
     for (const auto& c : cases) {
         openScreen(480, 640, c.language);
@@ -236,7 +240,7 @@ TEST_F(AppBarTest, TheLanguageMenuNamesTheLanguagesInTheInterfaceLanguage)
 // menu closes, the focus goes back to its button and its texts read anew.
 TEST_F(AppBarTest, TheCompactLanguageMenuChoosesFromTheKeys)
 {
-    openScreen(480, 640, Language::ar);
+    openScreen(480, 640, i18n::AppLocale::ar);
     auto* button = show(new MobileLanguageButton);
     auto* toggle = find<QToolButton>(QStringLiteral("mobileLanguageToggle"));
     toggle->setFocus(Qt::TabFocusReason);
@@ -272,7 +276,7 @@ TEST_F(AppBarTest, TheStoreHeaderIsTheSwitcherTileBelow500AndTheOpenButtonFrom50
             ASSERT_EQ(launcher->launched.size(), 1u);
             EXPECT_EQ(launcher->launched[0].toString(), QStringLiteral("https://nour.selvo.shop"));
             // The button follows a change of language without a resize.
-            runTask(scope->setLanguage(Language::ar));
+            runTask(scope->setLanguage(i18n::AppLocale::ar));
             EXPECT_TRUE(selvo::testing::waitUntil([&] { return open->text() == QStringLiteral("فتح متجري"); }))
                 << open->text().toStdString();
         }
