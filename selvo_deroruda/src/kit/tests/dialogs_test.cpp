@@ -2,6 +2,7 @@
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -80,6 +81,28 @@ TEST_F(Dialogs, confirmFollowsALanguageSwitchWhileOpenAndWrapsItsTitle)
     EXPECT_EQ(title->text(), longTitle);
     EXPECT_GE(title->height(), title->heightForWidth(title->width())) << "the title is cut";
     EXPECT_LT(title->width(), title->fontMetrics().horizontalAdvance(longTitle)) << "the title takes one line";
+}
+
+// The leave question's short line stands on one line in every language (it
+// wrapped after "will be"); in a narrow window it wraps, uncut, within the box.
+TEST_F(Dialogs, theLeaveQuestionsShortLineStaysOnOneLine)
+{
+    for (const int width : {800, 360})
+        for (const Language language : {Language::en, Language::fr, Language::ar}) {
+            SCOPED_TRACE(::testing::Message() << width << " " << int(language));
+            open(width, 600, language);
+            auto asking = askToLeaveEdits(window.get());
+            advance(200);
+            auto* line = find<QLabel>("confirmMessage");
+            ASSERT_TRUE(line);
+            EXPECT_GE(line->height(), line->heightForWidth(line->width())) << "the line is cut";
+            if (width == 800)
+                EXPECT_LT(line->height(), 2 * line->fontMetrics().lineSpacing()) << line->text().toStdString();
+            else
+                EXPECT_LT(line->width(), width - 80) << "the dialog keeps to the window";
+            topRoute()->dismiss();
+            advance(200);
+        }
 }
 
 // Only the filled button confirms; it closes the dialog before the callback.

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace selvo::ui {
 
 namespace {
@@ -129,13 +131,36 @@ Route* showSuccessAlertDialog(QWidget* context, const Wording& message)
     return showSuccessAlertDialog(context, makeDialogMessage(message));
 }
 
+namespace {
+
+// A question's line that asks for the width to stand on one line when it is
+// short, so "will be lost" does not wrap away from the rest; a longer one
+// wraps as any message. Only the hint: a narrow window still wraps it.
+class QuestionLine final : public QLabel {
+public:
+    QSize sizeHint() const override
+    {
+        const QSize wrapped = QLabel::sizeHint();
+        const int oneLine = fontMetrics().horizontalAdvance(text()) + 2 * (margin() + std::max(indent(), 0)) + 1;
+        if (text().contains(u'\n') || oneLine <= wrapped.width() || oneLine > kShortLine)
+            return wrapped;
+        return {oneLine, heightForWidth(oneLine)};
+    }
+
+private:
+    // The widest line kept whole: the dialog's 560 less its padding, with room to spare.
+    static constexpr int kShortLine = 440;
+};
+
+}  // namespace
+
 QCoro::Task<bool> askToConfirm(QWidget* context, Wording title, Wording message, Wording cancelLabel,
                                Wording confirmLabel, bool destructive)
 {
     const Theme& theme = RootScope::themeOf(context);
     QWidget* titleRow = makeTitleRow(icons::rounded(destructive ? "delete" : "help"), title,
                                      destructive ? theme.colors.error : theme.colors.primary, QStringLiteral("confirmTitle"));
-    auto* text = new QLabel;
+    auto* text = new QuestionLine;
     text->setObjectName(QStringLiteral("confirmMessage"));
     text->setWordWrap(true);
     showWording(text, message, context);
