@@ -239,17 +239,30 @@ void installStoresRoutes(StandInServer& server)
         const auto user = storesUserOf(*s, request);
         if (!user)
             return storesUnauthorized();
-        const auto invite = storesFindInvite(*s, storesPathPart(request, 3), storesPathPart(request, 5));
-        if (!invite)
-            return storesNotFound();
+        const std::string storeId = storesPathPart(request, 3);
+        const std::string inviteId = storesPathPart(request, 5);
         const ordered_json body = request.json();
         const std::string token = body.is_object() ? body.value("token", "") : std::string();
-        if (token.empty() || token != invite->value("token", ""))
-            return storesInvalid(422, "The invitation token is invalid", "token");
-        if (invite->value("status", "") != "pending")
-            return storesInvalid(422, "This invitation is no longer pending");
-        if (invite->value("expiresAt", "") < standInNowIso())
-            return storesInvalid(422, "This invitation has expired");
+        // The checks and the accept are one write under the server's lock: of two
+        // accepts at once, one takes the invitation and the other finds it taken.
+        std::optional<Answer> refused;
+        const auto invite = s->writeStamped("__store_invites", inviteId, [&](ordered_json& stored) {
+            if (stored.value("storeId", "") != storeId)
+                refused = storesNotFound();
+            else if (token.empty() || token != stored.value("token", ""))
+                refused = storesInvalid(422, "The invitation token is invalid", "token");
+            else if (stored.value("status", "") != "pending")
+                refused = storesInvalid(422, "This invitation is no longer pending");
+            else if (stored.value("expiresAt", "") < standInNowIso())
+                refused = storesInvalid(422, "This invitation has expired");
+            if (refused)
+                return false;
+            stored["status"] = "accepted";
+            stored["acceptedAt"] = standInNowIso();
+            return true;
+        });
+        if (!invite)
+            return refused ? *refused : storesNotFound();
         const std::string userId = user->value("id", "");
         const ordered_json member = {{"userId", userId},
                                      {"name", user->value("name", user->value("email", ""))},
@@ -262,19 +275,21 @@ void installStoresRoutes(StandInServer& server)
                                      {"scopes", invite->contains("scopes") && (*invite)["scopes"].is_array()
                                                     ? (*invite)["scopes"]
                                                     : ordered_json::array()}};
-        const auto joined = s->writeStamped("stores", invite->value("storeId", ""), [&](ordered_json& store) {
+        const auto joined = s->writeStamped("stores", storeId, [&](ordered_json& store) {
             if (!store["members"].is_object())
                 store["members"] = ordered_json::object();
             store["members"][userId] = member;
             return true;
         });
-        if (!joined)
+        if (!joined) {
+            // The store went meanwhile: the invitation joined nobody.
+            (void)s->writeStamped("__store_invites", inviteId, [](ordered_json& stored) {
+                stored["status"] = "pending";
+                stored["acceptedAt"] = nullptr;
+                return true;
+            });
             return storesNotFound();
-        (void)s->writeStamped("__store_invites", invite->value("id", ""), [](ordered_json& stored) {
-            stored["status"] = "accepted";
-            stored["acceptedAt"] = standInNowIso();
-            return true;
-        });
+        }
         return Answer::json(200, member);
     });
 

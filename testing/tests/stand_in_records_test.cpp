@@ -614,5 +614,51 @@ TEST_F(StandInRecordsTest, TeamEditsAtOnceKeepEachOther)
         EXPECT_EQ(stored["m" + std::to_string(m)]["metadata"]["round"], kRounds - 1) << "m" << m;
 }
 
+// Two people accepting one invitation at once: the platform takes one of them
+// (the check that it is pending and the accept are one step), the other is told
+// it is no longer pending, and the store gains one member.
+TEST_F(StandInRecordsTest, TwoAcceptsOfOneInvitationAtOnceJoinOneMember)
+{
+    server->put("users", {{"id", "u1"}, {"name", "Amina"}, {"email", "a@b.c"}});
+    server->put("users", {{"id", "u2"}, {"name", "Karim"}, {"email", "k@b.c"}});
+    server->put("__accounts", {{"id", "a1"}, {"email", "a@b.c"}, {"password", "pw"}, {"userId", "u1"}});
+    server->put("__accounts", {{"id", "a2"}, {"email", "k@b.c"}, {"password", "pw"}, {"userId", "u2"}});
+    std::vector<httplib::Headers> sessions;
+    for (const char* email : {"a@b.c", "k@b.c"}) {
+        httplib::Client client("127.0.0.1", server->port());
+        const auto signin = client.Post("/api/v1/users/auth/signin",
+                                        ordered_json{{"email", email}, {"password", "pw"}}.dump(), "application/json");
+        ASSERT_TRUE(signin && signin->status == 200);
+        sessions.push_back({{"Authorization", "Bearer " + ordered_json::parse(signin->body)["token"]["token"].get<std::string>()}});
+    }
+    constexpr int kRounds = 30;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        server->put("stores", {{"id", "s1"}, {"name", "Boutique"}, {"members", ordered_json::object()}});
+        server->put("__store_invites", {{"id", "i1"}, {"storeId", "s1"}, {"email", "a@b.c"}, {"role", "editor"},
+                                        {"status", "pending"}, {"token", "t1"}, {"expiresAt", "2098-01-01T00:00:00.000Z"}});
+        std::atomic<int> ready{0};
+        int statuses[2] = {0, 0};
+        std::vector<std::thread> accepting;
+        for (int who = 0; who < 2; ++who)
+            accepting.emplace_back([&, who] {
+                httplib::Client client("127.0.0.1", server->port());
+                ++ready;
+                while (ready.load() < 2)
+                    std::this_thread::yield();
+                const auto result = client.Post("/api/v1/stores/s1/invites/i1/accept", sessions[std::size_t(who)],
+                                                R"({"token":"t1"})", "application/json");
+                statuses[who] = result ? result->status : 0;
+            });
+        for (auto& thread : accepting)
+            thread.join();
+        EXPECT_EQ(std::multiset<int>(std::begin(statuses), std::end(statuses)), (std::multiset<int>{200, 422}));
+        EXPECT_EQ(server->item("stores", "s1")["members"].size(), 1u) << server->item("stores", "s1").dump();
+        EXPECT_EQ(server->item("__store_invites", "i1")["status"], "accepted");
+        if (HasFailure())
+            break;
+    }
+}
+
 }  // namespace
 }  // namespace selvo::testing
