@@ -136,6 +136,7 @@ void TemplatesView::start()
     build();
     if (m_stores)
         connect(m_stores, &ReraviriStoresBloc::stateChanged, this, [this] { render(); });
+    followTemplateChanges();
     auto task = loadMarketplace();
     Q_UNUSED(task);
     QPointer<TemplatesView> guard(this);
@@ -392,8 +393,44 @@ void TemplatesView::setStoreId(QString storeId)
     m_marketplace.clear();
     m_own.clear();
     m_category.reset();
+    if (m_started)
+        followTemplateChanges();
     auto task = loadMarketplace();
     Q_UNUSED(task);
+}
+
+void TemplatesView::followTemplateChanges()
+{
+    m_changes.follow(ChangeFilter{.resource = QStringLiteral("store_templates"), .storeId = m_storeId},
+                     [this](const std::vector<ChangeNotice>&) {
+                         auto task = reloadQuietly();
+                         Q_UNUSED(task);
+                     });
+}
+
+QCoro::Task<> TemplatesView::reloadQuietly()
+{
+    // Nothing shown yet, or the last load failed: the usual load with its states.
+    if (m_loading || m_loadFailure) {
+        auto load = loadMarketplace();
+        co_await std::move(load);
+        co_return;
+    }
+    const ScopedRequest request = m_loads.start();
+    const QString storeId = m_storeId;
+    try {
+        auto marketTask = m_calls->listTemplates(std::nullopt, 100);
+        auto ownTask = m_calls->listTemplates(storeId, 100);
+        ListResponse<StoreTemplate> market = co_await std::move(marketTask);
+        ListResponse<StoreTemplate> own = co_await std::move(ownTask);
+        if (!request)
+            co_return;
+        m_marketplace = std::move(market.data);
+        m_own = std::move(own.data);
+    } catch (...) {
+        co_return;  // the lists shown stay; the next change or a reload reads again
+    }
+    render();
 }
 
 namespace {

@@ -6,6 +6,7 @@
 // first; install, the theme panel, and the way to the template editor.
 
 #include "selvo/store_templates/store_template.h"
+#include "selvo_deroruda/src/kit/core/change_follow.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/storefront/store_templates/store_templates_calls.h"
 
@@ -75,6 +76,10 @@ private:
     [[nodiscard]] QString loadFailureText() const;
     void goCustomize();
     void showBetaDialog();
+    // The store's templates written elsewhere (the template editor, another
+    // screen) read again, the lists kept on screen while they come.
+    void followTemplateChanges();
+    QCoro::Task<> reloadQuietly();
 
     QString m_storeId;
     StoreTemplatesCallsRef m_calls;  // never null
@@ -110,6 +115,7 @@ private:
     QLabel* m_emptyTitle = nullptr;
     QLabel* m_emptyText = nullptr;
     TemplateGrid* m_grid = nullptr;
+    ChangeFollow m_changes;  // last: its handler reads the members above
 };
 
 }  // namespace selvo::ui::store_templates

@@ -7,6 +7,8 @@
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
 #include "testing/stand_in/answer_gate.h"
+#include "selvo/selvo.h"
+#include "selvo/store_templates/store_templates_repository.h"
 
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
@@ -446,6 +448,33 @@ TEST_F(TemplatesViewTest, AnOlderLoadNeverOverwritesTheGrid)
     selvo::testing::waitUntil([] { return false; }, 900);
     for (const auto& t : view->shownTemplates())
         EXPECT_NE(t.id, "old");
+}
+
+// A store template written elsewhere while the screen is open (the template
+// editor's save, a new one made there) is shown without a reload, and what
+// the merchant typed in the search stays.
+TEST_F(TemplatesViewTest, ATemplateWrittenElsewhereIsShownWithoutAReload)
+{
+    chooseStore("s1");
+    TemplatesView* view = openView();
+    auto* search = find<QLineEdit>(QStringLiteral("templatesSearch"));
+    QTest::keyClicks(search, QStringLiteral("Nour"));
+    const std::string renamed = "Nour Boutique d'été";
+    StoreTemplateUpdate update;
+    update.title = renamed;
+    auto updating = sv.storeTemplates.update(update, QStringLiteral("st7120"));
+    ASSERT_TRUE(waitFor([&] { return shownTemplate(view, "st7120").title == renamed; }));
+    EXPECT_EQ(search->text(), QStringLiteral("Nour"));
+
+    StoreTemplateCreate made;
+    made.storeId = "s1";
+    made.title = "Nour Soldes";
+    auto creating = sv.storeTemplates.create(made);
+    ASSERT_TRUE(waitFor([&] {
+        const auto shown = view->shownTemplates();
+        return std::any_of(shown.begin(), shown.end(), [](const StoreTemplate& t) { return t.title == "Nour Soldes"; });
+    }));
+    EXPECT_FALSE(view->isLoading());
 }
 
 TEST_F(TemplatesViewTest, ThemePanelLimitsAndActions)
