@@ -107,27 +107,34 @@ QString plainDecimalText(const std::optional<Number>& number)
 
 OrderFormValues valuesOf(const std::optional<Order>& order)
 {
-    OrderFormValues v;
-    if (!order)
-        return v;
-    v.customerName = orderFormQ(order->customerName);
-    v.customerPhone = orderFormQ(order->customerPhone);
-    v.customerEmail = orderFormQ(order->customerEmail);
-    v.customerNote = orderFormQ(order->customerNote);
-    v.shippingAddress = orderFormQ(order->shippingAddress);
-    v.shippingCity = orderFormQ(order->shippingCity);
-    v.shippingState = orderFormQ(order->shippingState);
-    v.shippingCountry = orderFormQ(order->shippingCountry);
-    v.shippingNote = orderFormQ(order->shippingNote);
-    v.internalNote = savedInternalNote(*order);
-    v.manualTotal = plainDecimalText(order->manualTotal);
-    v.orderStatus = order->status;
-    v.paymentStatus = order->paymentStatus;
-    v.deliveryStatus = order->deliveryStatus;
-    v.shippingType = order->shippingType;
-    v.items = order->items.vector();
-    v.customFields = order->customFields.empty() ? Json::object() : order->customFields.json();
-    return v;
+    return order ? valuesOver(*order, {}) : OrderFormValues{};
+}
+
+OrderFormValues valuesOver(const Order& order, OrderFormValues current)
+{
+    OrderFormValues& v = current;
+    const auto keep = [](QString& field, const std::optional<std::string>& value) {
+        if (value)
+            field = QString::fromStdString(*value);
+    };
+    keep(v.customerName, order.customerName);
+    v.customerPhone = orderFormQ(order.customerPhone);
+    v.customerEmail = orderFormQ(order.customerEmail);
+    keep(v.customerNote, order.customerNote);
+    keep(v.shippingAddress, order.shippingAddress);
+    keep(v.shippingCity, order.shippingCity);
+    keep(v.shippingState, order.shippingState);
+    keep(v.shippingCountry, order.shippingCountry);
+    keep(v.shippingNote, order.shippingNote);
+    v.internalNote = savedInternalNote(order);
+    v.manualTotal = plainDecimalText(order.manualTotal);
+    v.orderStatus = order.status;
+    v.paymentStatus = order.paymentStatus;
+    v.deliveryStatus = order.deliveryStatus;
+    v.shippingType = order.shippingType;
+    v.items = order.items.vector();
+    v.customFields = order.customFields.empty() ? Json::object() : order.customFields.json();
+    return current;
 }
 
 ManualTotal readManualTotal(const QString& text)

@@ -56,6 +56,9 @@ struct OrderFormValues final {
 [[nodiscard]] QString plainDecimalText(const std::optional<Number>& number);
 // The values of an order; a new order gets the defaults.
 [[nodiscard]] OrderFormValues valuesOf(const std::optional<Order>& order);
+// The values of `order` over `current`: the name, notes and address texts the
+// order leaves out keep the current ones, every other field is the order's.
+[[nodiscard]] OrderFormValues valuesOver(const Order& order, OrderFormValues current);
 
 // The final amount as typed: nothing, a number, or text that is not one.
 struct ManualTotal final {

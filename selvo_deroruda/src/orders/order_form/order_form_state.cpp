@@ -47,6 +47,15 @@ QCoro::Task<PendingList<T>> listAnswer(QCoro::Task<ListResponse<T>> listing)
     co_return answer;
 }
 
+// A store that enables no country ships in Algeria: an empty country reads as DZ.
+bool fallBackToAlgeria(OrderFormValues& values, const std::vector<QString>& enabled)
+{
+    if (!enabled.empty() || !values.shippingCountry.isEmpty())
+        return false;
+    values.shippingCountry = QStringLiteral("DZ");
+    return true;
+}
+
 std::string failureText(std::exception_ptr failure)
 {
     try {
@@ -207,10 +216,8 @@ void OrderFormState::applyCountryRule(bool requestCountries)
 {
     const auto enabled = enabledCountries();
     if (enabled.empty()) {
-        if (m_values.shippingCountry.isEmpty()) {
-            m_values.shippingCountry = QStringLiteral("DZ");
+        if (fallBackToAlgeria(m_values, enabled))
             emit changed();
-        }
         return;
     }
     if (requestCountries)
@@ -802,9 +809,10 @@ QCoro::Task<> OrderFormState::runCreate()
         // The answer may be the order an earlier try made from other values (its
         // answer was lost, the merchant changed the form since): what the server
         // holds becomes the base, and what differs from it goes as an update.
-        const OrderFormValues typed = m_values;
-        takeOrder(created, nullptr);
-        m_values = typed;
+        // Read without a redraw: the form goes on showing what was typed.
+        m_order = created;
+        m_loadedValues = valuesOver(created, m_values);
+        fallBackToAlgeria(m_loadedValues, enabledCountries());
         if (m_loadedValues != sent) {
             co_await runUpdate(true);
             co_return;
@@ -853,38 +861,17 @@ void OrderFormState::takeOrder(const Order& order, const OrderFormValues* sent)
 {
     const OrderFormValues typed = m_values;
     m_order = order;
-    OrderFormValues& v = m_values;
-    v.orderStatus = order.status;
-    v.paymentStatus = order.paymentStatus;
-    v.deliveryStatus = order.deliveryStatus;
-    if (order.customerName)
-        v.customerName = QString::fromStdString(*order.customerName);
-    v.customerPhone = order.customerPhone ? QString::fromStdString(*order.customerPhone) : QString();
-    v.customerEmail = order.customerEmail ? QString::fromStdString(*order.customerEmail) : QString();
-    const auto keep = [](QString& field, const std::optional<std::string>& value) {
-        if (value)
-            field = QString::fromStdString(*value);
-    };
-    keep(v.customerNote, order.customerNote);
-    keep(v.shippingAddress, order.shippingAddress);
-    keep(v.shippingCity, order.shippingCity);
-    keep(v.shippingState, order.shippingState);
-    keep(v.shippingCountry, order.shippingCountry);
-    v.shippingType = order.shippingType;
-    keep(v.shippingNote, order.shippingNote);
-    v.internalNote = savedInternalNote(order);
-    applyCountryRule(false);
-    v.manualTotal = plainDecimalText(order.manualTotal);
-    v.items = order.items.vector();
-    v.customFields = order.customFields.empty() ? Json::object() : order.customFields.json();
-    m_loadedValues = v;
+    OrderFormValues answered = valuesOver(order, typed);
+    fallBackToAlgeria(answered, enabledCountries());
     if (sent) {
-        m_values = typedOverAnswer(m_loadedValues, *sent, typed);
-        m_loadedValues = baseOverAnswer(m_loadedValues, *sent, typed);
-        if (m_values.shippingCountry != m_loadedValues.shippingCountry
-            || m_values.shippingState != m_loadedValues.shippingState)
-            applyCountryRule(false);
+        m_values = typedOverAnswer(answered, *sent, typed);
+        m_loadedValues = baseOverAnswer(answered, *sent, typed);
+    } else {
+        m_values = answered;
+        m_loadedValues = std::move(answered);
     }
+    // The geography of the values shown, once they are all in place.
+    applyCountryRule(false);
     emit changed();
 }
 

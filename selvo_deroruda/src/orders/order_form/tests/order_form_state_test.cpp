@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -418,8 +419,12 @@ TEST_F(OrderFormStateTest, ARetriedCreateCarriesWhatChangedSinceTheLostTry)
     ASSERT_TRUE(server().find("orders", id));
     state->edit([](OrderFormValues& v) { v.customerPhone = QStringLiteral("0555000002"); });
 
+    // What the form shows at each redraw while the create and its update run.
+    std::vector<QString> shown;
+    QObject::connect(state.get(), &OrderFormState::changed, [&] { shown.push_back(state->values().customerPhone); });
     runTask(state->save());
     ASSERT_EQ(state->saveStatus(), SaveStatus::success) << (state->saveError() ? errorText(*state->saveError()) : "");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), QStringLiteral("0555000001")), 0);
     EXPECT_EQ(server().item("orders", id)["customerPhone"], "0555000002");
     EXPECT_EQ(server().item("orders", id)["customerName"], "Nadia");
     EXPECT_EQ(state->values().customerPhone, QStringLiteral("0555000002"));
