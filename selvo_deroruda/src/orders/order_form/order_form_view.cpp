@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
@@ -464,6 +465,23 @@ void CreateOrUpdateOrderForm::setSectionOpen(const QString& name, bool open)
 {
     if (auto it = m_sections.find(name); it != m_sections.end())
         it->second->setOpen(open);
+}
+
+void CreateOrUpdateOrderForm::focusFirstField()
+{
+    const QList<QWidget*> controls = controlsInReadingOrder(m_content);
+    for (QWidget* control : controls)
+        if (isTextField(control)) {
+            control->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    // The bar's arrow and save icon are none of the form's fields: the first control of a section.
+    for (QWidget* control : controls)
+        for (QWidget* up = control->parentWidget(); up && up != m_content; up = up->parentWidget())
+            if (qobject_cast<OrderSectionCard*>(up)) {
+                control->setFocus(Qt::OtherFocusReason);
+                return;
+            }
 }
 
 void CreateOrUpdateOrderForm::render()

@@ -46,6 +46,9 @@ public:
     void saveAction();
     bool validateOpenSections();  // false when a field shows a problem
     void setSectionOpen(const QString& name, bool open);
+    // The cursor in the first field shown in reading order; with the customer
+    // and shipping sections folded, the first section's header has the focus.
+    void focusFirstField();
     // Other controls before the title and after the save icon (the old ones go);
     // the form and what was typed in it stay.
     void setBarControls(QWidget* leading, QWidget* action);

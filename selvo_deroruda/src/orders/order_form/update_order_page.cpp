@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/kit/core/channel_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/orders/order_form/order_form_state.h"
 #include "selvo_deroruda/src/orders/order_form/order_form_texts.h"
@@ -205,6 +206,36 @@ private:
         m_shown = kind;
         m_current = widget;
         m_layout->addWidget(widget);
+        if (isVisible())
+            focusForm();
+    }
+
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        focusForm();
+    }
+
+    // The form shown (the page shown again after its store's loading, or the
+    // way back from a page pushed over it) starts at its first field, unless
+    // the merchant is in the page or a dialog already.
+    void focusForm()
+    {
+        if (m_shown != Shown::form)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [self = QPointer<UpdateOrderView>(this), form = QPointer<QWidget>(m_current)] {
+                auto* shown = qobject_cast<CreateOrUpdateOrderForm*>(form.data());
+                if (!self || !shown || !shown->isVisible())
+                    return;
+                QWidget* focus = self->window()->focusWidget();
+                const Route* in = focus ? Route::of(focus) : nullptr;
+                if (focus && focus->isVisible() && (self->isAncestorOf(focus) || (in && !in->isCompleted())))
+                    return;
+                shown->focusFirstField();
+            },
+            Qt::QueuedConnection);
     }
 
     void render()

@@ -341,6 +341,50 @@ TEST_F(AppFixture, TheCreateLocationAlwaysStartsANewOrder)
     EXPECT_EQ(server->find("orders", ids[1])->value("customerName", ""), "Second Customer");
 }
 
+// The new order page opened from the orders list starts on its first field: its
+// customer section's header, the fields folded under it. Space opens them and
+// Tab walks the form as it reads, from the start side, in Arabic as in English.
+TEST_F(AppFixture, TheNewOrderPageOpensOnItsFirstFieldAndTabWalksItAsItReads)
+{
+    signInDemo();
+    auto& router = *AppFixture::application->router();
+    const auto focusName = [] {
+        QWidget* focus = AppFixture::window->focusWidget();
+        return focus ? focus->objectName().toStdString() : std::string("none");
+    };
+    const std::vector<std::string> walk = {"customerName", "customerPhone", "customerEmail", "customerNote",
+                                           "shippingArrow", "addItemButton", "itemsArrow", "orderItems",
+                                           "recalculateButton", "editFinalAmount", "historyArrow", "controlArrow",
+                                           "saveOrderButton"};
+    for (const char* code : {"en", "ar"}) {
+        SCOPED_TRACE(code);
+        useLanguage(code);
+        ASSERT_NE(openForm(QStringLiteral("/stores/s1/orders/create")), nullptr);
+        router.go(QStringLiteral("/stores/s1/orders"));
+        ASSERT_TRUE(waitUntil([&] { return router.location() == QLatin1String("/stores/s1/orders") && pageSettled(); }));
+        router.go(QStringLiteral("/stores/s1/orders/create"));
+        ASSERT_TRUE(waitUntil([&] { return focusName() == "customerArrow"; })) << focusName();
+        // The first Tab shows where the focus stands, as from any home the code gives.
+        QTest::keyClick(AppFixture::window->focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(focusName(), "customerArrow");
+        QTest::keyClick(AppFixture::window->focusWidget(), Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("customerName")) != nullptr; }));
+        std::vector<std::string> walked;
+        for (std::size_t i = 0; i < walk.size(); ++i) {
+            QTest::keyClick(AppFixture::window->focusWidget(), Qt::Key_Tab);
+            walked.push_back(focusName());
+        }
+        EXPECT_EQ(walked, walk);
+        visible<QWidget>(QStringLiteral("customerArrow"))->setFocus(Qt::OtherFocusReason);
+        std::vector<std::string> back;
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(AppFixture::window->focusWidget(), Qt::Key_Backtab);
+            back.push_back(focusName());
+        }
+        EXPECT_EQ(back, (std::vector<std::string>{"orderFormSaveIcon", "orderPageBack"}));
+    }
+}
+
 // Typed in the order page and not saved: every way out asks, Cancel keeps the
 // page and what was typed; a form nobody typed in goes without asking.
 TEST_F(AppFixture, AnOrderPageWithEditsAsksBeforeEveryWayOut)
