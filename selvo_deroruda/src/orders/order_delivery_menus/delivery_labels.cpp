@@ -33,22 +33,26 @@ QString errorTokenText(const QString& pattern, const QString& error)
     return i18n::fillTokens(pattern, {{u"error", error}});
 }
 
+using LabelsText = const QString& (*)(const i18n::Translations&);
+
 // Opens a label document in the browser. When nothing can open it the bar
 // says why (after `refused`, when given) and offers to save the PDF instead.
-void openLabel(const QPointer<QWidget>& context, const QUrl& url, const QString& refused, bool external = true)
+// Both lines are read in the language the bar shows in.
+void openLabel(const QPointer<QWidget>& context, const QUrl& url, LabelsText refused, bool external = true)
 {
     if (!context)
         return;
+    const Wording why = unopenedLinkWording(url);
+    const Wording told = !refused ? why : Wording([refused, why](const i18n::Translations& t) {
+        return refused(t) + QLatin1Char('\n') + why.in(t);
+    });
     if (!isWebUrl(url)) {
-        showErrorSnackBar(context, refused.isEmpty() ? unopenedLinkText(context, url) : refused);
+        showErrorSnackBar(context, refused ? Wording([refused](const i18n::Translations& t) { return refused(t); }) : why);
         return;
     }
-    const QString why = unopenedLinkText(context, url);
     const QString name = url.fileName().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? url.fileName()
                                                                                              : QStringLiteral("label.pdf");
-    openLinkOrTell(context, url, {.external = external,
-                                  .failure = refused.isEmpty() ? why : refused + QLatin1Char('\n') + why,
-                                  .action = savePdfAction(context, url, name)});
+    openLinkOrTell(context, url, {.external = external, .failure = told, .action = savePdfAction(context, url, name)});
 }
 
 // Why a label has no address, when there is something to say.
@@ -63,7 +67,6 @@ void tellMissing(const QPointer<QWidget>& context, const CourierLabel& label)
 }
 
 // The failure under `pattern`'s words, both read in the language the bar shows in.
-using LabelsText = const QString& (*)(const i18n::Translations&);
 void reportLabelFailure(const QPointer<QWidget>& context, const std::exception_ptr& failure, LabelsText pattern)
 {
     if (failure && context)
@@ -129,8 +132,9 @@ QCoro::Task<> printBulkLabels(QPointer<QWidget> context, OrderRefs selected, std
         co_return;
     const auto fetchMany = courier->labels.fetchMany;
     const std::vector<Order> orders = plainOrders(selectedOrdersWith(courier->menus.linkId, selected, visible));
-    const auto& t = menuTexts(context).ordersView();
-    const QString failedToOpen = t.labels().failedToOpenLabelsPleaseTry();
+    const LabelsText failedToOpen = [](const i18n::Translations& in) -> const QString& {
+        return in.ordersView().labels().failedToOpenLabelsPleaseTry();
+    };
     const LabelsText errorPattern = [](const i18n::Translations& in) -> const QString& {
         return in.ordersView().labels().errorLoadingLabels();
     };
@@ -177,8 +181,9 @@ QCoro::Task<> printRowLabel(QPointer<QWidget> context, std::string key, Order or
     if (!courier || !courier->labels.fetch)
         co_return;
     const CourierLabels labels = courier->labels;
-    const auto& t = menuTexts(context).ordersView();
-    const QString failedToOpen = labels.quiet ? QString() : t.labels().failedToOpenLabelPleaseTry();
+    const LabelsText failedToOpen = labels.quiet ? LabelsText{} : [](const i18n::Translations& in) -> const QString& {
+        return in.ordersView().labels().failedToOpenLabelPleaseTry();
+    };
     const LabelsText errorPattern = [](const i18n::Translations& in) -> const QString& {
         return in.ordersView().labels().errorLoadingLabel();
     };

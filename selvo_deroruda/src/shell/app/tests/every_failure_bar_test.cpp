@@ -9,6 +9,12 @@
 #include "selvo_deroruda/src/shell/app/tests/panel_sweep.h"
 #include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
 #include "selvo_deroruda/src/shell/app/tests/counter_steps.h"
+#include "selvo_deroruda/src/shell/app/tests/order_list_steps.h"
+#include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/orders/orders_list/order_rows_view.h"
+#include "selvo_deroruda/src/counter/partner/qr_scanner_sheet.h"
+#include "selvo_deroruda/src/storefront/template_editor/canvas_painting.h"
+#include "selvo_deroruda/src/storefront/template_editor/editor_viewport.h"
 
 #include <QTest>
 
@@ -83,6 +89,32 @@ struct FailureBarCase {
     std::vector<Refusal> refusals;
     // Records the case needs, staged while it runs.
     std::vector<StagedRecord> staged;
+    // Nothing on the machine opens a link while it runs (no web browser).
+    bool linksRefused = false;
+};
+
+// While it stands, the application's launcher opens no link.
+class LinksRefused final {
+public:
+    LinksRefused()
+    {
+        RootScope* scope = AppFixture::application->scope();
+        m_before = scope->holder<UrlLauncher>();
+        m_refusing = new RecordingUrlLauncher;
+        m_refusing->answer = false;
+        scope->addHolder<UrlLauncher>(m_refusing);
+    }
+    LinksRefused(const LinksRefused&) = delete;
+    LinksRefused& operator=(const LinksRefused&) = delete;
+    ~LinksRefused()
+    {
+        AppFixture::application->scope()->addHolder<UrlLauncher>(m_before.data());
+        delete m_refusing;
+    }
+
+private:
+    QPointer<UrlLauncher> m_before;
+    RecordingUrlLauncher* m_refusing = nullptr;
 };
 
 void PrintTo(const FailureBarCase& c, std::ostream* out)
@@ -141,6 +173,9 @@ TEST_P(EveryFailureBar, ShowsInItsLanguage)
     const StagedRecords staged(c.location, c.staged);
     stores.now();
     const Refused refused(c.refusals);
+    std::optional<LinksRefused> links;
+    if (c.linksRefused)
+        links.emplace();
     const QStringList faults = auditFailureBar({c.location, {}}, c.name, c.press);
     EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "the bar " << c.name.toStdString() << " shows on "
                                                                  << c.location.toStdString();
@@ -174,12 +209,83 @@ Press copyingProductLink()
     };
 }
 
+// The template editor's first card that can go, deleted from the keys: the
+// arrows walk it to its delete, Space presses it.
+Press deletingCardFromKeys()
+{
+    return [](QPointer<QWidget>& opener) -> Opened {
+        EditorViewport* canvas = nullptr;
+        const canvas::Item* card = nullptr;
+        const auto findCard = [&] {
+            card = nullptr;
+            if (!(canvas = visible<EditorViewport>()))
+                return false;
+            canvas->model().forEach([&](canvas::Item& item) {
+                if (!card && item.kind == canvas::ItemKind::card && item.parent &&
+                    item.card.actions[int(ComponentCard::Action::remove)])
+                    card = &item;
+            });
+            return card != nullptr;
+        };
+        if (!waitUntil(findCard, 8000))
+            return {};
+        opener = canvas;
+        AppFixture::window->activateWindow();
+        canvas->setFocus(Qt::TabFocusReason);
+        canvas->focusNode(card->parent);
+        const canvas::Part remove = canvas::partOfAction(ComponentCard::Action::remove);
+        for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left})
+            for (int step = 0; step < 6 && canvas->focusedPart() != remove; ++step)
+                QTest::keyClick(canvas, key);
+        if (canvas->focusedPart() == remove)
+            QTest::keyClick(canvas, Qt::Key_Space);
+        return {};
+    };
+}
+
+// The partner's scanner opened from the wallet card, given a code that is no
+// receive code (what a camera would hand it).
+Press scanningUnreadableCode()
+{
+    return [](QPointer<QWidget>& opener) -> Opened {
+        auto* scanner = visible<partner::QRScannerWidget>();
+        if (!scanner) {
+            QWidget* scan = visible<QWidget>(QStringLiteral("walletCardScan"));
+            if (!scan)
+                return {};
+            opener = scan;
+            AppFixture::window->activateWindow();
+            scan->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(scan, Qt::Key_Space);
+            if (!waitUntil([&] { return (scanner = visible<partner::QRScannerWidget>()) != nullptr; }, 8000))
+                return {};
+        }
+        scanner->handleDetect({QStringLiteral("not-a-receive-code")});
+        return {};
+    };
+}
+
+// The first order's menu, its Ecotrack label printed: the label comes, nothing opens it.
+Press printingLabel()
+{
+    return [](QPointer<QWidget>& opener) -> Opened {
+        return pressPainted({QStringLiteral("/stores/s1/orders"), {}, orderRows, orderRowMenu, QStringLiteral("rowPrintEcotrack"),
+                             [](QWidget* view) { return QString::fromStdString(static_cast<OrderRowsView*>(view)->currentId()); }},
+                            opener);
+    };
+}
+
 // Bars with an action that a screen shows on its own work, nothing refused.
 const std::vector<FailureBarCase>& actionBarCases()
 {
     static const std::vector<FailureBarCase> cases = {
         {QStringLiteral("/stores/s1/pos"), QStringLiteral("cart_undo"), addingToCart(), {}},
         {QStringLiteral("/stores/s1/products"), QStringLiteral("productLink_open"), copyingProductLink(), {}},
+        {QStringLiteral("/stores/s1/template"), QStringLiteral("component_undo"), deletingCardFromKeys(), {}},
+        {QStringLiteral("/partner"), QStringLiteral("scan_retry"), scanningUnreadableCode(), {}},
+        {QStringLiteral("/stores/s1/orders"), QStringLiteral("label_unopened"), printingLabel(), {},
+         {{"orders", "o3100", {}, {{"metadata", {{"delivery", {{"service", "ecotrack"}, {"status", "created"}, {"payload", {{"tracking", "EC-3290"}}}}}}}}}},
+         true},
     };
     return cases;
 }

@@ -411,6 +411,10 @@ inline QStringList otherLanguageFaults(QWidget* top, i18n::AppLocale shown,
             return;
         }
         QStringList parts{plain};
+        // A text of several lines, each one of the tables'.
+        if (plain.contains(QLatin1Char('\n')))
+            for (const QString& line : plain.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                parts << line.trimmed();
         // A caption before its value: "Shipping: 400".
         for (const QString& mark : {QStringLiteral(" : "), QStringLiteral(": ")})
             if (plain.contains(mark))
