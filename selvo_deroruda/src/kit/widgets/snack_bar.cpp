@@ -192,6 +192,10 @@ void showSnackBar(QWidget* context, const SnackContent& content, SnackBarOptions
         item.closeIconColor = theme.snackBar.closeIconColor;
     item.margin = theme.snackBar.inset;
     item.tag = options.tag;
+    // An action offered from a screen's page goes with the page: once the
+    // merchant left it, nothing is left for it to act on.
+    if (options.action && !options.endsWith && !Route::of(context))
+        options.endsWith = context;
     if (options.endsWith && item.tag.isEmpty()) {
         static quint64 owned = 0;
         item.tag = QStringLiteral("endsWith:%1").arg(++owned);

@@ -292,5 +292,53 @@ const std::vector<FailureBarCase>& actionBarCases()
 
 INSTANTIATE_TEST_SUITE_P(ActionBars, EveryFailureBar, ::testing::ValuesIn(actionBarCases()), failureBarCaseName);
 
+class ActionBarLeft : public DialogSweep, public ::testing::WithParamInterface<FailureBarCase> {};
+
+// F6 reaches the bar's action and gives the focus back; once the merchant went
+// to another store's orders the bar of the screen left goes, so F6 and Space
+// there press nothing of it.
+TEST_P(ActionBarLeft, ActionAfterItsScreenWasLeft)
+{
+    const FailureBarCase& c = GetParam();
+    signInAsDemo();
+    const StoresReadAgain stores(c.staged);
+    const StagedRecords staged(c.location, c.staged);
+    stores.now();
+    std::optional<LinksRefused> links;
+    if (c.linksRefused)
+        links.emplace();
+    ASSERT_TRUE(onRoute({c.location, {}}));
+    ASSERT_TRUE(clearSnackBars());
+    QPointer<QWidget> opener;
+    (void)c.press(opener);
+    const QPointer<QWidget> bar = barOnShow(8000);
+    ASSERT_TRUE(bar) << "no bar on " << c.location.toStdString();
+    QWidget* action = bar->findChild<QPushButton*>(QStringLiteral("snackBarAction"));
+    ASSERT_TRUE(action) << "the bar has no action";
+    QWidget* window = AppFixture::window.get();
+    window->activateWindow();
+    QTest::keyClick(window->windowHandle(), Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), action) << "F6 does not reach the action";
+    QTest::keyClick(window->windowHandle(), Qt::Key_F6);
+    EXPECT_NE(QApplication::focusWidget(), action) << "F6 again leaves the focus on the action";
+
+    Router* router = AppFixture::application->router();
+    const QString away = QStringLiteral("/stores/s2/orders");
+    router->go(away);
+    leaveTellingYes([&] { return router->location() == away && !router->isResolving(); }, 15000);
+    ASSERT_TRUE(waitUntil([&] { return router->location() == away && !router->isResolving(); }, 15000));
+    EXPECT_TRUE(waitUntil([&] {
+        auto* snack = qobject_cast<AnimatedSnackBar*>(bar.data());
+        return !snack || snack->isExiting() || !snack->isVisible();
+    }, 3000)) << "the bar of the screen left still offers its action";
+    QTest::keyClick(window->windowHandle(), Qt::Key_F6);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Space);
+    settle(300);
+    EXPECT_EQ(router->location(), away) << "F6 and Space took the merchant back";
+    EXPECT_EQ(focusLeftFaults().join(QLatin1Char('\n')).toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ActionBars, ActionBarLeft, ::testing::ValuesIn(actionBarCases()), failureBarCaseName);
+
 }  // namespace
 }  // namespace selvo::ui::testing
