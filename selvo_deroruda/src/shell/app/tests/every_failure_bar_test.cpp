@@ -163,19 +163,27 @@ const std::vector<FailureBarCase>& failureBarCases()
     return cases;
 }
 
+// What a case stages, refuses and takes from the machine while it runs.
+struct CaseStaged final {
+    explicit CaseStaged(const FailureBarCase& c) : stores(c.staged), staged(c.location, c.staged), refused(c.refusals)
+    {
+        stores.now();
+        if (c.linksRefused)
+            links.emplace();
+    }
+    StoresReadAgain stores;
+    StagedRecords staged;
+    Refused refused;
+    std::optional<LinksRefused> links;
+};
+
 class EveryFailureBar : public DialogSweep, public ::testing::WithParamInterface<FailureBarCase> {};
 
 TEST_P(EveryFailureBar, ShowsInItsLanguage)
 {
     const FailureBarCase& c = GetParam();
     signInAsDemo();
-    const StoresReadAgain stores(c.staged);
-    const StagedRecords staged(c.location, c.staged);
-    stores.now();
-    const Refused refused(c.refusals);
-    std::optional<LinksRefused> links;
-    if (c.linksRefused)
-        links.emplace();
+    const CaseStaged staged(c);
     const QStringList faults = auditFailureBar({c.location, {}}, c.name, c.press);
     EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "the bar " << c.name.toStdString() << " shows on "
                                                                  << c.location.toStdString();
@@ -301,12 +309,7 @@ TEST_P(ActionBarLeft, ActionAfterItsScreenWasLeft)
 {
     const FailureBarCase& c = GetParam();
     signInAsDemo();
-    const StoresReadAgain stores(c.staged);
-    const StagedRecords staged(c.location, c.staged);
-    stores.now();
-    std::optional<LinksRefused> links;
-    if (c.linksRefused)
-        links.emplace();
+    const CaseStaged staged(c);
     ASSERT_TRUE(onRoute({c.location, {}}));
     ASSERT_TRUE(clearSnackBars());
     QPointer<QWidget> opener;
