@@ -641,7 +641,10 @@ TEST_F(AppFixture, ProductsAFailedReadAgainStandsOverTheRows)
     ASSERT_TRUE(waitUntil([&] { return line->isVisible() && !view->isLoading(); }));
     EXPECT_EQ(line->why(), QStringLiteral("Base indisponible"));
     EXPECT_EQ(view->products()->size(), loaded);
-    EXPECT_EQ(view->rows()->displayedIds().size(), loaded);
+    // The rows take the kept list on the loop's next turn.
+    EXPECT_TRUE(waitUntil([&] { return view->rows()->displayedIds().size() == loaded; }))
+        << view->rows()->displayedIds().size() << " rows shown";
+    ASSERT_FALSE(view->rows()->displayedIds().empty());
     // The rows start below the line, not under it.
     const auto first = view->rows()->rowRect(view->rows()->displayedIds().front());
     ASSERT_TRUE(first);

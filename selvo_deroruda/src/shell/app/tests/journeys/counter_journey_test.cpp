@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -17,12 +19,31 @@ namespace {
 using nlohmann::ordered_json;
 using selvo::testing::waitUntil;
 
+// The digits of a text's first number read as one whole amount, its marks
+// taken for grouping (Arabic groups whole dinars with a dot: "12.400 دج").
+std::optional<double> wholeAmountIn(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digits += QChar(u'0' + c.digitValue());
+        else if (!digits.isEmpty() && c != u'.' && c != u',' && c != QChar(0x066C) && c != QChar(0x00A0)
+                 && c != QChar(0x202F) && c != u' ')
+            break;
+    }
+    bool ok = false;
+    const double value = digits.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
 // Whether a shown label reads `amount` (in any digits and grouping).
 bool showsAmount(double amount)
 {
     for (QWidget* top : QApplication::topLevelWidgets())
         for (auto* label : top->findChildren<QLabel*>())
-            if (label->isVisible() && amountIn(label->text()) == amount)
+            if (label->isVisible()
+                && (amountIn(label->text()) == amount
+                    || (amount == std::floor(amount) && wholeAmountIn(label->text()) == amount)))
                 return true;
     return false;
 }
