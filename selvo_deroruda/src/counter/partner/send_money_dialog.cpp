@@ -12,7 +12,6 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
-#include "selvo_deroruda/src/kit/core/whole_text.h"
 #include "selvo_deroruda/src/counter/partner/qr_scanner_sheet.h"
 #include "selvo_deroruda/src/counter/partner/send_money_parts.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
@@ -57,9 +56,12 @@ Wording dialogText(const QString& (DialogTexts::*text)() const)
     return sectionText(&dialogIn, text);
 }
 
-Wording overLimitText(QString max)
+// The most that can be sent, its digits grouped as the shown language writes them; a dash when unknown.
+Wording overLimitText(std::optional<double> max)
 {
-    return [max](const i18n::Translations& texts) { return dialogIn(texts).amountExceedsAllowedLimitYouCan(max); };
+    return [max](const i18n::Translations& texts) {
+        return dialogIn(texts).amountExceedsAllowedLimitYouCan(max ? dinarsDigits(*max, texts) : QStringLiteral("—"));
+    };
 }
 
 Glyph kindIcon(UserInputType type)
@@ -101,7 +103,7 @@ Wording transferFailureWording(const std::exception_ptr& failure)
     case TransferError::keepMinimum:
         return dialogText(&DialogTexts::youMustKeepAtLeast500);
     case TransferError::overLimit:
-        return overLimitText(QStringLiteral("—"));
+        return overLimitText(std::nullopt);
     case TransferError::toYourself:
         return dialogText(&DialogTexts::youCannotSendMoneyToYourself);
     case TransferError::other:
@@ -608,7 +610,7 @@ QCoro::Task<> SendMoneyDialog::sendMoney()
         co_return;
     }
     if (check.outcome == AmountCheck::Outcome::overLimit) {
-        m_error = overLimitText(QString::number(check.sendableWhole));
+        m_error = overLimitText(double(check.sendableWhole));
         render();
         co_return;
     }
@@ -685,8 +687,8 @@ QCoro::Task<> SendMoneyDialog::sendMoney()
     if (moved) {
         // The amount of the transfer that went: a lost one found may differ from the one typed since.
         const double movedAmount = sentAmount(moved->centimes);
-        showFloatingSnackBar(this, [shown = wholeText(std::round(movedAmount))](const i18n::Translations& texts) {
-            return dialogIn(texts).successfullySentDzd(shown);
+        showFloatingSnackBar(this, [movedAmount](const i18n::Translations& texts) {
+            return dialogIn(texts).successfullySentDzd(dinarsDigits(movedAmount, texts));
         });
         emit sent(movedAmount);
         if (Route* route = Route::of(this))

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/shell/stores/app_bar_actions.h"
 
+#include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_auth.h"
@@ -24,6 +25,7 @@
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
 
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -107,7 +109,8 @@ bool remoteFeatureActive(const QObject* context, std::string_view name)
 QString walletAmountText(double balance, const i18n::Translations& texts)
 {
     if (balance >= 1000000)
-        return QString::number(balance / 1000000, 'f', 1) + QLatin1Char('M');
+        // The decimal mark of the language: where "." groups thousands, "3.5M" would read as 35M.
+        return i18n::formattingLocale(texts.locale()).toString(balance / 1000000, 'f', 1) + QLatin1Char('M');
     return dinarsDigits(balance, texts);
 }
 

@@ -179,7 +179,7 @@ TEST_F(SendMoneyTest, AmountsAreCheckedInCentimesBeforeAnythingIsSent)
         const char* body;
     } cases[] = {
         {2600, "2100", "", R"({"amount":2100.0,"recipientId":"u7"})"},
-        {2600, "2100.5", "Amount exceeds the allowed limit. You can send up to 2100 DA", ""},
+        {2600, "2100.5", "Amount exceeds the allowed limit. You can send up to 2,100 DA", ""},
         {601.40, "101.40", "", R"({"amount":101.4,"recipientId":"u7"})"},
         {1300.60, "801", "Amount exceeds the allowed limit. You can send up to 800 DA", ""},
         {450, "10", "You must keep at least 500 DA in your account to send money", ""},
@@ -345,7 +345,7 @@ TEST_F(SendMoneyTest, ASuccessClosesTheDialogOnlyAfterTheAnswerThenRefreshesTheC
     ASSERT_TRUE(waitFor([&] { return dialogTask->isReady(); }));
     EXPECT_EQ(server().requests("POST", "/users/auth/transfer").size(), 1u);
     EXPECT_EQ(*sessionReads, 1);
-    EXPECT_EQ(floatingText(), QStringLiteral("Successfully sent 2100 DA"));
+    EXPECT_EQ(floatingText(), QStringLiteral("Successfully sent 2,100 DA"));
     // The card follows the session read again on a later turn.
     EXPECT_TRUE(waitFor([&] { return card->balanceText() == QLatin1String("500"); })) << card->balanceText().toStdString();
 }
@@ -479,7 +479,7 @@ TEST_F(SendMoneyTest, LeavingThePageWhileATransferRunsWaitsForItsAnswer)
     EXPECT_TRUE(route && !route->isCompleted()) << "the transfer's answer is waited for";
     ASSERT_TRUE(waitFor([&] { return dialogTask->isReady(); }));
     EXPECT_EQ(server().requests("POST", "/users/auth/transfer").size(), 1u);
-    EXPECT_EQ(floatingText(), QStringLiteral("Successfully sent 2100 DA"));
+    EXPECT_EQ(floatingText(), QStringLiteral("Successfully sent 2,100 DA"));
     EXPECT_EQ(*sessionReads, 1);
 }
 

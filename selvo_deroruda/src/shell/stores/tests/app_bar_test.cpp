@@ -31,7 +31,7 @@ TEST(WalletAmountTest, MillionsWithOneDecimalElseTheWholeAmount)
         i18n::AppLocale language;
         const char* shown;
     } cases[] = {{0, i18n::AppLocale::en, "0"},          {12500, i18n::AppLocale::en, "12,500"},   {999999, i18n::AppLocale::ar, "999.999"},
-                 {1000000, i18n::AppLocale::en, "1.0M"}, {2560000, i18n::AppLocale::fr, "2.6M"},   {3460000, i18n::AppLocale::ar, "3.5M"}};
+                 {1000000, i18n::AppLocale::en, "1.0M"}, {2560000, i18n::AppLocale::fr, "2,6M"},   {3460000, i18n::AppLocale::ar, "3,5M"}};
     for (const auto& c : cases)
         EXPECT_EQ(walletAmountText(c.balance, selvo::testing::textsIn(c.language)), QString::fromUtf8(c.shown))
             << c.balance;
@@ -99,7 +99,7 @@ TEST_F(AppBarTest, TheBadgeShowsTheSignedInBalanceAndZeroWithoutAUser)
     settle();
     EXPECT_EQ(badge->amountText(), QStringLiteral("0 DA"));
     runTask(sv.users->signin(QStringLiteral("owner@selvo.dz"), QStringLiteral("owner1234")));
-    EXPECT_TRUE(waitFor([&] { return badge->amountText() == QStringLiteral("3.5M DA"); }));
+    EXPECT_TRUE(waitFor([&] { return badge->amountText() == QStringLiteral("3,5M DA"); }));
 }
 
 // The title is not in a light face in any language, and it stands over the
