@@ -23,4 +23,10 @@ std::optional<ProductLandingPage> landedPage(const std::vector<ProductLandingPag
     return *made;
 }
 
+bool samePageAsked(const ProductLandingPageCreate& a, const ProductLandingPageCreate& b)
+{
+    return a.name.value_or("") == b.name.value_or("") && a.productId.value_or("") == b.productId.value_or("")
+           && a.storeId.value_or("") == b.storeId.value_or("");
+}
+
 }  // namespace selvo

@@ -32,6 +32,9 @@ struct LandingPageWrite final {
 [[nodiscard]] std::optional<ProductLandingPage> landedPage(const std::vector<ProductLandingPage>& listed,
                                                            const LandingPageWrite& sent);
 
+// Whether two creates ask for one page: the same name, product and store, as `landedPage` tells it.
+[[nodiscard]] bool samePageAsked(const ProductLandingPageCreate& a, const ProductLandingPageCreate& b);
+
 using ProductPagesCall = std::function<QCoro::Task<ListResponse<ProductLandingPage>>(QString storeId, QString productId)>;
 
 // The write of `body` as it goes, its product's pages listed first.

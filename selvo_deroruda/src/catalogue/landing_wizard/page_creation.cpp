@@ -50,6 +50,9 @@ QCoro::Task<> runLandingPageCreate(WizardContext& wizard, JsonMap defaults, Afte
     const ProductPagesCall listed = calls.productPages;
     const auto create = calls.createPage;
     const std::shared_ptr<LostWrite<LandingPageWrite>> lost = state.lostCreate;
+    // One lost while another page was asked for (the name or product changed since) is not this one's to take.
+    if (lost->key && !samePageAsked(lost->key->body, body))
+        lost->key.reset();
     try {
         auto reading = landingPageWrite(listed, body);
         LandingPageWrite sent = co_await std::move(reading);

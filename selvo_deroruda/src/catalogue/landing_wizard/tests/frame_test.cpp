@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
 #include "testing/arabic_words.h"
+#include "testing/lost_answer.h"
 #include "testing/painted_texts.h"
 #include "testing/run_task.h"
 
@@ -432,6 +433,68 @@ TEST_F(WizardFrameTest, ARejectedCreateSaysSoAndGivesTheButtonBack)
         ASSERT_TRUE(waitFor([&] { return creates().size() == 2u; }));
         EXPECT_EQ(creates()[0].json(), creates()[1].json());
         ASSERT_TRUE(waitFor([&] { return !nav->pushed.empty(); }));
+        nav->pushed.clear();
+        while (scope->snackBars()->current()) {
+            scope->snackBars()->current()->startExit();
+            advance(400);
+        }
+    }
+}
+
+// A create whose answer was lost, and the look after it unreadable: the next
+// press looks again first. The page it made is taken when the merchant asks for
+// that page again; asked for another product's page, that one is made and opened.
+TEST_F(WizardFrameTest, ALostCreateIsTakenAtTheRetryOnlyForThePageItWasFor)
+{
+    const struct {
+        const char* name;
+        bool otherProduct;  // the merchant chose another product before pressing again
+        std::size_t creates;
+    } cases[] = {
+        {"the same page asked again", false, 1},
+        {"another product's page asked", true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearLog();
+        const LandingWizardCallsRef inner = sdkLandingWizardCalls();
+        auto calls = std::make_shared<LandingWizardCalls>(*inner);
+        auto tries = std::make_shared<int>(0);
+        calls->createPage = [inner, tries](ProductLandingPageCreate body) {
+            return selvo::testing::answerLostIf<ProductLandingPage>(
+                (*tries)++ == 0, true, [inner](ProductLandingPageCreate b) { return inner->createPage(std::move(b)); },
+                std::move(body));
+        };
+        // The pages listed before the first create, then one look that fails.
+        auto lists = std::make_shared<int>(0);
+        calls->productPages = [inner, lists](QString storeId, QString productId)
+            -> QCoro::Task<ListResponse<ProductLandingPage>> {
+            if ((*lists)++ == 1)
+                throw HttpException(HttpException::Kind::Transport, "Connection closed");
+            co_return co_await inner->productPages(std::move(storeId), std::move(productId));
+        };
+        wizard = show(new ProductLandingPageWizardView(calls, {.product = shoe()}));
+        advance(2100);
+        click(next());
+        ASSERT_TRUE(waitFor([&] { return snackText().startsWith(QStringLiteral("Failed to create")); }))
+            << snackText().toStdString();
+        ASSERT_EQ(creates().size(), 1u);
+        while (scope->snackBars()->current()) {
+            scope->snackBars()->current()->startExit();
+            advance(400);
+        }
+        std::string asked = "p1";
+        if (c.otherProduct) {
+            Product other = shoe();
+            other.id = asked = "p2";
+            wizard->state().selectedProduct = other;
+        }
+        click(next());
+        ASSERT_TRUE(waitFor([&] { return !nav->pushed.empty(); }));
+        EXPECT_EQ(creates().size(), c.creates);
+        const auto* launch = std::any_cast<ProductLandingPageEditorLaunch>(&nav->pushed.back().second);
+        ASSERT_NE(launch, nullptr);
+        EXPECT_EQ(launch->page.productId, asked) << "the editor opens the page asked for";
         nav->pushed.clear();
         while (scope->snackBars()->current()) {
             scope->snackBars()->current()->startExit();
