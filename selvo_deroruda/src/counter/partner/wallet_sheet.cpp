@@ -49,9 +49,9 @@ TransferDirection transferDirection(const Transfer& transfer, const std::string&
     return TransferDirection::neither;
 }
 
-QString signedAmountText(double amount, bool outgoing, const i18n::Translations& texts)
+QString signedAmountText(double amount, bool outgoing)
 {
-    return QString::fromLatin1(outgoing ? "-" : "+") + dinarsDigits(amount, texts);
+    return QString::fromLatin1(outgoing ? "-" : "+") + QString::number(std::llround(amount));
 }
 
 QString localTimeText(const DateTime& at)
@@ -105,7 +105,7 @@ WalletRow transferRow(const Transfer& transfer, const std::string& myId, const i
         colours(c.secondaryContainer, c.onSecondaryContainer);
     }
     row.subtitle = localTimeText(transfer.createdAt);
-    row.amount = signedAmountText(transfer.amount.toDouble(), outgoing, texts);
+    row.amount = signedAmountText(transfer.amount.toDouble(), outgoing);
     row.amountColor = outgoing ? c.error : c.primary;
     row.currency = dinarSymbol(texts);
     return row;
@@ -131,7 +131,7 @@ WalletRow depositRow(const Deposit& deposit, const i18n::Translations& texts, co
     }
     row.chipColor = row.badgeForeground;
     row.subtitle = deposit.paymentMethod ? QString::fromStdString(*deposit.paymentMethod) : QString();
-    row.amount = signedAmountText(deposit.amount.toDouble(), false, texts);
+    row.amount = signedAmountText(deposit.amount.toDouble(), false);
     row.currency = currencyShown(deposit.currency, texts);
     return row;
 }

@@ -38,9 +38,9 @@ enum class TransferDirection { outgoing, incoming, neither };
 // Outgoing when I am the debited account (also when I am both), else incoming
 // when I am credited.
 [[nodiscard]] TransferDirection transferDirection(const Transfer& transfer, const std::string& myId);
-// "-" or "+" and the amount rounded to a whole number, grouped as the
-// language of `texts` writes it, as the wallet card above the rows shows its balance.
-[[nodiscard]] QString signedAmountText(double amount, bool outgoing, const i18n::Translations& texts);
+// "-" or "+" and the amount rounded to a whole number, no grouping (the rows
+// read so, unlike the card's grouped balance above them).
+[[nodiscard]] QString signedAmountText(double amount, bool outgoing);
 // The instant in local time as "yyyy-MM-dd HH:mm".
 [[nodiscard]] QString localTimeText(const DateTime& at);
 
