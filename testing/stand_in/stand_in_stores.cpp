@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <regex>
 
@@ -146,23 +147,33 @@ void installStoresRoutes(StandInServer& server)
 {
     StandInServer* s = &server;
 
-    // The stores a user owns or belongs to; the orders report only with with=lor.
+    // The stores a user owns or belongs to, 20 a page unless a limit is asked;
+    // the orders report only with with=lor.
     server.builtinRoute("GET", "/stores", [s](const LoggedRequest& request) -> std::optional<Answer> {
         const auto users = request.queryValues("user_id");
         if (users.empty())
             return std::nullopt;  // the generic list
         const auto with = request.queryValues("with");
         const bool lor = std::find(with.begin(), with.end(), "lor") != with.end();
+        const auto pages = request.queryValues("page");
+        const auto limits = request.queryValues("limit");
+        const std::size_t page = std::size_t(std::max(1, pages.empty() ? 1 : std::atoi(pages.front().c_str())));
+        const int limit = limits.empty() ? 0 : std::atoi(limits.front().c_str());
+        const std::size_t perPage = std::size_t(limit > 0 ? limit : 20);
+        std::size_t total = 0;
         ordered_json data = ordered_json::array();
         for (auto store : s->items("stores")) {
             if (store.value("userId", "") != users.front() && !storesIsMember(store, users.front()))
+                continue;
+            if (total++ / perPage + 1 != page)
                 continue;
             if (!lor)
                 store.erase("lor");
             data.push_back(store);
         }
+        const std::size_t lastPage = std::max<std::size_t>(1, (total + perPage - 1) / perPage);
         return Answer::json(200, {{"data", data},
-                                  {"meta", {{"total", data.size()}, {"perPage", data.size()}, {"currentPage", 1}, {"lastPage", 1}}}});
+                                  {"meta", {{"total", total}, {"perPage", perPage}, {"currentPage", page}, {"lastPage", lastPage}}}});
     });
 
     // One store; with with[]=template its linked store template comes embedded

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/shell/stores/create_store_dialog.h"
 
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo/core/page_counts.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -128,19 +129,29 @@ public:
 };
 
 // The signed-in user's store of that slug, when the server holds one; a
-// failure to read the stores goes on to the caller.
+// failure to read the stores goes on to the caller. The user's stores come a
+// page at a time: it reads on until the slug is found or the pages end, at
+// most kLandedPages of them.
+constexpr int kLandedPages = 50;
+
 QCoro::Task<std::optional<Store>> landedStore(StoresCallsRef calls, std::string slug)
 {
     const std::optional<std::string> user = calls->signedInUserId ? calls->signedInUserId() : std::nullopt;
     if (!user)
         co_return std::nullopt;
-    auto listing = calls->listStores(QString::fromStdString(*user), Json::object());
-    const ListResponse<Store> page = co_await std::move(listing);
-    for (const Store& store : page.data)
-        if (store.slug == slug && store.userId == *user) {
-            Store found = store;
-            co_return found;
-        }
+    for (int number = 1; number <= kLandedPages; ++number) {
+        auto listing = calls->listStores(QString::fromStdString(*user), Json::object({{"page", number}}));
+        const ListResponse<Store> page = co_await std::move(listing);
+        for (const Store& store : page.data)
+            if (store.slug == slug && store.userId == *user) {
+                Store found = store;
+                co_return found;
+            }
+        const bool more = !page.data.empty() && page.currentPage && page.perPage && page.total
+                          && pagesEndBefore(*page.currentPage, *page.perPage, *page.total);
+        if (!more)
+            break;
+    }
     co_return std::nullopt;
 }
 

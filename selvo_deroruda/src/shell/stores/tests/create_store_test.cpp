@@ -156,24 +156,27 @@ TEST_F(CreateStoreTest, TheBlackSwatchAndAServerRejection)
 }
 
 // A create whose answer never came may have made the store: the dialog looks
-// for it (at once, else at the next Create) and goes to it instead of making
-// a second one or telling "slug taken"; while the stores cannot be read, a
-// Create makes nothing, also once another slug was typed.
+// for it (at once, else at the next Create; on the later pages of the user's
+// stores too) and goes to it instead of making a second one or telling "slug
+// taken"; while the stores cannot be read, a Create makes nothing, also once
+// another slug was typed.
 TEST_F(CreateStoreTest, ACreateThatLandedWithoutAnAnswerIsTakenNotMadeAgain)
 {
     struct Case {
         const char* what;
         int unreadableLooks;
         const char* retypedSlug;  // typed before the last Create
+        int ownedBefore = 0;      // the user's stores made before it, more than a page puts it past the first
     } cases[] = {{"found at once", 0, nullptr},
                  {"found at the next Create", 1, nullptr},
-                 {"unreadable twice, then another slug", 2, "landed-other"}};
+                 {"unreadable twice, then another slug", 2, "landed-other"},
+                 {"found past the first page of the user's stores", 0, nullptr, 45}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StoresTestEnv::server().clearLog();
         navigation->gone.clear();
         selvo::testing::StandInServer* server = &StoresTestEnv::server();
-        const std::string slugText = std::string("landed-") + std::to_string(c.unreadableLooks);
+        const std::string slugText = std::string("landed-") + std::to_string(&c - cases);
         server->route("POST", "/stores", [server](const selvo::testing::LoggedRequest& request)
                                              -> std::optional<selvo::testing::Answer> {
             ordered_json store = request.json();
@@ -187,6 +190,14 @@ TEST_F(CreateStoreTest, ACreateThatLandedWithoutAnAnswerIsTakenNotMadeAgain)
             cut.dropConnection = true;
             return cut;
         });
+        for (int i = 0; i < c.ownedBefore; ++i)
+            server->put("stores", {{"id", "owned" + std::to_string(i)},
+                                   {"name", "Owned"},
+                                   {"slug", "owned-" + std::to_string(i)},
+                                   {"userId", "u1"},
+                                   {"members", ordered_json::object()},
+                                   {"createdAt", "2024-04-01T10:00:00.000000Z"},
+                                   {"updatedAt", "2024-04-01T10:00:00.000000Z"}});
         if (c.unreadableLooks > 0)
             server->script("GET", "/stores", Answer::json(500, {{"message", "busy"}}), c.unreadableLooks);
         openDialog();
