@@ -42,6 +42,7 @@ struct ControlPlace {
 const char* const kFocusKey = "focusKey";
 const char* const kFocusReached = "focusReachedByUser";
 const char* const kFocusSuccessor = "focusSuccessor";
+const char* const kFocusHome = "focusHome";
 
 void markReached(QWidget* widget)
 {
@@ -429,6 +430,13 @@ public:
         if (m_handOnPending && control->hasFocus() && m_handedTo == control)
             m_handedTo = nullptr;
         follow(control, placeOf(control));
+    }
+
+    // Qt passed the focus to `control` by itself, and the hand-over has yet to
+    // settle where it goes (the next control of the chain as a route closes).
+    [[nodiscard]] bool handedOnByQt(const QWidget* control) const
+    {
+        return m_handOnPending && control && control == m_handedTo;
     }
 
     // With no control yet: the first of the place's name to show takes the focus.
@@ -984,7 +992,8 @@ void notePlaceOf(QObject* owner, QWidget* control)
 
 void copyNotedPlace(const QObject* from, QObject* to)
 {
-    if (const NotedPlace* noted = notedUnder(from); noted && to)
+    // A place on a page left since stands for nothing on the one shown now.
+    if (const NotedPlace* noted = notedUnder(from); noted && to && !pageLeft(noted->place))
         note(to, noted->place);
 }
 
@@ -1033,13 +1042,13 @@ void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window, QWidget* h
     // deleting its children (a route finished from a destructor).
     QMetaObject::invokeMethod(
         watch,
-        [window = QPointer<QWidget>(window), opener = QPointer<QWidget>(hiddenOpener),
+        [watch, window = QPointer<QWidget>(window), opener = QPointer<QWidget>(hiddenOpener),
          place = noted ? noted->place : ControlPlace()] {
             if (!window)
                 return;
             QWidget* focus = window->focusWidget();
             const Route* in = focus ? Route::of(focus) : nullptr;
-            if (focus && focus->isVisible() && !(in && in->isCompleted()))
+            if (focus && focus->isVisible() && !(in && in->isCompleted()) && !watch->handedOnByQt(focus))
                 return;  // a stand-in or the rebuild's own home has it
             if (QWidget* field = firstFieldOfScreen(window))
                 field->setFocus(Qt::OtherFocusReason);
@@ -1047,6 +1056,8 @@ void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window, QWidget* h
                 beside->setFocus(Qt::OtherFocusReason);  // the screen hid the opener and keeps it
             else if (QWidget* next = neighbourOfGoneRow(place))
                 next->setFocus(Qt::OtherFocusReason);  // the opener's row went (a confirmed delete)
+            else if (QWidget* home = focusHomeOfScreen(window))
+                home->setFocus(Qt::OtherFocusReason);
             else if (in && in->isCompleted())
                 focus->clearFocus();  // a key meanwhile would act in the closed route, under its exit
         },
@@ -1110,6 +1121,27 @@ QWidget* firstFieldOfScreen(QWidget* window)
             !inPassingEntry(w, nowhere))
             return w;
     }
+    return nullptr;
+}
+
+void setFocusHome(QWidget* control)
+{
+    if (control)
+        control->setProperty(kFocusHome, true);
+}
+
+bool isFocusHome(const QWidget* control)
+{
+    return control && control->property(kFocusHome).toBool();
+}
+
+QWidget* focusHomeOfScreen(QWidget* window)
+{
+    if (!window || openRouteOf(window))
+        return nullptr;
+    for (QWidget* w : controlsInReadingOrder(screenOf(window)))
+        if (isFocusHome(w) && takesFocus(w))
+            return w;
     return nullptr;
 }
 

@@ -13,7 +13,7 @@ namespace selvo::ui {
 // control of the same name at the same place; standInNotedBy finds it.
 void notePlaceOf(QObject* owner, QWidget* control);
 
-// Gives `to` the place noted under `from`, if any.
+// Gives `to` the place noted under `from`, if any and not on a page left since.
 void copyNotedPlace(const QObject* from, QObject* to);
 
 // The control of the name and kind noted under `owner` that now takes the
@@ -77,5 +77,15 @@ void installFocusHandOver(QApplication* app);
 // the route on top, else of the page shown, else of the window (null when it
 // has none).
 [[nodiscard]] QWidget* firstFieldOfScreen(QWidget* window);
+
+// Marks `control` as its page's own home for the focus, for a page whose
+// first control is no text field (a form with its sections folded starts on
+// the first section's header): a route closing with nothing the user reached
+// to give the focus back to gives it there while the page shows no field.
+void setFocusHome(QWidget* control);
+[[nodiscard]] bool isFocusHome(const QWidget* control);
+// The first shown home of the screen of `window` that takes the focus (no
+// route open over it); else null.
+[[nodiscard]] QWidget* focusHomeOfScreen(QWidget* window);
 
 }  // namespace selvo::ui

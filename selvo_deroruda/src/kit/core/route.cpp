@@ -668,8 +668,9 @@ void Route::finish(std::optional<std::any> result)
         if (!takes(back))
             back = focusSuccessorOf(m_opener);  // the screen hid the opener and shows another in its place
         // The focus from before only where the user had put it, or on a field
-        // (a page's own home).
-        if (!takes(back) && m_focusBefore && (focusReachedByUser(m_focusBefore) || isTextField(m_focusBefore)))
+        // or the home a page marked.
+        if (!takes(back) && m_focusBefore &&
+            (focusReachedByUser(m_focusBefore) || isTextField(m_focusBefore) || isFocusHome(m_focusBefore)))
             back = m_focusBefore.data();
         if (takes(back))
             giveFocusBack(back);

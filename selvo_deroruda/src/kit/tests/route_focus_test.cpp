@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -195,6 +196,15 @@ TEST_F(RouteFocusTest, TheOpenerKeepsTheFocusWhenQtHandedItThereAsTheRouteAnswer
 // field, else to nothing, never to that control the user did not reach.
 TEST_F(RouteFocusTest, APanelOpenedByItselfGivesTheFocusToTheFirstFieldNotToAControlTheUserDidNotReach)
 {
+    // Opened over the window as it stands, closed with Escape: whether it went.
+    const auto openAndEscape = [this] {
+        QPointer<Route> panel = new DrawerRoute({}, new QPushButton(QStringLiteral("Next")));
+        panel->open(overlay());
+        advance(200);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        advance(400);
+        return panel.isNull();
+    };
     for (const bool withField : {true, false}) {
         SCOPED_TRACE(withField ? "a field on the page" : "no field on the page");
         std::unique_ptr<QLineEdit> field;
@@ -206,24 +216,33 @@ TEST_F(RouteFocusTest, APanelOpenedByItselfGivesTheFocusToTheFirstFieldNotToACon
         header->setFocus(Qt::OtherFocusReason);
         settle();
         ASSERT_FALSE(focusReachedByUser(header));
-        QPointer<Route> panel = new DrawerRoute({}, new QPushButton(QStringLiteral("Next")));
-        panel->open(overlay());
-        advance(200);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        advance(400);
-        EXPECT_FALSE(panel);
+        EXPECT_TRUE(openAndEscape());
         EXPECT_EQ(QApplication::focusWidget(), field.get());
         EXPECT_FALSE(header->hasFocus());
     }
+    // A page without fields that marked its home: the home has it, whether the
+    // code had put the focus there before the panel or elsewhere, or nowhere.
+    auto home = std::make_unique<QToolButton>(window.get());
+    home->setFocusPolicy(Qt::StrongFocus);
+    home->move(0, 300);
+    home->show();
+    setFocusHome(home.get());
+    for (QWidget* before : {static_cast<QWidget*>(header), static_cast<QWidget*>(home.get()), static_cast<QWidget*>(nullptr)}) {
+        SCOPED_TRACE(before ? (before == home.get() ? "the home focused" : "the header focused") : "nothing focused");
+        if (before)
+            before->setFocus(Qt::OtherFocusReason);
+        else if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        settle();
+        EXPECT_TRUE(openAndEscape());
+        EXPECT_EQ(QApplication::focusWidget(), home.get());
+    }
+    home.reset();
     // Where the user put the focus themselves, it goes back there.
     QTest::mouseClick(header, Qt::LeftButton);
     settle();
     ASSERT_TRUE(focusReachedByUser(header));
-    QPointer<Route> panel = new DrawerRoute({}, new QPushButton(QStringLiteral("Next")));
-    panel->open(overlay());
-    advance(200);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    advance(400);
+    EXPECT_TRUE(openAndEscape());
     EXPECT_TRUE(header->hasFocus());
 }
 

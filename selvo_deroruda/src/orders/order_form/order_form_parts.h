@@ -29,6 +29,7 @@ public:
     void setHeaderExtra(QWidget* extra);
     [[nodiscard]] QWidget* body() const { return m_body; }
     [[nodiscard]] QWidget* footer() const { return m_footer; }
+    [[nodiscard]] QToolButton* arrow() const { return m_arrow; }
     [[nodiscard]] bool isOpen() const { return m_open; }
     void setOpen(bool open);
 

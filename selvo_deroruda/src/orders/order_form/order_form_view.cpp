@@ -2,6 +2,7 @@
 
 #include "selvo/users/user_repository.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
@@ -39,6 +40,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace selvo::ui {
 
@@ -305,6 +308,7 @@ void CreateOrUpdateOrderForm::build()
     // Customer.
     {
         auto* card = addSection(QStringLiteral("customer"), "person", false);
+        setFocusHome(card->arrow());  // the form's first stop while its fields are folded
         auto* body = new QVBoxLayout(card->body());
         body->setContentsMargins(0, 8, 0, 0);
         m_name = addTextField(body, QStringLiteral("customerName"), "badge", &m_nameError,
@@ -470,18 +474,11 @@ void CreateOrUpdateOrderForm::setSectionOpen(const QString& name, bool open)
 void CreateOrUpdateOrderForm::focusFirstField()
 {
     const QList<QWidget*> controls = controlsInReadingOrder(m_content);
-    for (QWidget* control : controls)
-        if (isTextField(control)) {
-            control->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    // The bar's arrow and save icon are none of the form's fields: the first control of a section.
-    for (QWidget* control : controls)
-        for (QWidget* up = control->parentWidget(); up && up != m_content; up = up->parentWidget())
-            if (qobject_cast<OrderSectionCard*>(up)) {
-                control->setFocus(Qt::OtherFocusReason);
-                return;
-            }
+    const auto field = std::find_if(controls.cbegin(), controls.cend(), [](QWidget* w) { return isTextField(w); });
+    if (field != controls.cend())
+        (*field)->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* home = m_sections.at(QStringLiteral("customer"))->arrow(); controls.contains(home))
+        home->setFocus(Qt::OtherFocusReason);
 }
 
 void CreateOrUpdateOrderForm::render()

@@ -385,6 +385,38 @@ TEST_F(AppFixture, TheNewOrderPageOpensOnItsFirstFieldAndTabWalksItAsItReads)
     }
 }
 
+// Opened by its address from another store's list, the page waits for its
+// store, then the owner's wizard opens over it: closed with Escape, the focus
+// comes back to the page's home (the folded customer section's header).
+TEST_F(AppFixture, TheNewOrderPageOpenedColdGetsTheFocusBackFromTheWizard)
+{
+    signInDemo();
+    const auto focusName = [] {
+        QWidget* focus = AppFixture::window->focusWidget();
+        return focus ? focus->objectName().toStdString() : std::string("none");
+    };
+    auto* stores = AppFixture::application->scope()->holder<ReraviriStoresBloc>();
+    for (const char* code : {"en", "ar"}) {
+        SCOPED_TRACE(code);
+        useLanguage(code);
+        goToTheStoresList();
+        closeWizards();
+        AppFixture::application->router()->go(QStringLiteral("/stores/s1/orders/create"));
+        StoreOnboardingView* wizard = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            return pageSettled() && stores->runningHandlers() == 0 && stores->state().store &&
+                   stores->state().store->id == "s1" && (wizard = visible<StoreOnboardingView>()) != nullptr;
+        }, 8000));
+        ASSERT_TRUE(waitUntil([&] {
+            QWidget* focus = AppFixture::window->focusWidget();
+            return focus && Route::of(focus) == Route::of(wizard);
+        })) << focusName();
+        QTest::keyClick(AppFixture::window->focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([] { return visible<StoreOnboardingView>() == nullptr; })) << focusName();
+        EXPECT_TRUE(waitUntil([&] { return focusName() == "customerArrow"; })) << focusName();
+    }
+}
+
 // Typed in the order page and not saved: every way out asks, Cancel keeps the
 // page and what was typed; a form nobody typed in goes without asking.
 TEST_F(AppFixture, AnOrderPageWithEditsAsksBeforeEveryWayOut)
