@@ -6,6 +6,8 @@
 // stands again. In English and in Arabic.
 
 #include "selvo_deroruda/src/counter/pos/pos_catalogue.h"
+#include "selvo_deroruda/src/kit/widgets/compact_field_widgets/compact_field_widgets.h"
+#include "selvo_deroruda/src/kit/widgets/reorder/color_picker.h"
 #include "selvo_deroruda/src/counter/pos/pos_view.h"
 #include "selvo_deroruda/src/orders/order_form/order_form_state.h"
 #include "selvo_deroruda/src/orders/order_form/order_form_view.h"
@@ -14,9 +16,11 @@
 #include "selvo_deroruda/src/shell/app/tests/counter_steps.h"
 #include "selvo_deroruda/src/shell/app/tests/route_audit.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/storefront/code_editor/monaco_bridge.h"
 #include "testing/stand_in/stand_in_instant.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -36,6 +40,13 @@ using selvo::testing::waitUntil;
 
 class RebuildFocusTest : public AppFixture, public ::testing::WithParamInterface<const char*> {
 protected:
+    // The template editor's code fields are plain text boxes: an offscreen run has no web engine.
+    static void SetUpTestSuite()
+    {
+        AppFixture::SetUpTestSuite();
+        code_editor::NativeMonacoBridge::setPageFactory({});
+    }
+
     void SetUp() override { signInSpeaking(QString::fromLatin1(GetParam())); }
 
     static void go(const QString& location)
@@ -279,6 +290,66 @@ TEST_P(RebuildFocusTest, TheFocusStaysWhereTheMerchantWasWhenTheScreenRebuilds)
              teammateWrites("stores", changed, "stores/s1");
          },
          [] { return shownLabel(QStringLiteral("Boutique Nour — Oran")); }},
+        {"the store's currencies, a teammate adds one",
+         [] {
+             go(QStringLiteral("/stores/s1/settings/currencies"));
+             putFocusOn(control(QStringLiteral("currenciesDelete")));
+             return QStringLiteral("currenciesDelete");
+         },
+         [&] {
+             ordered_json changed = store;
+             changed["configs"]["currencies"].push_back({{"code", "EUR"}, {"symbol", "€"}, {"precision", 2}, {"rate", 150.0}});
+             teammateWrites("stores", changed, "stores/s1");
+         },
+         [] { return control(QStringLiteral("currenciesRow-EUR"), 0) != nullptr; }},
+        {"the hub's Meta pixel panel, a teammate renames the store",
+         [&] {
+             go(QStringLiteral("/stores/s1/integrations"));
+             // The card's own stop: the card, else its first control taking the keys.
+             QWidget* card = control(QStringLiteral("metaPixelCard"));
+             if (card && card->focusPolicy() == Qt::NoFocus)
+                 for (QWidget* inner : card->findChildren<QWidget*>())
+                     if (inner->focusPolicy() & Qt::TabFocus) {
+                         card = inner;
+                         break;
+                     }
+             putFocusOn(card);
+             press(Qt::Key_Space);
+             *firstNext = control(QStringLiteral("metaPixelSettingsTile"));
+             putFocusOn(*firstNext);
+             return QStringLiteral("metaPixelSettingsTile");
+         },
+         [&] {
+             ordered_json changed = store;
+             changed["title"] = "Boutique Nour — Tlemcen";
+             teammateWrites("stores", changed, "stores/s1");
+         },
+         [&] {
+             QWidget* tile = control(QStringLiteral("metaPixelSettingsTile"), 0);
+             return tile && tile != *firstNext;
+         }},
+        {"the template editor's theme, a colour picked from the keys",
+         [] {
+             go(QStringLiteral("/stores/s1/template"));
+             putFocusOn(control(QStringLiteral("templateEditorTab-2")));
+             press(Qt::Key_Space);
+             auto* field = control(QStringLiteral("propertyField_primaryColor"));
+             auto* colour = field ? field->findChild<EditorColorButton*>() : nullptr;
+             putFocusOn(colour);
+             return colour->objectName();
+         },
+         [] {
+             press(Qt::Key_Space);
+             QColorDialog* picker = nullptr;
+             ASSERT_TRUE(waitUntil([&] { return (picker = openColorPicker(window.get())) != nullptr; }));
+             picker->setCurrentColor(QColor::fromRgba(0xFF2A6F4Du));
+             picker->accept();
+         },
+         [] {
+             auto* field = control(QStringLiteral("propertyField_primaryColor"), 0);
+             auto* colour = field ? field->findChild<EditorColorButton*>() : nullptr;
+             return !openColorPicker(window.get()) && colour && colour->colour().rgba() == 0xFF2A6F4Du;
+         }},
         {"the shipping prices, Select pressed from the keys",
          [] {
              go(QStringLiteral("/stores/s1/settings/shipping"));
