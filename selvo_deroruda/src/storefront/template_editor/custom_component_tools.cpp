@@ -176,7 +176,8 @@ void ToolbarAction::paintEvent(QPaintEvent*)
 namespace {
 
 // The actions in one row of equal cells while every label fits whole, else
-// in two rows: a narrow panel or a long translation never cuts them.
+// in two rows, else one under another: a narrow panel or a long translation
+// never cuts them.
 class InspectorToolbarBox final : public QFrame {
 public:
     InspectorToolbarBox(const QList<QWidget*>& actions, QWidget* parent)
@@ -197,9 +198,10 @@ protected:
         int widest = 0;
         for (QWidget* cell : m_actions)
             widest = std::max(widest, widthNeeded(cell));
-        const int count = int(m_actions.size());
-        const int room = width() - 4 - 2 * (count - 1);
-        arrange(widest * count <= room ? count : (count + 1) / 2);
+        int columns = int(m_actions.size());
+        while (columns > 1 && widest * columns > width() - 4 - 2 * (columns - 1))
+            columns = (columns + 1) / 2;
+        arrange(columns);
     }
 
 private:

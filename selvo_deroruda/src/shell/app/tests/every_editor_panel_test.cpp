@@ -218,6 +218,11 @@ const std::vector<EditorPanelCase>& editorPanelCases()
          {}},
         {{{editor, QStringLiteral("bar_fullJson"), shown(QStringLiteral("templateEditorJson")), {}, {}, {}, {}, Qt::Key_Space}, {}},
          {}},
+        // A store on another store's template: the schema shows read-only under a banner.
+        {{{editor, QStringLiteral("bar_fullJsonReadonly"), shown(QStringLiteral("templateEditorJson")), {}, {}, {}, {},
+           Qt::Key_Space},
+          {{"stores", "s1", {}, {{"templateId", "st7100"}}}}},
+         {}},
         {{{product, QStringLiteral("media_update"), mediaTiles, firstTileMenu, QStringLiteral("mediaUpdate")}, {}}, {}},
         {{{product, QStringLiteral("media_wizard"), shown(QStringLiteral("mediaGenerateWithAi")), {}, {}, {}, {}, Qt::Key_Space},
           {}},
@@ -266,6 +271,53 @@ INSTANTIATE_TEST_SUITE_P(EditorPanels, EveryEditorPanel, ::testing::ValuesIn(edi
 
 class EditorPanelSweep : public DialogSweep {};
 
+// The inspector of a library component placed at an older version than the
+// library's: its banner offering the newer one reads in each language at both
+// widths; its Update, pressed from the keys, takes the banner away and
+// leaves the focus on a control shown.
+TEST_F(EditorPanelSweep, NewerVersionBannerReadsAndUpdatesFromTheKeys)
+{
+    const QString editor = QStringLiteral("/stores/s1/template");
+    // The library prop's name as the merchant wrote it (the seed's "Title" reads as an English text of ours).
+    const std::vector<StagedRecord> records = {
+        {"stores", "s1", {}, headerWithReferenceAndCustom()},
+        {"template_components", "c1", {}, {{"propsSchema", {{"title", {{"name", "Accroche de la promo"}}}}}}}};
+    const StoresReadAgain stores(records);
+    const StagedRecords staged(editor, records);
+    stores.now();
+    const auto update = inspectorOf("ref_promo", QStringLiteral("referenceUpdate"));
+    for (const int width : {1280, 460}) {
+        ASSERT_TRUE(onRoute({editor, {}}, width)) << "not on the editor at " << width;
+        ASSERT_NE(update(), nullptr) << "no newer version offered at " << width;
+        LayoutAudit audit;
+        for (const char* code : {"en", "fr", "ar"}) {
+            ASSERT_TRUE(useLanguage(code));
+            settle(200);
+            QWidget* inspector = visible<QWidget>(QStringLiteral("referenceInspector"));
+            ASSERT_NE(inspector, nullptr) << code << " at " << width;
+            EXPECT_NE(visible<QWidget>(QStringLiteral("referenceNewerBanner")), nullptr) << code << " at " << width;
+            audit.judgeOnly(inspector);
+            const QString where = QStringLiteral("the newer version's banner in %1 at %2").arg(QString::fromLatin1(code)).arg(width);
+            audit.check(where);
+            audit.checkPainted(where);
+        }
+        EXPECT_EQ(audit.faults.join(QLatin1Char('\n')).toStdString(), "") << "at " << width;
+    }
+    ASSERT_TRUE(useLanguage("fr"));
+    QWidget* button = update();
+    ASSERT_NE(button, nullptr);
+    window->activateWindow();
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([] { return !visible<QWidget>(QStringLiteral("referenceNewerBanner")); }, 5000))
+        << "the banner stays once Update is pressed";
+    settle(200);
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && auditSeen(focus) && focus->isEnabled())
+        << "after Update the focus is on " << (focus ? auditPlace(focus) : QStringLiteral("nothing")).toStdString();
+}
+
 // A template with settings chosen in the image studio's picker: the picker
 // closes and the template's settings open in its place, audited as the
 // table's cases are.
@@ -288,6 +340,43 @@ TEST_F(EditorPanelSweep, StudioTemplateSettingsOpenAndAnswerKeys)
     };
     const QStringList faults = auditOpener(c, QStringLiteral("studio_templateProps"), press);
     EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "the settings of a template chosen in the image studio";
+}
+
+// An invitation opened from its link: Decline and Accept, pressed from the
+// keys, lead off the invitation (Accept into the store joined, its scopes
+// letting the merchant read it) with the focus on no control retired.
+TEST_F(EditorPanelSweep, InvitationAnswersFromTheKeys)
+{
+    const QString link = QStringLiteral("/join?storeId=s3&inviteId=inv4&token=demo-invite-token");
+    const struct {
+        const char* button;
+        QString lands;  // where the page left to starts so; empty: anywhere else
+    } steps[] = {{"invitationDecline", {}}, {"invitationAccept", QStringLiteral("/stores/s3")}};
+    {
+        // The store joined is put back as it was, without the demo merchant.
+        const StagedRecords staged(link, {{"__store_invites", "inv4", "inv1", {{"scopes", {"store.read", "orders.read"}}}},
+                                          {"stores", "s3", {}, {}}});
+        Router* router = application->router();
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.button);
+            ASSERT_TRUE(onRoute({link, {}})) << "not on the invitation";
+            QWidget* button = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (button = visible<QWidget>(QString::fromLatin1(step.button))) != nullptr; }, 8000));
+            window->activateWindow();
+            button->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), button);
+            QTest::keyClick(window->windowHandle(), Qt::Key_Space);
+            EXPECT_TRUE(waitUntil([&] {
+                const QString at = router->location();
+                return at != link && !router->isResolving() && (step.lands.isEmpty() || at.startsWith(step.lands));
+            }, 10000)) << "on " << router->location().toStdString();
+            settle(300);
+            // A page left for another: the focus on a control shown there, or nowhere (the new page focuses its own way).
+            EXPECT_EQ(focusLeftFaults().join(QLatin1Char('\n')).toStdString(), "") << "on " << router->location().toStdString();
+        }
+    }
+    application->scope()->holder<ReraviriStoresBloc>()->add(reraviri_stores_event::Reload{});
+    settle(300);
 }
 
 }  // namespace

@@ -75,7 +75,6 @@ namespace {
 using selvo::testing::waitUntil;
 
 constexpr const char* kChildLocation = "SELVO_ROUTE_CHILD_LOCATION";
-constexpr const char* kChildPattern = "SELVO_ROUTE_CHILD_PATTERN";  // the pattern it fills
 // A route's child ends within this; the product editor's takes some 15 s in
 // the optimised build, and the sanitizers run it several times slower.
 #if defined(__SANITIZE_ADDRESS__)
@@ -95,13 +94,19 @@ const std::map<QString, std::string> kParameterResources = {
     {QStringLiteral("shippingPriceId"), "shipping_prices"},
 };
 
-// Where the guards send a signed-in merchant instead of these patterns.
+// Where the guards send a signed-in merchant asking for these locations.
 const std::map<QString, QString> kGuardRedirects = {
     {QStringLiteral("/"), QStringLiteral("/stores")},
     {QStringLiteral("/auth"), QStringLiteral("/stores")},
     {QStringLiteral("/join"), QStringLiteral("/stores")},
     // Without an auth code the sign-in by code has nothing to do and goes home.
     {QStringLiteral("/auth/code"), QStringLiteral("/stores")},
+};
+
+// Screens a pattern shows only with a query, opened at these besides the bare
+// pattern: the demo merchant's pending invitation to Sahara Crafts, its link's token.
+const std::multimap<QString, QString> kQueriedLocations = {
+    {QStringLiteral("/join"), QStringLiteral("/join?storeId=s3&inviteId=inv1&token=demo-invite-token")},
 };
 
 // Routes with a known fault: the case is skipped with its reason.
@@ -162,12 +167,20 @@ std::vector<RouteCase> routeCases()
 {
     std::vector<RouteCase> cases;
     const QStringList patterns = routePatterns(appRoutes(GuardContext{}));
+    const auto addQueried = [&](const QString& pattern) {
+        const auto [first, last] = kQueriedLocations.equal_range(pattern);
+        for (auto queried = first; queried != last; ++queried)
+            cases.push_back({pattern, queried->second});
+    };
     if (qEnvironmentVariableIsSet(kChildLocation)) {
-        for (const QString& pattern : patterns)
+        for (const QString& pattern : patterns) {
             cases.push_back({pattern, QString()});
+            addQueried(pattern);
+        }
         return cases;
     }
     for (const QString& pattern : patterns) {
+        addQueried(pattern);
         QStringList parts = pattern.split(QLatin1Char('/'));
         bool complete = true;
         for (QString& part : parts) {
@@ -184,7 +197,9 @@ std::vector<RouteCase> routeCases()
 
 std::string caseName(const ::testing::TestParamInfo<RouteCase>& info)
 {
-    QString name = info.param.pattern == QLatin1String("/") ? QStringLiteral("root") : info.param.pattern;
+    QString name = info.param.pattern == QLatin1String("/")          ? QStringLiteral("root")
+                   : info.param.location.contains(QLatin1Char('?')) ? info.param.location
+                                                                    : info.param.pattern;
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
     return name.toStdString();
 }
@@ -236,7 +251,6 @@ public:
                 auto* child = new QProcess;
                 QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
                 environment.insert(QString::fromLatin1(kChildLocation), c.location);
-                environment.insert(QString::fromLatin1(kChildPattern), c.pattern);
                 child->setProcessEnvironment(environment);
                 child->setProcessChannelMode(QProcess::MergedChannels);
                 const QString outputPath = outputs.filePath(QString::number(++started));
@@ -700,7 +714,6 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
     if (!qEnvironmentVariableIsSet(kChildLocation))
         GTEST_SKIP() << "run by EveryRoute in a child process";
     const QString location = qEnvironmentVariable(kChildLocation);
-    const QString pattern = qEnvironmentVariable(kChildPattern);
     RootScope* scope = application->scope();
     StrayWindows strays(window.get());
     qApp->installEventFilter(&strays);
@@ -712,7 +725,7 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
     ASSERT_TRUE(useLanguage(QString::fromLatin1(kLanguages[0])));
 
     // Where the route lands.
-    const auto redirect = kGuardRedirects.find(pattern);
+    const auto redirect = kGuardRedirects.find(location);
     const QString expected = redirect != kGuardRedirects.end() ? redirect->second : location;
 
     // Asked while signed out, shown once signed in: the first screen of the session.
