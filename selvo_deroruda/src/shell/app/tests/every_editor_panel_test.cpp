@@ -286,7 +286,11 @@ TEST_F(EditorPanelSweep, NewerVersionBannerReadsAndUpdatesFromTheKeys)
     const StagedRecords staged(editor, records);
     stores.now();
     const auto update = inspectorOf("ref_promo", QStringLiteral("referenceUpdate"));
+    Router* router = application->router();
     for (const int width : {1280, 460}) {
+        // Opened afresh at each width: the narrow editor's sheet rises once the component is chosen there.
+        router->go(QStringLiteral("/stores"));
+        leaveTellingYes([&] { return router->location() == QLatin1String("/stores") && !router->isResolving(); }, 10000);
         ASSERT_TRUE(onRoute({editor, {}}, width)) << "not on the editor at " << width;
         ASSERT_NE(update(), nullptr) << "no newer version offered at " << width;
         LayoutAudit audit;
@@ -300,6 +304,9 @@ TEST_F(EditorPanelSweep, NewerVersionBannerReadsAndUpdatesFromTheKeys)
             const QString where = QStringLiteral("the newer version's banner in %1 at %2").arg(QString::fromLatin1(code)).arg(width);
             audit.check(where);
             audit.checkPainted(where);
+            // With SCREENSHOT_DIR set, a picture of it in each language at each width.
+            selvo::testing::saveScreenshot(window.get(),
+                                           QStringLiteral("panel_referenceNewer_%1_%2").arg(QString::fromLatin1(code)).arg(width));
         }
         EXPECT_EQ(audit.faults.join(QLatin1Char('\n')).toStdString(), "") << "at " << width;
     }
