@@ -344,9 +344,7 @@ private:
         m_generate->setMaximumSize(QWIDGETSIZE_MAX, 40);
         const std::optional<double> price = m_state->primaryActionPrice();
         const QString text = m_state->primaryActionText();
-        m_generate->setText(price ? text + QStringLiteral("  ") + QString::number(std::llround(*price)) + QLatin1Char(' ')
-                                        + dinarSymbol(i18n::translationsOf(this))
-                                  : text);
+        m_generate->setText(price ? text + QStringLiteral("  ") + dinarsText(*price, i18n::translationsOf(this)) : text);
     }
 
     void render()

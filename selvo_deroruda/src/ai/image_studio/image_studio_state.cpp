@@ -559,8 +559,7 @@ QString ImageStudioState::primaryActionTooltip()
     const std::optional<double> price = primaryActionPrice();
     if (!price)
         return text;
-    const QString currency = dinarSymbol(i18n::translationsOf(m_context));
-    return text + QStringLiteral(" · ") + QString::number(std::llround(*price)) + QLatin1Char(' ') + currency;
+    return text + QStringLiteral(" · ") + dinarsText(*price, i18n::translationsOf(m_context));
 }
 
 QCoro::Task<> ImageStudioState::generate()

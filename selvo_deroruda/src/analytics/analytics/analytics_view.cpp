@@ -559,8 +559,8 @@ QCoro::Task<> AnalyticsView::showProductFilter()
     for (const auto& product : products)
         rows.push_back({.glyph = QStringLiteral("inventory_2"), .glyphColor = RootScope::themeOf(this).colors.primary,
                         .title = QString::fromStdString(product.name),
-                        .subtitle = [price = QString::fromStdString(product.price.toString())](const i18n::Translations& texts) {
-                            return dinarsText(price, texts);
+                        .subtitle = [price = product.price.toDouble()](const i18n::Translations& texts) {
+                            return dinarsText(dinarsDecimalDigits(price, texts), texts);
                         }});
     auto dialog = showChoiceDialog(this, sectionText(analyticsOf, &AnalyticsTexts::chooseProduct), 400, std::move(rows));
     const auto chosen = co_await std::move(dialog);

@@ -36,6 +36,14 @@ QString dinarsText(double amount, const i18n::Translations& texts)
     return dinarsText(dinarsDigits(amount, texts), texts);
 }
 
+QString dinarsDecimalDigits(double amount, const i18n::Translations& texts)
+{
+    const double cents = std::round(amount * 100);
+    if (!std::isfinite(cents) || std::fmod(cents, 100) == 0)
+        return dinarsDigits(amount, texts);
+    return i18n::formattingLocale(texts.locale()).toString(cents / 100, 'f', QLocale::FloatingPointShortest);
+}
+
 QString currencyShown(const std::string& code, const i18n::Translations& texts)
 {
     return code.empty() || code == "DZD" ? dinarSymbol(texts) : QString::fromStdString(code);

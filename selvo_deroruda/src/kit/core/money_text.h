@@ -27,6 +27,9 @@ namespace selvo::ui {
 [[nodiscard]] QString dinarsDigits(double amount, const i18n::Translations& texts);
 // Such an amount with the dinar after it: "12,500 DA", "12 500 DA", "12.500 دج".
 [[nodiscard]] QString dinarsText(double amount, const i18n::Translations& texts);
+// An amount grouped as dinarsDigits, its cents kept when it has any: "12.5",
+// "1,250.75", "1 250,75", "1.250,75".
+[[nodiscard]] QString dinarsDecimalDigits(double amount, const i18n::Translations& texts);
 // A currency an answer names by its code ("DZD", "USD"): the dinar as above, another by its code.
 [[nodiscard]] QString currencyShown(const std::string& code, const i18n::Translations& texts);
 // The symbol of a currency a record gives with its code (a store's, the platform's list):

@@ -600,6 +600,18 @@ TEST_F(KitViews, offlineIndicatorFollowsTheLanguage)
     EXPECT_EQ(banner->findChild<QPushButton*>("offlineRetry")->text(), QStringLiteral("Retry"));
 }
 
+// The AI price pill groups its digits as the window's language writes them, as
+// every other amount does, and reads it again on a switch.
+TEST_F(KitViews, aiPriceBadgeGroupsItsDigitsInTheLanguage)
+{
+    open(600, 200, Language::fr);
+    auto* badge = new AiPriceBadge(12499.6, QStringLiteral("DA"), AiPriceBadgeTone::onFilled, window.get());
+    EXPECT_EQ(badge->priceText(), QStringLiteral("12") + QChar(0x202F) + QStringLiteral("500"));
+    selvo::testing::runTask(scope->setLanguage(Language::en));
+    settle();
+    EXPECT_EQ(badge->priceText(), QStringLiteral("12,500"));
+}
+
 // A badge read from the texts says its word in the window's language, also one
 // made before it is placed, and grows or shrinks to the new word on a switch.
 TEST_F(KitViews, badgeReadFromTheTextsFollowsTheLanguage)

@@ -30,16 +30,19 @@ TEST(MoneyText, OneDinarPerLanguageAfterTheAmount)
     }
 }
 
+// An amount in a language and how a step writes it.
+struct AmountCase {
+    double amount;
+    Language language;
+    QString shown;
+};
+const QString nnbsp(QChar(0x202F));
+
 // Digits grouped as each language writes them, with a space before the dinar,
 // whatever screen writes the amount (a badge's "12500 DA" beside "392,200 DA" was seen).
 TEST(MoneyText, WholeDinarsGroupedAsTheLanguageWrites)
 {
-    const QString nnbsp(QChar(0x202F));
-    const struct {
-        double amount;
-        Language language;
-        QString shown;
-    } cases[] = {
+    const AmountCase cases[] = {
         {12500, Language::en, QStringLiteral("12,500 DA")},
         {12500, Language::fr, QStringLiteral("12") + nnbsp + QStringLiteral("500 DA")},
         {12500, Language::ar, QStringLiteral("12.500 دج")},
@@ -53,6 +56,27 @@ TEST(MoneyText, WholeDinarsGroupedAsTheLanguageWrites)
     };
     for (const auto& c : cases)
         EXPECT_EQ(dinarsText(c.amount, selvo::testing::textsIn(c.language)), c.shown) << c.amount;
+}
+
+// A price or a rate with cents keeps them, grouped and pointed as the language
+// writes them; a whole amount reads as the whole-dinar step writes it.
+TEST(MoneyText, DecimalDinarsKeepTheirCents)
+{
+    const AmountCase cases[] = {
+        {12.5, Language::en, QStringLiteral("12.5")},
+        {12.5, Language::fr, QStringLiteral("12,5")},
+        {12.5, Language::ar, QStringLiteral("12,5")},
+        {1250.75, Language::en, QStringLiteral("1,250.75")},
+        {1250.75, Language::fr, QStringLiteral("1") + nnbsp + QStringLiteral("250,75")},
+        {1250.75, Language::ar, QStringLiteral("1.250,75")},
+        {2500, Language::en, QStringLiteral("2,500")},
+        {2500.004, Language::fr, QStringLiteral("2") + nnbsp + QStringLiteral("500")},  // under a cent
+        {1999.999, Language::en, QStringLiteral("2,000")},
+        {-0.25, Language::en, QStringLiteral("-0.25")},
+        {0, Language::ar, QStringLiteral("0")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dinarsDecimalDigits(c.amount, selvo::testing::textsIn(c.language)), c.shown) << c.amount;
 }
 
 }  // namespace

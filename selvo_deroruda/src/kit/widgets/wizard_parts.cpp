@@ -2,6 +2,8 @@
 
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -235,11 +237,16 @@ AiPriceBadge::AiPriceBadge(double price, QString currencyLabel, AiPriceBadgeTone
     // A pill as large as its text: a taller row (a button's label) would
     // stretch it into a circle.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Another language groups the digits otherwise: the pill takes the new width.
+    onLanguageChange(this, [this] {
+        updateGeometry();
+        update();
+    });
 }
 
 QString AiPriceBadge::priceText() const
 {
-    return QString::number(std::llround(m_price));
+    return dinarsDigits(m_price, RootScope::translationsOf(this));
 }
 
 QSize AiPriceBadge::sizeHint() const

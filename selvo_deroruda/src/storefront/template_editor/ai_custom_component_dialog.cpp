@@ -189,9 +189,7 @@ QString AICustomComponentDialog::primaryTooltip() const
 {
     if (m_generating)
         return componentTexts(this).generating();
-    const auto price = static_cast<long long>(std::llround(estimatedUserCostDzd()));
-    return primaryLabel() + QStringLiteral(" · ") + QString::number(price) + QLatin1Char(' ')
-           + dinarSymbol(RootScope::translationsOf(this));
+    return primaryLabel() + QStringLiteral(" · ") + dinarsText(estimatedUserCostDzd(), RootScope::translationsOf(this));
 }
 
 void AICustomComponentDialog::selectMode(AICodeGenerationMode mode)

@@ -252,8 +252,8 @@ QString AICodeGenerationDialog::primaryTooltip() const
 {
     if (m_generating)
         return codeTexts(this).generating();
-    const auto price = static_cast<long long>(std::llround(estimatedUserCostDzd()));
-    return codeTexts(this).generate() + QStringLiteral(" · ") + QString::number(price) + QLatin1Char(' ') + currencyLabel();
+    return codeTexts(this).generate() + QStringLiteral(" · ")
+           + dinarsText(estimatedUserCostDzd(), RootScope::translationsOf(this));
 }
 
 QSize AICodeGenerationDialog::sizeHint() const

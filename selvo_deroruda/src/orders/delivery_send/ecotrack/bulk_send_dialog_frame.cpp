@@ -390,7 +390,7 @@ private:
         m_send->setEnabled(s.canSend());
         m_send->setText(t.send);
         m_send->setIcon(busy ? QIcon() : glyphIcon(icons::rounded("send", true), theme.colors.onPrimary, 18));
-        m_delegate->setTexts({t.retry, t.copyTracking, t.currency, t.noName});
+        m_delegate->setTexts({t.retry, t.copyTracking, t.noName});
         m_list->viewport()->update();
         holdWhileSending(s.isSending());
     }

@@ -25,7 +25,7 @@ struct BulkDialogTexts final {
     QString loadError;   // title when it could not be built
     QString title, subtitle, sendingLine;
     QString pending, sent, failed, skipped;  // the counters
-    QString cancel, close, retryFailed, send, retry, copyTracking, currency, noName;
+    QString cancel, close, retryFailed, send, retry, copyTracking, noName;
     // Bars, which read again when the language changes while they show.
     Wording trackingCopied;
     Wording allSent, someFailed;  // after a run

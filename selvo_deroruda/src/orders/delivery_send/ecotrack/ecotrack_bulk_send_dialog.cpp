@@ -10,7 +10,6 @@
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_bulk_send_state.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_edit_dialog.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
-#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QPointer>
@@ -61,7 +60,6 @@ public:
         out.close = all.g().close();
         out.retry = t.retry();
         out.copyTracking = t.copyTrackingNumber();
-        out.currency = dinarSymbol(all);
         out.noName = t.withoutName();
         out.trackingCopied = [](const i18n::Translations& in) { return ecotrackDialogTexts(in).trackingNumberCopied(); };
         if (state) {

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/item_keys.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -283,7 +284,7 @@ void OrderCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     const int start = startSide(dir);
     const int end = endSide(dir);
     const QString name = row.order.customerName ? QString::fromStdString(*row.order.customerName) : m_texts.noName;
-    const QString total = QString::number(std::llround(row.order.total.toDouble())) + QLatin1Char(' ') + m_texts.currency;
+    const QString total = dinarsText(row.order.total.toDouble(), RootScope::translationsOf(option.widget));
     const QFont titleFont = cardFont(14, QFont::DemiBold);
     p->setFont(titleFont);
     p->setPen(theme.colors.onSurface);

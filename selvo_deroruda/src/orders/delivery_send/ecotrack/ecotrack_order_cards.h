@@ -57,7 +57,6 @@ public:
     struct Texts {
         QString retry;
         QString copyTracking;
-        QString currency;
         QString noName;
     };
     explicit OrderCardDelegate(QObject* parent = nullptr) : QStyledItemDelegate(parent) {}

@@ -13,7 +13,6 @@
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_request.h"
 #include "selvo_deroruda/src/orders/order_actions/parcel_send_form_dialog.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
-#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QPointer>
@@ -58,7 +57,6 @@ public:
         out.close = b.close();
         out.retry = b.retry();
         out.copyTracking = b.copyTrackingNumber();
-        out.currency = dinarSymbol(all);
         out.noName = all.zrexpress().order().noName();
         out.trackingCopied = [](const i18n::Translations& in) { return in.zrexpress().bulkSend().trackingNumberCopied(); };
         if (state) {
