@@ -38,6 +38,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace selvo::ui {
 
 namespace {
@@ -62,7 +64,8 @@ QWidget* ProfileView::buildWallet(QWidget* parent)
     const std::optional<User> shown = user();
     auto* card = new SelvoCard(parent);
     card->setObjectName(QStringLiteral("profileWallet"));
-    const qint64 balance = shown ? truncateToInt64(shown->wallet.balance) : 0;  // the text takes a 64-bit number
+    // The balance cut to whole dinars, its digits as the wallet card writes them.
+    const QString balance = dinarsDigits(shown ? std::trunc(shown->wallet.balance) : 0, profileTexts(this));
     const QString currency = currencyShown(shown ? shown->wallet.currency : std::string(), profileTexts(this));
     auto* title = new QLabel(w.wallet());
     title->setFont(theme.text.bodyLarge.withWeight(600).font());

@@ -77,7 +77,7 @@ TEST_F(ProfileViewTest, ShowsWalletPasskeysAndLinkedAccounts)
     signIn(QStringLiteral("new@selvo.dz"));
     reopen(900, 1400, Language::en);
     showProfile();
-    EXPECT_EQ(labelText(QStringLiteral("profileBalance")), QStringLiteral("Balance: 2500 DA"));
+    EXPECT_EQ(labelText(QStringLiteral("profileBalance")), QStringLiteral("Balance: 2,500 DA"));
     EXPECT_EQ(labelText(QStringLiteral("profileName")), QStringLiteral("Nadia Nouveau"));
     EXPECT_NE(find<QWidget>(QStringLiteral("profileVerified")), nullptr);
     auto* google = find<SocialAccountIconButton>(QStringLiteral("profileSocial_google"));
@@ -100,7 +100,7 @@ TEST_F(ProfileViewTest, ShowsWalletPasskeysAndLinkedAccounts)
     EXPECT_TRUE(shows(QStringLiteral("Created: 2023/11/5")));
 }
 
-// A balance beyond 64-bit whole numbers in the signed-in user: the card shows the largest one.
+// A balance beyond 64-bit whole numbers in the signed-in user: the card shows it whole, grouped.
 TEST_F(ProfileViewTest, AHugeBalanceShowsTheLargestWholeNumber)
 {
     for (auto user : server().items("users"))
@@ -111,7 +111,7 @@ TEST_F(ProfileViewTest, AHugeBalanceShowsTheLargestWholeNumber)
     signIn(QStringLiteral("new@selvo.dz"));
     reopen(900, 1400, Language::en);
     showProfile();
-    EXPECT_EQ(labelText(QStringLiteral("profileBalance")), QStringLiteral("Balance: 9223372036854775807 DA"));
+    EXPECT_EQ(labelText(QStringLiteral("profileBalance")), QStringLiteral("Balance: 100,000,000,000,000,000,000 DA"));
 }
 
 // The passkeys and social accounts cards' titles and a missing name read the window's language.
