@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/core/kit_style.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -338,9 +339,9 @@ void MainFields::render()
 {
     const ProductEditorValues& v = m_model.values();
     const Store* store = currentStore(this);
-    const std::string symbol = store ? getCurrencySymbol(*store) : std::string();
+    const QString symbol = store ? storeCurrencySymbol(store->configs, RootScope::translationsOf(this)) : QString();
     const Number amount = product_editor::priceAfterDiscount(v.price, v.discount);
-    m_amount->setText(QString::fromStdString(amount.toString() + symbol));
+    m_amount->setText(QString::fromStdString(amount.toString()) + symbol);
     const QString body = QString::fromStdString(v.body.value_or(std::string()));
     const auto& t = editorTexts(this).merchantStoreProductsCreateView().productBody();
     m_bodyEmpty->setText(t.noContentYetClickEditButton());

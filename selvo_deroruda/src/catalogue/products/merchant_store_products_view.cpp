@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/core/focus_keeper.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
@@ -355,7 +356,8 @@ void MerchantStoreProductsView::render()
     const bool storesLoading = m_stores && m_stores->state().status == ReraviriStoresStatus::loading;
     showStackPage(m_stack, m_stack->widget(storesLoading ? 0 : 1));
     const std::optional<Store> store = currentStore();
-    m_rows->setStore(store.has_value(), store ? QString::fromStdString(getCurrencySymbol(*store)) : QString());
+    m_rows->setStore(store.has_value(),
+                     store ? storeCurrencySymbol(store->configs, RootScope::translationsOf(this)) : QString());
     m_rows->setColumns(products_list::activeColumns(window() ? window()->width() : width()));
     m_rows->setSelection(m_selected);
     using Footer = ProductRowsView::Footer;

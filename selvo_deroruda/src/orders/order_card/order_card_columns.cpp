@@ -64,10 +64,10 @@ QString placeOf(const Order& o, const OrderCardContext& c)
 // The store's currency symbol, else the dinar's in the card's language.
 QString currencyOf(const OrderCardContext& c)
 {
-    const std::string symbol = c.store ? getCurrencySymbol(c.store->configs) : std::string();
-    if (!symbol.empty())
-        return QString::fromStdString(symbol);
-    return c.texts ? dinarSymbol(*c.texts) : QString();
+    if (!c.texts)
+        return c.store ? QString::fromStdString(getCurrencySymbol(c.store->configs)) : QString();
+    const QString symbol = c.store ? storeCurrencySymbol(c.store->configs, *c.texts) : QString();
+    return symbol.isEmpty() ? dinarSymbol(*c.texts) : symbol;
 }
 
 QString productsOf(const Order& o)

@@ -139,7 +139,7 @@ protected:
 private:
     [[nodiscard]] QString currencySymbol() const
     {
-        return m_state.store() ? QString::fromStdString(getCurrencySymbol(m_state.store()->configs)) : QString();
+        return m_state.store() ? storeCurrencySymbol(m_state.store()->configs, orderFormTexts(this)) : QString();
     }
 
     void render()

@@ -373,7 +373,7 @@ void OrdersView::renderStore()
     const std::optional<Store>* store = stores ? &stores->state().store : nullptr;
     if (store && *store && (*store)->id == m_storeId.toStdString()) {
         const Store& s = **store;
-        m_env->currencySymbol = QString::fromStdString(getCurrencySymbol(s));
+        m_env->currencySymbol = storeCurrencySymbol(s.configs, ordersTexts(this));
         m_env->storeCountry = s.configs ? s.configs->selectedCountry : std::nullopt;
         m_env->ownerId = s.userId;
         m_env->members = s.members;
@@ -771,8 +771,10 @@ void OrdersView::showEvent(QShowEvent* event)
 void OrdersView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
+        renderStore();  // the dinar's symbol is the language's
         render();
+    }
 }
 
 OrdersBloc* makeOrdersBloc(QObject* parent)

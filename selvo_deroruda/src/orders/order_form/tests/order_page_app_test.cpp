@@ -878,7 +878,8 @@ TEST_F(AppFixture, AWorkNoteTooLongSaysSoInTheWindowsLanguage)
     EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/analytics")));
 }
 
-// The totals under the items speak the language switched to while the form is open.
+// The totals under the items speak the language switched to while the form is open,
+// the store's dinar named as the language names it (Arabic showed "DA" under "دج").
 TEST_F(AppFixture, TheTotalsFollowALanguageSwitch)
 {
     useLanguage("en");
@@ -889,16 +890,18 @@ TEST_F(AppFixture, TheTotalsFollowALanguageSwitch)
     ASSERT_TRUE(waitUntil([] { return visible<QLabel>(QStringLiteral("itemsTotal")) != nullptr; }));
     struct Case {
         const char* code;
-        QString items, shipping;
-    } cases[] = {{"fr", QStringLiteral("Sous-total: 0.00"), QStringLiteral("Livraison: 0")},
-                 {"ar", QStringLiteral("المجموع الفرعي: 0.00"), QStringLiteral("الشحن: 0")},
-                 {"en", QStringLiteral("Subtotal: 0.00"), QStringLiteral("Shipping: 0")}};
+        QString items, shipping, final;
+    } cases[] = {{"fr", QStringLiteral("Sous-total: 0.00"), QStringLiteral("Livraison: 0"), QStringLiteral("0 DA")},
+                 {"ar", QStringLiteral("المجموع الفرعي: 0.00"), QStringLiteral("الشحن: 0"), QStringLiteral("0 دج")},
+                 {"en", QStringLiteral("Subtotal: 0.00"), QStringLiteral("Shipping: 0"), QStringLiteral("0 DA")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         useLanguage(c.code);
         EXPECT_TRUE(waitUntil([&] {
-            return labelText(QStringLiteral("itemsTotal")) == c.items && labelText(QStringLiteral("shippingLine")) == c.shipping;
-        })) << labelText(QStringLiteral("itemsTotal")).toStdString() << " / " << labelText(QStringLiteral("shippingLine")).toStdString();
+            return labelText(QStringLiteral("itemsTotal")) == c.items && labelText(QStringLiteral("shippingLine")) == c.shipping
+                   && labelText(QStringLiteral("finalTotal")) == c.final;
+        })) << labelText(QStringLiteral("itemsTotal")).toStdString() << " / " << labelText(QStringLiteral("shippingLine")).toStdString()
+            << " / " << labelText(QStringLiteral("finalTotal")).toStdString();
     }
 }
 
