@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_send_failure.h"
@@ -279,7 +280,8 @@ private:
                               .arg(t.ordersSummary().toHtmlEscaped(), t.ordersCount().toHtmlEscaped())
                               .arg(count)
                               .arg(d.totalAmount().toHtmlEscaped(),
-                                   (QString::number(total, 'f', 2) + QLatin1Char(' ') + courierText(getCurrencySymbol(m_store)))
+                                   (QString::number(total, 'f', 2) + QLatin1Char(' ')
+                                    + storeCurrencySymbol(m_store.configs, i18n::translationsOf(this)))
                                        .toHtmlEscaped());
         if (m_bulk->successCount() > 0 || m_bulk->failedCount() > 0)
             summary += QStringLiteral("<br>%1 %2 &nbsp;·&nbsp; %3 %4")

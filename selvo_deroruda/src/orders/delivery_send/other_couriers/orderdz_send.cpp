@@ -13,6 +13,7 @@
 #include "selvo_deroruda/i18n/strings_state.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_panel.h"
@@ -72,7 +73,7 @@ QWidget* orderdzDetailsIn(const i18n::Translations& tr, const Order& order, cons
     const std::optional<QString> commune = held(order.shippingCity);
     line(d.city(), commune ? std::optional(i18n::communeName(tr.state(), wilaya, *commune).value_or(*commune)) : std::nullopt);
     line(d.state(), order.shippingState ? std::optional(i18n::wilayaName(tr.state(), wilaya)) : std::nullopt);
-    auto* total = new QLabel(d.total(QString::number(order.total.toDouble(), 'f', 2), courierText(getCurrencySymbol(store))).trimmed());
+    auto* total = new QLabel(d.total(QString::number(order.total.toDouble(), 'f', 2), storeCurrencySymbol(store.configs, tr)).trimmed());
     total->setObjectName(QStringLiteral("orderdzTotal"));
     total->setFont(theme.text.titleSmall.font());
     lines->addWidget(total);

@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_rows_view.h"
@@ -232,7 +233,7 @@ private:
         double total = 0;
         for (const auto& row : b.rows())
             total += row.order.total.toDouble();
-        const QString symbol = QString::fromStdString(getCurrencySymbol(b.store()));
+        const QString symbol = storeCurrencySymbol(b.store().configs, tr);
         QString summary = QStringLiteral("<div><b>%1</b></div><hr/><div>%2 %3</div><div>%4 %5</div>")
                               .arg(e.ordersSummary().toHtmlEscaped(), e.ordersCount().toHtmlEscaped())
                               .arg(b.rows().size())
