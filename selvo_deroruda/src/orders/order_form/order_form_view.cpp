@@ -474,11 +474,11 @@ void CreateOrUpdateOrderForm::setSectionOpen(const QString& name, bool open)
 void CreateOrUpdateOrderForm::focusFirstField()
 {
     const QList<QWidget*> controls = controlsInReadingOrder(m_content);
-    const auto field = std::find_if(controls.cbegin(), controls.cend(), [](QWidget* w) { return isTextField(w); });
+    auto field = std::find_if(controls.cbegin(), controls.cend(), [](QWidget* w) { return isTextField(w); });
+    if (field == controls.cend())
+        field = std::find_if(controls.cbegin(), controls.cend(), [](QWidget* w) { return isFocusHome(w); });
     if (field != controls.cend())
         (*field)->setFocus(Qt::OtherFocusReason);
-    else if (QWidget* home = m_sections.at(QStringLiteral("customer"))->arrow(); controls.contains(home))
-        home->setFocus(Qt::OtherFocusReason);
 }
 
 void CreateOrUpdateOrderForm::render()

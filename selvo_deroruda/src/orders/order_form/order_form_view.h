@@ -47,7 +47,7 @@ public:
     bool validateOpenSections();  // false when a field shows a problem
     void setSectionOpen(const QString& name, bool open);
     // The cursor in the first field shown in reading order; with the customer
-    // and shipping sections folded, the first section's header has the focus.
+    // and shipping sections folded, the form's marked home (the first section's header).
     void focusFirstField();
     // Other controls before the title and after the save icon (the old ones go);
     // the form and what was typed in it stay.
