@@ -37,10 +37,17 @@ struct LandingPageWrite final {
 
 using ProductPagesCall = std::function<QCoro::Task<ListResponse<ProductLandingPage>>(QString storeId, QString productId)>;
 
+// The pages of the product and store `body` asks a page for.
+inline QCoro::Task<ListResponse<ProductLandingPage>> pagesAskedFor(const ProductPagesCall& list,
+                                                                  const ProductLandingPageCreate& body)
+{
+    return list(QString::fromStdString(body.storeId.value_or("")), QString::fromStdString(body.productId.value_or("")));
+}
+
 // The write of `body` as it goes, its product's pages listed first.
 inline QCoro::Task<LandingPageWrite> landingPageWrite(ProductPagesCall list, ProductLandingPageCreate body)
 {
-    auto listing = list(QString::fromStdString(body.storeId.value_or("")), QString::fromStdString(body.productId.value_or("")));
+    auto listing = pagesAskedFor(list, body);
     const ListResponse<ProductLandingPage> listed = co_await std::move(listing);
     co_return LandingPageWrite{.body = std::move(body), .before = landingPageIds(listed.data)};
 }
@@ -49,8 +56,7 @@ inline QCoro::Task<LandingPageWrite> landingPageWrite(ProductPagesCall list, Pro
 inline auto landedPageLook(ProductPagesCall list)
 {
     return [list = std::move(list)](LandingPageWrite sent) -> QCoro::Task<std::optional<ProductLandingPage>> {
-        auto listing = list(QString::fromStdString(sent.body.storeId.value_or("")),
-                            QString::fromStdString(sent.body.productId.value_or("")));
+        auto listing = pagesAskedFor(list, sent.body);
         const ListResponse<ProductLandingPage> listed = co_await std::move(listing);
         co_return landedPage(listed.data, sent);
     };
