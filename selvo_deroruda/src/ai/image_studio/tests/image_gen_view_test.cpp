@@ -648,11 +648,11 @@ TEST_F(ImageGenViewTest, AFailedRereadKeepsTheRowsUnderItsReasonAndRetries)
 
     const std::size_t failedReads = server().requests("GET", "/image_generations").size();
     line()->retryButton()->click();
+    // The line can go before the read reaches the server: wait for both.
     ASSERT_TRUE(waitFor([&] {
         advance(100);
-        return !line()->isVisible();
+        return !line()->isVisible() && server().requests("GET", "/image_generations").size() > failedReads;
     }));
-    EXPECT_GT(server().requests("GET", "/image_generations").size(), failedReads);
     EXPECT_EQ(find<HistoryItemWidget>(QStringLiteral("studioGeneration_ig4600")), done.data());
     EXPECT_TRUE(done->isVisible());
 }
