@@ -116,6 +116,7 @@ struct ImageLandingPageResult final {
     std::optional<std::string> id;
     std::optional<std::string> imageUrl;
     std::optional<Json> metadata;  // server-defined figures, e.g. "quotedUserCostDzd"
+    std::exception_ptr failure;    // what the request met when it got no answer to read
     bool operator==(const ImageLandingPageResult&) const = default;
 };
 

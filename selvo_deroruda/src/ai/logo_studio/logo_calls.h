@@ -6,6 +6,7 @@
 #include "selvo/actions/action_results.h"
 #include "selvo/actions/actions.h"
 #include "selvo/core/json.h"
+#include "selvo/image_generations/landed_generation.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -21,6 +22,8 @@ struct LogoCalls final {
     std::function<QCoro::Task<LogoResult>(LogoRequest request)> generateLogo;
     // The generation record a submission answered with.
     std::function<QCoro::Task<Json>(QString generationId)> findGeneration;
+    // The user's generations of a tag, newest first: where a start whose answer was lost is looked for.
+    GenerationsCall listGenerations;
 };
 
 using LogoCallsRef = std::shared_ptr<const LogoCalls>;

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/ai/logo_studio/logo_brief.h"
 #include "selvo_deroruda/src/ai/logo_studio/logo_texts.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
+#include "selvo_deroruda/src/kit/core/lost_generation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 
 #include <nlohmann/json.hpp>
@@ -19,7 +20,17 @@ namespace {
 
 Q_LOGGING_CATEGORY(logoLog, "selvo.ui.logoStudio")
 
-
+// What a logo's record holds of its request, as the action stores it.
+Json logoHolds(const LogoRequest& request)
+{
+    nlohmann::ordered_json colors = nlohmann::ordered_json::array();
+    for (const std::uint32_t colour : request.colors)
+        colors.push_back(colour);
+    nlohmann::ordered_json configs{{"logoName", request.logoName.trimmed().toStdString()}, {"colors", std::move(colors)}};
+    if (!request.aspectRatio.isEmpty())
+        configs["aspectRatio"] = request.aspectRatio.toStdString();
+    return Json(nlohmann::ordered_json{{"configs", std::move(configs)}});
+}
 
 bool stopsFollowing(const HttpException& error)
 {
@@ -87,7 +98,12 @@ LogoStudioGenerationController::submitGenerateLogo(LogoRequest request)
             wait->answer = std::move(answer);
         wait->settle();
     };
-    send(wait, m_calls->generateLogo(std::move(request)));
+    // A second run of a logo whose start's answer was lost would spend its credits twice.
+    Json holds = logoHolds(request);
+    send(wait, startGenerationOnce<LogoResult>(m_calls->listGenerations, m_lost, QStringLiteral("logo"), std::move(holds),
+                                               [calls = m_calls, request = std::move(request)] {
+                                                   return calls->generateLogo(request);
+                                               }));
     // A named awaiter: GCC 12 can destroy a temporary of a co_await twice,
     // and this one holds a share of the wait the send still writes to.
     SubmitWait::Awaiter settled{wait};

@@ -4,6 +4,7 @@
 #include "selvo/core/json.h"
 #include "selvo_deroruda/src/ai/logo_studio/logo_calls.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
+#include "selvo_deroruda/src/kit/core/lost_write.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/kit/core/wording.h"
 
@@ -82,6 +83,8 @@ private:
     Clock* m_clock;
     Limits m_limits;
     std::shared_ptr<SubmitWait> m_submitting;
+    // The last start whose answer was lost: the next one looks for its run first.
+    std::shared_ptr<LostWrite<GenerationWrite>> m_lost = std::make_shared<LostWrite<GenerationWrite>>();
     bool m_busy = false;
     std::optional<QString> m_generationId;
     std::optional<QString> m_resultUrl;

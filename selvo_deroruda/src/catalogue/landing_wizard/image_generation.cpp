@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/catalogue/landing_images/landing_image_options.h"
+#include "selvo_deroruda/src/catalogue/landing_images/landing_image_start.h"
 #include "selvo_deroruda/src/catalogue/landing_images/landing_image_templates.h"
 #include "selvo_deroruda/src/catalogue/landing_wizard/image_landing_run.h"
 #include "selvo_deroruda/src/catalogue/landing_wizard/wizard_steps.h"
@@ -282,7 +283,7 @@ struct ImageLandingGeneration::Impl {
             request.sectionsCount = s.sectionsCount;
 
             starting = true;
-            auto sending = wizard->calls().images->generateLandingPage(std::move(request));
+            auto sending = landing_images::startLandingImageOnce(wizard->calls().images, lostStart, std::move(request));
             const ImageLandingPageResult answer = co_await std::move(sending);
             if (guard.expired())
                 co_return;
@@ -485,6 +486,8 @@ struct ImageLandingGeneration::Impl {
     bool starting = false;  // a start request is on its way
     ChannelFollow follow;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    // The last start whose answer was lost: the next one looks for its run first.
+    std::shared_ptr<landing_images::LostLandingStart> lostStart = std::make_shared<landing_images::LostLandingStart>();
 };
 
 ImageLandingGeneration::ImageLandingGeneration(WizardContext& wizard)

@@ -12,6 +12,9 @@ LogoCallsRef sdkLogoCalls()
     auto calls = std::make_shared<LogoCalls>();
     calls->generateLogo = [](LogoRequest request) { return sv.actions.generateLogo(std::move(request)); };
     calls->findGeneration = [](QString generationId) { return sv.imageGenerations.find(std::move(generationId)); };
+    calls->listGenerations = [](int limit, int page, std::optional<std::vector<QString>> tags) {
+        return sv.imageGenerations.list(limit, page, std::move(tags));
+    };
     return calls;
 }
 

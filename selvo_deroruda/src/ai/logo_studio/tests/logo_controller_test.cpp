@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "testing/locale_texts.h"
+#include "testing/lost_answer.h"
 #include "testing/stand_in/stand_in_ai_images.h"
 #include "testing/stand_in/stand_in_server.h"
 
@@ -153,6 +154,51 @@ TEST_F(LogoControllerTest, RefusedSubmissions)
         EXPECT_FALSE(controller->errorText()) << "a refusal goes back to the caller only";
     }
     EXPECT_TRUE(server().requests("GET", "/image_generations/lg1").empty());
+}
+
+// A start whose answer was lost may have begun the run and spent its credits:
+// the next submission of that logo takes the run instead of starting a second;
+// one lost on its way goes again, and while the logos cannot be read the next
+// submission looks there first.
+TEST_F(LogoControllerTest, AStartWhoseAnswerWasLostIsNotRunTwice)
+{
+    for (const auto& c : selvo::testing::kLostAnswers) {
+        SCOPED_TRACE(c.name);
+        server().clearLog();
+        const LogoCallsRef inner = sdkLogoCalls();
+        auto calls = std::make_shared<LogoCalls>(*inner);
+        auto tries = std::make_shared<int>(0);
+        calls->generateLogo = selvo::testing::firstResultLost<LogoResult>(
+            c, tries,
+            [c] {
+                if (c.unreadable > 0)
+                    server().script("GET", "/image_generations",
+                                    selvo::testing::Answer::json(500, {{"message", "down"}}), c.unreadable);
+            },
+            [inner](LogoRequest r) { return inner->generateLogo(std::move(r)); });
+        controller->deleteLater();
+        controller = new LogoStudioGenerationController(calls, &clock, window.get());
+        const QString name = QStringLiteral("Nour ") + QString::fromUtf8(c.name);
+        // An older logo of the same brief is not taken for the lost one.
+        server().put("image_generations", {{"id", std::string("older ") + c.name}, {"title", name.toStdString()},
+                                           {"userId", "u1"}, {"status", "published"}, {"tags", {"logo"}},
+                                           {"configs", {{"logoName", name.toStdString()}, {"colors", {4294901760u}}}}});
+        for (int press = 0; !(result && result->success); ++press) {
+            ASSERT_LE(press, c.unreadable + 1);
+            submit({.colors = {0xFFFF0000u}, .logoName = name});
+            ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+        }
+        std::vector<std::string> made;
+        for (const ordered_json& record : server().items("image_generations"))
+            if (record.value("title", "") == name.toStdString() && record.value("id", "").rfind("older", 0) != 0)
+                made.push_back(record.value("id", ""));
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(result->id, QString::fromStdString(made.front()));
+        EXPECT_EQ(server().requests("POST", "/actions/generateLogo").size(), 1u) << "one run started";
+        EXPECT_EQ(*tries, c.writes());
+        controller->resetOutcome();
+        result.reset();
+    }
 }
 
 TEST_F(LogoControllerTest, FailedRecordAndRefusedReadsStopFollowing)

@@ -453,6 +453,8 @@ TEST_F(LogoWizardTest, ResultsAndTheirActions)
     ASSERT_TRUE(waitFor([&] { return wizard->pendingSlot() == GenerationSlot::icon && wizard->generation()->busy(); }));
     advance(10);
     EXPECT_NE(child<LogoGeneratingPlaceholder>("logoGeneratingPlaceholder"), nullptr);
+    // The start goes once the newest logos are read.
+    ASSERT_TRUE(waitFor([] { return !server().requests("POST", "/actions/generateLogo").empty(); }));
     const ordered_json iconBody = server().requests("POST", "/actions/generateLogo").back().json();
     EXPECT_EQ(iconBody["logoName"], "Nour icon");
     EXPECT_EQ(iconBody["aspectRatio"], "1:1");

@@ -297,7 +297,7 @@ QCoro::Task<> LandingGenState::generate()
     ImageLandingPageResult answer;
     std::optional<Wording> thrown;
     try {
-        auto sending = m_calls->generateLandingPage(std::move(request));
+        auto sending = startLandingImageOnce(m_calls, m_lostStart, std::move(request));
         answer = co_await std::move(sending);
     } catch (const std::exception&) {
         thrown = failureWording(std::current_exception());

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/image_options.h"
 #include "selvo_deroruda/src/ai/image_studio/image_generation.h"
 #include "selvo_deroruda/src/catalogue/landing_images/landing_image_calls.h"
+#include "selvo_deroruda/src/catalogue/landing_images/landing_image_start.h"
 #include "selvo_deroruda/src/catalogue/landing_images/screen/landing_gen_rules.h"
 #include "selvo_deroruda/src/shared/resources/resource_controller.h"
 
@@ -134,6 +135,8 @@ private:
     std::chrono::milliseconds m_elapsed{0};
     std::unique_ptr<ClockTimer> m_ticker;
     std::unique_ptr<ClockTimer> m_startTimeout;
+    // The last start whose answer was lost: the next one looks for its run first.
+    std::shared_ptr<LostLandingStart> m_lostStart = std::make_shared<LostLandingStart>();
     QString m_selectedTemplateName = QStringLiteral("custom");
     ImageAspectRatio m_aspectRatio = ImageAspectRatio::portrait9x32;
     ImageOutputSize m_imageSize = ImageOutputSize::k2;

@@ -104,9 +104,14 @@ public:
     {
         return server().requests("POST", "/actions/generateImageLandingPage");
     }
+    // The history's own pages (10 a page), not a start's look at the newest runs.
     static std::vector<selvo::testing::LoggedRequest> historyPages()
     {
-        return server().requests("GET", "/image_generations");
+        std::vector<selvo::testing::LoggedRequest> pages;
+        for (auto& read : server().requests("GET", "/image_generations"))
+            if (read.queryValues("limit") == std::vector<std::string>{"10"})
+                pages.push_back(std::move(read));
+        return pages;
     }
     static std::vector<std::string> keysOf(const nlohmann::ordered_json& body)
     {

@@ -5,6 +5,7 @@
 #include "selvo/realtime/realtime.h"
 #include "selvo/realtime/subscription.h"
 #include "selvo/selvo.h"
+#include "testing/lost_answer.h"
 
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -119,6 +120,47 @@ TEST_F(LandingGenStateTest, StartAnswers)
     state->brief()->setPlainText(QStringLiteral("Candles"));
     generateAndWait();
     EXPECT_EQ(lastSnack(), QStringLiteral("✅ Landing page generation started. It will continue in the background."));
+}
+
+// A start whose answer was lost may have begun the run and spent its credits:
+// the next start of that brief takes the run instead of starting a second; one
+// lost on its way goes again, and while the runs cannot be read the next start
+// looks there first.
+TEST_F(LandingGenStateTest, AStartWhoseAnswerWasLostIsNotRunTwice)
+{
+    for (const auto& c : selvo::testing::kLostAnswers) {
+        SCOPED_TRACE(c.name);
+        server().clearLog();
+        const LandingImageCallsRef inner = sdkLandingImageCalls();
+        auto calls = std::make_shared<LandingImageCalls>(*inner);
+        auto tries = std::make_shared<int>(0);
+        calls->generateLandingPage = selvo::testing::firstResultLost<ImageLandingPageResult>(
+            c, tries, [c] {
+                if (c.unreadable > 0)
+                    server().script("GET", "/image_generations", Answer::json(500, {{"message", "down"}}), c.unreadable);
+            },
+            [inner](ImageLandingPageRequest r) { return inner->generateLandingPage(std::move(r)); });
+        makeState({}, calls);
+        state->chooseFirstModels();
+        const std::string brief = std::string("Candles, ") + c.name;
+        const auto made = [&] {
+            std::vector<std::string> ids;
+            for (const ordered_json& record : server().items("image_generations"))
+                if (record.value("prompt", "") == brief)
+                    ids.push_back(record.value("id", ""));
+            return ids;
+        };
+        for (int press = 0; !lastSnack().startsWith(QStringLiteral("✅")); ++press) {
+            ASSERT_LE(press, c.unreadable + 1);
+            state->brief()->setPlainText(QString::fromStdString(brief));
+            auto running = state->generate();
+            ASSERT_TRUE(waitFor([&] { return running.isReady(); }));
+        }
+        EXPECT_EQ(made().size(), 1u);
+        EXPECT_EQ(starts().size(), 1u) << "one run started";
+        EXPECT_EQ(*tries, c.writes());
+        snacks.clear();
+    }
 }
 
 TEST_F(LandingGenStateTest, ChecksBeforeSending)

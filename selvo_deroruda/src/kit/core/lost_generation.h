@@ -1,0 +1,61 @@
+#pragma once
+
+// An AI run started once: a start whose answer was lost may have begun the run
+// (and spent its credits), so the next start of the same request looks for its
+// record among the user's generations of the tag before it goes again, through
+// the kit's writeOnce. `R` is an action's result (`success`, `id`, `failure`):
+// its `failure` (a request that got no answer to read) counts as thrown.
+//
+//   std::shared_ptr<LostWrite<GenerationWrite>> m_lost = std::make_shared<...>();
+//   LogoResult r = co_await startGenerationOnce<LogoResult>(list, m_lost, "logo", holds, [=] { return calls->generateLogo(request); });
+
+#include "selvo/image_generations/landed_generation.h"
+#include "selvo_deroruda/src/kit/core/lost_write.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace selvo::ui {
+
+template <class R, class Start>
+QCoro::Task<R> startGenerationOnce(GenerationsCall list, std::shared_ptr<LostWrite<GenerationWrite>> lost, QString tag,
+                                   Json holds, Start start)
+{
+    try {
+        if (lost->key && (lost->key->tag != tag || lost->key->holds != holds))
+            lost->key.reset();  // another request
+        auto listing = generationWrite(list, std::move(tag), std::move(holds));
+        GenerationWrite sent = co_await std::move(listing);
+        auto look = [found = landedGenerationLook(list)](GenerationWrite earlier) -> QCoro::Task<std::optional<R>> {
+            auto looking = found(std::move(earlier));
+            const std::optional<Json> record = co_await std::move(looking);
+            if (!record)
+                co_return std::nullopt;
+            R started;
+            started.success = true;
+            started.id = generationId(*record);
+            co_return started;
+        };
+        auto write = [start]() -> QCoro::Task<R> {
+            auto sending = start();
+            R answer = co_await std::move(sending);
+            if (answer.failure)
+                std::rethrow_exception(answer.failure);
+            co_return answer;
+        };
+        auto starting = writeOnce<R>(lost, std::move(sent), look, write);
+        co_return co_await std::move(starting);
+    } catch (...) {
+        R failed;
+        failed.failure = std::current_exception();
+        co_return failed;
+    }
+}
+
+}  // namespace selvo::ui
