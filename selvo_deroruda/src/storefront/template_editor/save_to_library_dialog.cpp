@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/kit/core/lost_listed.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -245,7 +246,16 @@ private:
         std::optional<QString> failure;
         std::optional<selvo::TemplateComponent> created;
         try {
-            auto task = m_calls->createComponent(std::move(payload));
+            // A save whose answer was lost may have made the entry: the next save takes it, never a second.
+            const template_doc::TemplateEditorCallsRef calls = m_calls;
+            auto newest = [calls](const TemplateComponentCreate& body) {
+                return calls->listComponents(1, QString::fromStdString(body.storeId), std::nullopt);
+            };
+            auto holds = [](const selvo::TemplateComponent& entry, const TemplateComponentCreate& body) {
+                return entry.storeId == body.storeId && entry.title == body.title && entry.code == body.code;
+            };
+            auto write = [calls](TemplateComponentCreate body) { return calls->createComponent(std::move(body)); };
+            auto task = writeOnceListed<selvo::TemplateComponent>(m_lost, std::move(payload), newest, holds, write);
             created = co_await std::move(task);
         } catch (...) {
             failure = library::errorText(std::current_exception());
@@ -285,6 +295,8 @@ private:
     QPushButton* m_cancel;
     BusyButton* m_save;
     std::function<void(const selvo::TemplateComponent&)> m_onSaved;
+    std::shared_ptr<LostWrite<ListedWrite<TemplateComponentCreate>>> m_lost =
+        std::make_shared<LostWrite<ListedWrite<TemplateComponentCreate>>>();
     bool m_saving = false;
 };
 

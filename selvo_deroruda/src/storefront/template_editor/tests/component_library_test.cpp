@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/storefront/template_editor/component_library_rules.h"
 #include "selvo_deroruda/src/storefront/template_editor/remote_components_tab.h"
 #include "selvo_deroruda/src/storefront/template_editor/save_to_library_dialog.h"
+#include "testing/lost_answer.h"
 #include "testing/stand_in/answer_gate.h"
 
 #include "selvo/core/http_types.h"
@@ -746,6 +747,55 @@ TEST_F(SaveToLibraryTest, ARejectedSaveKeepsTheDialogOpenAndCancelReturnsNothing
     ASSERT_TRUE(waitFor([&] { return done; }));
     EXPECT_FALSE(saved);
     EXPECT_EQ(root(0).type, "custom");
+}
+
+// A save whose answer was lost may have made the entry: the next save of it
+// takes that entry instead of making a second; one lost on its way goes again,
+// and while the library cannot be read the next save looks there first.
+TEST_F(SaveToLibraryTest, ASaveWhoseAnswerWasLostMakesOneEntry)
+{
+    for (const auto& c : selvo::testing::kLostAnswers) {
+        SCOPED_TRACE(c.name);
+        const std::string title = std::string("Promo, ") + c.name;
+        // An older entry of the same title and code is not taken for the lost one.
+        server().put("template_components", {{"id", std::string("older ") + c.name}, {"storeId", "s1"}, {"userId", "u1"},
+                                             {"title", title}, {"code", "export default () => <b/>;"},
+                                             {"createdAt", "2020-01-01T00:00:00.000Z"}});
+        const template_doc::TemplateEditorCallsRef inner = template_doc::sdkTemplateEditorCalls();
+        auto calls = std::make_shared<template_doc::TemplateEditorCalls>(*inner);
+        auto tries = std::make_shared<int>(0);
+        calls->createComponent = selvo::testing::firstAnswerLost<selvo::TemplateComponent>(
+            c, tries,
+            [c] {
+                if (c.unreadable > 0)
+                    server().script("GET", "/template_components", Answer::json(500, {{"message", "down"}}), c.unreadable);
+            },
+            [inner](TemplateComponentCreate b) { return inner->createComponent(std::move(b)); });
+        const TemplateData data = TemplateData::fromJson(Json::parse(kLibrarySaveDocument));
+        controller = std::make_unique<TemplateEditorController>(
+            "md", "home", data, data, Json::parse(kLibrarySchema),
+            template_doc::TemplateSchema::fromMap(Json::parse(kLibrarySchema)), template_doc::TemplateEditorOptions{.calls = calls});
+        controller->selectComponent(0, "main", 0);
+        openDialog();
+        find<QLineEdit>(QStringLiteral("saveTitle"))->setText(QString::fromStdString(title));
+        auto* save = find<QPushButton>(QStringLiteral("saveConfirm"));
+        auto* error = find<QLabel>(QStringLiteral("saveError"));
+        for (int press = 0; !done; ++press) {
+            ASSERT_LE(press, c.unreadable + 1);
+            error->hide();
+            click(save);
+            ASSERT_TRUE(waitFor([&] { return done || (error->isVisible() && save->isEnabled()); }));
+        }
+        ASSERT_TRUE(saved);
+        std::vector<std::string> made;
+        for (const ordered_json& entry : server().items("template_components"))
+            if (entry.value("title", "") == title && entry.value("id", "").rfind("older", 0) != 0)
+                made.push_back(entry.value("id", ""));
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(saved->id, made.front());
+        EXPECT_EQ(root(0).refId, made.front());
+        EXPECT_EQ(*tries, c.writes());
+    }
 }
 
 TEST_F(SaveToLibraryTest, TabWalksTheFormEnterSavesFromAnyFieldEscapeCancels)
