@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/storefront/template_editor/canvas_rules.h"
 #include "selvo_deroruda/src/storefront/template_editor/component_card.h"
+#include "selvo_deroruda/src/storefront/template_editor/component_fork.h"
 #include "selvo_deroruda/src/storefront/template_editor/component_library_rules.h"
 #include "selvo_deroruda/src/storefront/template_editor/remote_components_tab.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
@@ -331,7 +332,7 @@ private:
         const QString id = panelStr(entry.id);
         const QString storeId = m_storeId;
         try {
-            auto task = m_calls->forkComponent(id, storeId);
+            auto task = forkOnce(m_calls, m_lostFork, id, storeId);
             const selvo::TemplateComponent copy = co_await std::move(task);
             if (!guard || !Route::of(this) || Route::of(this)->isCompleted())
                 co_return;
@@ -352,6 +353,8 @@ private:
     QPointer<QWidget> m_opener;
     QPointer<template_doc::TemplateEditorController> m_controller;
     template_doc::TemplateEditorCallsRef m_calls;
+    // The last fork whose answer was lost: the next one looks for its copy first.
+    std::shared_ptr<LostFork> m_lostFork = std::make_shared<LostFork>();
     QString m_storeId;
     AddComponentTarget m_target;
     QLabel* m_title;

@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/storefront/template_editor/canvas_rules.h"
+#include "selvo_deroruda/src/storefront/template_editor/component_fork.h"
 #include "selvo_deroruda/src/storefront/template_editor/custom_component_tools.h"
 #include "selvo_deroruda/src/storefront/template_editor/inspector_seams.h"
 #include "selvo_deroruda/src/storefront/template_editor/property_panel.h"
@@ -510,7 +511,7 @@ private:
         QPointer<TemplateEditorController> controller = self->m_controller;
         const template_doc::TemplateEditorCallsRef calls = self->m_calls;
         try {
-            auto task = calls->forkComponent(QString::fromStdString(loaded.id), storeId);
+            auto task = forkOnce(calls, self->m_lostFork, QString::fromStdString(loaded.id), storeId);
             selvo::TemplateComponent copy = co_await std::move(task);
             if (controller)
                 controller->retargetSelectedReferenceTo(copy.id, copy.version, instanceId);
@@ -643,6 +644,8 @@ private:
 
     QPointer<TemplateEditorController> m_controller;
     template_doc::TemplateEditorCallsRef m_calls;
+    // The last fork whose answer was lost: the next one looks for its copy first.
+    std::shared_ptr<LostFork> m_lostFork = std::make_shared<LostFork>();
     DocNode m_placement;
     PropertyField::UpdateProperty m_update;
     bool m_compact;

@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <set>
 #include <stdexcept>
 
 namespace selvo::ui {
@@ -70,11 +71,41 @@ public:
         StoresFixture::TearDown();
         controller.reset();
     }
-    void makeController(const char* document)
+    void makeController(const char* document, template_doc::TemplateEditorCallsRef calls = {})
     {
         const TemplateData data = TemplateData::fromJson(Json::parse(document));
+        template_doc::TemplateEditorOptions options;
+        if (calls)
+            options.calls = std::move(calls);
         controller = std::make_unique<TemplateEditorController>("md", "home", data, data, Json::parse(kLibrarySchema),
-                                                                template_doc::TemplateSchema::fromMap(Json::parse(kLibrarySchema)));
+                                                                template_doc::TemplateSchema::fromMap(Json::parse(kLibrarySchema)),
+                                                                std::move(options));
+    }
+    // Opens the panel on the marketplace, loaded: the row of entry `id` there, -1 when it has none.
+    int openMarketAt(const std::string& id)
+    {
+        openPanel();
+        chooseTab(2);
+        RemoteComponentsTab* market = tab("marketplace-tab");
+        if (!waitLoaded(market))
+            return -1;
+        for (std::size_t i = 0; i < market->items().size(); ++i)
+            if (market->items()[i]->id == id)
+                return int(i);
+        return -1;
+    }
+    // The SDK's calls, one of them to be replaced by a test's fake.
+    static std::shared_ptr<template_doc::TemplateEditorCalls> callsToFake()
+    {
+        return std::make_shared<template_doc::TemplateEditorCalls>(*template_doc::sdkTemplateEditorCalls());
+    }
+    // The library's reads failing as often as `way` tells once an answer was lost.
+    static std::function<void()> libraryUnreadable(const selvo::testing::LostAnswer& way)
+    {
+        return [way] {
+            if (way.unreadable > 0)
+                server().script("GET", "/template_components", Answer::json(500, {{"message", "down"}}), way.unreadable);
+        };
     }
     [[nodiscard]] const TemplateComponent& root(int index) const
     {
@@ -398,20 +429,54 @@ TEST_F(ComponentLibraryTest, AFailedForkReportsTheRuleAndStaysOpen)
 {
     server().script("POST", "/template_components/c9/fork",
                     Answer::json(422, {{"errors", ordered_json::array({{{"rule", "unique"}}})}}));
-    openPanel();
-    chooseTab(2);
+    const int row = openMarketAt("c9");
+    ASSERT_GE(row, 0);
     RemoteComponentsTab* market = tab("marketplace-tab");
-    ASSERT_TRUE(waitLoaded(market));
-    int row = -1;
-    for (std::size_t i = 0; i < market->items().size(); ++i)
-        if (market->items()[i]->id == "c9")
-            row = int(i);
     market->pressFork(row);
     ASSERT_TRUE(waitFor([&] { return !market->isForking("c9"); }));
     settle();
     EXPECT_EQ(snackText(), "Fork failed: unique");
     EXPECT_FALSE(result);
     EXPECT_EQ(rootCount(), 3);
+}
+
+// A fork whose answer was lost may have made the copy: the next fork of that
+// entry takes the copy instead of making a second; one lost on its way goes
+// again, and while the library cannot be read the next fork looks there first.
+TEST_F(ComponentLibraryTest, AForkWhoseAnswerWasLostMakesOneCopy)
+{
+    const auto copies = [] {
+        std::set<std::string> ids;
+        for (const ordered_json& entry : server().items("template_components"))
+            if (entry.value("parentId", "") == "c9" && entry.value("storeId", "") == "s1")
+                ids.insert(entry.value("id", ""));
+        return ids;
+    };
+    for (const auto& c : selvo::testing::kLostAnswers) {
+        SCOPED_TRACE(c.name);
+        const std::set<std::string> before = copies();  // the earlier cases' copies are not this one's
+        auto calls = callsToFake();
+        auto tries = std::make_shared<int>(0);
+        calls->forkComponent = selvo::testing::firstAnswerLost<selvo::TemplateComponent>(
+            c, tries, libraryUnreadable(c), calls->forkComponent);
+        makeController(kLibraryDocument, calls);
+        const int row = openMarketAt("c9");
+        ASSERT_GE(row, 0);
+        RemoteComponentsTab* market = tab("marketplace-tab");
+        for (int press = 0; !result; ++press) {
+            ASSERT_LE(press, c.unreadable + 1);
+            market->pressFork(row);
+            ASSERT_TRUE(waitFor([&] { return result || !market->isForking("c9"); }));
+            settle();
+        }
+        std::vector<std::string> made;
+        for (const std::string& id : copies())
+            if (!before.contains(id))
+                made.push_back(id);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(root(3).refId, made.front());
+        EXPECT_EQ(*tries, c.writes());
+    }
 }
 
 // A library entry goes in where the panel was opened for, once, as a reference
@@ -761,20 +826,11 @@ TEST_F(SaveToLibraryTest, ASaveWhoseAnswerWasLostMakesOneEntry)
         server().put("template_components", {{"id", std::string("older ") + c.name}, {"storeId", "s1"}, {"userId", "u1"},
                                              {"title", title}, {"code", "export default () => <b/>;"},
                                              {"createdAt", "2020-01-01T00:00:00.000Z"}});
-        const template_doc::TemplateEditorCallsRef inner = template_doc::sdkTemplateEditorCalls();
-        auto calls = std::make_shared<template_doc::TemplateEditorCalls>(*inner);
+        auto calls = callsToFake();
         auto tries = std::make_shared<int>(0);
         calls->createComponent = selvo::testing::firstAnswerLost<selvo::TemplateComponent>(
-            c, tries,
-            [c] {
-                if (c.unreadable > 0)
-                    server().script("GET", "/template_components", Answer::json(500, {{"message", "down"}}), c.unreadable);
-            },
-            [inner](TemplateComponentCreate b) { return inner->createComponent(std::move(b)); });
-        const TemplateData data = TemplateData::fromJson(Json::parse(kLibrarySaveDocument));
-        controller = std::make_unique<TemplateEditorController>(
-            "md", "home", data, data, Json::parse(kLibrarySchema),
-            template_doc::TemplateSchema::fromMap(Json::parse(kLibrarySchema)), template_doc::TemplateEditorOptions{.calls = calls});
+            c, tries, libraryUnreadable(c), calls->createComponent);
+        makeController(kLibrarySaveDocument, calls);
         controller->selectComponent(0, "main", 0);
         openDialog();
         find<QLineEdit>(QStringLiteral("saveTitle"))->setText(QString::fromStdString(title));
