@@ -22,6 +22,25 @@ bool holdsAll(const OrderedJson& record, const OrderedJson& holds)
 
 }  // namespace
 
+bool generationHolds(const Json& record, const Json& holds)
+{
+    return holdsAll(record.value(), holds.value());
+}
+
+std::optional<Json> landedRerun(const Json& record, const RerunWrite& sent)
+{
+    const Json configs = record["configs"];
+    const Json runId = configs["runId"];
+    if (!runId.isString() || (sent.before && runId->get<std::string>() == sent.before->toStdString()))
+        return std::nullopt;  // no run, or the one it held before
+    if (!generationHolds(configs, sent.holds))
+        return std::nullopt;
+    return Json::object()
+        .with("id", Json(sent.id.toStdString()))
+        .with("status", record["status"])
+        .with("configs", Json::object().with("runId", runId));
+}
+
 std::string generationId(const Json& record)
 {
     const Json id = record["id"];

@@ -30,6 +30,22 @@ struct GenerationWrite final {
     std::set<std::string> before;
 };
 
+// One more run of a generation as it went: the run the generation held before
+// (none when not known) and the members its configs hold as sent.
+struct RerunWrite final {
+    QString id;
+    std::optional<QString> before;
+    Json holds = Json::object();
+};
+
+// Whether `record` holds `holds`, member by member at any depth.
+[[nodiscard]] bool generationHolds(const Json& record, const Json& holds);
+
+// The run `sent` started, as a start answers it (`id`, `status`,
+// `configs.runId`), when `record` (the generation read after) holds it: a run
+// other than the one before, of the values sent.
+[[nodiscard]] std::optional<Json> landedRerun(const Json& record, const RerunWrite& sent);
+
 // A record's id, empty when it has none.
 [[nodiscard]] std::string generationId(const Json& record);
 [[nodiscard]] std::set<std::string> generationIds(const std::vector<Json>& listed);

@@ -18,6 +18,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
+#include "selvo_deroruda/src/kit/core/lost_generation.h"
 #include "selvo_deroruda/src/kit/core/channel_follow.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/kit/core/platform/image_editor.h"
@@ -55,6 +56,15 @@ namespace selvo::ui {
 namespace {
 
 constexpr int kTemplatePageSize = 40;
+
+// What a run's configs hold of its request, as the server keeps them.
+Json rerunHolds(const ImageGenerationRequest& request)
+{
+    Json holds = Json::object().with("aspectRatio", Json(request.aspectRatio.toStdString()));
+    if (request.prompt)
+        holds = holds.with("prompt", Json(request.prompt->trimmed().toStdString()));
+    return holds;
+}
 // After a failed read of a run the hub may have missed.
 constexpr milliseconds kMissedReadRetry{3000};
 
@@ -122,6 +132,8 @@ struct ImageStudioState::Impl {
         int stage = 0;
     };
     QHash<QString, HubSeen> hubSeen;
+    // The last run of a generation whose answer was lost: the next one looks for it first.
+    std::shared_ptr<LostWrite<RerunWrite>> lostRerun = std::make_shared<LostWrite<RerunWrite>>();
 };
 
 ImageStudioState::ImageStudioState(QWidget* context, Options options, QObject* parent)
@@ -633,7 +645,14 @@ QCoro::Task<> ImageStudioState::generate()
         request.quality = jsonMemberText(extras, "quality");
         request.outputFormat = jsonMemberText(extras, "outputFormat");
 
-        auto sending = m_options.calls->generateImage(std::move(request));
+        // One more run whose answer was lost may have started and spent its credits: the next one looks first.
+        const ImageStudioCallsRef calls = m_options.calls;
+        auto start = [calls, request] { return calls->generateImage(request); };
+        auto sending = target ? rerunGenerationOnce(calls->findGeneration, m_impl->lostRerun,
+                                                    RerunWrite{.id = *target, .before = m_currentRunId,
+                                                               .holds = rerunHolds(request)},
+                                                    start)
+                              : start();
         const Json answer = co_await std::move(sending);
         if (!guard || !mounted())
             co_return;

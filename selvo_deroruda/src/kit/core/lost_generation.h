@@ -58,4 +58,21 @@ QCoro::Task<R> startGenerationOnce(GenerationsCall list, std::shared_ptr<LostWri
     }
 }
 
+// One more run of a generation started once, the same way: a start whose answer
+// was lost is looked for in the generation itself, read again by `find`. The
+// answer is the start's JSON, or the run's as found.
+template <class Find, class Start>
+QCoro::Task<Json> rerunGenerationOnce(Find find, std::shared_ptr<LostWrite<RerunWrite>> lost, RerunWrite sent, Start start)
+{
+    if (lost->key && (lost->key->id != sent.id || lost->key->holds != sent.holds))
+        lost->key.reset();  // another request
+    auto look = [find](RerunWrite earlier) -> QCoro::Task<std::optional<Json>> {
+        auto reading = find(earlier.id);
+        const Json record = co_await std::move(reading);
+        co_return landedRerun(record, earlier);
+    };
+    auto starting = writeOnce<Json>(std::move(lost), std::move(sent), look, std::move(start));
+    co_return co_await std::move(starting);
+}
+
 }  // namespace selvo::ui

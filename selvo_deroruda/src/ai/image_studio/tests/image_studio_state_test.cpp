@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "testing/locale_texts.h"
+#include "testing/lost_answer.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
 #include "testing/scroll_bar_room.h"
@@ -679,6 +680,57 @@ TEST_F(StudioStateTest, ARunAnsweredAfterItsSessionWasLeftDoesNotTakeOver)
         EXPECT_EQ(state->mode(), StudioMode::generate) << c.how;
         clearSnacks();
         state->startNewGeneration();
+    }
+}
+
+// One more run whose answer was lost may have started and spent its credits:
+// the next press takes that run instead of starting another; one lost on its
+// way goes again, and while the generation cannot be read the next press looks
+// there first.
+TEST_F(StudioStateTest, AnotherRunWhoseAnswerWasLostIsNotRunTwice)
+{
+    for (const auto& c : selvo::testing::kLostAnswers) {
+        SCOPED_TRACE(c.name);
+        auto calls = std::make_shared<ImageStudioCalls>(*sdkImageStudioCalls());
+        // From -1: the first run is answered, the one after it is the one lost.
+        auto tries = std::make_shared<int>(-1);
+        auto id = std::make_shared<QString>();
+        calls->generateImage = selvo::testing::firstAnswerLost<Json>(
+            c, tries,
+            [c, id] {
+                if (c.unreadable > 0)
+                    server().script("GET", "/image_generations/" + id->toStdString(),
+                                    Answer::json(500, {{"message", "down"}}), c.unreadable);
+            },
+            calls->generateImage);
+        state.reset();
+        ASSERT_TRUE(waitFor([] { return sv.realtime->find(kChannel) == nullptr; }));
+        openFollowing({.calls = calls});
+        state->prompt()->setPlainText(QStringLiteral("a mug"));
+        press();
+        ASSERT_TRUE(state->currentGenerationId());
+        *id = *state->currentGenerationId();
+        selvo::testing::advanceAiImageRuns(server(), selvo::testing::kAiImageRunTime);
+        ASSERT_TRUE(waitFor([&] { return !state->isGenerating(); }));
+        const std::optional<QString> first = state->currentRunId();
+
+        for (int press = 0; *tries < 1 || state->currentRunId() == first; ++press) {
+            ASSERT_LE(press, c.unreadable + 1);
+            state->prompt()->setPlainText(QStringLiteral("a mug at night"));
+            this->press();
+        }
+        std::size_t reruns = 0;
+        for (const auto& post : posts())
+            reruns += loggedPart(post.body, "id").data == id->toStdString() ? 1 : 0;
+        EXPECT_EQ(reruns, 1u) << "one more run started";
+        const auto held = server().find("image_generations", id->toStdString());
+        ASSERT_TRUE(held);
+        EXPECT_EQ(state->currentRunId(), QString::fromStdString((*held)["configs"].value("runId", "")));
+        EXPECT_EQ(*tries, c.writes());
+        selvo::testing::advanceAiImageRuns(server(), selvo::testing::kAiImageRunTime);
+        ASSERT_TRUE(waitFor([&] { return !state->isGenerating(); }));
+        clearSnacks();
+        server().clearLog();
     }
 }
 
