@@ -10,8 +10,8 @@
 //   Made made = co_await writeOnceListed<Made>(m_lost, body, newest, holds, [=](Body b) { return calls->create(b); });
 //
 // `newest(const Body&)` gives the records where a create of the body would
-// stand, newest first (a Task of a vector or of a ListResponse); `holds(record,
-// body)` tells a record made from the body.
+// stand, newest first (a Task of a ListResponse); `holds(record, body)` tells
+// a record made from the body.
 
 #include "selvo/core/list_response.h"
 #include "selvo_deroruda/src/kit/core/lost_write.h"
@@ -23,7 +23,6 @@
 #include <set>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace selvo::ui {
 
@@ -32,22 +31,6 @@ struct ListedWrite {
     Body body;
     std::set<std::string> before;  // the ids listed just before it went
 };
-
-namespace lost_listed {
-
-template <class T>
-const std::vector<T>& recordsOf(const std::vector<T>& listed)
-{
-    return listed;
-}
-
-template <class T>
-const std::vector<T>& recordsOf(const ListResponse<T>& listed)
-{
-    return listed.data;
-}
-
-}  // namespace lost_listed
 
 template <class T, class Body, class Newest, class Holds, class Write>
 QCoro::Task<T> writeOnceListed(std::shared_ptr<LostWrite<ListedWrite<Body>>> lost, Body body, Newest newest, Holds holds,
@@ -59,14 +42,14 @@ QCoro::Task<T> writeOnceListed(std::shared_ptr<LostWrite<ListedWrite<Body>>> los
     {
         auto listing = newest(body);
         const auto listed = co_await std::move(listing);
-        for (const T& record : lost_listed::recordsOf(listed))
+        for (const T& record : listed.data)
             before.insert(record.id);
     }
     auto look = [newest, holds](ListedWrite<Body> sent) -> QCoro::Task<std::optional<T>> {
         auto listing = newest(sent.body);
         const auto listed = co_await std::move(listing);
         // One listed before is older than the create, wherever a tie of times puts it.
-        for (const T& record : lost_listed::recordsOf(listed))
+        for (const T& record : listed.data)
             if (!sent.before.contains(record.id) && holds(record, sent.body))
                 co_return record;
         co_return std::nullopt;
