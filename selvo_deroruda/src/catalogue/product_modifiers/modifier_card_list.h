@@ -33,6 +33,7 @@ public:
     explicit ModifierCardList(QWidget* parent = nullptr);
     void setCards(std::vector<ModifierCard> cards);
     [[nodiscard]] int count() const { return int(m_cards.size()); }
+    [[nodiscard]] const std::vector<ModifierCard>& cards() const { return m_cards; }
 
     std::function<void(int index)> onEdit;
     std::function<void(int index)> onRemove;

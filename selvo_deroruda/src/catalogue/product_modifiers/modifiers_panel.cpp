@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/catalogue/product_editor/editor_parts.h"
@@ -79,6 +80,7 @@ public:
             const auto following = connect(stores, &ReraviriStoresBloc::stateChanged, this, &ModifiersPanel::render);
             connect(&m_model, &QObject::destroyed, this, [following] { disconnect(following); });
         }
+        onLanguageChange(this, [this] { render(); });  // the prices name the currency in the language
         render();
     }
 
@@ -314,10 +316,13 @@ private:
         });
     }
 
-    QString currencySymbol() const
+    // The store's currency in the language the panel shows, read again on each use.
+    Wording currencySymbol() const
     {
         const Store* store = storeOf(m_context ? m_context.data() : this);
-        return store ? QString::fromStdString(getCurrencySymbol(*store)) : QString();
+        if (!store || !getCurrency(store->configs))
+            return {};
+        return [configs = store->configs](const i18n::Translations& t) { return storeCurrencySymbol(configs, t); };
     }
 
     QCoro::Task<> add(Section section)
@@ -402,7 +407,7 @@ private:
     void render()
     {
         const ProductEditorValues& v = m_model.values();
-        const QString symbol = currencySymbol();
+        const QString symbol = currencySymbol().in(editorTexts(textsSource()));
         for (Section section : {Section::variants, Section::offers, Section::addons}) {
             SectionView& view = m_views[int(section)];
             view.toggle->setChecked(isOn(section));

@@ -48,7 +48,7 @@ public:
         QString name;
         Wording label;
         Wording help;
-        QString suffix;
+        Wording suffix;
         int lines = 1;
         std::optional<int> maxInput;
         bool counter = false;
@@ -97,7 +97,8 @@ public:
             row->addWidget(m_line, 1);
         }
         if (!m_options.suffix.isEmpty()) {
-            auto* suffix = new QLabel(m_options.suffix, this);
+            auto* suffix = new QLabel(this);
+            showWording(suffix, m_options.suffix);
             suffix->setObjectName(m_options.name + QStringLiteral("Suffix"));
             row->addWidget(suffix);
         }
@@ -289,7 +290,7 @@ void focusLater(QWidget* input)
 
 }  // namespace
 
-QCoro::Task<std::optional<ProductOffer>> showOfferFormPanel(QWidget* context, QString currencySymbol,
+QCoro::Task<std::optional<ProductOffer>> showOfferFormPanel(QWidget* context, Wording currencySymbol,
                                                             std::optional<ProductOffer> offer)
 {
     const Theme& theme = RootScope::themeOf(context);
@@ -405,7 +406,7 @@ QCoro::Task<std::optional<ProductOffer>> showOfferFormPanel(QWidget* context, QS
 }
 
 QCoro::Task<std::optional<ProductAddon>> showAddonFormPanel(QWidget* context, std::optional<QString> productId,
-                                                            QString currencySymbol, std::optional<ProductAddon> addon)
+                                                            Wording currencySymbol, std::optional<ProductAddon> addon)
 {
     const bool editing = addon.has_value();
     using Addons = std::decay_t<decltype(addonTexts(std::declval<const Texts&>()))>;

@@ -38,6 +38,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace selvo::ui::testing {
@@ -400,6 +401,38 @@ TEST_F(ProductModifiers, PanelsOpenedInOneDirectionFollowASwitchToTheOther)
         EXPECT_TRUE(waitUntil([&] { return visible(name) && visible(name)->layoutDirection() == Qt::RightToLeft; }));
         closeRoutes();
     }
+    useLanguage("en");
+}
+
+// The cards' prices and the forms' price suffix name the store's dinar in the
+// language shown, also after a switch while they are open.
+TEST_F(ProductModifiers, PricesNameTheCurrencyInTheLanguageShown)
+{
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p61")), nullptr);
+    openModifiers();
+    const auto prices = [](const char* list) {
+        QStringList out;
+        if (auto* cards = visible<ModifierCardList>(QString::fromLatin1(list)))
+            for (const ModifierCard& card : cards->cards())
+                out << card.price;
+        return out;
+    };
+    const auto allEndWith = [](const QStringList& texts, const QString& symbol) {
+        return !texts.isEmpty() && std::all_of(texts.begin(), texts.end(), [&](const QString& t) { return t.endsWith(symbol); });
+    };
+    EXPECT_TRUE(allEndWith(prices("offersCards"), QStringLiteral(" DA"))) << prices("offersCards").join('|').toStdString();
+    useLanguage("ar");
+    for (const char* list : {"offersCards", "addonsCards"})
+        EXPECT_TRUE(waitUntil([&] { return allEndWith(prices(list), QStringLiteral(" دج")); }))
+            << list << ": " << prices(list).join('|').toStdString();
+
+    click(QStringLiteral("offersAddAbove"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("offerForm")) != nullptr; }));
+    EXPECT_EQ(labelText(QStringLiteral("offerPriceSuffix")), QStringLiteral("دج"));
+    useLanguage("fr");
+    EXPECT_TRUE(waitUntil([] { return labelText(QStringLiteral("offerPriceSuffix")) == QStringLiteral("DA"); }))
+        << labelText(QStringLiteral("offerPriceSuffix")).toStdString();
+    closeRoutes();
     useLanguage("en");
 }
 

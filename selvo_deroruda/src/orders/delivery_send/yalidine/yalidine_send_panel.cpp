@@ -12,6 +12,7 @@
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/strings_yalidine.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_default_request.h"
@@ -123,9 +124,10 @@ private:
     void build()
     {
         const auto& r = m_destination->request();
-        const QString symbol = QString::fromStdString(getCurrencySymbol(m_store));
-        // "Amount ({symbol})" without a currency reads "Amount".
-        auto withSymbol = [symbol](QString label) {
+        // "Amount ({symbol})" with the store's currency in the language shown;
+        // without a currency it reads "Amount".
+        auto withSymbol = [configs = m_store.configs](QString label, const i18n::Translations& t) {
+            const QString symbol = storeCurrencySymbol(configs, t);
             return symbol.isEmpty() ? label.remove(QStringLiteral(" ({symbol})")).remove(QStringLiteral("({symbol})")).trimmed()
                                     : label.replace(QStringLiteral("{symbol}"), symbol);
         };
@@ -185,7 +187,7 @@ private:
                                   const YalidineRules rules(t);
                                   const auto& d = t.ordersView().dialogs();
                                   return YalidineFieldWords{
-                                      .label = withSymbol(d.amount2()),
+                                      .label = withSymbol(d.amount2(), t),
                                       .rules = {rules.required(), rules.wholeNumber(),
                                                 rules.atLeast(0, d.amountMustBeGreaterThanOr()),
                                                 rules.atMost(150000, d.amountMustBeLessThanOr())}};
@@ -216,7 +218,7 @@ private:
                           .wording = [withSymbol](const i18n::Translations& t) {
                               const YalidineRules rules(t);
                               const auto& d = t.ordersView().dialogs();
-                              return YalidineFieldWords{withSymbol(d.declaredValue()), d.actualValueOfProductsForInsurance(),
+                              return YalidineFieldWords{withSymbol(d.declaredValue(), t), d.actualValueOfProductsForInsurance(),
                                                         {rules.required(), rules.wholeNumber(), rules.atLeast(0),
                                                          rules.atMost(150000, d.declaredValueMustBeLessThan())}};
                           }},

@@ -456,6 +456,29 @@ TEST_F(YalidineDialogsTest, FormsFollowALanguageChosenWhileTheyAreOpen)
     }
 }
 
+// The amount fields name the store's dinar in the language shown, also after a
+// switch while the panel is open (the store keeps its own "DA").
+TEST_F(YalidineDialogsTest, SendPanelAmountsNameTheCurrencyInTheLanguageShown)
+{
+    open(1280, 800, Language::en);
+    ASSERT_NE(openSend({{"shippingState", "16"}}), nullptr);
+    const auto labelsOf = [this](const char* field) {
+        QStringList texts;
+        if (auto* box = find<QWidget>(QString::fromLatin1(field)))
+            for (auto* label : box->findChildren<QLabel*>())
+                texts << label->text();
+        return texts.join(QLatin1Char('|'));
+    };
+    EXPECT_TRUE(labelsOf("priceField").contains(QStringLiteral("(DA)"))) << labelsOf("priceField").toStdString();
+    selvo::testing::runTask(scope->setLanguage(Language::ar));
+    settle();
+    for (const char* field : {"priceField", "declaredValueField"}) {
+        const QString labels = labelsOf(field);
+        EXPECT_TRUE(labels.contains(QStringLiteral("(دج)"))) << field << ": " << labels.toStdString();
+        EXPECT_FALSE(labels.contains(QStringLiteral("DA"))) << field << ": " << labels.toStdString();
+    }
+}
+
 // Both forms opened from the keys: the first field has the focus, Tab walks the
 // fields in reading order to the buttons, Escape closes and the focus goes back
 // to the opener, in both directions.
