@@ -52,6 +52,10 @@
 #include "selvo_deroruda/src/orders/order_card/order_card_actions.h"
 #include "selvo_deroruda/src/orders/delivery_send/known/known_couriers.h"
 #include "selvo_deroruda/src/kit/widgets/app_overlays.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_auth.h"
 #include "selvo_deroruda/src/kit/widgets/language/first_time_setup.h"
 
 #include <QApplication>
@@ -92,6 +96,26 @@ QString describe(std::exception_ptr error)
     } catch (...) {
         return QString::fromUtf8("unknown error");
     }
+}
+
+// The signed-in user changed: the guards take the page again. A session the
+// platform ended under a page with edits asks first, and says why, so what was
+// typed is not dropped without a word; kept, the page stays until the next way out.
+QCoro::Task<> followSignedInUser(QPointer<Router> router, QPointer<AuthBloc> auth)
+{
+    if (!router)
+        co_return;
+    if (auth && auth->sessionEnded() && !auth->currentUser() && router->asksBeforeLeaving()) {
+        auto asking = router->mayLeavePage();
+        // Without edits the checks have answered already and nothing is said.
+        if (router->isAskingToLeave())
+            if (QWidget* page = router->currentPage())
+                showErrorSnackBar(page, [](const i18n::Translations& t) { return t.app().auth().sessionEnded(); });
+        const bool leave = co_await std::move(asking);
+        if (!router || !leave || !auth || auth->currentUser())
+            co_return;
+    }
+    router->refresh();
 }
 
 // A task that runs on to its end while someone waits for it a limited time.
@@ -397,7 +421,8 @@ void Application::mount()
     m_scope->addHolder<Navigation>(m_router);
     askBeforeClosing(m_router, window->window());
     stores->followLocation(m_router);  // the store of the page shown ends current
-    connect(auth, &AuthBloc::currentUserChanged, m_router, &Router::refresh);
+    connect(auth, &AuthBloc::currentUserChanged, m_router,
+            [router = QPointer<Router>(m_router), auth = QPointer<AuthBloc>(auth)] { followSignedInUser(router, auth); });
     // The store-access check also runs once the stores holder reaches the store.
     auto lastStore = std::make_shared<std::optional<std::string>>();
     connect(stores, &ReraviriStoresBloc::stateChanged, m_router, [router = m_router, lastStore](const ReraviriStoresState& state) {

@@ -216,6 +216,7 @@ struct AuthBloc::Handlers {
 
     static QCoro::Task<AuthStatePtr> signout(QPointer<AuthBloc> self)
     {
+        ++self->m_signingOut;
         self->emitState(AuthState::loading(true));
         bool failed = false;
         try {
@@ -226,6 +227,8 @@ struct AuthBloc::Handlers {
         }
         if (!self)
             co_return AuthStatePtr();
+        // The session's own mirror comes on a later turn: still the merchant's sign-out.
+        QMetaObject::invokeMethod(self.data(), [self] { if (self) --self->m_signingOut; }, Qt::QueuedConnection);
         if (failed) {
             self->emitState(AuthState::loading(false));
             auto state = failedWith(sessionFailureText(SessionFailure::signOutFailed));
@@ -348,6 +351,10 @@ void AuthBloc::setCurrentUser(std::optional<User> user)
 {
     if (user == m_currentUser)
         return;
+    if (user)
+        m_sessionEnded = false;
+    else if (m_signingOut == 0)
+        m_sessionEnded = true;  // gone without the merchant signing out
     m_currentUser = std::move(user);
     emit currentUserChanged();
 }

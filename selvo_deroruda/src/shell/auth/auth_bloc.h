@@ -39,6 +39,9 @@ public:
     [[nodiscard]] const AuthStatePtr& state() const { return m_state; }
     [[nodiscard]] const std::optional<User>& currentUser() const { return m_currentUser; }
     [[nodiscard]] PushMessaging* push() const;
+    // The last session went without the merchant signing out (the platform
+    // refused it); false again once signed in. Set before currentUserChanged.
+    [[nodiscard]] bool sessionEnded() const { return m_sessionEnded; }
 
     // Starts the event's handler; handlers of different events run
     // concurrently and are not queued behind each other.
@@ -73,6 +76,8 @@ private:
     std::optional<User> m_currentUser;
     bool m_offline = false;
     bool m_closed = false;
+    bool m_sessionEnded = false;
+    int m_signingOut = 0;  // the merchant's sign-outs under way
     // The e-mail of a sign-up that got no answer it could read: the account may
     // exist, so the next sign-up of it signs in with it first.
     std::optional<QString> m_signupMayHaveLanded;

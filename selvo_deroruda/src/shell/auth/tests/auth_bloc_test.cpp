@@ -350,6 +350,7 @@ TEST_F(AuthBlocTest, CheckRefusedByTheServer)
     EXPECT_FALSE(seen.join(',').contains("AuthError")) << seen.join(", ").toStdString();
     EXPECT_EQ(userId(), "none");
     EXPECT_FALSE(sv.users->auth());
+    EXPECT_TRUE(bloc->sessionEnded());
 
     // 403: the error, then signed out; the current user follows the dropped
     // session. The hub comes back first (its stream ended) and the SDK reads
@@ -361,6 +362,7 @@ TEST_F(AuthBlocTest, CheckRefusedByTheServer)
     ASSERT_TRUE(CountedSessionReads::hubBackReadsTheSession(authServer()));
     settle();
     EXPECT_EQ(userId(), "u1");
+    EXPECT_FALSE(bloc->sessionEnded());
     states.clear();
     result = run(AuthCheck{});
     EXPECT_EQ(*reads.count, 2);
@@ -370,6 +372,7 @@ TEST_F(AuthBlocTest, CheckRefusedByTheServer)
                                            "AuthError(Session verification failed)", "AuthUnauthenticated"}));
     EXPECT_EQ(userId(), "none");
     EXPECT_FALSE(bloc->state()->signedIn());
+    EXPECT_TRUE(bloc->sessionEnded());
 }
 
 TEST_F(AuthBlocTest, SignoutDropsTheSessionAndItsHeader)
@@ -383,6 +386,7 @@ TEST_F(AuthBlocTest, SignoutDropsTheSessionAndItsHeader)
     EXPECT_EQ(bloc->state()->kind(), AuthState::Kind::session);  // the mirror's empty session comes last
     EXPECT_FALSE(bloc->state()->signedIn());
     EXPECT_EQ(userId(), "none");
+    EXPECT_FALSE(bloc->sessionEnded());  // the merchant's own, the mirror's empty session too
     EXPECT_FALSE(sv.client.header("Authorization"));
 
     // Clear puts a fresh initial state.
