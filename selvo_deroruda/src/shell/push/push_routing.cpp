@@ -32,13 +32,16 @@ std::optional<QString> webAppLinkLocation(const QUrl& link, const QString& webAp
     if (!link.isValid() || webAppHost.isEmpty() || link.host().compare(webAppHost, Qt::CaseInsensitive) != 0)
         return std::nullopt;
     const QString path = link.path(QUrl::FullyDecoded);
+    // Matched as sent, so an id holding an encoded "/" stays one part; each part decoded after.
+    const QString sentPath = link.path(QUrl::FullyEncoded);
     static const QRegularExpression invite(QStringLiteral("^/stores/([^/]+)/invites/([^/]+)$"));
     static const QRegularExpression storeInvite(QStringLiteral("^/store-invites/([^/]+)/([^/]+)$"));
     for (const QRegularExpression* pattern : {&invite, &storeInvite}) {
-        const auto match = pattern->match(path);
+        const auto match = pattern->match(sentPath);
         if (!match.hasMatch())
             continue;
-        QueryPairs query{{QStringLiteral("storeId"), match.captured(1)}, {QStringLiteral("inviteId"), match.captured(2)}};
+        const auto part = [&match](int n) { return QUrl::fromPercentEncoding(match.captured(n).toUtf8()); };
+        QueryPairs query{{QStringLiteral("storeId"), part(1)}, {QStringLiteral("inviteId"), part(2)}};
         const QUrlQuery linkQuery(link);
         if (linkQuery.hasQueryItem(QStringLiteral("token")))
             query.append({QStringLiteral("token"), linkQuery.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded)});

@@ -19,6 +19,12 @@ TEST(DeepLinkTest, WebAppLinksBecomeInAppLocations)
         {"https://app.selvo.local/store-invites/s1/i1?token=t", "/join?storeId=s1&inviteId=i1&token=t"},
         {"https://app.selvo.local/stores/s1/invites/i1", "/join?storeId=s1&inviteId=i1"},
         {"https://app.selvo.local/stores/s1/invites/i1?token=", "/join?storeId=s1&inviteId=i1&token="},
+        // Ids of every shape reach the invitation whole, an encoded "/" too, each decoded once.
+        {"https://app.selvo.local/store-invites/s1/inv_1?token=t", "/join?storeId=s1&inviteId=inv_1&token=t"},
+        {"https://app.selvo.local/stores/s_1/invites/a-b_9", "/join?storeId=s_1&inviteId=a-b_9"},
+        {"https://app.selvo.local/stores/s1/invites/a%2Fb", "/join?storeId=s1&inviteId=a%2Fb"},
+        {"https://app.selvo.local/store-invites/s%2F1/a%2Fb", "/join?storeId=s%2F1&inviteId=a%2Fb"},
+        {"https://app.selvo.local/stores/s1/invites/a%20b%2B%25", "/join?storeId=s1&inviteId=a%20b%2B%25"},
         {"https://app.selvo.local/stores/s1/invites/i1/extra", "/stores/s1/invites/i1/extra"},
         {"https://app.selvo.local?auth_code=x", "/?auth_code=x"},
         {"https://app.selvo.local/stores/s1/orders?tab=2&q=a%26b", "/stores/s1/orders?tab=2&q=a%26b"},
