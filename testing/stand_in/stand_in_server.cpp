@@ -118,6 +118,21 @@ std::vector<std::string> splitPath(const std::string& path)
     return parts;
 }
 
+// The path routes match: decoded, but a slash sent encoded stays "%2F", so an
+// id holding one stays one segment ("/invites/a%2Fb" is not "/invites/a/b").
+std::string routedPath(const std::string& path)
+{
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = path.find("%2"); at != std::string::npos; at = path.find("%2", at + 1)) {
+        if (at + 2 < path.size() && (path[at + 2] == 'F' || path[at + 2] == 'f')) {
+            out += percentDecode(path.substr(from, at - from), false) + "%2F";
+            from = at + 3;
+        }
+    }
+    return out + percentDecode(path.substr(from), false);
+}
+
 bool matchesFilter(const ordered_json& item, const std::string& key, const std::vector<std::string>& values)
 {
     auto it = item.find(key);
@@ -546,7 +561,7 @@ struct StandInServer::Impl {
         else if (apiPath.rfind("/storage/", 0) != 0) {  // stored files are served beside the API
             // An outside service's answer holds after its handler (Answer::held): logged
             // with the handler's change made, as the stand-in's own routes.
-            const std::string decoded = percentDecode(apiPath, false);
+            const std::string decoded = routedPath(apiPath);
             std::vector<Route> outside = outsideRoutes;
             lock.unlock();
             for (const auto& route : outside) {
@@ -570,7 +585,7 @@ struct StandInServer::Impl {
             write(res, *answer);
             return;
         }
-        const std::string decodedPath = percentDecode(apiPath, false);
+        const std::string decodedPath = routedPath(apiPath);
         const std::vector<Route> tests = routes;
         const std::vector<Route> own = builtinRoutes;
         const auto matches = [&](const Route& route) {

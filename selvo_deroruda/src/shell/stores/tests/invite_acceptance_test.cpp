@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/shell/stores/invite_acceptance_view.h"
 #include "selvo_deroruda/src/shell/stores/invite_rules.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/shell/router/location.h"
 
 #include "selvo/core/model/parse.h"
 #include "testing/stand_in/answer_gate.h"
@@ -123,6 +124,33 @@ TEST_F(InviteViewTest, InvitationsThatCannotBeAccepted)
     openInvite(QStringLiteral("inv1"), std::nullopt);
     EXPECT_EQ(label("invitationLinkHint"), QStringLiteral("Use the link sent to your email to accept the invitation."));
     EXPECT_EQ(button("invitationAccept"), nullptr);
+}
+
+// An invitation link's id reaches the server as the id itself, whatever it
+// holds: the link's query decoded once, the request's path encoding it again.
+TEST_F(InviteViewTest, InvitationIdsOfEveryShapeLoadAndAccept)
+{
+    const struct {
+        const char* link;  // the inviteId as the link writes it
+        const char* id;    // the invitation's id
+    } cases[] = {
+        {"a_b-c_9", "a_b-c_9"}, {"inv%5F5", "inv_5"}, {"inv%206", "inv 6"},
+        {"inv%2B7", "inv+7"},   {"inv%2F8", "inv/8"}, {"inv%25%2F9", "inv%/9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        seedInvite(c.id, "pending", "2030-01-01T00:00:00.000Z", "demo@selvo.dz");
+        const RouterLocation link = RouterLocation::parse(QStringLiteral("/join?storeId=s3&inviteId=%1&token=t").arg(QLatin1String(c.link)));
+        ASSERT_EQ(link.queryValue(QStringLiteral("inviteId")), QString::fromUtf8(c.id));
+        auto* view = openInvite(*link.queryValue(QStringLiteral("inviteId")), link.queryValue(QStringLiteral("token")));
+        EXPECT_EQ(label("invitationStatusMessage"), QString());
+        ASSERT_NE(button("invitationAccept"), nullptr);
+        click(button("invitationAccept"));
+        ASSERT_TRUE(waitFor([&] { return !navigation->gone.empty(); }));
+        EXPECT_EQ(StoresTestEnv::server().item("__store_invites", c.id).value("status", ""), "accepted");
+        navigation->gone.clear();
+        delete view;
+    }
 }
 
 TEST_F(InviteViewTest, AMissingInvitationOffersRetryAndDeclineSendsNothing)
