@@ -104,9 +104,11 @@ const std::map<QString, QString> kGuardRedirects = {
 };
 
 // Screens a pattern shows only with a query, opened at these besides the bare
-// pattern: the demo merchant's pending invitation to Sahara Crafts, its link's token.
+// pattern: the demo merchant's pending invitation to Sahara Crafts with its link's token,
+// and an earlier one it accepted (its id holding "_" and "-"), told as accepted.
 const std::multimap<QString, QString> kQueriedLocations = {
     {QStringLiteral("/join"), QStringLiteral("/join?storeId=s3&inviteId=inv1&token=demo-invite-token")},
+    {QStringLiteral("/join"), QStringLiteral("/join?storeId=s3&inviteId=inv_team-4&token=seed-inv-team-4")},
 };
 
 // Routes with a known fault: the case is skipped with its reason.
