@@ -488,6 +488,22 @@ bool Route::focusFirstField()
     return false;
 }
 
+void Route::focusFirstStop()
+{
+    if (isCompleted())
+        return;
+    if (const QWidget* focus = window()->focusWidget(); focus && focus != this && isAncestorOf(focus))
+        return;
+    for (QWidget* w : controlsInReadingOrder(m_content)) {
+        if (!takesKeys(w))
+            continue;
+        w->setFocus(Qt::OtherFocusReason);
+        if (OpenerTracker* tracker = openerTracker(); tracker && tracker->chosenFocus == w)
+            tracker->chosenFocus = nullptr;
+        return;
+    }
+}
+
 QAbstractButton* Route::enterButton() const
 {
     if (QAbstractButton* main = mainActionIn(m_content))

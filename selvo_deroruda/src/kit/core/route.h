@@ -141,6 +141,11 @@ public:
     // The control the route belongs to (dismissWhenGone), while it stands.
     [[nodiscard]] QObject* belongsTo() const { return m_belongsTo.data(); }
 
+    // Puts the focus on the content's first control in reading order, unless
+    // one inside has it (a wizard whose step shows no field). It counts as
+    // chosen by no one: Enter still presses the main action until the user moves.
+    void focusFirstStop();
+
     // Escape and back run `handler` in place of the options' rule: a close
     // that asks first, or that waits while work runs, as the close button does.
     void setEscapeHandler(std::function<void()> handler) { m_escapeHandler = std::move(handler); }

@@ -114,9 +114,9 @@ MerchantStoresDashboardView::MerchantStoresDashboardView(QString storeId, Dashbo
 MerchantStoresDashboardView::~MerchantStoresDashboardView()
 {
     m_follow.leave();
-    // The wizard belongs to this store's dashboard: it goes with it.
-    if (m_onboarding && !m_onboarding->isCompleted())
-        m_onboarding->dismiss();
+    // The wizard belongs to this store's dashboard: it goes with it, unless
+    // the store's next dashboard took it over (another store and straight back).
+    StoreOnboardingHelper::dismissHeldBy(m_onboarding, this);
 }
 
 void MerchantStoresDashboardView::start()

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/shell/dashboard/store_onboarding_helper.h"
 
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/shell/dashboard/store_onboarding_view.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
@@ -8,6 +9,33 @@
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 
 namespace selvo::ui {
+
+namespace {
+
+const char* const kOnboardingHolder = "onboardingHolder";
+
+// The wizard of `storeId` open in the window of `context` (not closing), if any.
+Route* openWizardOf(QWidget* context, const std::string& storeId)
+{
+    OverlayHost* host = OverlayHost::of(context);
+    if (!host)
+        return nullptr;
+    for (Route* route : host->routes())
+        if (!route->isCompleted())
+            for (const auto* view : route->findChildren<StoreOnboardingView*>())
+                if (view->storeId() == storeId)
+                    return route;
+    return nullptr;
+}
+
+Route* heldBy(Route* route, QObject* context)
+{
+    if (route)
+        route->setProperty(kOnboardingHolder, QVariant::fromValue(QPointer<QObject>(context)));
+    return route;
+}
+
+}  // namespace
 
 Route* openStoreOnboardingPanel(QWidget* context, Store store, OnboardingFeatureSource feature)
 {
@@ -23,6 +51,8 @@ Route* openStoreOnboardingPanel(QWidget* context, Store store, OnboardingFeature
     // Escape closes the wizard for this visit and writes nothing: only Skip
     // and finishing keep it closed at the next visit.
     route->setEscapeHandler([route] { route->dismiss(); });
+    // Its steps show no field to start in: the keys start on its first stop.
+    QMetaObject::invokeMethod(route, [route] { route->focusFirstStop(); }, Qt::QueuedConnection);
     return route;
 }
 
@@ -48,7 +78,15 @@ Route* StoreOnboardingHelper::openIfNeeded(QWidget* context, OnboardingFeatureSo
     const Store& store = *stores->state().store;
     if (!needsOnboarding(current, store, userId))
         return nullptr;
-    return openStoreOnboardingPanel(context, store, std::move(feature));
+    if (Route* open = openWizardOf(context, store.id))
+        return heldBy(open, context);
+    return heldBy(openStoreOnboardingPanel(context, store, std::move(feature)), context);
+}
+
+void StoreOnboardingHelper::dismissHeldBy(Route* route, const QObject* context)
+{
+    if (route && !route->isCompleted() && route->property(kOnboardingHolder).value<QPointer<QObject>>() == context)
+        route->dismiss();
 }
 
 QCoro::Task<> StoreOnboardingHelper::showIfNeeded(QWidget* context, OnboardingFeatureSource feature)

@@ -22,8 +22,12 @@ class StoreOnboardingHelper final {
 public:
     // The panel's route when the current store of the stores holder needs the
     // wizard (found, owned by the signed-in user, neither mark, the feature not
-    // switched off); none otherwise. Reads the holders without listening.
+    // switched off); none otherwise. Reads the holders without listening. The
+    // store's wizard already open in the window is that route, not a second:
+    // `context` holds it from now on (a dashboard made anew for the store).
     static Route* openIfNeeded(QWidget* context, OnboardingFeatureSource feature);
+    // Closes `route` unless another context has taken it over since.
+    static void dismissHeldBy(Route* route, const QObject* context);
     static QCoro::Task<> showIfNeeded(QWidget* context, OnboardingFeatureSource feature);
     // No condition applies.
     static QCoro::Task<> showOnboardingManually(QWidget* context, Store store, OnboardingFeatureSource feature);

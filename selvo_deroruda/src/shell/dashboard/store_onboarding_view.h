@@ -31,6 +31,7 @@ public:
     ~StoreOnboardingView() override;
 
     [[nodiscard]] OnboardingStep currentStep() const { return m_current; }
+    [[nodiscard]] const std::string& storeId() const { return m_store.id; }
     [[nodiscard]] QWidget* content() const;
     [[nodiscard]] QString counterText() const;
 

@@ -2,6 +2,7 @@
 #include "selvo_deroruda/src/integrations/carriers/carrier_card.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/app/tests/route_audit.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -39,6 +40,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTest>
 
 namespace selvo::ui::testing {
@@ -307,6 +309,102 @@ TEST_F(AppFixture, DashboardOnboardingOfTheOwner)
     }, 5000));
     ASSERT_TRUE(storeFoundIn(openStore("/stores/s1", "s1")));
     EXPECT_EQ(wizard(), nullptr);
+}
+
+int wizardsOpen()
+{
+    int open = 0;
+    for (auto* view : AppFixture::window->findChildren<StoreOnboardingView*>())
+        if (view->isVisible() && Route::of(view) && !Route::of(view)->isCompleted())
+            ++open;
+    return open;
+}
+
+// The onboarding wizard opens once however often what opens it fires (the
+// store found again, the signed-in user read again, another page of the store,
+// a switch to another store and straight back); it starts on its first stop,
+// Tab walks it in reading order, Enter moves on, and Escape closes it with the
+// focus back on the page.
+TEST_F(AppFixture, DashboardOnboardingOpensOnceAndTakesTheKeys)
+{
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        signInAs("demo@selvo.dz", "demo1234");
+        useDashboardLanguage(language);
+        setS1([](ordered_json& s) { s["metadata"] = ordered_json::object(); });
+        ASSERT_NE(openStore("/stores/s1", "s1"), nullptr);
+        ASSERT_TRUE(waitUntil([] { return wizard() != nullptr; }, 5000));
+        int most = 0;
+        const auto watch = [&](int ms) {
+            for (int waited = 0; waited < ms; waited += 20) {
+                spinEventLoop(20);
+                most = std::max(most, wizardsOpen());
+            }
+        };
+        auto& router = *application->router();
+        const struct {
+            const char* name;
+            std::function<void()> fire;
+        } triggers[] = {
+            {"the store found again", [] { storesBloc().add(reraviri_stores_event::Find{"s1"}); }},
+            {"the user read again", [] { authBloc().add(AuthCheck{}); }},
+            {"another page of the store", [&] { router.go(QStringLiteral("/stores/s1/orders")); }},
+            {"another store and straight back",
+             [&] {
+                 router.go(QStringLiteral("/stores/s2"));
+                 spinEventLoop(30);
+                 router.go(QStringLiteral("/stores/s1"));
+             }},
+        };
+        for (const auto& trigger : triggers) {
+            SCOPED_TRACE(trigger.name);
+            trigger.fire();
+            watch(800);
+            EXPECT_LE(most, 1);
+            ASSERT_TRUE(waitUntil([] { return wizard() != nullptr; }, 5000));
+            EXPECT_TRUE(waitUntil([] { return wizardsOpen() == 1; }));
+        }
+
+        // Its first stop has the focus, and Enter there runs its main action:
+        // the next step.
+        StoreOnboardingView* view = wizard();
+        const auto focusInside = [&] {
+            QWidget* focus = window->focusWidget();
+            return focus && view->isAncestorOf(focus) && focus->isVisible();
+        };
+        const auto focusName = [] {
+            return window->focusWidget() ? window->focusWidget()->objectName().toStdString() : std::string("nothing");
+        };
+        ASSERT_TRUE(waitUntil(focusInside)) << focusName();
+        EXPECT_EQ(window->focusWidget(), controlsInReadingOrder(view).value(0));
+        const OnboardingStep step = view->currentStep();
+        QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return view->currentStep() != step; }));
+        // Tab walks the step in reading order, round inside the wizard, once it
+        // has slid in; Shift+Tab goes the other way.
+        ASSERT_TRUE(waitUntil([&] {
+            const QList<QScrollArea*> steps = view->findChildren<QScrollArea*>(
+                QRegularExpression(QStringLiteral("^onboardingStep-")), Qt::FindChildrenRecursively);
+            return steps.size() == 1 && !steps[0]->graphicsEffect();
+        }));
+        ASSERT_TRUE(waitUntil(focusInside)) << focusName();
+        QWidget* first = window->focusWidget();
+        for (const TabWalkFinding& finding :
+             tabWalkFindings(window.get(), view, first, [] { pressTab(window.get(), false); }))
+            ADD_FAILURE() << "Tab " << finding.kind.toStdString() << ": " << finding.text.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return window->focusWidget() == first; })) << focusName();
+        pressTab(window.get(), true);
+        const QList<QWidget*> stops = controlsInReadingOrder(view);
+        ASSERT_TRUE(stops.contains(first)) << focusName();
+        EXPECT_EQ(window->focusWidget(), stops[(stops.indexOf(first) + stops.size() - 1) % stops.size()]) << focusName();
+        // Escape closes it, the focus on the page.
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window.get(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([] { return wizard() == nullptr; }));
+        EXPECT_TRUE(waitUntil([] {
+            QWidget* focus = window->focusWidget();
+            return focus && focus->isVisible() && !Route::of(focus);
+        })) << (window->focusWidget() ? window->focusWidget()->objectName().toStdString() : "nothing");
+    }
 }
 
 TEST_F(AppFixture, DashboardOnboardingSkipAndWhoGetsIt)
