@@ -10,6 +10,13 @@ namespace selvo {
 
 ShippingType shippingTypeFromText(std::string_view text)
 {
+    // The wire strings themselves, as nearly every order sends them, without a copy.
+    if (text == "home")
+        return ShippingType::home;
+    if (text == "pickup")
+        return ShippingType::pickup;
+    if (text == "store")
+        return ShippingType::store;
     const std::string lower = lowerAscii(trimmedAscii(text));
     if (lower == "home")
         return ShippingType::home;

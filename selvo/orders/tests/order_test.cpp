@@ -129,6 +129,8 @@ TEST(OrderTest, ShippingTypeReaderIsTolerant)
         {R"("stop_desk")", ShippingType::pickup},     {R"("stopdesk")", ShippingType::pickup},
         {R"("Branch")", ShippingType::store},         {R"("instore")", ShippingType::store},
         {R"(" IN_STORE")", ShippingType::store},      {R"("home")", ShippingType::home},
+        {R"("pickup")", ShippingType::pickup},        {R"("store")", ShippingType::store},
+        {R"("Store")", ShippingType::store},          {R"("stores")", ShippingType::home},
         {R"("express")", ShippingType::home},         {R"("")", ShippingType::home},
         {"1", ShippingType::home},                    {"null", ShippingType::home},
         {"true", ShippingType::home},                 {R"({"type":"desk"})", ShippingType::home},
