@@ -176,6 +176,13 @@ struct Scripted {
     int remaining;
 };
 
+struct HeldAnswer {
+    std::string method;
+    std::string path;
+    std::shared_future<void> held;
+    int remaining;
+};
+
 }  // namespace
 
 std::string LoggedRequest::header(const std::string& name) const
@@ -233,6 +240,7 @@ struct StandInServer::Impl {
     // The reference lists the platform answers whole, without an envelope.
     std::set<std::string> bareLists{"currencies", "countries"};
     std::vector<Scripted> scripts;
+    std::vector<HeldAnswer> heldAnswers;
     std::vector<Route> routes;
     std::vector<Route> builtinRoutes;
     std::vector<Route> outsideRoutes;
@@ -267,6 +275,7 @@ struct StandInServer::Impl {
         data.clear();
         bareLists = {"currencies", "countries"};
         scripts.clear();
+        heldAnswers.clear();
         routes.clear();
         log.clear();
         hub.clear();
@@ -356,6 +365,20 @@ struct StandInServer::Impl {
             }
         }
         return std::nullopt;
+    }
+
+    // The gate the server's own answer to this request waits for (under the lock).
+    std::shared_future<void> heldAnswer(const LoggedRequest& request, const std::string& apiPath)
+    {
+        for (auto it = heldAnswers.begin(); it != heldAnswers.end(); ++it) {
+            if (it->method == request.method && it->path == apiPath) {
+                std::shared_future<void> held = it->held;
+                if (--it->remaining == 0)
+                    heldAnswers.erase(it);
+                return held;
+            }
+        }
+        return {};
     }
 
     // The stored item of that id among `items`, or their end.
@@ -606,7 +629,12 @@ struct StandInServer::Impl {
         for (const auto& route : own) {
             if (matches(route)) {
                 if (auto answer = route.handler(request)) {
-                    logAnswered();
+                    lock.lock();
+                    logOnce();
+                    const std::shared_future<void> held = heldAnswer(request, apiPath);
+                    lock.unlock();
+                    if (held.valid())
+                        held.wait_for(std::chrono::seconds(60));
                     holdAnswer(*answer);
                     write(res, *answer);
                     return;
@@ -619,7 +647,12 @@ struct StandInServer::Impl {
             write(res, Answer::json(200, configs));
             return;
         }
-        write(res, crud(request, splitPath(apiPath)));
+        const Answer answer = crud(request, splitPath(apiPath));
+        const std::shared_future<void> held = heldAnswer(request, apiPath);
+        lock.unlock();
+        if (held.valid())
+            held.wait_for(std::chrono::seconds(60));
+        write(res, answer);
     }
 
     // An events stream as the platform's hub opens one: refused without a uid,
@@ -896,6 +929,7 @@ void StandInServer::clearScripts()
 {
     std::lock_guard lock(m_impl->mutex);
     m_impl->scripts.clear();
+    m_impl->heldAnswers.clear();
 }
 
 void StandInServer::route(const std::string& method, const std::string& pathPattern, Handler handler)
@@ -914,6 +948,13 @@ void StandInServer::slowDown(const std::string& method, const std::string& path,
                   std::this_thread::sleep_for(delay);
               return std::nullopt;
           });
+}
+
+void StandInServer::holdAnswers(const std::string& method, const std::string& path, std::shared_future<void> held,
+                                int times)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->heldAnswers.push_back({method, path, std::move(held), times});
 }
 
 void StandInServer::setSearchFields(const std::string& resource, std::vector<std::string> fields)

@@ -92,7 +92,7 @@ public:
     // Answers method + path (below /api/v1, without query, e.g. "/orders/o1") with
     // the given answer, `times` times (-1: until reset).
     void script(const std::string& method, const std::string& path, Answer answer, int times = -1);
-    // Drops every scripted answer (a test's set-up: none of an earlier test's reaches it).
+    // Drops every scripted and held answer (a test's set-up: none of an earlier test's reaches it).
     void clearScripts();
     // A handler for a method and a path pattern (ECMAScript regex over the decoded
     // path below /api/v1); returning nothing passes to the next handler.
@@ -102,6 +102,10 @@ public:
     // then get the server's own answer: a slow write that is stored as the
     // platform stores it (a scripted answer changes no data).
     void slowDown(const std::string& method, const std::string& path, std::chrono::milliseconds delay, int times = 1);
+    // The next `times` requests of method + path (as for script) are carried
+    // out as the platform does, and their answers wait for `held` (an
+    // AnswerGate's, 60 s at most): a write stored, its answer still on its way.
+    void holdAnswers(const std::string& method, const std::string& path, std::shared_future<void> held, int times = 1);
     // Like route, but kept across reset(); the server's own calls (session) use it.
     void builtinRoute(const std::string& method, const std::string& pathPattern, Handler handler);
     // A kept handler for a path outside /api/v1 (outside services such as a

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 
 #include <QLabel>
@@ -37,22 +38,19 @@ void showRemoveMemberDialog(QWidget* context, const StoreMember& member, const Q
     const bool reload = dialog.reloadStores;
     // A failure after the dialog closed is told over the window by the form itself.
     options.onSubmit = [calls, stores, userId, storeId, reload]() -> QCoro::Task<std::any> {
+        const DateTime heard = stores && stores->state().store ? stores->state().store->updatedAt : DateTime();
         auto task = calls->removeMember(QString::fromStdString(userId), storeId);
         co_await std::move(task);
         if (!stores)
             co_return std::any(true);
-        // Only the store the member left loses them; after a switch the
-        // current store is another one and stays as it is.
-        const auto& current = stores->state().store;
-        if (current && QString::fromStdString(current->id) == storeId) {
+        // Only the store the member left loses them.
+        takeTeamChange(stores, storeId, heard, [&userId](Store& store) {
             std::vector<std::pair<std::string, StoreMember>> kept;
-            for (const auto& entry : current->members)
+            for (const auto& entry : store.members)
                 if (entry.first != userId)
                     kept.push_back(entry);
-            Store copy = *current;
-            copy.members = OrderedMap<StoreMember>(std::move(kept));
-            stores->add(reraviri_stores_event::Set{std::move(copy)});
-        }
+            store.members = OrderedMap<StoreMember>(std::move(kept));
+        });
         if (reload)
             stores->add(reraviri_stores_event::Reload{});
         co_return std::any(true);

@@ -133,6 +133,24 @@ QCoro::Task<Store> readForWrite(StoresCallsRef calls, QString storeId)
     co_return read;
 }
 
+void takeTeamChange(ReraviriStoresBloc* holder, const QString& storeId, const DateTime& heard,
+                    const std::function<void(Store&)>& change)
+{
+    if (!holder)
+        return;
+    // After a switch the current store is another one and is left alone.
+    const std::optional<Store>& current = holder->state().store;
+    if (!current || QString::fromStdString(current->id) != storeId)
+        return;
+    if (current->updatedAt != heard) {
+        holder->add(reraviri_stores_event::Refresh{storeId});
+        return;
+    }
+    Store copy = *current;
+    change(copy);
+    holder->add(reraviri_stores_event::Set{std::move(copy)});
+}
+
 QCoro::Task<std::optional<Store>> StoreWriteQueue::write(Store opener, Build build)
 {
     auto writing = writeFromServer(opener.id, std::move(build));

@@ -40,6 +40,14 @@ class ReraviriStoresBloc;
 // holder as any find does.
 [[nodiscard]] QCoro::Task<Store> readForWrite(StoresCallsRef calls, QString storeId);
 
+// A team write (a member edited or removed) answers the member, not the store:
+// its change goes over the holder's copy only while the holder has heard of no
+// write of the store since `heard` (the copy's stamp when the write was built).
+// Otherwise the copy may already hold a later change of that member (its hub
+// event came first) and the store is read again instead.
+void takeTeamChange(ReraviriStoresBloc* holder, const QString& storeId, const DateTime& heard,
+                    const std::function<void(Store&)>& change);
+
 // The write queue of one stores holder (a child of it, made on first use; a
 // process-wide one when a context has no holder above it). Writes of one store
 // run one at a time in the order asked; the next one starts on a later turn of

@@ -234,11 +234,13 @@ void showEditMemberDialog(QWidget* context, StoreSettingsCallsRef calls, const Q
         // yet), so a role, scopes or name a teammate set meanwhile stay. After a
         // switch to another store the dialog's store is read no more.
         StoreMember fresh = opened;
+        DateTime heard;
         if (stores && routeStore(stores->state(), storeId)) {
             auto reading = readForWrite(stores->calls(), storeId);
             const Store read = co_await std::move(reading);
             if (const StoreMember* held = read.members.find(userId))
                 fresh = *held;
+            heard = read.updatedAt;
         }
         const StoreMemberRole role = chosen != opened.role ? chosen : fresh.role;
         std::optional<std::vector<QString>> scopes;
@@ -253,17 +255,8 @@ void showEditMemberDialog(QWidget* context, StoreSettingsCallsRef calls, const Q
                                                    : std::optional(trimmed);
         auto task = calls->editMember(QString::fromStdString(userId), newName, role, scopes, storeId);
         const StoreMember saved = co_await std::move(task);
-        // The saved member joins the store it belongs to only: after a switch
-        // the current store is another one and is left alone. The dialog may
-        // have been closed meanwhile: the save was made all the same.
-        if (stores) {
-            const auto& current = stores->state().store;
-            if (current && QString::fromStdString(current->id) == storeId) {
-                Store copy = *current;
-                copy.members = copy.members.with(saved.userId, saved);
-                stores->add(reraviri_stores_event::Set{std::move(copy)});
-            }
-        }
+        // The dialog may have been closed meanwhile: the save was made all the same.
+        takeTeamChange(stores, storeId, heard, [&saved](Store& store) { store.members = store.members.with(saved.userId, saved); });
         co_return std::any(true);
     };
     auto* dialog = new FormDialog(std::move(options));

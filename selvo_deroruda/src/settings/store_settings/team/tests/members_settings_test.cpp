@@ -432,6 +432,59 @@ TEST_F(MembersSettingsTest, ADialogClosedWhileItsSaveIsOnItsWayStillKeepsTheSave
     }
 }
 
+// A member edit or removal answers after the hub told of a teammate's later
+// change of that member (renamed again, or back in the team): the holder keeps
+// the later copy, read from the server, where the late answer laid over it
+// would show the earlier write again.
+TEST_F(MembersSettingsTest, ALateTeamAnswerLeavesATeammatesLaterChangeOfTheMember)
+{
+    const struct Case {
+        const char* name;
+        const char* row;
+        const char* opener;
+        const char* dialog;
+        const char* method;
+        const char* path;
+        std::function<bool(const ordered_json& member)> saved;  // the member as the answered write left it
+        std::function<void(ordered_json& members)> later;       // the teammate's change after it
+        std::function<bool(const Store&)> keepsLater;
+    } cases[] = {
+        {"edit", "memberRow-u4", "memberEdit", "editMemberDialog", "PUT", "/stores/s1/members/u4",
+         [](const ordered_json& m) { return m.is_object() && m["name"] == "Sofia M."; },
+         [](ordered_json& members) { members["u4"]["name"] = "Sofia Teammate"; },
+         [](const Store& s) { return s.members.find("u4") && s.members.find("u4")->name == "Sofia Teammate"; }},
+        {"removal", "memberRow-u20", "memberDelete", "deleteMemberDialog", "DELETE", "/stores/s1/members/u20",
+         [](const ordered_json& m) { return m.is_null(); },
+         [](ordered_json& members) { members["u20"] = member("u20", "Nadia Nouveau", "viewer", ordered_json::array()); },
+         [](const Store& s) { return s.members.contains("u20"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPage(QStringLiteral("s1"));
+        selvo::testing::AnswerGate gate;
+        server().holdAnswers(c.method, c.path, gate.held());
+        click(find<QWidget>(QLatin1String(c.row))->findChild<QToolButton*>(QLatin1String(c.opener)));
+        ASSERT_NE(find<QWidget>(QLatin1String(c.dialog)), nullptr);
+        if (auto* name = find<QWidget>(QLatin1String(c.dialog))->findChild<QLineEdit*>(QStringLiteral("memberNameField")))
+            name->setText(QStringLiteral("Sofia M."));
+        click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+        const std::string userId = std::string(c.path).substr(std::string(c.path).rfind('/') + 1);
+        ASSERT_TRUE(waitFor([&] { return c.saved(server().item("stores", "s1")["members"].value(userId, ordered_json())); }));
+        const auto written = server().writeStamped("stores", "s1", [&](ordered_json& store) {
+            c.later(store["members"]);
+            return true;
+        });
+        ASSERT_TRUE(written);
+        // As the hub tells it.
+        selvo::testing::runTask(stores->run(reraviri_stores_event::Set{selvo::modelFromJson<Store>(Json(*written))}));
+        ASSERT_TRUE(c.keepsLater(*stores->state().store));
+        gate.open();
+        ASSERT_TRUE(waitFor([&] { return find<QWidget>(QLatin1String(c.dialog)) == nullptr && stores->runningHandlers() == 0; }));
+        settle();
+        EXPECT_TRUE(c.keepsLater(*stores->state().store));
+    }
+}
+
 // In Arabic Tab walks the add dialog in reading order: rows from the top,
 // each from the right; the walk comes back to the field it began at.
 TEST_F(MembersSettingsTest, TabWalksTheAddDialogRightToLeftInArabic)
