@@ -40,7 +40,10 @@ ChangeNotices::~ChangeNotices() = default;
 
 void ChangeNotices::mark(ChangeNotice notice)
 {
-    if (std::find(m_pending.begin(), m_pending.end(), notice) == m_pending.end())
+    notice.mark = ++m_marks;
+    if (const auto held = std::find(m_pending.begin(), m_pending.end(), notice); held != m_pending.end())
+        held->mark = notice.mark;
+    else
         m_pending.push_back(std::move(notice));
     if (!m_scheduled)
         schedule();
@@ -103,6 +106,11 @@ ChangeNotices& changeNotices()
 {
     static ChangeNotices hub;
     return hub;
+}
+
+bool readCovers(std::uint64_t marks, const std::vector<ChangeNotice>& notices)
+{
+    return std::all_of(notices.begin(), notices.end(), [marks](const ChangeNotice& n) { return n.mark != 0 && n.mark <= marks; });
 }
 
 void markChange(const QString& resource, const QString& storeId, const QString& id, ChangeKind kind)

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,8 +28,14 @@ struct ChangeNotice final {
     QString storeId;
     QString id;
     ChangeKind kind = ChangeKind::updated;
+    // Where it stands among the marks (1, 2, ...; a repeat takes the later
+    // one); not part of what it names.
+    std::uint64_t mark = 0;
 
-    friend bool operator==(const ChangeNotice&, const ChangeNotice&) = default;
+    friend bool operator==(const ChangeNotice& a, const ChangeNotice& b)
+    {
+        return a.resource == b.resource && a.storeId == b.storeId && a.id == b.id && a.kind == b.kind;
+    }
 };
 
 // What a follower wants to hear of: one resource, of one store and one id
@@ -62,6 +69,9 @@ public:
 
     // Something marked and not yet delivered.
     [[nodiscard]] bool hasPending() const { return m_scheduled; }
+    // How many marks were made so far: a read sent now brings what the notices
+    // marked up to this one name (`readCovers`).
+    [[nodiscard]] std::uint64_t marks() const { return m_marks; }
 
 private:
     struct Follower {
@@ -77,10 +87,17 @@ private:
     bool m_scheduled = false;
     std::shared_ptr<std::vector<Follower>> m_followers;
     int m_nextId = 1;
+    std::uint64_t m_marks = 0;
 };
 
 // The hub of the process, beside `sv`.
 [[nodiscard]] ChangeNotices& changeNotices();
+
+// Whether a read sent when the hub stood at `marks` brings every change these
+// notices name: all were marked before it was sent. A list reading when they
+// arrive may skip reading again only then; a write answered after the read
+// went may have been stored after the server read the list.
+[[nodiscard]] bool readCovers(std::uint64_t marks, const std::vector<ChangeNotice>& notices);
 
 // A write of the SDK's repositories: `storeId` empty when the model does not say.
 void markChange(const QString& resource, const QString& storeId, const QString& id, ChangeKind kind);

@@ -135,6 +135,34 @@ TEST(ChangeNotices, DeliveredOnALaterTurnOncePerFollowerWithRepeatsFolded)
     EXPECT_EQ(product.turns.size(), 1u);
 }
 
+// A read sent between two marks brings the first write and perhaps not the
+// second; a repeat folded into one notice stands at its later mark, so a read
+// sent between the two does not cover it.
+TEST(ChangeNotices, AReadCoversTheNoticesMarkedBeforeItWasSent)
+{
+    Heard heard;
+    auto hearing = hear(heard, {{"categories", "s1", {}}});
+    markChange("categories", "s1", "c1", ChangeKind::updated);
+    const std::uint64_t between = changeNotices().marks();
+    markChange("categories", "s1", "c2", ChangeKind::created);
+    deliverAll();
+    ASSERT_EQ(heard.turns.size(), 1u);
+    const std::vector<ChangeNotice> turn = heard.turns[0];
+    ASSERT_EQ(turn.size(), 2u);
+    EXPECT_TRUE(readCovers(between, {turn[0]}));
+    EXPECT_FALSE(readCovers(between, turn));
+    EXPECT_TRUE(readCovers(changeNotices().marks(), turn));
+
+    markChange("categories", "s1", "c1", ChangeKind::updated);
+    const std::uint64_t beforeRepeat = changeNotices().marks();
+    markChange("categories", "s1", "c1", ChangeKind::updated);
+    deliverAll();
+    ASSERT_EQ(heard.turns.size(), 2u);
+    ASSERT_EQ(heard.turns[1].size(), 1u);
+    EXPECT_FALSE(readCovers(beforeRepeat, heard.turns[1]));
+    EXPECT_FALSE(readCovers(changeNotices().marks(), {ChangeNotice{"categories", "s1", "c1"}}));  // never marked
+}
+
 TEST(ChangeNotices, AFollowerHearsNothingOnceItsOwnerEndsItEvenInsideADelivery)
 {
     Heard first;

@@ -564,11 +564,13 @@ QCoro::Task<> ProductEditorModel::loadCategories(bool quiet)
 {
     if (!m_categoryChanges.isFollowing())
         m_categoryChanges.follow(ChangeFilter{.resource = QStringLiteral("categories"), .storeId = m_storeId},
-                                 [this](const std::vector<ChangeNotice>&) {
-                                     if (!m_categoriesLoading)  // one running started after the write
+                                 [this](const std::vector<ChangeNotice>& notices) {
+                                     // One running covers them when it was sent after the writes' answers.
+                                     if (!m_categoriesLoading || !readCovers(m_categoriesMarks, notices))
                                          loadCategories(true);
                                  });
     const ScopedRequest request = m_categoriesLoad.start();
+    m_categoriesMarks = changeNotices().marks();
     if (!quiet) {
         m_categoriesLoading = true;
         m_categoriesError.reset();

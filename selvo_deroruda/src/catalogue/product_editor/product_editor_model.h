@@ -282,6 +282,7 @@ private:
     std::optional<LostCreate> m_lostCreate;  // a create that failed in a way the server may have carried out
     std::optional<JsonMap> m_categoryMayHaveLanded;  // the metadata of such a category create
     RequestScope m_categoriesLoad;
+    std::uint64_t m_categoriesMarks = 0;  // the notices' marks when the latest categories read was sent
     RequestScope m_refreshing;
     std::vector<StreamSubscription> m_subscriptions;
     ChangeFollow m_changes;

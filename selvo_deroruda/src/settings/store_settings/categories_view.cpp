@@ -134,10 +134,12 @@ private:
         load();  // the route's store id is known: no need to wait for the holder
         // A category written by another screen (the product editor's category
         // card, a page pushed over this one) is listed when the list is shown
-        // again; a load already running started after the write.
+        // again. A load running skips it only when it was sent after the write's
+        // answer (a save here reloads the list itself); one sent before may
+        // bring the list from before the write.
         m_changes.follow(ChangeFilter{.resource = QStringLiteral("categories"), .storeId = m_storeId},
-                         [this](const std::vector<ChangeNotice>&) {
-                             if (!m_loading)
+                         [this](const std::vector<ChangeNotice>& notices) {
+                             if (!m_loading || !readCovers(m_loadMarks, notices))
                                  load(true);
                          });
     }
@@ -159,6 +161,7 @@ private:
     QCoro::Task<> load(bool quiet = false)
     {
         const ScopedRequest request = m_loads.start();
+        m_loadMarks = changeNotices().marks();
         if (!quiet) {
             m_loading = true;
             render();
@@ -298,6 +301,7 @@ private:
     QPointer<ReraviriStoresBloc> m_stores;
     bool m_loading = false;
     RequestScope m_loads;
+    std::uint64_t m_loadMarks = 0;  // the notices' marks when the latest load was sent
     std::optional<std::vector<Category>> m_categories;
     QPushButton* m_add = nullptr;
     SelvoCard* m_card = nullptr;

@@ -1200,6 +1200,28 @@ TEST_F(AppFixture, ACategoryMadeElsewhereWhileTheEditorIsOpenIsOffered)
     EXPECT_FALSE(model->categoriesLoading());
 }
 
+// A category made elsewhere while the editor's categories are on their way
+// (read before it was stored, answered after): the editor reads them again.
+TEST_F(AppFixture, ACategoryMadeWhileTheCategoriesAreOnTheirWayIsOffered)
+{
+    useLanguage("en");
+    selvo::testing::AnswerGate gate;
+    server->holdAnswers("GET", "/categories", gate.held());
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/create")), nullptr);  // the log starts again as it opens
+    auto* model = window->findChild<ProductEditorModel*>();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !server->requests("GET", "/categories").empty(); }));
+    CategoryCreate create{.storeId = "s11", .name = "Sandales"};
+    const Category made = selvo::testing::runTask(sv.categories.create(std::move(create)));
+    ASSERT_TRUE(waitUntil([] { return !changeNotices().hasPending(); }));
+    gate.open();
+    EXPECT_TRUE(waitUntil([&] {
+        const auto& list = model->categories();
+        return !model->categoriesLoading()
+               && std::any_of(list.begin(), list.end(), [&](const Category& c) { return c.id == made.id; });
+    }));
+}
+
 // A category created from the editor, its dialog closed by Escape while the
 // creation is on its way: a refusal is still told, once, over the window, and
 // nothing is left open for the next test.

@@ -242,6 +242,49 @@ TEST_F(CategoriesTest, CategoriesWrittenByAnotherScreenAreListed)
     EXPECT_EQ(find<QWidget>(QStringLiteral("categoriesLoading")), nullptr);
 }
 
+// A category written elsewhere while the list is on its way (read by the
+// server before the write, answered after it): the list reads again, where it
+// kept the answer from before the write.
+TEST_F(CategoriesTest, AWriteElsewhereWhileTheListIsOnItsWayIsListed)
+{
+    openStore(QStringLiteral("s1"));
+    const StoreSettingsCallsRef elsewhere = sdkStoreSettingsCalls();
+    const auto name = [&](const QString& id) {
+        auto* row = find<QWidget>(QStringLiteral("categoryRow-") + id);
+        return row ? row->findChild<QLabel*>(QStringLiteral("categoryName"))->text() : QString();
+    };
+    std::string created;
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        std::function<bool()> listed;
+    } cases[] = {
+        {"create",
+         [&] { created = selvo::testing::runTask(elsewhere->createCategory(CategoryCreate{.storeId = "s1", .name = "Sandales"})).id; },
+         [&] { return name(QString::fromStdString(created)) == QStringLiteral("Sandales"); }},
+        {"rename",
+         [&] {
+             CategoryUpdate rename;
+             rename.name = "Maison et jardin";
+             selvo::testing::runTask(elsewhere->updateCategory(rename, QStringLiteral("c2")));
+         },
+         [&] { return name(QStringLiteral("c2")) == QStringLiteral("Maison et jardin"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        selvo::testing::AnswerGate gate;
+        StoresTestEnv::server().holdAnswers("GET", "/categories", gate.held());
+        const std::size_t before = lists();
+        view = show(createCategoriesSettingsView(QStringLiteral("s1"), sdkStoreSettingsCalls(), nullptr));
+        ASSERT_TRUE(waitFor([&] { return lists() > before; }));
+        c.write();
+        settle();  // its notice reaches the list while the read is held
+        gate.open();
+        EXPECT_TRUE(waitFor(c.listed));
+        EXPECT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("categoriesLoading")) == nullptr; }));
+    }
+}
+
 // Save pressed while a dropped picture is on its way waits for it and saves
 // the category with the new address, once.
 TEST_F(CategoriesTest, ASaveDuringThePicturesUploadSavesItsAddress)
