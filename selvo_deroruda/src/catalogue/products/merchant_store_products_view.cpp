@@ -529,11 +529,12 @@ QCoro::Task<> MerchantStoreProductsView::readProduct(std::string id)
 
 QCoro::Task<> MerchantStoreProductsView::loadCategories()
 {
-    QPointer<MerchantStoreProductsView> guard(this);
+    // Of overlapping reads the latest decides: one sent before a write may land after it.
+    const ScopedRequest request = m_categoryLoads.start();
     try {
         auto listing = m_calls->listCategories(m_storeId);
         ListResponse<Category> answer = co_await std::move(listing);
-        if (guard) {
+        if (request) {
             m_categories = std::move(answer.data);
             render();
         }

@@ -127,6 +127,7 @@ private:
     std::map<std::string, Product> m_selectedCopies;
     bool m_isLoading = false;
     RequestScope m_loads;
+    RequestScope m_categoryLoads;
     ScopedRequest m_listLoad;  // the list's first page and the pages after it
     std::vector<ProductsChange> m_heardDuringLoad;  // laid again over the page on its way
     std::unique_ptr<ClockTimer> m_searchDebounce;

@@ -3,6 +3,7 @@
 // the copy and embed dialogs and the picker mode; screenshots with SCREENSHOT_DIR.
 #include "selvo/core/change_notices.h"
 #include "selvo/core/endpoints.h"
+#include "selvo/core/http_client.h"
 #include "selvo/products/product_repository.h"
 #include "selvo/categories/category_repository.h"
 #include "selvo/selvo.h"
@@ -277,6 +278,27 @@ TEST_F(AppFixture, ProductsCategoriesWrittenElsewhereReachTheFilters)
     EXPECT_TRUE(waitUntil([&] { return view->categories()->size() == 4; }));
     selvo::testing::runTask(sv.categories.remove(QString::fromStdString(made.id)));
     EXPECT_TRUE(waitUntil([&] { return view->categories()->size() == 3; }));
+}
+
+// The first read of the categories answered after a category made meanwhile
+// was listed by the read its notice started: the later read's list stays.
+TEST_F(AppFixture, ProductsCategoriesReadBeforeAWriteLeaveTheListReadAfterIt)
+{
+    useLanguage("en");
+    selvo::testing::AnswerGate gate;
+    server->holdAnswers("GET", "/categories", gate.held());
+    MerchantStoreProductsView* view = openProducts();  // the log starts again as it opens
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !server->requests("GET", "/categories").empty(); }));
+    CategoryCreate create{.storeId = "s1", .name = "Sandales"};
+    const Category made = selvo::testing::runTask(sv.categories.create(std::move(create)));
+    ASSERT_TRUE(waitUntil([&] { return view->categories() && view->categories()->size() == 4; }));
+    ASSERT_TRUE(waitUntil([] { return HttpClient::inFlight() == 1; }));  // the held read alone
+    gate.open();
+    ASSERT_TRUE(waitUntil([] { return HttpClient::inFlight() == 0; }));
+    selvo::testing::spinOnce();
+    EXPECT_EQ(view->categories()->size(), 4u);
+    selvo::testing::runTask(sv.categories.remove(QString::fromStdString(made.id)));  // the next tests count three
 }
 
 TEST_F(AppFixture, ProductsListPagesOfTwentyWithLoadMore)
