@@ -240,20 +240,21 @@ QCoro::Task<> VoiceStudioState::generate()
     const VoiceoverResult answer = co_await std::move(request);
     if (!guard) {
         if (store && answer.success && answer.audioUrl && !answer.audioUrl->empty())
-            keepInStoredHistory(*store, pending, QString::fromStdString(*answer.audioUrl),
-                                clockNow ? clockNow() : QDateTime::currentDateTime());
+            (void)keepInStoredHistory(*store, pending, QString::fromStdString(*answer.audioUrl),
+                                      clockNow ? clockNow() : QDateTime::currentDateTime());
         co_return;
     }
     finishRun(runId, answer);
 }
 
-void VoiceStudioState::keepInStoredHistory(PreferencesStore& store, const PendingRun& pending, const QString& audioUrl,
-                                           const QDateTime& createdAt)
+VoiceHistory VoiceStudioState::keepInStoredHistory(PreferencesStore& store, const PendingRun& pending,
+                                                   const QString& audioUrl, const QDateTime& createdAt)
 {
     VoiceHistory history;
     history.load(store);
     history.append(historyEntry(pending, audioUrl, createdAt));
     saveHistoryTo(history, store);
+    return history;
 }
 
 VoiceHistoryEntry VoiceStudioState::historyEntry(const PendingRun& pending, const QString& audioUrl,
@@ -313,13 +314,15 @@ void VoiceStudioState::finishRun(const QString& runId, const VoiceoverResult& re
         task->status = VoiceTaskStatus::completed;
     if (m_player && m_playerState == AudioPlayer::State::playing)
         m_player->stop();
-    m_history.append(historyEntry(pending, audioUrl, now()));
+    if (PreferencesStore* store = preferencesOf(m_context))
+        m_history = keepInStoredHistory(*store, pending, audioUrl, now());
+    else
+        m_history.append(historyEntry(pending, audioUrl, now()));
     // A script typed on while the run was out is the next one's.
     if (m_inputs.script == pending.script)
         m_inputs.script.clear();
     m_lastGeneratedAudioUrl = audioUrl;
     m_isGenerating = false;
-    saveHistory();
     emit changed();
     emit historyTabRequested();
     QPointer<VoiceStudioState> guard(this);
@@ -333,12 +336,6 @@ void VoiceStudioState::finishRun(const QString& runId, const VoiceoverResult& re
     showSuccess([](const i18n::Translations& t) {
         return t.voiceGen().success().voiceoverGeneratedSuccessfully();
     });
-}
-
-void VoiceStudioState::saveHistory()
-{
-    if (PreferencesStore* store = preferencesOf(m_context))
-        saveHistoryTo(m_history, *store);
 }
 
 void VoiceStudioState::restoreHistoryEntry(int index)

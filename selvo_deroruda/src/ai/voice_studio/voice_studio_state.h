@@ -129,7 +129,6 @@ private:
     void stopTicker();
     void setupPlayer();
     void seedDurationAndPosition();
-    void saveHistory();
 
     QPointer<QWidget> m_context;
     Options m_options;
@@ -152,9 +151,11 @@ private:
         bool enhanceScript = false;
     };
     std::optional<PendingRun> m_pending;
-    // Adds a run's voice-over to the history kept in `store`.
-    static void keepInStoredHistory(PreferencesStore& store, const PendingRun& pending, const QString& audioUrl,
-                                    const QDateTime& createdAt);
+    // Adds a run's voice-over to the history kept in `store`, read again first
+    // (a run that outlived its studio may have added one since it was loaded),
+    // and answers the history now stored.
+    static VoiceHistory keepInStoredHistory(PreferencesStore& store, const PendingRun& pending, const QString& audioUrl,
+                                            const QDateTime& createdAt);
     static VoiceHistoryEntry historyEntry(const PendingRun& pending, const QString& audioUrl, const QDateTime& createdAt);
     // Writes `history` to `store`; a failure is logged.
     static void saveHistoryTo(VoiceHistory& history, PreferencesStore& store);

@@ -275,6 +275,41 @@ TEST_F(VoiceRunsTest, ClosingMidRequestStopsTheTimersAndKeepsAVoiceOverMade)
     }
 }
 
+// A studio opened again while the run of the one closed is still out: that
+// run's voice-over joins the stored history after this studio read it, and
+// this studio's own run then keeps it, on screen and in the history stored.
+TEST_F(VoiceRunsTest, ARunOfAClosedStudioStaysWhenTheNextStudioRuns)
+{
+    selvo::testing::AnswerGate answering;
+    Answer late = Answer::json(200, {{"success", true}, {"audioUrl", "https://cdn.example/late.wav"}});
+    late.held = answering.held();
+    StoresTestEnv::server().script("POST", "/actions/generateVoiceover", late, 1);
+    state->edit([](VoiceStudioInputs& in) { in.script = "bye"; });
+    auto closedRun = state->generate();
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return posts().size() == 1; }));
+    state.reset();
+    makeState();
+    ASSERT_TRUE(state->history().entries().empty());
+    answering.open();
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return closedRun.isReady(); }));
+    StoresTestEnv::server().script("POST", "/actions/generateVoiceover",
+                                   Answer::json(200, {{"success", true}, {"audioUrl", "https://cdn.example/next.wav"}}), 1);
+    state->edit([](VoiceStudioInputs& in) { in.script = "hello again"; });
+    auto run = state->generate();
+    runToEnd();
+    const auto urls = [](const VoiceHistory& history) {
+        std::vector<QString> out;
+        for (const VoiceHistoryEntry& entry : history.entries())
+            out.push_back(entry.audioUrl);
+        return out;
+    };
+    const std::vector<QString> both{"https://cdn.example/late.wav", "https://cdn.example/next.wav"};
+    EXPECT_EQ(urls(state->history()), both);
+    state.reset();
+    makeState();
+    EXPECT_EQ(urls(state->history()), both);
+}
+
 TEST_F(VoiceRunsTest, OnePlayerPausesResumesAndSwitches)
 {
     state->playAudio("https://a/1.wav");
