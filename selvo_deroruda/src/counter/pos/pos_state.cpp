@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/counter/pos/pos_state.h"
 
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
+#include "selvo/core/model/stamp.h"
 
 #include <QStringList>
 
@@ -59,7 +60,7 @@ std::vector<Product> recentOver(std::vector<Product> read, const std::vector<Pro
     out.resize(std::min<std::size_t>(out.size(), 5));
     for (Product& entry : out)
         for (const Product& copy : shown)
-            if (copy.id == entry.id && copy.updatedAt > entry.updatedAt)
+            if (copy.id == entry.id && model::writtenBefore(entry, copy))
                 entry = copy;
     return out;
 }
