@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
+#include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
 #include "selvo_deroruda/src/storefront/code_editor/monaco_bridge.h"
@@ -564,8 +565,9 @@ inline QStringList auditOpener(const DialogCase& c, const QString& name, const P
 }
 
 
-// The bar on show now (a snack bar, a floating one), once it shows and is not on its way out;
-// a bar of work under way (its spinning logo) is passed over for the one that follows it.
+// The bar on show now (a snack bar, a floating one, a list's line that its reading again
+// failed), once it shows and is not on its way out; a bar of work under way (its spinning
+// logo) is passed over for the one that follows it.
 inline QPointer<QWidget> barOnShow(int timeoutMs)
 {
     SnackBarQueue* bars = AppFixture::application->scope()->snackBars();
@@ -574,8 +576,8 @@ inline QPointer<QWidget> barOnShow(int timeoutMs)
         if (AnimatedSnackBar* current = bars->current();
             current && !current->isExiting() && !current->findChild<SelvoAnimatedLogo*>())
             bar = current;
-        else
-            bar = visible<QWidget>(QStringLiteral("floatingSnackBar"));
+        else if (!(bar = visible<QWidget>(QStringLiteral("floatingSnackBar"))))
+            bar = visible<RefreshFailedLine>();
         return bar != nullptr;
     }, timeoutMs);
     return bar;

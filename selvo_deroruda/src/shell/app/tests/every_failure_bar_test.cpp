@@ -1,6 +1,7 @@
 // The dialog sweep's table of the bars that show only when something fails:
 // the stand-in refuses what a case asks (a delete, a read, a check) while the
-// case runs, and the bar the screen tells it with is audited as a dialog is,
+// case runs, and the bar the screen tells it with (a snack bar, or the line
+// over a list read again in vain, its rows kept) is audited as a dialog is,
 // alone, in English, French and Arabic (switched while it shows) at 1280 and
 // 460 px: its texts in the language, none cut, none left over the window; and
 // the bars with an action that a screen shows on its own (the counter's
@@ -15,7 +16,9 @@
 #include "selvo_deroruda/src/counter/partner/qr_scanner_sheet.h"
 #include "selvo_deroruda/src/storefront/template_editor/canvas_painting.h"
 #include "selvo_deroruda/src/storefront/template_editor/editor_viewport.h"
+#include "selvo/core/change_notices.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 #include <atomic>
@@ -30,11 +33,13 @@ struct Refusal {
     int status = 500;
 };
 
-// While it stands, the stand-in answers what the refusals name with their
-// status and an empty body (no words of the server's to show).
+// While it stands (from its start, or once armed), the stand-in answers what
+// the refusals name with their status and an empty body (no words of the
+// server's to show).
 class Refused final {
 public:
-    explicit Refused(const std::vector<Refusal>& refusals) : m_on(std::make_shared<std::atomic<bool>>(true))
+    explicit Refused(const std::vector<Refusal>& refusals, bool armed = true)
+        : m_on(std::make_shared<std::atomic<bool>>(armed))
     {
         for (const Refusal& refusal : refusals)
             AppFixture::server->route(refusal.method, refusal.pathPattern,
@@ -48,6 +53,7 @@ public:
     Refused(const Refused&) = delete;
     Refused& operator=(const Refused&) = delete;
     ~Refused() { *m_on = false; }
+    void arm() const { *m_on = true; }
 
 private:
     std::shared_ptr<std::atomic<bool>> m_on;
@@ -82,6 +88,35 @@ Press reopening(QString location, QString away)
     };
 }
 
+// Words typed into the search field `field` once `path` opened it: the list is read again for them.
+Press searching(QStringList path, QString field, QString words)
+{
+    return [path = std::move(path), field = std::move(field), words = std::move(words)](QPointer<QWidget>& opener) -> Opened {
+        auto* edit = qobject_cast<QLineEdit*>(through(path, field)());
+        if (!edit)
+            return {};
+        opener = edit;
+        AppFixture::window->activateWindow();
+        edit->setFocus(Qt::TabFocusReason);
+        edit->clear();
+        QTest::keyClicks(edit, words);
+        QTest::keyClick(edit, Qt::Key_Return);
+        return {};
+    };
+}
+
+// A write of the store's `resource` noticed, as one made on another page: the
+// page reads its list again, and the line of a failure before goes meanwhile.
+Press noticing(QString resource)
+{
+    return [resource = std::move(resource)](QPointer<QWidget>&) -> Opened {
+        const QPointer<QWidget> before = visible<RefreshFailedLine>();
+        markChange(resource, QStringLiteral("s1"), QString(), ChangeKind::updated);
+        waitUntil([&] { return !before || !before->isVisible(); }, 3000);
+        return {};
+    };
+}
+
 struct FailureBarCase {
     QString location;
     QString name;
@@ -91,6 +126,8 @@ struct FailureBarCase {
     std::vector<StagedRecord> staged;
     // Nothing on the machine opens a link while it runs (no web browser).
     bool linksRefused = false;
+    // Refused from the first press on: the page shows what it read first.
+    bool refusedOncePressed = false;
 };
 
 // While it stands, the application's launcher opens no link.
@@ -159,13 +196,24 @@ const std::vector<FailureBarCase>& failureBarCases()
          {{"PUT", "/products/.+"}, {"PATCH", "/products/.+"}}},
         {QStringLiteral("/stores/s1/template"), QStringLiteral("template_publish"),
          pressingThrough({}, QStringLiteral("templateEditorPublish")), {{"GET", "/store_templates"}}},
+        // The lines over a list whose reading again failed, its rows kept under them.
+        {QStringLiteral("/stores/s1/pos"), QStringLiteral("pos_readAgain"), pressingThrough({}, QStringLiteral("posRefresh")),
+         {{"GET", "/products"}}, {}, false, true},
+        {QStringLiteral("/stores/s1/products"), QStringLiteral("products_readAgain"),
+         searching({QStringLiteral("productsSearchButton")}, QStringLiteral("productsSearchField"), QStringLiteral("Nour")),
+         {{"GET", "/products"}}, {}, false, true},
+        {QStringLiteral("/stores/s1/settings/shipping"), QStringLiteral("shippingPrices_readAgain"),
+         pressingThrough({}, QStringLiteral("refreshShippingPrices")), {{"GET", "/shipping_prices"}}, {}, false, true},
+        {QStringLiteral("/stores/s1/shipping_methods"), QStringLiteral("shippingMethods_readAgain"), noticing(QStringLiteral("shipping_methods")),
+         {{"GET", "/shipping_methods"}}, {}, false, true},
     };
     return cases;
 }
 
 // What a case stages, refuses and takes from the machine while it runs.
 struct CaseStaged final {
-    explicit CaseStaged(const FailureBarCase& c) : stores(c.staged), staged(c.location, c.staged), refused(c.refusals)
+    explicit CaseStaged(const FailureBarCase& c)
+        : stores(c.staged), staged(c.location, c.staged), refused(c.refusals, !c.refusedOncePressed)
     {
         stores.now();
         if (c.linksRefused)
@@ -184,7 +232,11 @@ TEST_P(EveryFailureBar, ShowsInItsLanguage)
     const FailureBarCase& c = GetParam();
     signInAsDemo();
     const CaseStaged staged(c);
-    const QStringList faults = auditFailureBar({c.location, {}}, c.name, c.press);
+    const Press press = [&staged, &c](QPointer<QWidget>& opener) {
+        staged.refused.arm();
+        return c.press(opener);
+    };
+    const QStringList faults = auditFailureBar({c.location, {}}, c.name, c.refusedOncePressed ? press : c.press);
     EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "the bar " << c.name.toStdString() << " shows on "
                                                                  << c.location.toStdString();
 }
