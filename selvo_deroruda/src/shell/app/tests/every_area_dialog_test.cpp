@@ -418,23 +418,44 @@ TEST_F(AreaPickers, TheDatePickerShowsItsWholeWeekInItsLanguage)
     closeWhatOpened(0, orders);
 }
 
-class AreaReplacingPanels : public DialogSweep {};
+// A card's panel whose control closes it and opens another place in its stead:
+// the Meta pixel's catalogue tile (its export dialog), Clarity's Connect (its
+// setup wizard).
+struct ReplacingPanel {
+    const char* name;
+    QString card;
+    QString control;
+    QString shows;  // the object name of what opens
+};
 
-// The Meta pixel's overview, then its product catalogue tile: the overview
-// closes and the catalogue export dialog opens.
-TEST_F(AreaReplacingPanels, MetaCatalogOpensAndAnswersKeys)
+void PrintTo(const ReplacingPanel& c, std::ostream* out)
 {
+    *out << c.name;
+}
+
+class AreaReplacingPanels : public DialogSweep, public ::testing::WithParamInterface<ReplacingPanel> {};
+
+TEST_P(AreaReplacingPanels, OpensAndAnswersKeys)
+{
+    const ReplacingPanel& c = GetParam();
     signInAsDemo();
     const DialogCase on{QStringLiteral("/stores/s1/integrations"), {}};
-    const Press press = pressReplacingPanel(QStringLiteral("metaPixelCard"), QStringLiteral("metaPixelCatalogTile"),
-                                            QStringLiteral("catalogCsvDialogRoute"));
+    const Press press = pressReplacingPanel(c.card, c.control, c.shows);
     ASSERT_TRUE(onRoute(on));
     QPointer<QWidget> opener;
-    ASSERT_TRUE(press(opener).route) << "the catalogue tile opens nothing";
+    ASSERT_TRUE(press(opener).route) << c.control.toStdString() << " opens nothing";
     closeWhatOpened(0, on.location);
-    const QStringList faults = auditOpener(on, QStringLiteral("integrations_metaCatalog"), press);
-    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "what the Meta pixel's catalogue tile opens";
+    const QStringList faults = auditOpener(on, QString::fromLatin1(c.name), press);
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "what " << c.control.toStdString() << " opens";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ReplacingPanels, AreaReplacingPanels,
+    ::testing::Values(ReplacingPanel{"integrations_metaCatalog", QStringLiteral("metaPixelCard"), QStringLiteral("metaPixelCatalogTile"),
+                                     QStringLiteral("catalogCsvDialogRoute")},
+                      ReplacingPanel{"integrations_claritySetup", QStringLiteral("clarityCard"), QStringLiteral("clarityPanelConnect"),
+                                     QStringLiteral("claritySetupWizard")}),
+    [](const ::testing::TestParamInfo<ReplacingPanel>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace selvo::ui::testing
