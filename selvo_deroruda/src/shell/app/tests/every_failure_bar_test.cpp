@@ -117,6 +117,13 @@ Press noticing(QString resource)
     };
 }
 
+// The entry `entry` of the menu the control `button` opens.
+Press choosing(QString location, QString button, QString entry)
+{
+    return [c = PaintedCase{std::move(location), {}, shown(std::move(button)), wholeButton, std::move(entry)}](
+               QPointer<QWidget>& opener) { return pressPainted(c, opener); };
+}
+
 struct FailureBarCase {
     QString location;
     QString name;
@@ -204,6 +211,10 @@ const std::vector<FailureBarCase>& failureBarCases()
          {{"GET", "/products"}}, {}, false, true},
         {QStringLiteral("/stores/s1/settings/shipping"), QStringLiteral("shippingPrices_readAgain"),
          pressingThrough({}, QStringLiteral("refreshShippingPrices")), {{"GET", "/shipping_prices"}}, {}, false, true},
+        {QStringLiteral("/stores/s1/productLandingPages"), QStringLiteral("landingPages_readAgain"),
+         choosing(QStringLiteral("/stores/s1/productLandingPages"), QStringLiteral("resourceListMenu"),
+                  QStringLiteral("resourceRefreshAction")),
+         {{"GET", "/product_landing_pages"}}, {}, false, true},
         {QStringLiteral("/stores/s1/shipping_methods"), QStringLiteral("shippingMethods_readAgain"), noticing(QStringLiteral("shipping_methods")),
          {{"GET", "/shipping_methods"}}, {}, false, true},
     };
