@@ -105,14 +105,11 @@ Press searching(QStringList path, QString field, QString words)
     };
 }
 
-// A write of the store's `resource` noticed, as one made on another page: the
-// page reads its list again, and the line of a failure before goes meanwhile.
+// A write of the store's `resource` noticed, as one made on another page: the page reads its list again.
 Press noticing(QString resource)
 {
     return [resource = std::move(resource)](QPointer<QWidget>&) -> Opened {
-        const QPointer<QWidget> before = visible<RefreshFailedLine>();
         markChange(resource, QStringLiteral("s1"), QString(), ChangeKind::updated);
-        waitUntil([&] { return !before || !before->isVisible(); }, 3000);
         return {};
     };
 }
@@ -215,6 +212,8 @@ const std::vector<FailureBarCase>& failureBarCases()
          choosing(QStringLiteral("/stores/s1/productLandingPages"), QStringLiteral("resourceListMenu"),
                   QStringLiteral("resourceRefreshAction")),
          {{"GET", "/product_landing_pages"}}, {}, false, true},
+        {QStringLiteral("/stores/s1/leaderboard"), QStringLiteral("leaderboard_readAgain"),
+         pressingThrough({}, QStringLiteral("leaderboardRefresh")), {{"GET", "/stores/[^/]+/leaderboard"}}, {}, false, true},
         {QStringLiteral("/stores/s1/shipping_methods"), QStringLiteral("shippingMethods_readAgain"), noticing(QStringLiteral("shipping_methods")),
          {{"GET", "/shipping_methods"}}, {}, false, true},
     };
@@ -243,9 +242,13 @@ TEST_P(EveryFailureBar, ShowsInItsLanguage)
     const FailureBarCase& c = GetParam();
     signInAsDemo();
     const CaseStaged staged(c);
+    // The line of the read refused before goes as the page reads again: what shows after is the new one.
     const Press press = [&staged, &c](QPointer<QWidget>& opener) {
         staged.refused.arm();
-        return c.press(opener);
+        const QPointer<QWidget> before = visible<RefreshFailedLine>();
+        const Opened opened = c.press(opener);
+        waitUntil([&] { return !before || !before->isVisible(); }, 3000);
+        return opened;
     };
     const QStringList faults = auditFailureBar({c.location, {}}, c.name, c.refusedOncePressed ? press : c.press);
     EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "the bar " << c.name.toStdString() << " shows on "
