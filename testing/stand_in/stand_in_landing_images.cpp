@@ -113,13 +113,10 @@ void installLandingImagesRoutes(StandInServer& server, CurrentUserOf currentUser
         started.delay = delay;
         return started;
     });
-    // The user's generations holding one of the asked tags, newest first, with
-    // the demo records of the seed's hidden list after them. Without tags the
-    // generic list answers.
+    // The user's own generations, newest first; asked tags keep those holding
+    // one of them, with the demo records of the seed's hidden list after them.
     server.builtinRoute("GET", "/image_generations", [s, currentUser](const LoggedRequest& request) -> std::optional<Answer> {
         const std::vector<std::string> tags = askedTags(request);
-        if (tags.empty())
-            return std::nullopt;
         const auto user = currentUser(request);
         if (!user)
             return Answer::json(401, {{"message", "Unauthorized"}});
@@ -127,10 +124,10 @@ void installLandingImagesRoutes(StandInServer& server, CurrentUserOf currentUser
         std::vector<ordered_json> matched;
         const ordered_json own = s->items("image_generations");
         for (auto it = own.rbegin(); it != own.rend(); ++it)
-            if (it->value("userId", "") == userId && hasOneOf(*it, tags))
+            if (it->value("userId", "") == userId && (tags.empty() || hasOneOf(*it, tags)))
                 matched.push_back(*it);
         for (ordered_json demo : s->items(kLandingImageDemo)) {
-            if (demo.value("userId", "") != userId || !hasOneOf(demo, tags))
+            if (tags.empty() || demo.value("userId", "") != userId || !hasOneOf(demo, tags))
                 continue;
             const std::string url = demo.value("generatedImageUrl", "");
             if (!url.empty() && url.front() == '/')

@@ -19,9 +19,10 @@ inline constexpr std::chrono::milliseconds kLandingImageRunTime{15000};
 // `metadata.quotedUserCostDzd` by `imageSize` (none without a size); a text
 // asking to "refuse" is refused (without an error text when also "quietly");
 // one asking to be "slow" answers after 1.5 s.
-// GET /image_generations with `tags` lists the user's records holding one of
-// them, newest first, then the seed's demo records ("__landing_images"; a
-// picture path starting with "/" is on this server), by `page` and `limit`.
+// GET /image_generations lists the signed-in user's own records, newest
+// first, by `page` and `limit` (401 without a user); with `tags`, those
+// holding one of them, then the seed's demo records ("__landing_images"; a
+// picture path starting with "/" is on this server).
 void installLandingImagesRoutes(StandInServer& server, CurrentUserOf currentUser);
 
 // Moves the run clock of every landing image run still going on; the local

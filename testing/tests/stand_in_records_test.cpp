@@ -445,6 +445,55 @@ TEST_F(StandInRecordsTest, AStudioRunIsToldAsItsClockMovesItNotAsItIsRead)
 // The user's own writes (an e-mail confirmed, a social account unlinked, the
 // profile saved) are stamped just after the user's stamp, as its newest: what
 // the answer or the hub carries is never older than a copy the app holds.
+// The generations list answers the signed-in user's own records, newest first,
+// page by page; tags keep those holding one of them.
+TEST_F(StandInRecordsTest, TheGenerationsListIsTheUsersOwnNewestFirst)
+{
+    server->put("users", {{"id", "u1"}, {"name", "Amina"}, {"email", "a@b.c"}});
+    server->put("__accounts", {{"id", "a1"}, {"email", "a@b.c"}, {"password", "pw"}, {"userId", "u1"}});
+    const struct {
+        const char* id;
+        const char* user;
+        const char* tag;
+    } records[] = {{"g1", "u1", ""}, {"g2", "u9", ""}, {"g3", "u1", "logo"}, {"g4", "u1", ""}, {"g5", "u9", "logo"}};
+    for (const auto& r : records)
+        server->put("image_generations", {{"id", r.id}, {"userId", r.user}, {"status", "completed"},
+                                          {"tags", *r.tag ? ordered_json::array({r.tag}) : ordered_json::array()}});
+    httplib::Client client("127.0.0.1", server->port());
+    const auto signin = client.Post("/api/v1/users/auth/signin", R"({"email":"a@b.c","password":"pw"})",
+                                    "application/json");
+    ASSERT_TRUE(signin);
+    const httplib::Headers headers{
+        {"Authorization", "Bearer " + ordered_json::parse(signin->body)["token"]["token"].get<std::string>()}};
+    const struct {
+        const char* query;
+        std::vector<std::string> ids;
+        int total;
+        int lastPage;
+    } cases[] = {
+        {"page=1&limit=20", {"g4", "g3", "g1"}, 3, 1},
+        {"page=1&limit=2", {"g4", "g3"}, 3, 2},
+        {"page=2&limit=2", {"g1"}, 3, 2},
+        {"page=1&limit=20&tags=logo", {"g3"}, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const auto answer = client.Get(std::string("/api/v1/image_generations?") + c.query, headers);
+        ASSERT_TRUE(answer);
+        ASSERT_EQ(answer->status, 200) << answer->body;
+        const ordered_json body = ordered_json::parse(answer->body);
+        std::vector<std::string> ids;
+        for (const ordered_json& record : body["data"])
+            ids.push_back(record.value("id", ""));
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(body["meta"].value("total", 0), c.total);
+        EXPECT_EQ(body["meta"].value("last_page", 0), c.lastPage);
+    }
+    const auto anonymous = client.Get("/api/v1/image_generations?page=1&limit=20");
+    ASSERT_TRUE(anonymous);
+    EXPECT_EQ(anonymous->status, 401);
+}
+
 TEST_F(StandInRecordsTest, AUsersOwnWritesAreStampedAsItsNewest)
 {
     const std::string ahead = "2099-01-01T00:00:00.000Z";  // later than now: the stamp follows it
