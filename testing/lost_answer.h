@@ -89,6 +89,21 @@ auto firstAnswerLost(LostAnswer way, std::shared_ptr<int> tries, std::function<v
     };
 }
 
+// A fake of a read that fails as a dropped connection while `*unreadable` is
+// above zero, counting it down; `call` itself otherwise. Where a test makes
+// the look for a lost write fail from `afterLost`.
+template <class Call>
+auto unreadableWhile(std::shared_ptr<int> unreadable, Call call)
+{
+    return [=](auto... args) {
+        if (*unreadable > 0) {
+            --*unreadable;
+            throw HttpException(HttpException::Kind::Transport, "Connection closed");
+        }
+        return call(std::move(args)...);
+    };
+}
+
 template <class R, class Call>
 auto firstResultLost(LostAnswer way, std::shared_ptr<int> tries, std::function<void()> afterLost, Call call)
 {

@@ -41,6 +41,14 @@ std::optional<Json> landedRerun(const Json& record, const RerunWrite& sent)
         .with("configs", Json::object().with("runId", runId));
 }
 
+Json imageRunHolds(const ImageGenerationRequest& request)
+{
+    Json holds = Json::object().with("aspectRatio", Json(request.aspectRatio.toStdString()));
+    if (const QString prompt = request.prompt.value_or(QString()).trimmed(); !prompt.isEmpty())
+        holds = holds.with("prompt", Json(prompt.toStdString()));
+    return holds;
+}
+
 std::string generationId(const Json& record)
 {
     const Json id = record["id"];

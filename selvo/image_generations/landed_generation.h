@@ -22,7 +22,7 @@ namespace selvo {
 using GenerationsCall =
     std::function<QCoro::Task<ImageGenerationsPage>(int limit, int page, std::optional<std::vector<QString>> tags)>;
 
-// A start as it went: its tag, the members its record holds as sent (an object,
+// A start as it went: its tag (empty for an image generation's first run, which has none), the members its record holds as sent (an object,
 // matched member by member at any depth), and the ids of its tag listed before.
 struct GenerationWrite final {
     QString tag;
@@ -46,6 +46,10 @@ struct RerunWrite final {
 // other than the one before, of the values sent.
 [[nodiscard]] std::optional<Json> landedRerun(const Json& record, const RerunWrite& sent);
 
+// What the configs of an image generation's run hold of `request`, as the
+// start stores them.
+[[nodiscard]] Json imageRunHolds(const ImageGenerationRequest& request);
+
 // A record's id, empty when it has none.
 [[nodiscard]] std::string generationId(const Json& record);
 [[nodiscard]] std::set<std::string> generationIds(const std::vector<Json>& listed);
@@ -54,10 +58,13 @@ struct RerunWrite final {
 // not listed before it went.
 [[nodiscard]] std::optional<Json> landedGeneration(const std::vector<Json>& listed, const GenerationWrite& sent);
 
-// The newest generations of `tag`: where a start made a moment ago stands.
+// The newest generations of `tag`, or of every tag when it is empty: where a
+// start made a moment ago stands.
 inline QCoro::Task<ImageGenerationsPage> newestGenerations(const GenerationsCall& list, const QString& tag)
 {
     constexpr int kNewest = 20;
+    if (tag.isEmpty())
+        return list(kNewest, 1, std::nullopt);
     return list(kNewest, 1, std::vector<QString>{tag});
 }
 

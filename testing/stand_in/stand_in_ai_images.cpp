@@ -220,6 +220,13 @@ void setScreenshotDelay(StandInServer& server, std::chrono::milliseconds delay)
     server.put(kScreenshots, {{"id", "delay"}, {"ms", delay.count()}});
 }
 
+void putOlderGenerations(StandInServer& server, const std::string& userId, int count)
+{
+    for (int i = 0; i < count; ++i)
+        server.put("image_generations", {{"id", "older" + std::to_string(i)}, {"userId", userId}, {"status", "completed"},
+                                         {"configs", {{"runId", "run0"}, {"prompt", "an older picture"}}}});
+}
+
 void installAiImageRunsRoutes(StandInServer& server, CurrentUserOf currentUser)
 {
     StandInServer* s = &server;

@@ -39,4 +39,9 @@ void scriptLogoRun(StandInServer& server, const std::string& generationId, const
 // service that renders the page would (until the server's next reset).
 void setScreenshotDelay(StandInServer& server, std::chrono::milliseconds delay);
 
+// `count` finished generations of `userId` ("older0"…), put before a test's
+// own: more than a page of them leaves a list read oldest first without the
+// newest.
+void putOlderGenerations(StandInServer& server, const std::string& userId, int count);
+
 }  // namespace selvo::testing

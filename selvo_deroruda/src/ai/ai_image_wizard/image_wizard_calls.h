@@ -5,6 +5,7 @@
 
 #include "selvo/core/json.h"
 #include "selvo/image_generations/image_generations_repository.h"
+#include "selvo/image_generations/landed_generation.h"
 #include "selvo/image_prompt_templates/image_prompt_template_repository.h"
 
 #include <QCoroTask>
@@ -21,6 +22,8 @@ struct ImageWizardCalls final {
     // Starts a generation: its record, or the image at once.
     std::function<QCoro::Task<Json>(ImageGenerationRequest request)> generateImage;
     std::function<QCoro::Task<Json>(QString generationId)> findGeneration;
+    // The user's generations, newest first: where a start whose answer was lost is looked for.
+    GenerationsCall listGenerations;
     // The prompt templates the first step lists; outlives the wizard.
     std::function<ImagePromptTemplateRepository&()> templates;
 };

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
+#include "selvo_deroruda/src/kit/core/lost_generation.h"
 #include "selvo_deroruda/src/shared/media/save_exported_image.h"
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
@@ -133,8 +134,11 @@ QCoro::Task<> ProductImagePromptWizardView::generatePreview()
     std::optional<QString> image;
     std::optional<Wording> failure;
     try {
-        auto pending = m_options.calls->generateImage(std::move(request));
-        const Json answer = co_await pending;
+        // A start whose answer was lost may have begun the run and spent its credits: a retry looks first.
+        const ImageWizardCallsRef calls = m_options.calls;
+        auto pending = startImageGenerationOnce(calls->listGenerations, m_lostStart, request,
+                                                [calls, request] { return calls->generateImage(request); });
+        const Json answer = co_await std::move(pending);
         const QString direct = image_wizard::textOf(answer, "generatedImageUrl");
         if (!direct.isEmpty()) {
             image = direct;

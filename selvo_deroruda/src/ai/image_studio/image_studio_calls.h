@@ -5,6 +5,7 @@
 
 #include "selvo/core/json.h"
 #include "selvo/image_generations/image_generations_repository.h"
+#include "selvo/image_generations/landed_generation.h"
 #include "selvo/image_prompt_templates/image_prompt_template_repository.h"
 
 #include <QCoroTask>
@@ -30,6 +31,8 @@ struct ImageStudioCalls final {
     std::function<QCoro::Task<ImageGenerationsPage>(int page)> gallery;
     // The sidebar's and the template picker's lists; both outlive the studio.
     std::function<ImageGenerationsRepository&()> generations;
+    // The user's generations, newest first: where a start whose answer was lost is looked for.
+    GenerationsCall listGenerations;
     std::function<ImagePromptTemplateRepository&()> templates;
     // The signed-in user's id; none while nobody is.
     std::function<std::optional<std::string>()> signedInUserId;

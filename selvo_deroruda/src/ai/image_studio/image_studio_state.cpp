@@ -57,14 +57,6 @@ namespace {
 
 constexpr int kTemplatePageSize = 40;
 
-// What a run's configs hold of its request, as the server keeps them.
-Json rerunHolds(const ImageGenerationRequest& request)
-{
-    Json holds = Json::object().with("aspectRatio", Json(request.aspectRatio.toStdString()));
-    if (request.prompt)
-        holds = holds.with("prompt", Json(request.prompt->trimmed().toStdString()));
-    return holds;
-}
 // After a failed read of a run the hub may have missed.
 constexpr milliseconds kMissedReadRetry{3000};
 
@@ -134,6 +126,8 @@ struct ImageStudioState::Impl {
     QHash<QString, HubSeen> hubSeen;
     // The last run of a generation whose answer was lost: the next one looks for it first.
     std::shared_ptr<LostWrite<RerunWrite>> lostRerun = std::make_shared<LostWrite<RerunWrite>>();
+    // The same for the first run of a generation, looked for among the user's generations.
+    std::shared_ptr<LostWrite<GenerationWrite>> lostStart = std::make_shared<LostWrite<GenerationWrite>>();
 };
 
 ImageStudioState::ImageStudioState(QWidget* context, Options options, QObject* parent)
@@ -645,14 +639,14 @@ QCoro::Task<> ImageStudioState::generate()
         request.quality = jsonMemberText(extras, "quality");
         request.outputFormat = jsonMemberText(extras, "outputFormat");
 
-        // One more run whose answer was lost may have started and spent its credits: the next one looks first.
+        // A run whose answer was lost may have started and spent its credits: the next one looks first.
         const ImageStudioCallsRef calls = m_options.calls;
         auto start = [calls, request] { return calls->generateImage(request); };
         auto sending = target ? rerunGenerationOnce(calls->findGeneration, m_impl->lostRerun,
                                                     RerunWrite{.id = *target, .before = m_currentRunId,
-                                                               .holds = rerunHolds(request)},
+                                                               .holds = imageRunHolds(request)},
                                                     start)
-                              : start();
+                              : startImageGenerationOnce(calls->listGenerations, m_impl->lostStart, request, start);
         const Json answer = co_await std::move(sending);
         if (!guard || !mounted())
             co_return;

@@ -23,24 +23,36 @@
 
 namespace selvo::ui {
 
+// The shared steps: `found(record)` turns the record found into the start's answer.
+template <class T, class Found, class Write>
+QCoro::Task<T> landedStartOnce(GenerationsCall list, std::shared_ptr<LostWrite<GenerationWrite>> lost, QString tag,
+                               Json holds, Found found, Write write)
+{
+    if (lost->key && (lost->key->tag != tag || lost->key->holds != holds))
+        lost->key.reset();  // another request
+    auto listing = generationWrite(list, std::move(tag), std::move(holds));
+    GenerationWrite sent = co_await std::move(listing);
+    auto look = [landed = landedGenerationLook(list), found](GenerationWrite earlier) -> QCoro::Task<std::optional<T>> {
+        auto looking = landed(std::move(earlier));
+        const std::optional<Json> record = co_await std::move(looking);
+        if (!record)
+            co_return std::nullopt;
+        co_return found(*record);
+    };
+    auto starting = writeOnce<T>(std::move(lost), std::move(sent), look, std::move(write));
+    co_return co_await std::move(starting);
+}
+
 template <class R, class Start>
 QCoro::Task<R> startGenerationOnce(GenerationsCall list, std::shared_ptr<LostWrite<GenerationWrite>> lost, QString tag,
                                    Json holds, Start start)
 {
     try {
-        if (lost->key && (lost->key->tag != tag || lost->key->holds != holds))
-            lost->key.reset();  // another request
-        auto listing = generationWrite(list, std::move(tag), std::move(holds));
-        GenerationWrite sent = co_await std::move(listing);
-        auto look = [found = landedGenerationLook(list)](GenerationWrite earlier) -> QCoro::Task<std::optional<R>> {
-            auto looking = found(std::move(earlier));
-            const std::optional<Json> record = co_await std::move(looking);
-            if (!record)
-                co_return std::nullopt;
+        auto found = [](const Json& record) {
             R started;
             started.success = true;
-            started.id = generationId(*record);
-            co_return started;
+            started.id = generationId(record);
+            return started;
         };
         auto write = [start]() -> QCoro::Task<R> {
             auto sending = start();
@@ -49,13 +61,32 @@ QCoro::Task<R> startGenerationOnce(GenerationsCall list, std::shared_ptr<LostWri
                 std::rethrow_exception(answer.failure);
             co_return answer;
         };
-        auto starting = writeOnce<R>(lost, std::move(sent), look, write);
+        auto starting = landedStartOnce<R>(std::move(list), std::move(lost), std::move(tag), std::move(holds), found, write);
         co_return co_await std::move(starting);
     } catch (...) {
         R failed;
         failed.failure = std::current_exception();
         co_return failed;
     }
+}
+
+// The first run of an image generation (a start without an id) started once:
+// its record holds the run's values in `configs` and carries no tag, so it is
+// looked for among all the user's generations. The answer is the start's JSON,
+// or the record as found, as a start answers it (`id`, `status`, `configs.runId`).
+template <class Start>
+QCoro::Task<Json> startImageGenerationOnce(GenerationsCall list, std::shared_ptr<LostWrite<GenerationWrite>> lost,
+                                           const ImageGenerationRequest& request, Start start)
+{
+    auto found = [](const Json& record) {
+        return Json::object()
+            .with("id", record["id"])
+            .with("status", record["status"])
+            .with("configs", Json::object().with("runId", record["configs"]["runId"]));
+    };
+    Json holds = Json::object().with("configs", imageRunHolds(request));
+    auto starting = landedStartOnce<Json>(std::move(list), std::move(lost), QString(), std::move(holds), found, std::move(start));
+    co_return co_await std::move(starting);
 }
 
 // One more run of a generation started once, the same way: a start whose answer

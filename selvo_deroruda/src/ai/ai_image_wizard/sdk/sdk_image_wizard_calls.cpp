@@ -13,6 +13,9 @@ ImageWizardCallsRef sdkImageWizardCalls()
         return sv.imageGenerations.generateImageGeneration(std::move(request));
     };
     calls->findGeneration = [](QString generationId) { return sv.imageGenerations.find(std::move(generationId)); };
+    calls->listGenerations = [](int limit, int page, std::optional<std::vector<QString>> tags) {
+        return sv.imageGenerations.list(limit, page, std::move(tags));
+    };
     calls->templates = []() -> ImagePromptTemplateRepository& { return sv.imagePromptTemplates; };
     return calls;
 }

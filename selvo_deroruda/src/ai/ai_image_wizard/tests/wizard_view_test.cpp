@@ -11,7 +11,9 @@
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "testing/lost_answer.h"
 #include "testing/stand_in/logged_parts.h"
+#include "testing/stand_in/stand_in_ai_images.h"
 
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
@@ -25,6 +27,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <set>
 
 namespace selvo::ui {
 namespace {
@@ -403,6 +407,56 @@ TEST_F(WizardViewTest, RetryRunsAgainAndTheStandInCompletesAfterAFewReads)
     EXPECT_TRUE(wizard->generatedImageUrl()->contains(QLatin1String("/__ai/generated/ig")));
     EXPECT_EQ(generations().size(), 2u);
     EXPECT_FALSE(wizard->generationError());
+}
+
+// A preview whose answer was lost may have started its run and spent its
+// credits: a retry takes that run, found among more than a page of the user's
+// generations and not an earlier preview of the same prompt; one lost on its
+// way goes again, and while the generations cannot be read a retry looks first.
+TEST_F(WizardViewTest, APreviewWhoseAnswerWasLostIsNotRunTwice)
+{
+    selvo::testing::putOlderGenerations(server(), "u1", 25);
+    for (const auto& c : selvo::testing::kLostAnswers) {
+        SCOPED_TRACE(c.name);
+        std::set<std::string> before;
+        for (const ordered_json& record : server().items("image_generations"))
+            before.insert(record.value("id", ""));
+        const ImageWizardCallsRef inner = sdkImageWizardCalls();
+        auto calls = std::make_shared<ImageWizardCalls>(*inner);
+        auto unreadable = std::make_shared<int>(0);
+        calls->listGenerations = selvo::testing::unreadableWhile(unreadable, inner->listGenerations);
+        auto tries = std::make_shared<int>(0);
+        calls->generateImage = selvo::testing::firstAnswerLost<Json>(
+            c, tries, [c, unreadable] { *unreadable = c.unreadable; }, inner->generateImage);
+        ProductImagePromptWizardOptions options;
+        options.calls = calls;
+        openOnVase(std::move(options));
+        const auto runToItsEnd = [&] {
+            for (int i = 0; i < 10 && wizard->isGenerating(); ++i) {
+                (void)waitFor([&] { return !wizard->isGenerating(); }, 300);
+                advance(2000);
+            }
+            EXPECT_FALSE(wizard->isGenerating());
+        };
+        wizard->handleNext();  // customize -> apply, the generation starts
+        runToItsEnd();
+        for (int press = 0; !wizard->generatedImageUrl(); ++press) {
+            ASSERT_LE(press, c.unreadable);
+            click(find<QPushButton>(QStringLiteral("generationRetry")));
+            runToItsEnd();
+        }
+        std::vector<std::string> made;
+        for (const ordered_json& record : server().items("image_generations"))
+            if (!before.contains(record.value("id", "")))
+                made.push_back(record.value("id", ""));
+        ASSERT_EQ(made.size(), 1u) << "one run started";
+        EXPECT_TRUE(wizard->generatedImageUrl()->contains(QString::fromStdString("/__ai/generated/" + made.front())));
+        EXPECT_EQ(generations().size(), 1u);
+        EXPECT_EQ(*tries, c.writes());
+        EXPECT_FALSE(wizard->generationError());
+        wizard->deleteLater();  // the next case's retry button is the only one
+        settle();
+    }
 }
 
 TEST_F(WizardViewTest, DownloadSavesUnderTheDatedNameAndRefusesWhatItMustNotRead)

@@ -20,6 +20,9 @@ ImageStudioCallsRef sdkImageStudioCalls()
     };
     calls->gallery = [](int page) { return sv.imageGenerations.gallery(page); };
     calls->generations = []() -> ImageGenerationsRepository& { return sv.imageGenerations; };
+    calls->listGenerations = [](int limit, int page, std::optional<std::vector<QString>> tags) {
+        return sv.imageGenerations.list(limit, page, std::move(tags));
+    };
     calls->templates = []() -> ImagePromptTemplateRepository& { return sv.imagePromptTemplates; };
     calls->signedInUserId = []() -> std::optional<std::string> {
         if (!sv.users.isSet() || !sv.users->auth())

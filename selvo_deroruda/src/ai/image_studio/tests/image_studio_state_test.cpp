@@ -734,6 +734,54 @@ TEST_F(StudioStateTest, AnotherRunWhoseAnswerWasLostIsNotRunTwice)
     }
 }
 
+// The first run of a generation whose answer was lost may have started and
+// spent its credits: the next press takes that run, found among more than a
+// page of the user's generations, and not an older one of the same prompt;
+// one lost on its way goes again, and while the generations cannot be read the
+// next press looks there first.
+TEST_F(StudioStateTest, AFirstRunWhoseAnswerWasLostIsNotRunTwice)
+{
+    selvo::testing::putOlderGenerations(server(), "u1", 25);
+    for (const auto& c : selvo::testing::kLostAnswers) {
+        SCOPED_TRACE(c.name);
+        auto calls = std::make_shared<ImageStudioCalls>(*sdkImageStudioCalls());
+        auto unreadable = std::make_shared<int>(0);
+        calls->listGenerations = selvo::testing::unreadableWhile(unreadable, calls->listGenerations);
+        // From -1: an older run of the same prompt is answered, the one after it is the one lost.
+        auto tries = std::make_shared<int>(-1);
+        calls->generateImage = selvo::testing::firstAnswerLost<Json>(
+            c, tries, [c, unreadable] { *unreadable = c.unreadable; }, calls->generateImage);
+        state.reset();
+        ASSERT_TRUE(waitFor([] { return sv.realtime->find(kChannel) == nullptr; }));
+        openFollowing({.calls = calls});
+        const QString prompt = QStringLiteral("a mug, ") + QString::fromUtf8(c.name);
+        state->prompt()->setPlainText(prompt);
+        press();
+        ASSERT_TRUE(state->currentGenerationId());
+        const QString older = *state->currentGenerationId();
+        state->startNewGeneration();
+
+        for (int press = 0; !state->currentGenerationId(); ++press) {
+            ASSERT_LE(press, c.unreadable + 1);
+            state->prompt()->setPlainText(prompt);
+            this->press();
+        }
+        std::vector<std::string> made;
+        for (const ordered_json& record : server().items("image_generations"))
+            if (record["configs"].value("prompt", "") == prompt.toStdString() && record.value("id", "") != older.toStdString())
+                made.push_back(record.value("id", ""));
+        ASSERT_EQ(made.size(), 1u) << "one run started";
+        EXPECT_EQ(state->currentGenerationId(), QString::fromStdString(made.front()));
+        EXPECT_EQ(state->currentRunId(),
+                  QString::fromStdString(server().item("image_generations", made.front())["configs"].value("runId", "")));
+        EXPECT_EQ(*tries, c.writes());
+        selvo::testing::advanceAiImageRuns(server(), selvo::testing::kAiImageRunTime);
+        ASSERT_TRUE(waitFor([&] { return !state->isGenerating(); }));
+        clearSnacks();
+        server().clearLog();
+    }
+}
+
 TEST_F(StudioStateTest, ARefusedRunCanBeSentAgain)
 {
     open();
