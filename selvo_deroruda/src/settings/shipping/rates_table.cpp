@@ -185,11 +185,17 @@ std::optional<RatesImport> importRates(const QByteArray& bytes, const RateTexts&
     QStringList lines = QString::fromLatin1(bytes).split(u'\n');
     if (!lines.isEmpty() && lines.constLast().isEmpty())
         lines.removeLast();  // the piece after a final line end
+    // A spreadsheet saving CSV under a French or Arabic Windows separates
+    // cells with ";" and writes a decimal comma: the header says which.
+    const bool semicolons = !lines.isEmpty() && lines[0].contains(u';') && !lines[0].contains(u',');
+    const auto cell = [semicolons](const QStringList& cells, qsizetype i) {
+        return semicolons ? cells.value(i).replace(u',', u'.') : cells.value(i);
+    };
     for (qsizetype n = 1; n < lines.size() && n <= kWilayaCount; ++n) {
-        const QStringList cells = lines[n].split(u',');
+        const QStringList cells = lines[n].split(semicolons ? u';' : u',');
         auto& row = result.texts[static_cast<std::size_t>(n - 1)];
-        row[kDeskColumn] = normalisedRateText(cells.value(1));
-        row[kHomeColumn] = normalisedRateText(cells.value(2));
+        row[kDeskColumn] = normalisedRateText(cell(cells, 1));
+        row[kHomeColumn] = normalisedRateText(cell(cells, 2));
         ++result.rowsRead;
     }
     return result;

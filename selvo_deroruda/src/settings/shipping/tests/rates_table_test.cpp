@@ -184,6 +184,9 @@ TEST(RatesTable, ImportRestoresAnExportAndToleratesMalformedFiles)
         {"digits past 64 bits stay plain digits", "h\nA,123456789012345678901234567890,1\n",
          {{0, "123456789012345680000000000000", "1"}}, 1},
         {"only the header", "wilaya,toDesk,toHome", {{10, "1", "2"}}, 0},
+        {"a spreadsheet's semicolons and decimal comma", "wilaya;toDesk;toHome\r\nAdrar;400;450,5\r\nChlef;;600\r\n",
+         {{0, "400", "450.5"}, {1, "", "600"}}, 2},
+        {"semicolons in a comma file stay in their cell", "wilaya,toDesk,toHome\nA,4;5,600\n", {{0, "", "600"}}, 1},
     };
     for (const Case& c : cases) {
         const auto read = importRates(c.bytes, before);
