@@ -1,6 +1,8 @@
 // The webhooks screen, its dialogs and the hub card in the running
 // application against the stand-in server: what each action sends, the test
 // results, failures, and screenshots in three languages with SCREENSHOT_DIR.
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/src/integrations/page/tests/screen_app_fixture.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_style.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhooks_service.h"

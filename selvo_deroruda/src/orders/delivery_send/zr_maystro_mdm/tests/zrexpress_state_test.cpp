@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_bulk_send_state.h"
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_dialogs.h"
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_request.h"
+#include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
