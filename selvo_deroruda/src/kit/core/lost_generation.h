@@ -90,13 +90,21 @@ QCoro::Task<Json> startImageGenerationOnce(GenerationsCall list, std::shared_ptr
 }
 
 // One more run of a generation started once, the same way: a start whose answer
-// was lost is looked for in the generation itself, read again by `find`. The
-// answer is the start's JSON, or the run's as found.
+// was lost is looked for in the generation itself, read again by `find` (and
+// read first when the run it held before is not known). The answer is the
+// start's JSON, or the run's as found.
 template <class Find, class Start>
 QCoro::Task<Json> rerunGenerationOnce(Find find, std::shared_ptr<LostWrite<RerunWrite>> lost, RerunWrite sent, Start start)
 {
     if (lost->key && (lost->key->id != sent.id || lost->key->holds != sent.holds))
         lost->key.reset();  // another request
+    if (!sent.before) {
+        // A generation opened, not run here: its run now is not the one a lost start made.
+        auto reading = find(sent.id);
+        const Json record = co_await std::move(reading);
+        if (const Json runId = record["configs"]["runId"]; runId.isString())
+            sent.before = QString::fromStdString(runId->get<std::string>());
+    }
     auto look = [find](RerunWrite earlier) -> QCoro::Task<std::optional<Json>> {
         auto reading = find(earlier.id);
         const Json record = co_await std::move(reading);

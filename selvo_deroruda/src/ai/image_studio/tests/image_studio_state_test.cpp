@@ -686,52 +686,66 @@ TEST_F(StudioStateTest, ARunAnsweredAfterItsSessionWasLeftDoesNotTakeOver)
 // One more run whose answer was lost may have started and spent its credits:
 // the next press takes that run instead of starting another; one lost on its
 // way goes again, and while the generation cannot be read the next press looks
-// there first.
+// there first. The same for a generation opened from the list, the run it
+// holds not being the one the lost press started, of the same prompt though it is.
 TEST_F(StudioStateTest, AnotherRunWhoseAnswerWasLostIsNotRunTwice)
 {
-    for (const auto& c : selvo::testing::kLostAnswers) {
-        SCOPED_TRACE(c.name);
-        auto calls = std::make_shared<ImageStudioCalls>(*sdkImageStudioCalls());
-        // From -1: the first run is answered, the one after it is the one lost.
-        auto tries = std::make_shared<int>(-1);
-        auto id = std::make_shared<QString>();
-        calls->generateImage = selvo::testing::firstAnswerLost<Json>(
-            c, tries,
-            [c, id] {
-                if (c.unreadable > 0)
-                    server().script("GET", "/image_generations/" + id->toStdString(),
-                                    Answer::json(500, {{"message", "down"}}), c.unreadable);
-            },
-            calls->generateImage);
-        state.reset();
-        ASSERT_TRUE(waitFor([] { return sv.realtime->find(kChannel) == nullptr; }));
-        openFollowing({.calls = calls});
-        state->prompt()->setPlainText(QStringLiteral("a mug"));
-        press();
-        ASSERT_TRUE(state->currentGenerationId());
-        *id = *state->currentGenerationId();
-        selvo::testing::advanceAiImageRuns(server(), selvo::testing::kAiImageRunTime);
-        ASSERT_TRUE(waitFor([&] { return !state->isGenerating(); }));
-        const std::optional<QString> first = state->currentRunId();
+    for (const bool opened : {false, true})
+        for (const auto& c : selvo::testing::kLostAnswers) {
+            SCOPED_TRACE(std::string(c.name) + (opened ? ", opened from the list" : ", run here"));
+            auto calls = std::make_shared<ImageStudioCalls>(*sdkImageStudioCalls());
+            // From -1: the first run is answered, the one after it is the one lost.
+            auto tries = std::make_shared<int>(-1);
+            auto id = std::make_shared<QString>();
+            calls->generateImage = selvo::testing::firstAnswerLost<Json>(
+                c, tries,
+                [c, id] {
+                    if (c.unreadable > 0)
+                        server().script("GET", "/image_generations/" + id->toStdString(),
+                                        Answer::json(500, {{"message", "down"}}), c.unreadable);
+                },
+                calls->generateImage);
+            state.reset();
+            ASSERT_TRUE(waitFor([] { return sv.realtime->find(kChannel) == nullptr; }));
+            openFollowing({.calls = calls});
+            state->prompt()->setPlainText(QStringLiteral("a mug"));
+            press();
+            ASSERT_TRUE(state->currentGenerationId());
+            *id = *state->currentGenerationId();
+            selvo::testing::advanceAiImageRuns(server(), selvo::testing::kAiImageRunTime);
+            ASSERT_TRUE(waitFor([&] { return !state->isGenerating(); }));
+            const auto heldRun = [&] {
+                const auto held = server().find("image_generations", id->toStdString());
+                return held ? QString::fromStdString((*held)["configs"].value("runId", "")) : QString();
+            };
+            const QString first = heldRun();
+            ASSERT_FALSE(first.isEmpty());
+            if (opened) {
+                state.reset();
+                ASSERT_TRUE(waitFor([] { return sv.realtime->find(kChannel) == nullptr; }));
+                openFollowing({.generationId = *id, .calls = calls});
+                ASSERT_TRUE(waitFor([&] { return state->currentGenerationId() == *id && !state->history().entries().empty(); }));
+            }
 
-        for (int press = 0; *tries < 1 || state->currentRunId() == first; ++press) {
-            ASSERT_LE(press, c.unreadable + 1);
-            state->prompt()->setPlainText(QStringLiteral("a mug at night"));
-            this->press();
+            clearSnacks();
+            for (int press = 0; !snackText().startsWith(QStringLiteral("✅")); ++press) {
+                ASSERT_LE(press, c.unreadable + 1);
+                clearSnacks();
+                state->prompt()->setPlainText(QStringLiteral("a mug"));
+                this->press();
+            }
+            std::size_t reruns = 0;
+            for (const auto& post : posts())
+                reruns += loggedPart(post.body, "id").data == id->toStdString() ? 1 : 0;
+            EXPECT_EQ(reruns, 1u) << "one more run started";
+            EXPECT_NE(heldRun(), first);
+            EXPECT_EQ(state->currentRunId(), heldRun());
+            EXPECT_EQ(*tries, c.writes());
+            selvo::testing::advanceAiImageRuns(server(), selvo::testing::kAiImageRunTime);
+            ASSERT_TRUE(waitFor([&] { return !state->isGenerating(); }));
+            clearSnacks();
+            server().clearLog();
         }
-        std::size_t reruns = 0;
-        for (const auto& post : posts())
-            reruns += loggedPart(post.body, "id").data == id->toStdString() ? 1 : 0;
-        EXPECT_EQ(reruns, 1u) << "one more run started";
-        const auto held = server().find("image_generations", id->toStdString());
-        ASSERT_TRUE(held);
-        EXPECT_EQ(state->currentRunId(), QString::fromStdString((*held)["configs"].value("runId", "")));
-        EXPECT_EQ(*tries, c.writes());
-        selvo::testing::advanceAiImageRuns(server(), selvo::testing::kAiImageRunTime);
-        ASSERT_TRUE(waitFor([&] { return !state->isGenerating(); }));
-        clearSnacks();
-        server().clearLog();
-    }
 }
 
 // The first run of a generation whose answer was lost may have started and
