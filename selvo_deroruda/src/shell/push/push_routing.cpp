@@ -31,7 +31,6 @@ std::optional<QString> webAppLinkLocation(const QUrl& link, const QString& webAp
 {
     if (!link.isValid() || webAppHost.isEmpty() || link.host().compare(webAppHost, Qt::CaseInsensitive) != 0)
         return std::nullopt;
-    const QString path = link.path(QUrl::FullyDecoded);
     // Matched as sent, so an id holding an encoded "/" stays one part; each part decoded after.
     const QString sentPath = link.path(QUrl::FullyEncoded);
     static const QRegularExpression invite(QStringLiteral("^/stores/([^/]+)/invites/([^/]+)$"));
@@ -47,7 +46,8 @@ std::optional<QString> webAppLinkLocation(const QUrl& link, const QString& webAp
             query.append({QStringLiteral("token"), linkQuery.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded)});
         return withQuery(QStringLiteral("/join"), query);
     }
-    QString location = path.isEmpty() ? QStringLiteral("/") : path;
+    // As sent: the router decodes it once, so an encoded "?", "#" or "%" stays the path's.
+    QString location = sentPath.isEmpty() ? QStringLiteral("/") : sentPath;
     const QString query = link.query(QUrl::FullyEncoded);
     if (!query.isEmpty())
         location += QLatin1Char('?') + query;

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/shell/app/blur_feature.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/app/zoom_canvas.h"
+#include "selvo_deroruda/src/shell/router/location.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 
@@ -26,6 +27,10 @@ TEST(DeepLinkTest, WebAppLinksBecomeInAppLocations)
         {"https://app.selvo.local/store-invites/s%2F1/a%2Fb", "/join?storeId=s%2F1&inviteId=a%2Fb"},
         {"https://app.selvo.local/stores/s1/invites/a%20b%2B%25", "/join?storeId=s1&inviteId=a%20b%2B%25"},
         {"https://app.selvo.local/stores/s1/invites/i1/extra", "/stores/s1/invites/i1/extra"},
+        // Any other page keeps its path as sent: the router decodes it once, an encoded "?", "#" or "%" stays the path's.
+        {"https://app.selvo.local/stores/s1/orders/o%3F1", "/stores/s1/orders/o%3F1"},
+        {"https://app.selvo.local/stores/s1/orders/o%231?tab=2", "/stores/s1/orders/o%231?tab=2"},
+        {"https://app.selvo.local/stores/s1/products/p%2541", "/stores/s1/products/p%2541"},
         {"https://app.selvo.local?auth_code=x", "/?auth_code=x"},
         {"https://app.selvo.local/stores/s1/orders?tab=2&q=a%26b", "/stores/s1/orders?tab=2&q=a%26b"},
         {"https://app.selvo.local/tools/logoStudio", "/tools/logoStudio"},
@@ -34,6 +39,11 @@ TEST(DeepLinkTest, WebAppLinksBecomeInAppLocations)
     };
     for (const auto& c : cases)
         EXPECT_EQ(deepLinkLocation(QUrl(QString::fromUtf8(c.link)), host).value_or("<none>"), c.location) << c.link;
+    // The page opened holds the id as the link meant it.
+    const RouterLocation opened =
+        RouterLocation::parse(deepLinkLocation(QUrl("https://app.selvo.local/stores/s1/orders/o%3F1"), host).value_or(""));
+    EXPECT_EQ(opened.path, "/stores/s1/orders/o?1");
+    EXPECT_TRUE(opened.query.isEmpty());
 }
 
 class ZoomTest : public testing::KitFixture {};
