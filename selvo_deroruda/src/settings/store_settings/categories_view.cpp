@@ -160,6 +160,8 @@ private:
     // Of overlapping loads the latest decides; a quiet one keeps the rows shown while it reads.
     QCoro::Task<> load(bool quiet = false)
     {
+        // One that overtakes a shown load stands for it: its failure is told.
+        quiet = quiet && !m_loading;
         const ScopedRequest request = m_loads.start();
         m_loadMarks = changeNotices().marks();
         if (!quiet) {

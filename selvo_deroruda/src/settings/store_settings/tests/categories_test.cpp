@@ -285,6 +285,25 @@ TEST_F(CategoriesTest, AWriteElsewhereWhileTheListIsOnItsWayIsListed)
     }
 }
 
+// The read again that overtakes the list's first read stands for it: when it
+// fails the merchant is told, as the first read's failure would have been.
+TEST_F(CategoriesTest, AFailedReadAgainOverTheFirstReadIsTold)
+{
+    openStore(QStringLiteral("s1"));
+    selvo::testing::AnswerGate gate;
+    StoresTestEnv::server().holdAnswers("GET", "/categories", gate.held());
+    const std::size_t before = lists();
+    view = show(createCategoriesSettingsView(QStringLiteral("s1"), sdkStoreSettingsCalls(), nullptr));
+    ASSERT_TRUE(waitFor([&] { return lists() > before; }));
+    StoresTestEnv::server().script("GET", "/categories", Answer::json(500, {{"message", "down"}}), 1);
+    selvo::testing::runTask(sdkStoreSettingsCalls()->createCategory(CategoryCreate{.storeId = "s1", .name = "Sandales"}));
+    settle();  // its notice reaches the list while the read is held
+    gate.open();
+    EXPECT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("Failed to load categories: ")); }))
+        << snackText().toStdString();
+    EXPECT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("categoriesLoading")) == nullptr; }));
+}
+
 // Save pressed while a dropped picture is on its way waits for it and saves
 // the category with the new address, once.
 TEST_F(CategoriesTest, ASaveDuringThePicturesUploadSavesItsAddress)
