@@ -569,6 +569,8 @@ QCoro::Task<> ProductEditorModel::loadCategories(bool quiet)
                                      if (!m_categoriesLoading || !readCovers(m_categoriesMarks, notices))
                                          loadCategories(true);
                                  });
+    // One that overtakes a shown read stands for it: its failure is told.
+    quiet = quiet && !m_categoriesLoading;
     const ScopedRequest request = m_categoriesLoad.start();
     m_categoriesMarks = changeNotices().marks();
     if (!quiet) {

@@ -1201,25 +1201,39 @@ TEST_F(AppFixture, ACategoryMadeElsewhereWhileTheEditorIsOpenIsOffered)
 }
 
 // A category made elsewhere while the editor's categories are on their way
-// (read before it was stored, answered after): the editor reads them again.
+// (read before it was stored, answered after): the editor reads them again,
+// and that read stands for the first one: its failure is told, the card no
+// longer waiting.
 TEST_F(AppFixture, ACategoryMadeWhileTheCategoriesAreOnTheirWayIsOffered)
 {
     useLanguage("en");
-    selvo::testing::AnswerGate gate;
-    server->holdAnswers("GET", "/categories", gate.held());
-    ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/create")), nullptr);  // the log starts again as it opens
-    auto* model = window->findChild<ProductEditorModel*>();
-    ASSERT_NE(model, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !server->requests("GET", "/categories").empty(); }));
-    CategoryCreate create{.storeId = "s11", .name = "Sandales"};
-    const Category made = selvo::testing::runTask(sv.categories.create(std::move(create)));
-    ASSERT_TRUE(waitUntil([] { return !changeNotices().hasPending(); }));
-    gate.open();
-    EXPECT_TRUE(waitUntil([&] {
-        const auto& list = model->categories();
-        return !model->categoriesLoading()
-               && std::any_of(list.begin(), list.end(), [&](const Category& c) { return c.id == made.id; });
-    }));
+    for (const bool readAgainFails : {false, true}) {
+        SCOPED_TRACE(readAgainFails ? "the read again fails" : "the read again answers");
+        selvo::testing::AnswerGate gate;
+        server->holdAnswers("GET", "/categories", gate.held());
+        ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/create")), nullptr);  // the log starts again as it opens
+        ProductEditorModel* model = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            model = editor() ? editor()->findChild<ProductEditorModel*>() : nullptr;
+            return model && !server->requests("GET", "/categories").empty();
+        }));
+        if (readAgainFails)
+            server->script("GET", "/categories", Answer::json(500, {{"message", "down"}}), 1);
+        CategoryCreate create{.storeId = "s11", .name = readAgainFails ? "Bottes" : "Sandales"};
+        const Category made = selvo::testing::runTask(sv.categories.create(std::move(create)));
+        ASSERT_TRUE(waitUntil([] { return !changeNotices().hasPending(); }));
+        gate.open();
+        if (readAgainFails) {
+            EXPECT_TRUE(waitUntil([&] { return !model->categoriesLoading() && model->categoriesError().has_value(); }));
+        } else {
+            EXPECT_TRUE(waitUntil([&] {
+                const auto& list = model->categories();
+                return !model->categoriesLoading()
+                       && std::any_of(list.begin(), list.end(), [&](const Category& c) { return c.id == made.id; });
+            }));
+        }
+        server->remove("categories", made.id);
+    }
 }
 
 // A category created from the editor, its dialog closed by Escape while the
