@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
 #include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QDialog>
@@ -1506,6 +1507,19 @@ TEST_F(KitKeysTest, APaintedMarkShowsOnlyWhereTheKeysPutTheFocus)
 // After a key, the mark follows the code only while that key is handled, or
 // where the user's keys were: a control that focuses itself once an answer
 // came (a page shown after a keyboard sign-in) gets none.
+// Runs `answer` once the loop has waited for new events since the key: an
+// answer that came after the key was handled. A timer alone does not say so
+// where the loop finds its message already there and never waits (Windows).
+void answerAfterTheLoopWaited(QObject* context, std::function<void()> answer)
+{
+    auto waited = std::make_shared<QMetaObject::Connection>();
+    *waited = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, context,
+                               [waited, context, answer = std::move(answer)] {
+                                   QObject::disconnect(*waited);
+                                   QTimer::singleShot(0, context, answer);
+                               });
+}
+
 TEST_F(KitKeysTest, TheFocusMarkAfterAnAnswerStandsOnlyWhereTheUserWas)
 {
     auto* column = new QVBoxLayout(window.get());
@@ -1525,13 +1539,13 @@ TEST_F(KitKeysTest, TheFocusMarkAfterAnAnswerStandsOnlyWhereTheUserWas)
     EXPECT_EQ(focusRingTarget(), other);
 
     // The answer comes on a later turn of the loop.
-    QTimer::singleShot(1, panel, [panel] { panel->setFocus(Qt::OtherFocusReason); });
+    answerAfterTheLoopWaited(panel, [panel] { panel->setFocus(Qt::OtherFocusReason); });
     ASSERT_TRUE(selvo::testing::waitUntil([&] { return panel->hasFocus(); }));
     settle();
     EXPECT_EQ(focusRingTarget(), nullptr);
 
     // Given back to where the user was, after an answer too: marked.
-    QTimer::singleShot(1, other, [other] { giveFocusBack(other); });
+    answerAfterTheLoopWaited(other, [other] { giveFocusBack(other); });
     ASSERT_TRUE(selvo::testing::waitUntil([&] { return other->hasFocus(); }));
     settle();
     EXPECT_EQ(focusRingTarget(), other);
