@@ -21,11 +21,13 @@ namespace {
 
 }  // namespace
 
+#ifdef SELVO_FUZZ_FROM_SOURCES
 namespace selvo::ui {
 // The table's failure texts read validation errors through the stores holder,
-// which this target does not build; the import never gets there.
+// which a fuzz build does not compile; the import never gets there.
 std::optional<SelvoValidationException> validationOf(const std::exception_ptr&) { std::abort(); }
 }  // namespace selvo::ui
+#endif
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#ifdef SELVO_FUZZ_FROM_SOURCES
 // The category the carrier wizard defines for the rules' log lines.
 Q_LOGGING_CATEGORY(lcCarrierSetup, "selvo.carriers")
+#endif
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
