@@ -24,9 +24,19 @@
 option(SELVO_UNITY_BUILD "Compile each component in unity batches" ON)
 set(SELVO_UNITY_BATCH 8 CACHE STRING "Sources per unity translation unit")
 # Test programs take larger batches: each unit loads the 300 MB `test` header
-# (1.2 s of CPU before a line of its own), and their units instantiate the same
-# gtest, model and stand-in templates again.
-set(SELVO_TEST_UNITY_BATCH 16 CACHE STRING "Sources per unity translation unit of a test program")
+# (1.2 s of CPU before a line of its own), and their units instantiate and
+# emit the same gtest, model and stand-in templates again (code generation is
+# half a test unit's time even at -O0). A program's sources are split into
+# the fewest batches of at most this many, of even size. Such a unit takes up
+# to 3 GB, so at most one per 3 GB of the machine's memory compiles at once
+# (the `selvo_test_units` pool; Ninja only).
+set(SELVO_TEST_UNITY_BATCH 48 CACHE STRING "Most sources per unity translation unit of a test program")
+cmake_host_system_information(RESULT selvo_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR selvo_test_unit_jobs "${selvo_memory_mb} / 3072")
+if(selvo_test_unit_jobs LESS 1)
+  set(selvo_test_unit_jobs 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS selvo_test_units=${selvo_test_unit_jobs})
 option(SELVO_SHARED_PCH "Reuse the shared precompiled headers" ON)
 set(SELVO_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation flags of the test units")
 
@@ -221,6 +231,25 @@ endfunction()
 # written; with this option such names are left out (with a warning) instead of
 # failing the configure step. Off by default, so a clean build stays strict.
 option(SELVO_SKIP_MISSING_SOURCES "Leave out sources that do not exist yet" OFF)
+# A test program's unity batches: the fewest of at most SELVO_TEST_UNITY_BATCH
+# sources, of even size (40 sources make one batch of 40, not 32 and 8).
+function(selvo_test_unity target)
+  get_target_property(sources ${target} SOURCES)
+  set(count 0)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.(cpp|cc|cxx)$")
+      math(EXPR count "${count} + 1")
+    endif()
+  endforeach()
+  set(batch ${SELVO_TEST_UNITY_BATCH})
+  if(count GREATER 0)
+    math(EXPR units "(${count} + ${SELVO_TEST_UNITY_BATCH} - 1) / ${SELVO_TEST_UNITY_BATCH}")
+    math(EXPR batch "(${count} + ${units} - 1) / ${units}")
+  endif()
+  selvo_unity(${target} ${batch})
+  set_target_properties(${target} PROPERTIES JOB_POOL_COMPILE selvo_test_units)
+endfunction()
+
 function(selvo_existing_sources out)
   set(kept)
   foreach(source IN LISTS ARGN)
@@ -534,7 +563,7 @@ function(add_component_test)
   # Tests that start a stand-in server read the demo data from here.
   target_compile_definitions(${T_NAME} PRIVATE SELVO_SEED_DIR="${PROJECT_SOURCE_DIR}/testing/seed")
   if(NOT merge)
-    selvo_unity(${T_NAME} ${SELVO_TEST_UNITY_BATCH})
+    selvo_test_unity(${T_NAME})
     selvo_use_pch(${T_NAME} test)
   endif()
   if(T_EACH_TEST)
@@ -652,7 +681,7 @@ function(selvo_merged_tests)
     if(MANUALLY_ADDED_DEPENDENCIES)
       add_dependencies(${group} ${MANUALLY_ADDED_DEPENDENCIES})
     endif()
-    selvo_unity(${group} ${SELVO_TEST_UNITY_BATCH})
+    selvo_test_unity(${group})
     selvo_use_pch(${group} test)
   endforeach()
 endfunction()

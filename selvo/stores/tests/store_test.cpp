@@ -73,7 +73,7 @@ constexpr std::string_view kFullStore = R"({
     "members": {"u2": {"userId": "u2", "name": "Amina", "role": "confermer", "createdAt": "2024-01-01T00:00:00Z"}}
 })";
 
-constexpr std::string_view kTemplate = R"({"id":"t9","storeId":"s0","userId":"u0","title":"Classic"})";
+constexpr std::string_view kStoreTemplate = R"({"id":"t9","storeId":"s0","userId":"u0","title":"Classic"})";
 
 }  // namespace
 
@@ -166,7 +166,7 @@ TEST(StoreTest, AttachmentsAreLenientAndCompareByIdentity)
     }
 
     const std::string text =
-        minimalWith(std::string(R"({"lor":{"totalOrders":"12","data":[[1,2,3]]},"template":)") + std::string(kTemplate) + "}");
+        minimalWith(std::string(R"({"lor":{"totalOrders":"12","data":[[1,2,3]]},"template":)") + std::string(kStoreTemplate) + "}");
     const Store store = parseModel<Store>(text);
     EXPECT_EQ(store.lor->totalOrders, 12);
     EXPECT_EQ(store.template_->title, "Classic");

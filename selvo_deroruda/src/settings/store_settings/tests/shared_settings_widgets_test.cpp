@@ -40,24 +40,24 @@ TEST(SettingsSearchFilter, KeepsTextsContainingTheQueryWithCaseIgnored)
         EXPECT_EQ(filterSearchTexts(texts, QString::fromUtf8(c.query)), c.kept) << '"' << c.query << '"';
 }
 
-struct Country {
+struct PickedCountry {
     QString code;
     QString name;
-    bool operator==(const Country&) const = default;
+    bool operator==(const PickedCountry&) const = default;
 };
 
 class SharedSettingsWidgetsTest : public ui::testing::KitFixture {
 protected:
-    using Outcome = selvo::testing::TaskOutcome<std::optional<Country>>;
+    using Outcome = selvo::testing::TaskOutcome<std::optional<PickedCountry>>;
 
     void SetUp() override { open(1000, 700); }
 
-    QCoro::Task<> openPicker(std::vector<Country> items, Outcome* outcome)
+    QCoro::Task<> openPicker(std::vector<PickedCountry> items, Outcome* outcome)
     {
-        auto task = showSettingsSearchableListPanel<Country>(
+        auto task = showSettingsSearchableListPanel<PickedCountry>(
             window.get(), QStringLiteral("Add Country"), std::move(items),
-            [](const Country& c) { return c.code + QLatin1Char(' ') + c.name; },
-            [](const Country& c) { return SettingsPickRow{c.code.toUpper(), false, c.name, c.code.toUpper()}; });
+            [](const PickedCountry& c) { return c.code + QLatin1Char(' ') + c.name; },
+            [](const PickedCountry& c) { return SettingsPickRow{c.code.toUpper(), false, c.name, c.code.toUpper()}; });
         return selvo::testing::awaitInto(std::move(task), outcome);
     }
     [[nodiscard]] SettingsSearchableListContent* picker() const
@@ -72,7 +72,7 @@ protected:
         QTest::keyClicks(field, text);
         settle();
     }
-    static std::vector<Country> countries()
+    static std::vector<PickedCountry> countries()
     {
         return {{"dz", "Algeria"}, {"fr", "France"}, {"ma", "Morocco"}, {"tn", "Tunisia"}};
     }
@@ -96,7 +96,7 @@ TEST_F(SharedSettingsWidgetsTest, ThePickListFiltersOnEachKeystrokeAndAnswersThe
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, picker()->rowRect(0).center());
     advance(400);
     ASSERT_TRUE(outcome.done);
-    EXPECT_EQ(outcome.take(), (Country{"ma", "Morocco"}));
+    EXPECT_EQ(outcome.take(), (PickedCountry{"ma", "Morocco"}));
     EXPECT_EQ(picker(), nullptr);
 }
 
@@ -130,7 +130,7 @@ TEST_F(SharedSettingsWidgetsTest, ClosingThePickListAnswersNothingAndNoItemsShow
     QTest::keyClick(picker()->searchField(), Qt::Key_Return);
     advance(400);
     ASSERT_TRUE(second.done);
-    EXPECT_EQ(second.take(), (Country{"tn", "Tunisia"}));
+    EXPECT_EQ(second.take(), (PickedCountry{"tn", "Tunisia"}));
 }
 
 TEST_F(SharedSettingsWidgetsTest, PlaceholdersShowTheirButtonOnlyWithAnAction)
