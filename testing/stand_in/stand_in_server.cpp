@@ -14,7 +14,9 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <regex>
 #include <set>
@@ -869,17 +871,43 @@ void StandInServer::seed(const std::string& resource, const ordered_json& items)
 
 namespace {
 
-// The seed folder's files by resource name, configs among them.
-std::vector<std::pair<std::string, ordered_json>> readSeedFolder(const std::string& folder)
+using SeedFiles = std::vector<std::pair<std::string, ordered_json>>;
+
+// The seed folder's files by resource name, configs among them. Parsed once a
+// process while no file changes (a server is started and reset for nearly
+// every test, and the demo data is a megabyte of JSON).
+std::shared_ptr<const SeedFiles> readSeedFolder(const std::string& folder)
 {
-    std::vector<std::pair<std::string, ordered_json>> files;
+    struct Read {
+        std::string stamp;  // each file's name, size and time of writing
+        std::shared_ptr<const SeedFiles> files;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, Read> reads;
+
+    std::vector<std::filesystem::path> paths;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() != ".json")
-            continue;
-        std::ifstream in(entry.path());
-        files.emplace_back(entry.path().stem().string(), ordered_json::parse(in));
+        if (entry.path().extension() == ".json")
+            paths.push_back(entry.path());
     }
-    return files;
+    std::sort(paths.begin(), paths.end());
+    std::string stamp;
+    for (const auto& path : paths) {
+        stamp += path.filename().string() + ':' + std::to_string(std::filesystem::file_size(path)) + ':'
+                 + std::to_string(std::filesystem::last_write_time(path).time_since_epoch().count()) + '\n';
+    }
+    std::lock_guard lock(mutex);
+    Read& read = reads[folder];
+    if (!read.files || read.stamp != stamp) {
+        auto files = std::make_shared<SeedFiles>();
+        for (const auto& path : paths) {
+            std::ifstream in(path, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            files->emplace_back(path.stem().string(), ordered_json::parse(text));
+        }
+        read = {std::move(stamp), std::move(files)};
+    }
+    return read.files;
 }
 
 }  // namespace
@@ -888,7 +916,7 @@ void StandInServer::loadSeedFolder(const std::string& folder)
 {
     const auto files = readSeedFolder(folder);
     std::lock_guard lock(m_impl->mutex);
-    m_impl->seedLocked(files);
+    m_impl->seedLocked(*files);
 }
 
 void StandInServer::resetToSeed(const std::string& folder)
@@ -896,7 +924,7 @@ void StandInServer::resetToSeed(const std::string& folder)
     const auto files = readSeedFolder(folder);
     std::lock_guard lock(m_impl->mutex);
     m_impl->resetLocked();
-    m_impl->seedLocked(files);
+    m_impl->seedLocked(*files);
 }
 
 ordered_json StandInServer::items(const std::string& resource) const
