@@ -676,8 +676,9 @@ QCoro::Task<> POSView::printOrderTicket(Order order)
         const std::optional<QString> family = registerTicketFont(m_fontData);
         if (!family)
             throw TicketPrintFailure(TicketPrintProblem::noFont, "the ticket font is not loaded");
-        const TicketData data = ticketData(order, *current);
-        const QString thankYou = RootScope::translationsOf(this).app().pos().ticket().thankYouForShoppingWithUs();
+        const i18n::Translations& texts = RootScope::translationsOf(this);
+        const TicketData data = ticketData(order, *current, texts);
+        const QString thankYou = texts.app().pos().ticket().thankYouForShoppingWithUs();
         const QPageLayout page = ticketPageLayout(data, *family, thankYou);
         TicketPainter paint = ticketPainter(data, *family, thankYou);
         if (m_skipPrintDialog) {

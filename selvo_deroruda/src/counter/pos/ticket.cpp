@@ -1,7 +1,7 @@
 #include "selvo_deroruda/src/counter/pos/ticket.h"
 
-#include "selvo/stores/store_configs.h"
 #include "selvo_deroruda/src/counter/pos/pos_state.h"
+#include "selvo_deroruda/src/kit/core/money_text.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -17,13 +17,13 @@
 
 namespace selvo::ui::pos {
 
-TicketData ticketData(const Order& order, const Store& store)
+TicketData ticketData(const Order& order, const Store& store, const i18n::Translations& texts)
 {
     TicketData data;
     data.storeName = QString::fromStdString(store.name);
     if (store.address && store.address->street && !store.address->street->empty())
         data.street = QString::fromStdString(*store.address->street);
-    data.symbol = QString::fromStdString(getCurrencySymbol(store));
+    data.symbol = storeCurrencySymbol(store.configs, texts);
     data.order = order;
     return data;
 }

@@ -13,6 +13,10 @@
 class QPagedPaintDevice;
 class QPainter;
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui::pos {
 
 // What the printed ticket shows of a created order and its store.
@@ -22,7 +26,9 @@ struct TicketData final {
     QString symbol;
     Order order;
 };
-[[nodiscard]] TicketData ticketData(const Order& order, const Store& store);
+// The symbol is the store's currency as the preview and the rest of the
+// screen name it in the language of `texts` (a dinar store: "دج", "DA").
+[[nodiscard]] TicketData ticketData(const Order& order, const Store& store, const i18n::Translations& texts);
 
 // An amount as the API sent it (1500, 1500.5, 1500.0), the symbol right after.
 [[nodiscard]] QString sentAmount(const Number& value, const QString& symbol);

@@ -61,11 +61,11 @@ QString placeOf(const Order& o, const OrderCardContext& c)
     return city.isEmpty() ? head : head + QStringLiteral(" · ") + city;
 }
 
-// The store's currency symbol, else the dinar's in the card's language.
+// The store's currency symbol, else the dinar's, in the card's language (none without one).
 QString currencyOf(const OrderCardContext& c)
 {
     if (!c.texts)
-        return c.store ? QString::fromStdString(getCurrencySymbol(c.store->configs)) : QString();
+        return QString();
     const QString symbol = c.store ? storeCurrencySymbol(c.store->configs, *c.texts) : QString();
     return symbol.isEmpty() ? dinarSymbol(*c.texts) : symbol;
 }

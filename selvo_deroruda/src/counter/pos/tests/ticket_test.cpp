@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/counter/pos/ticket.h"
 #include "selvo_deroruda/src/counter/pos/ticket_printers.h"
 #include "selvo_deroruda/src/counter/pos/tests/pdf_printers.h"
+#include "testing/locale_texts.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -187,6 +188,46 @@ TEST(PosTicket, OnePageEightyMillimetresWideHoldingTheOrder)
         EXPECT_TRUE(words.contains(QStringLiteral("Item%1").arg(i))) << i;
     EXPECT_TRUE(flat(long_.text).contains(QStringLiteral("400DA")));
     EXPECT_TRUE(long_.text.contains(QStringLiteral("Thanks")));
+}
+
+// The printed amounts name the store's currency as the preview beside them
+// does: a dinar store in the language shown, whatever symbol its record holds;
+// another currency by its own symbol; none selected, bare amounts.
+TEST(PosTicket, AmountsNameTheStoresCurrencyInTheLanguageShown)
+{
+    const auto storeIn = [](const char* selected) {
+        Store store;
+        store.name = "Boutique Nour";
+        StoreConfigs configs;
+        configs.currencies = List<StoreCurrencyConfig>(std::vector<StoreCurrencyConfig>{
+            {"DZD", "د.ج", 2, 1}, {"EUR", "€", 2, Number(0.0068)}});
+        if (*selected)
+            configs.selectedCurrency = selected;
+        store.configs = configs;
+        return store;
+    };
+    const Order order = parseModel<Order>(orderJson(ordered_json::array({item("Mug", 2, 350.5)})).dump());
+    const QString font = family();
+    const struct {
+        i18n::AppLocale locale;
+        const char* selected;
+        const char* symbol;
+    } cases[] = {{i18n::AppLocale::ar, "DZD", "دج"}, {i18n::AppLocale::fr, "DZD", "DA"}, {i18n::AppLocale::en, "DZD", "DA"},
+                 {i18n::AppLocale::ar, "EUR", "€"},  {i18n::AppLocale::fr, "EUR", "€"},  {i18n::AppLocale::en, "", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.selected) + " " + std::to_string(int(c.locale)));
+        const TicketData d = ticketData(order, storeIn(c.selected), selvo::testing::textsIn(c.locale));
+        EXPECT_EQ(d.symbol, QString::fromUtf8(c.symbol));
+        if (!testing::canReadPdfBack())
+            continue;
+        // Read back from the left: an Arabic symbol stands left of the amount it follows.
+        const QString printed = flat(readBack(ticketPdf(d, font, QStringLiteral("Thanks"))).text);
+        const QString symbol = QString::fromUtf8(c.symbol);
+        for (const QString& amount : {QStringLiteral("701.00"), QStringLiteral("701"), QStringLiteral("651")})
+            EXPECT_TRUE(printed.contains(symbol.isRightToLeft() ? symbol + amount : amount + symbol))
+                << amount.toStdString() << ": " << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QString::fromUtf8("د.ج")));
+    }
 }
 
 // Bands of rows holding dark ink, top to bottom, each with the columns that
