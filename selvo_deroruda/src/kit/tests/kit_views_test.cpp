@@ -19,8 +19,10 @@
 #include "selvo_deroruda/src/kit/widgets/status_views.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
 #include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
+#include "testing/painted_texts.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -412,6 +414,91 @@ TEST(HighlightMatchedText, matchesLiterallyIgnoringCaseAndKeepsTheTextsCase)
     EXPECT_EQ(matchedSpans("text", ""), (S{{"text", false}}));
     std::unique_ptr<QLabel> label(highlightMatchedText("a<b>", "<b"));
     EXPECT_TRUE(label->text().contains("&lt;b</span>&gt;"));
+}
+
+// The painted pieces from the left, each in the order its glyphs stand
+// (a right-to-left piece reversed), direction marks left out.
+QString visualText(const selvo::testing::PaintedTexts& painted)
+{
+    std::vector<selvo::testing::PaintedTexts::Piece> pieces = painted.pieces();
+    std::sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) { return a.at.x() < b.at.x(); });
+    QString out;
+    for (const auto& piece : pieces) {
+        QString text;
+        for (const QChar c : piece.text)
+            if (c.category() != QChar::Other_Format)
+                text += c;
+        if (text.isRightToLeft())
+            std::reverse(text.begin(), text.end());
+        out += text;
+    }
+    return out;
+}
+
+// A match anywhere in a phone or a note, in a row of either direction: the text
+// stands as it does unmatched, every space in its place, and the yellow ground
+// lies under the matched characters.
+TEST(HighlightMatchedText, aPaintedMatchKeepsTheTextAsItStandsWithTheGroundUnderTheMatch)
+{
+    const QString phone = QStringLiteral("0555 11 22 33");
+    const QString note = QString::fromUtf8("اتصل على 0555 11 22 33 غدا");
+    const struct {
+        QString text;
+        QString query;
+    } cases[] = {{phone, QStringLiteral("0555")}, {phone, QStringLiteral("22")},  {phone, QStringLiteral("5 1")},
+                 {phone, QStringLiteral("22 ")},  {phone, QStringLiteral("33")},  {phone, QStringLiteral("5")},
+                 {phone, phone},                  {note, QString::fromUtf8("اتصل")}, {note, QStringLiteral("22")},
+                 {note, QString::fromUtf8("على 05")}, {note, QString::fromUtf8("33 غدا")}};
+    const QRectF box(20, 10, 300, 20);
+    const QColor grey(0x757575);
+    for (const char* family : {"DejaVu Sans", "Noto Sans", "Noto Sans Arabic"}) {
+        QFont font{QString::fromLatin1(family)};
+        font.setPixelSize(11);
+        const QFontMetricsF metrics(font);
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            const auto shown = [&](const QString& text, const QString& query) {
+                selvo::testing::PaintedTexts painted;
+                QPainter painter(&painted);
+                painter.setLayoutDirection(direction);
+                paintMatchedText(painter, box, text, query, font, grey, direction);
+                return visualText(painted);
+            };
+            for (const auto& c : cases) {
+                SCOPED_TRACE(QStringLiteral("%1, %2, \"%3\"").arg(QString::fromLatin1(family)).arg(int(direction)).arg(c.query).toStdString());
+                const QString plain = shown(c.text, QString());
+                if (c.text == phone) {
+                    EXPECT_EQ(plain, phone);
+                }
+                EXPECT_EQ(shown(c.text, c.query).toStdString(), plain.toStdString());
+
+                QImage image(340, 40, QImage::Format_RGB32);
+                image.fill(Qt::white);
+                {
+                    QPainter painter(&image);
+                    painter.setLayoutDirection(direction);
+                    paintMatchedText(painter, box, c.text, c.query, font, grey, direction);
+                }
+                // Columns with yellow in them, from the first to the last.
+                int first = -1, last = -1;
+                for (int x = 0; x < image.width(); ++x)
+                    for (int y = int(box.top()); y < int(box.bottom()); ++y)
+                        if (image.pixel(x, y) == qRgb(255, 255, 0)) {
+                            first = first < 0 ? x : first;
+                            last = x;
+                            break;
+                        }
+                ASSERT_GE(first, 0);
+                if (c.text != phone || c.query == QStringLiteral("5"))
+                    continue;
+                // The phone stands left to right from the row's reading edge.
+                const double width = metrics.horizontalAdvance(phone);
+                const double origin = direction == Qt::RightToLeft ? box.right() - width : box.left();
+                const qsizetype at = phone.indexOf(c.query);
+                EXPECT_NEAR(first, origin + metrics.horizontalAdvance(phone.left(at)), 1.5);
+                EXPECT_NEAR(last + 1, origin + metrics.horizontalAdvance(phone.left(at + c.query.size())), 1.5);
+            }
+        }
+    }
 }
 
 TEST_F(KitViews, flexGridFillsRowsAndPadsTheLastOne)

@@ -1,6 +1,12 @@
 #include "selvo_deroruda/src/kit/widgets/highlight_matched_text.h"
 
+#include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/painting.h"
+
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QPainter>
+#include <QTextLayout>
 
 namespace selvo::ui {
 
@@ -43,6 +49,54 @@ QLabel* highlightMatchedText(const QString& text, const QString& query)
     label->setTextFormat(Qt::RichText);
     label->setText(html);
     return label;
+}
+
+void paintMatchedText(QPainter& painter, const QRectF& box, const QString& text, const QString& query,
+                      const QFont& font, const QColor& color, Qt::LayoutDirection direction)
+{
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    painter.setPen(color);
+    if (query.isEmpty() || metrics.horizontalAdvance(text) > box.width()) {
+        painter.drawText(box, int(startSide(direction) | Qt::AlignVCenter) | Qt::TextSingleLine,
+                         elidedInOwnDirection(metrics, text, box.width()));
+        return;
+    }
+    // Drawn as pieces, a piece's edge space went to the painter's side of it
+    // in a row of the other direction ("0555 11 " + "22" read "0555 1122").
+    const QString shown = leftToRightRunsKept(text);
+    // Where each character of `text` is in `shown`, which only adds embeddings.
+    std::vector<qsizetype> at(std::size_t(text.size()));
+    for (qsizetype i = 0, j = 0; i < text.size(); ++i, ++j) {
+        while (shown[j] != text[i])
+            ++j;
+        at[std::size_t(i)] = j;
+    }
+    QTextCharFormat matched;
+    matched.setBackground(QColor(Qt::yellow));
+    matched.setForeground(QColor(Qt::black));
+    QList<QTextLayout::FormatRange> formats;
+    qsizetype from = 0;
+    for (const TextSpan& span : matchedSpans(text, query)) {
+        if (span.matched) {
+            const qsizetype start = at[std::size_t(from)];
+            formats.push_back({int(start), int(at[std::size_t(from + span.text.size() - 1)] + 1 - start), matched});
+        }
+        from += span.text.size();
+    }
+    const bool ownRtl = text.isRightToLeft();
+    QTextOption option(Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    option.setTextDirection(ownRtl ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    QTextLayout layout(shown, font, painter.device());
+    layout.setTextOption(option);
+    layout.setFormats(formats);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(box.width());
+    layout.endLayout();
+    layout.draw(&painter, QPointF(box.left(), box.top() + (box.height() - line.height()) / 2));
 }
 
 }  // namespace selvo::ui

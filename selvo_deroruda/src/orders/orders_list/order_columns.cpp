@@ -51,39 +51,6 @@ struct RunCursor final {
     [[nodiscard]] double left() const { return std::max(0.0, line.width() - used); }
 };
 
-// Text with the search matches on a yellow ground, from the reading edge of `box`.
-void paintHighlighted(QPainter& p, const QRectF& box, const QString& text, const QString& query, const QFont& font,
-                      const QColor& color, bool rtl)
-{
-    const QFontMetricsF m(font);
-    p.setFont(font);
-    const QString shown = elidedInOwnDirection(m, text, box.width());
-    if (query.isEmpty() || m.horizontalAdvance(text) > box.width()) {
-        p.setPen(color);
-        p.drawText(box, int(startSide(rtl ? Qt::RightToLeft : Qt::LeftToRight) | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
-        return;
-    }
-    // The pieces go in the text's own order (a phone reads left to right in an Arabic row too),
-    // the whole from the reading edge of the box.
-    const std::vector<TextSpan> spans = matchedSpans(text, query);
-    double width = 0;
-    for (const TextSpan& span : spans)
-        width += m.horizontalAdvance(span.text);
-    const bool ownRtl = text.isRightToLeft();
-    const QChar embedding = ownRtl ? QChar(0x202B) : QChar(0x202A);
-    RunCursor cursor{QRectF(rtl ? box.right() - width : box.left(), box.top(), width, box.height()), ownRtl};
-    for (const TextSpan& span : spans) {
-        const QRectF r = cursor.take(m.horizontalAdvance(span.text));
-        if (span.matched) {
-            p.fillRect(r, QColor(Qt::yellow));
-            p.setPen(Qt::black);
-        } else {
-            p.setPen(color);
-        }
-        p.drawText(r, int(Qt::AlignCenter) | Qt::TextSingleLine, embedding + leftToRightRunsKept(span.text) + QChar(0x202C));
-    }
-}
-
 void paintLine(QPainter& p, const QRectF& r, const QString& text, const QFont& font, const QColor& color, bool rtl)
 {
     p.setFont(font);
@@ -153,7 +120,7 @@ void paintOrderCell(QPainter& p, const QRectF& r, const Order& o, const OrderCar
     const std::optional<QString> note = orders_list::orderNoteText(o);
     double top = text.top();
     if (note) {
-        paintHighlighted(p, QRectF(text.left(), top, text.width(), 13), *note, env.searchQuery, cellFont(c, 10), QColor(0xFF9800), rtl);
+        paintMatchedText(p, QRectF(text.left(), top, text.width(), 13), *note, env.searchQuery, cellFont(c, 10), QColor(0xFF9800), c.direction);
         top += 13;
     }
     const double lines = (text.bottom() - top) / 2;
@@ -176,7 +143,7 @@ void paintOrderCell(QPainter& p, const QRectF& r, const Order& o, const OrderCar
         paintLine(p, name.take(wilayaWidth), wilaya, small, withOpacity(cs.onSurface, 0.5), rtl);
     const QRectF pillBox = name.take(pill).adjusted(0, 3, 0, -3);
     p.fillPath(roundedRect(pillBox, pillBox.height() / 2), withOpacity(cs.onSurface, 0.06));
-    paintHighlighted(p, pillBox.adjusted(7, 0, -7, 0), phone, env.searchQuery, small, QColor(0x757575), rtl);
+    paintMatchedText(p, pillBox.adjusted(7, 0, -7, 0), phone, env.searchQuery, small, QColor(0x757575), c.direction);
     // Second line: the confirmer chip, then the relative time.
     RunCursor second{QRectF(text.left(), top + lines, text.width(), lines), rtl};
     if (o.confirmerId) {

@@ -797,12 +797,13 @@ TEST_F(OrdersScreensTest, ASearchMatchKeepsThePhoneInItsOrderRightToLeft)
         SCOPED_TRACE(int(language));
         OrdersView* view = openOrders(1280, 800, language);
         ASSERT_TRUE(view->rows()->rowRect("o3091"));
-        for (const QString& search : {QString(), QStringLiteral("0555"), QStringLiteral("22")}) {
+        for (const QString& search : {QString(), QStringLiteral("0555"), QStringLiteral("22"), QStringLiteral("1 2"), QStringLiteral("33")}) {
             view->setSearchText(search);
             advance(50);  // the narrowed rows drawn; the server is asked only after the pause
             selvo::testing::PaintedTexts painted;
             {
                 QPainter painter(&painted);
+                painter.setLayoutDirection(view->layoutDirection());  // as on the screen
                 view->rows()->viewport()->render(&painter);
             }
             EXPECT_TRUE(painted.lines().contains(QStringLiteral("0555 11 22 33")))
