@@ -501,6 +501,27 @@ TEST(HighlightMatchedText, aPaintedMatchKeepsTheTextAsItStandsWithTheGroundUnder
     }
 }
 
+// A match inside an Arabic word grounds the letters joined to it too: the
+// letters on either side of a cut were shaped apart, in their lone forms.
+TEST(HighlightMatchedText, aMatchInsideAnArabicWordKeepsItsLettersJoined)
+{
+    const QString note = QString::fromUtf8("اتصل بنا غدا");
+    QFont font{QStringLiteral("Noto Sans Arabic")};
+    font.setPixelSize(11);
+    for (const char* query : {"تص", "صل", "ن", "ل ب", "غدا"}) {
+        SCOPED_TRACE(query);
+        selvo::testing::PaintedTexts painted;
+        QPainter painter(&painted);
+        paintMatchedText(painter, QRectF(0, 0, 300, 20), note, QString::fromUtf8(query), font, Qt::gray, Qt::RightToLeft);
+        painter.end();
+        // The runs of letters joined to one another (an alef joins none after it).
+        for (const char* joined : {"تصل", "بنا", "غدا"})
+            EXPECT_TRUE(std::any_of(painted.pieces().begin(), painted.pieces().end(),
+                                    [&](const auto& piece) { return piece.text.contains(QString::fromUtf8(joined)); }))
+                << joined;
+    }
+}
+
 TEST_F(KitViews, flexGridFillsRowsAndPadsTheLastOne)
 {
     QList<QWidget*> five;

@@ -72,17 +72,40 @@ void paintMatchedText(QPainter& painter, const QRectF& box, const QString& text,
             ++j;
         at[std::size_t(i)] = j;
     }
+    // A format's edge cuts the text into runs shaped apart: one between two
+    // joined Arabic letters (or before a mark) is moved out to the word's joints.
+    const auto joinedAt = [&text](qsizetype i) {
+        if (i <= 0 || i >= text.size())
+            return false;
+        if (text[i].joiningType() == QChar::Joining_Transparent)
+            return true;
+        qsizetype before = i - 1;
+        while (before > 0 && text[before].joiningType() == QChar::Joining_Transparent)
+            --before;
+        const QChar::JoiningType a = text[before].joiningType(), b = text[i].joiningType();
+        return (a == QChar::Joining_Dual || a == QChar::Joining_Causing || a == QChar::Joining_Left) &&
+               (b == QChar::Joining_Dual || b == QChar::Joining_Causing || b == QChar::Joining_Right);
+    };
     QTextCharFormat matched;
     matched.setBackground(QColor(Qt::yellow));
     matched.setForeground(QColor(Qt::black));
     QList<QTextLayout::FormatRange> formats;
-    qsizetype from = 0;
+    qsizetype from = 0, grounded = 0;  // grounded: the end of the last format, in `text`
     for (const TextSpan& span : matchedSpans(text, query)) {
-        if (span.matched) {
-            const qsizetype start = at[std::size_t(from)];
-            formats.push_back({int(start), int(at[std::size_t(from + span.text.size() - 1)] + 1 - start), matched});
+        qsizetype start = from, end = from + span.text.size();
+        from = end;
+        if (!span.matched)
+            continue;
+        while (joinedAt(start))
+            --start;
+        while (joinedAt(end))
+            ++end;
+        if (!formats.isEmpty() && start <= grounded) {
+            formats.back().length = int(at[std::size_t(end - 1)] + 1 - formats.back().start);
+        } else {
+            formats.push_back({int(at[std::size_t(start)]), int(at[std::size_t(end - 1)] + 1 - at[std::size_t(start)]), matched});
         }
-        from += span.text.size();
+        grounded = end;
     }
     const bool ownRtl = text.isRightToLeft();
     QTextOption option(Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));

@@ -30,7 +30,8 @@ QLabel* highlightMatchedText(const QString& text, const QString& query);
 // with the matches of `query` on a yellow ground in black. The text keeps its
 // own order (a phone reads left to right in an Arabic row too) and every space
 // its place: it is laid out whole, the matches being formats of that one line.
-// A text wider than the box is cut at its end, without highlight.
+// A match inside an Arabic word grounds the letters joined to it too, so the
+// word keeps its shapes. A text wider than the box is cut at its end, without highlight.
 void paintMatchedText(QPainter& painter, const QRectF& box, const QString& text, const QString& query,
                       const QFont& font, const QColor& color, Qt::LayoutDirection direction);
 
