@@ -43,6 +43,7 @@ bool stopsFollowing(const HttpException& error)
 // The answer of a submission or its time limit, whichever comes first.
 struct LogoStudioGenerationController::SubmitWait {
     std::optional<LogoResult> answer;
+    std::optional<GenerationWrite> run;  // the start that finds the run the answer names
     bool settled = false;
     std::coroutine_handle<> waiter;
 
@@ -63,7 +64,10 @@ struct LogoStudioGenerationController::SubmitWait {
 
 LogoStudioGenerationController::LogoStudioGenerationController(LogoCallsRef calls, Clock* clock, QObject* parent,
                                                                Limits limits)
-    : QObject(parent), m_calls(std::move(calls)), m_clock(clock ? clock : Clock::system()), m_limits(limits)
+    : QObject(parent)
+    , m_calls(std::move(calls))
+    , m_clock(clock ? clock : Clock::system())
+    , m_limits(limits)
 {
 }
 
@@ -71,9 +75,9 @@ LogoStudioGenerationController::~LogoStudioGenerationController()
 {
     // Ended first: a submission resumed by the settle below finds itself superseded.
     m_submission.cancel();
+    leaveRun();
     m_following.cancel();
     m_nextPoll.reset();
-    m_runTimer.reset();
     if (auto waiting = std::exchange(m_submitting, {}))
         waiting->settle();
 }
@@ -81,6 +85,7 @@ LogoStudioGenerationController::~LogoStudioGenerationController()
 QCoro::Task<LogoStudioGenerationController::SubmitResult>
 LogoStudioGenerationController::submitGenerateLogo(LogoRequest request)
 {
+    leaveRun();
     stopFollowing();
     m_errorText.reset();
     m_resultUrl.reset();
@@ -92,18 +97,28 @@ LogoStudioGenerationController::submitGenerateLogo(LogoRequest request)
     auto wait = std::make_shared<SubmitWait>();
     m_submitting = wait;
     auto limit = m_clock->start(m_limits.submitLimit, false, this, [wait] { wait->settle(); });
-    auto send = [](std::shared_ptr<SubmitWait> wait, QCoro::Task<LogoResult> task) -> QCoro::Task<> {
-        LogoResult answer = co_await std::move(task);
-        if (!wait->settled)
-            wait->answer = std::move(answer);
+    if (!m_unsettled)
+        m_unsettled = UnsettledGenerations::of(this);  // placed by now, under the window's scope
+    const std::shared_ptr<UnsettledGenerations> unsettled = m_unsettled;
+    auto send = [](std::shared_ptr<SubmitWait> wait, std::shared_ptr<UnsettledGenerations> unsettled,
+                   QCoro::Task<KeptStart<LogoResult>> task) -> QCoro::Task<> {
+        KeptStart<LogoResult> started = co_await std::move(task);
+        if (!wait->settled) {
+            wait->answer = std::move(started.answer);
+            wait->run = std::move(started.run);
+        } else if (started.answer.success && started.run) {
+            unsettled->keep(*std::move(started.run));  // answered past the limit or the controller's end
+        }
         wait->settle();
     };
-    // A second run of a logo whose start's answer was lost would spend its credits twice.
+    // A second run of a logo whose start's answer was lost, or whose run was
+    // left before it ended, would spend its credits twice.
     Json holds = logoHolds(request);
-    send(wait, startGenerationOnce<LogoResult>(m_calls->listGenerations, m_lost, QStringLiteral("logo"), std::move(holds),
-                                               [calls = m_calls, request = std::move(request)] {
-                                                   return calls->generateLogo(request);
-                                               }));
+    send(wait, unsettled,
+         startGenerationKept<LogoResult>(m_calls->listGenerations, unsettled, QStringLiteral("logo"), std::move(holds),
+                                         [calls = m_calls, request = std::move(request)] {
+                                             return calls->generateLogo(request);
+                                         }));
     // A named awaiter: GCC 12 can destroy a temporary of a co_await twice,
     // and this one holds a share of the wait the send still writes to.
     SubmitWait::Awaiter settled{wait};
@@ -119,6 +134,8 @@ LogoStudioGenerationController::submitGenerateLogo(LogoRequest request)
         why = *std::move(words);
     const SubmitResult refused{.error = why, .id = std::nullopt, .success = false};
     if (!attempt) {
+        if (wait->answer && wait->answer->success && wait->run)
+            unsettled->keep(*wait->run);  // its run is not followed
         SubmitResult superseded = refused;  // closed, reset or replaced meanwhile: nothing of it applies
         superseded.superseded = true;
         co_return superseded;
@@ -130,6 +147,7 @@ LogoStudioGenerationController::submitGenerateLogo(LogoRequest request)
     if (wait->answer && wait->answer->success && wait->answer->id && !wait->answer->id->empty()) {
         const QString id = QString::fromStdString(*wait->answer->id);
         m_generationId = id;
+        m_run = wait->run;
         emit changed();
         startPolling();
         co_return SubmitResult{.error = std::nullopt, .id = id, .success = true};
@@ -142,6 +160,7 @@ LogoStudioGenerationController::submitGenerateLogo(LogoRequest request)
 void LogoStudioGenerationController::resetOutcome()
 {
     m_submission.cancel();
+    leaveRun();
     stopFollowing();
     m_generationId.reset();
     m_resultUrl.reset();
@@ -164,8 +183,13 @@ void LogoStudioGenerationController::stopFollowing()
 {
     m_following.cancel();
     m_nextPoll.reset();
-    m_runTimer.reset();
     m_pollInFlight = false;
+}
+
+void LogoStudioGenerationController::leaveRun()
+{
+    if (auto run = std::exchange(m_run, std::nullopt))
+        m_unsettled->keep(*std::move(run));
 }
 
 void LogoStudioGenerationController::startPolling()
@@ -175,10 +199,6 @@ void LogoStudioGenerationController::startPolling()
     stopFollowing();
     const ScopedRequest follow = m_following.start();
     m_completedReads = 0;
-    m_runTimer = m_clock->start(m_limits.runLimit, false, this, [this, follow] {
-        if (follow)
-            finish(std::nullopt, logoTexts(this).generationFailed());
-    });
     pollNow(follow);
 }
 
@@ -241,6 +261,7 @@ QCoro::Task<> LogoStudioGenerationController::pollOnce(ScopedRequest follow, QSt
 
 void LogoStudioGenerationController::finish(std::optional<QString> url, std::optional<QString> error)
 {
+    m_run.reset();  // ended: nothing left to find
     stopFollowing();
     m_resultUrl = std::move(url);
     m_errorText = std::move(error);

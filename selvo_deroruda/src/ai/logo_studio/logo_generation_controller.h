@@ -4,8 +4,8 @@
 #include "selvo/core/json.h"
 #include "selvo_deroruda/src/ai/logo_studio/logo_calls.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
-#include "selvo_deroruda/src/kit/core/lost_write.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/kit/core/unsettled_generations.h"
 #include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QCoroTask>
@@ -27,16 +27,19 @@ public:
 
 struct LogoPollLimits {
     std::chrono::milliseconds pollInterval{2000};
-    std::chrono::milliseconds runLimit{std::chrono::minutes(10)};
     std::chrono::milliseconds submitLimit{std::chrono::minutes(10)};
     int completedReadsMax = 30;
 };
 
 // Starts one logo generation at a time and follows its record on the clock:
-// one read in flight, the next one `pollInterval` after its answer. Following
-// ends with an image address, a failed record, a refused read (401, 403,
-// 404), `runLimit`, or `completedReadsMax` completed reads without an image.
-// Answers for a generation no longer followed are dropped.
+// one read in flight, the next one `pollInterval` after its answer, for as
+// long as the run takes. Following ends with an image address, a failed
+// record, a refused read (401, 403, 404), or `completedReadsMax` completed
+// reads without an image. Answers for a generation no longer followed are
+// dropped; a run left before it ended (a reset, a newer submission, the
+// controller's end, a start answered after `submitLimit`) is kept among the
+// application's unsettled starts, so the next submission of the same logo, in
+// this studio or one opened later, follows that run instead of paying again.
 class LogoStudioGenerationController final : public QObject {
     Q_OBJECT
 public:
@@ -74,6 +77,7 @@ signals:
 private:
     struct SubmitWait;
     void stopFollowing();
+    void leaveRun();
     void startPolling();
     void pollNow(const ScopedRequest& follow);
     QCoro::Task<> pollOnce(ScopedRequest follow, QString id);
@@ -83,8 +87,10 @@ private:
     Clock* m_clock;
     Limits m_limits;
     std::shared_ptr<SubmitWait> m_submitting;
-    // The last start whose answer was lost: the next one looks for its run first.
-    std::shared_ptr<LostWrite<GenerationWrite>> m_lost = std::make_shared<LostWrite<GenerationWrite>>();
+    // The application's starts whose run was never seen to end.
+    std::shared_ptr<UnsettledGenerations> m_unsettled;
+    // The start that finds the run followed, kept there when it is left.
+    std::optional<GenerationWrite> m_run;
     bool m_busy = false;
     std::optional<QString> m_generationId;
     std::optional<QString> m_resultUrl;
@@ -94,7 +100,6 @@ private:
     bool m_pollInFlight = false;
     int m_completedReads = 0;
     std::unique_ptr<ClockTimer> m_nextPoll;
-    std::unique_ptr<ClockTimer> m_runTimer;
 };
 
 }  // namespace selvo::ui::logo_studio

@@ -11,6 +11,7 @@
 
 #include "selvo/image_generations/landed_generation.h"
 #include "selvo_deroruda/src/kit/core/lost_write.h"
+#include "selvo_deroruda/src/kit/core/unsettled_generations.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -23,16 +24,12 @@
 
 namespace selvo::ui {
 
-// The shared steps: `found(record)` turns the record found into the start's answer.
+// The shared steps, the start listed: `found(record)` turns the record found into the start's answer.
 template <class T, class Found, class Write>
-QCoro::Task<T> landedStartOnce(GenerationsCall list, std::shared_ptr<LostWrite<GenerationWrite>> lost, QString tag,
-                               Json holds, Found found, Write write)
+QCoro::Task<T> landedWriteOnce(GenerationsCall list, std::shared_ptr<LostWrite<GenerationWrite>> lost, GenerationWrite sent,
+                               Found found, Write write)
 {
-    if (lost->key && (lost->key->tag != tag || lost->key->holds != holds))
-        lost->key.reset();  // another request
-    auto listing = generationWrite(list, std::move(tag), std::move(holds));
-    GenerationWrite sent = co_await std::move(listing);
-    auto look = [landed = landedGenerationLook(list), found](GenerationWrite earlier) -> QCoro::Task<std::optional<T>> {
+    auto look = [landed = landedGenerationLook(std::move(list)), found](GenerationWrite earlier) -> QCoro::Task<std::optional<T>> {
         auto looking = landed(std::move(earlier));
         const std::optional<Json> record = co_await std::move(looking);
         if (!record)
@@ -43,31 +40,92 @@ QCoro::Task<T> landedStartOnce(GenerationsCall list, std::shared_ptr<LostWrite<G
     co_return co_await std::move(starting);
 }
 
+template <class T, class Found, class Write>
+QCoro::Task<T> landedStartOnce(GenerationsCall list, std::shared_ptr<LostWrite<GenerationWrite>> lost, QString tag,
+                               Json holds, Found found, Write write)
+{
+    if (lost->key && (lost->key->tag != tag || lost->key->holds != holds))
+        lost->key.reset();  // another request
+    auto listing = generationWrite(list, std::move(tag), std::move(holds));
+    GenerationWrite sent = co_await std::move(listing);
+    auto starting = landedWriteOnce<T>(std::move(list), std::move(lost), std::move(sent), std::move(found), std::move(write));
+    co_return co_await std::move(starting);
+}
+
+// An action's answer for the record of the run it started.
+template <class R>
+R actionStartedAs(const Json& record)
+{
+    R started;
+    started.success = true;
+    started.id = generationId(record);
+    return started;
+}
+
+// An action's start whose `failure` is thrown.
+template <class R, class Start>
+auto actionStart(Start start)
+{
+    return [start]() -> QCoro::Task<R> {
+        auto sending = start();
+        R answer = co_await std::move(sending);
+        if (answer.failure)
+            std::rethrow_exception(answer.failure);
+        co_return answer;
+    };
+}
+
 template <class R, class Start>
 QCoro::Task<R> startGenerationOnce(GenerationsCall list, std::shared_ptr<LostWrite<GenerationWrite>> lost, QString tag,
                                    Json holds, Start start)
 {
     try {
-        auto found = [](const Json& record) {
-            R started;
-            started.success = true;
-            started.id = generationId(record);
-            return started;
-        };
-        auto write = [start]() -> QCoro::Task<R> {
-            auto sending = start();
-            R answer = co_await std::move(sending);
-            if (answer.failure)
-                std::rethrow_exception(answer.failure);
-            co_return answer;
-        };
-        auto starting = landedStartOnce<R>(std::move(list), std::move(lost), std::move(tag), std::move(holds), found, write);
+        auto starting = landedStartOnce<R>(std::move(list), std::move(lost), std::move(tag), std::move(holds),
+                                           &actionStartedAs<R>, actionStart<R>(std::move(start)));
         co_return co_await std::move(starting);
     } catch (...) {
         R failed;
         failed.failure = std::current_exception();
         co_return failed;
     }
+}
+
+// A start through the application's unsettled starts, and the start that finds
+// the run its answer names (to keep when that run is left before it ends).
+template <class R>
+struct KeptStart {
+    R answer;
+    std::optional<GenerationWrite> run;
+};
+
+// As startGenerationOnce, the request's unsettled start looked for first (its
+// run, found among the newest of the tag, is the answer) and a start whose
+// outcome stays unknown kept for the next.
+template <class R, class Start>
+QCoro::Task<KeptStart<R>> startGenerationKept(GenerationsCall list, std::shared_ptr<UnsettledGenerations> unsettled,
+                                              QString tag, Json holds, Start start)
+{
+    KeptStart<R> out;
+    auto lost = std::make_shared<LostWrite<GenerationWrite>>();
+    lost->key = unsettled->take(tag, holds);
+    const std::optional<GenerationWrite> earlier = lost->key;
+    auto wrote = std::make_shared<bool>(false);
+    try {
+        auto listing = generationWrite(list, std::move(tag), std::move(holds));
+        GenerationWrite sent = co_await std::move(listing);
+        auto write = [wrote, send = actionStart<R>(std::move(start))] {
+            *wrote = true;
+            return send();
+        };
+        auto starting = landedWriteOnce<R>(std::move(list), lost, sent, &actionStartedAs<R>, std::move(write));
+        out.answer = co_await std::move(starting);
+        out.run = *wrote ? std::optional<GenerationWrite>(std::move(sent)) : earlier;
+    } catch (...) {
+        out.answer.failure = std::current_exception();
+    }
+    if (lost->key)
+        unsettled->keep(*lost->key);  // still unknown: the next start looks for it first
+    co_return out;
 }
 
 // The first run of an image generation (a start without an id) started once:

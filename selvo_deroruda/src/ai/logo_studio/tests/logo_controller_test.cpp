@@ -1,9 +1,11 @@
 #include "selvo_deroruda/src/ai/logo_studio/logo_brief.h"
 #include "selvo_deroruda/src/ai/logo_studio/logo_generation_controller.h"
 #include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/src/kit/core/unsettled_generations.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "testing/locale_texts.h"
 #include "testing/lost_answer.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/stand_in_ai_images.h"
 #include "testing/stand_in/stand_in_server.h"
 
@@ -305,32 +307,116 @@ TEST_F(LogoControllerTest, AnUnexplainedFailureSpeaksTheWindowsLanguage)
     }
 }
 
-TEST_F(LogoControllerTest, RunAndSubmissionEndAfterTenMinutes)
+// A run has no time limit: one that takes more than ten minutes is followed
+// until it lands (its credits are spent).
+TEST_F(LogoControllerTest, ASlowRunIsFollowedUntilItLands)
 {
     answerSubmissionWith(R"({"success":true,"id":"lg1"})");
-    scriptRecord("lg1", {step(0, {{"status", "processing"}})});
+    scriptRecord("lg1", {step(0, {{"status", "processing"}}),
+                         step(700000, {{"status", "published"}, {"generatedImageUrl", "https://s/slow.png"}})});
     submit();
     ASSERT_TRUE(waitForReads("lg1", 1));
-    elapse(599000);
-    ASSERT_TRUE(waitForReads("lg1", 2));
-    EXPECT_TRUE(controller->busy());
-    elapse(1000);
-    EXPECT_FALSE(controller->busy());
-    EXPECT_EQ(controller->errorText(), QStringLiteral("Generation failed"));
+    for (std::size_t read = 2; read <= 4; ++read) {
+        elapse(200000);
+        ASSERT_TRUE(waitForReads("lg1", read));
+        EXPECT_TRUE(controller->busy()) << read;
+        EXPECT_FALSE(controller->errorText()) << read;
+    }
+    elapse(100000);
+    ASSERT_TRUE(waitFor([&] { return !controller->busy(); }));
+    EXPECT_EQ(controller->resultUrl(), QStringLiteral("https://s/slow.png"));
+    EXPECT_FALSE(controller->errorText());
+}
 
-    // A submission still unanswered after ten minutes is refused; its late answer is dropped.
-    server().clearLog();
-    answerSubmissionWith(R"({"success":true,"id":"lg1"})", std::chrono::milliseconds(800));
+// A run left before it ended is not started again by the next submission of
+// that logo, here or in a studio opened later: that submission follows the
+// run and shows it once it has landed. A run seen to its end is not taken.
+TEST_F(LogoControllerTest, ARunLeftBeforeItEndedIsTakenByTheNextSubmissionOfThatLogo)
+{
+    enum class Left { reset, closed, anotherLogo };
+    const struct {
+        const char* name;
+        Left left;
+    } cases[] = {{"reset", Left::reset}, {"closed", Left::closed}, {"another logo", Left::anotherLogo}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("Nour ") + QString::fromUtf8(c.name);
+        const LogoRequest request{.colors = {0xFFFF0000u}, .logoName = name};
+        const auto starts = [&] {
+            std::size_t count = 0;
+            for (const auto& posted : server().requests("POST", "/actions/generateLogo"))
+                count += posted.json().value("logoName", "") == name.toStdString();
+            return count;
+        };
+        submit(request);
+        ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+        ASSERT_TRUE(result->success);
+        const QString id = *result->id;
+        ASSERT_TRUE(waitForReads(id.toStdString(), 1));
+        switch (c.left) {
+        case Left::reset:
+            controller->resetOutcome();
+            break;
+        case Left::closed:
+            delete controller;
+            controller = new LogoStudioGenerationController(sdkLogoCalls(), &clock, window.get());
+            break;
+        case Left::anotherLogo:
+            submit({.colors = {0xFF0000FFu}, .logoName = QStringLiteral("Other")});
+            ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+            elapse(5000);
+            ASSERT_TRUE(waitFor([&] { return !controller->busy() && controller->resultUrl(); }));
+            controller->resetOutcome();
+            break;
+        }
+        elapse(5000);  // it lands meanwhile, unseen
+        const std::size_t reads = LogoControllerTest::reads(id.toStdString());
+
+        submit(request);
+        ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+        ASSERT_TRUE(result->success);
+        EXPECT_EQ(result->id, id);
+        EXPECT_EQ(starts(), 1u) << "no second run";
+        ASSERT_TRUE(waitFor([&] { return !controller->busy(); }));
+        EXPECT_EQ(controller->resultUrl().value_or(QString()).section('/', -1), id + QStringLiteral(".png"));
+        EXPECT_EQ(LogoControllerTest::reads(id.toStdString()), reads + 1);
+
+        // Seen to its end: the next submission is a new run.
+        controller->resetOutcome();
+        submit(request);
+        ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+        EXPECT_NE(result->id, id);
+        EXPECT_EQ(starts(), 2u);
+        controller->resetOutcome();
+    }
+}
+
+// A submission unanswered after ten minutes is refused; the run its late
+// answer started is not followed, and the next submission of that logo takes it.
+TEST_F(LogoControllerTest, ASubmissionAnsweredPastItsLimitLeavesItsRunToTheNext)
+{
+    selvo::testing::AnswerGate answering;
+    server().holdAnswers("POST", "/actions/generateLogo", answering.held());
     submit();
     ASSERT_TRUE(waitFor([&] { return !server().requests("POST", "/actions/generateLogo").empty(); }));
     elapse(600000);
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->success);
     EXPECT_FALSE(controller->busy());
-    selvo::testing::spinEventLoop(1200);
+    answering.open();
+    const auto unsettled = UnsettledGenerations::of(window.get());
+    ASSERT_TRUE(waitFor([&] { return unsettled->size() == 1; }));
     EXPECT_FALSE(controller->busy());
     EXPECT_FALSE(controller->generationId());
     EXPECT_EQ(reads("lg1"), 0u);
+
+    elapse(5000);
+    submit();
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    EXPECT_EQ(result->id, QStringLiteral("lg1"));
+    EXPECT_EQ(server().requests("POST", "/actions/generateLogo").size(), 1u);
+    ASSERT_TRUE(waitFor([&] { return !controller->busy(); }));
+    EXPECT_TRUE(controller->resultUrl().value_or(QString()).endsWith(QStringLiteral("/lg1.png")));
 }
 
 TEST_F(LogoControllerTest, AnswersOfAnAbandonedRunAreDropped)

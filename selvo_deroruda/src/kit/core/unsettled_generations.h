@@ -1,0 +1,44 @@
+#pragma once
+
+// AI starts whose run was never seen to end: a start whose answer was lost, a
+// run left while it still went (its screen closed, a reset, a newer start), a
+// start answered after its caller stopped waiting. Their credits may be spent,
+// so the next start of the same request, on any screen, looks for that run
+// first (`startGenerationKept`, lost_generation.h).
+
+#include "selvo/image_generations/landed_generation.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace selvo::ui {
+
+class UnsettledGenerations final {
+public:
+    // One start per request: an earlier one kept finds later runs too.
+    void keep(GenerationWrite write);
+    // The start kept for this request, no longer kept.
+    [[nodiscard]] std::optional<GenerationWrite> take(const QString& tag, const Json& holds);
+    [[nodiscard]] std::size_t size() const { return m_writes.size(); }
+
+    // The application's, held by the root scope above `object`; outside any
+    // scope a new one.
+    [[nodiscard]] static std::shared_ptr<UnsettledGenerations> of(const QObject* object);
+
+private:
+    std::vector<GenerationWrite> m_writes;  // oldest first
+};
+
+// The root scope's holder of the application's unsettled starts.
+class UnsettledGenerationsHolder final : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    const std::shared_ptr<UnsettledGenerations> starts = std::make_shared<UnsettledGenerations>();
+};
+
+}  // namespace selvo::ui
