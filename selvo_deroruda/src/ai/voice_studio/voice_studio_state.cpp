@@ -244,7 +244,32 @@ QCoro::Task<> VoiceStudioState::generate()
                                       clockNow ? clockNow() : QDateTime::currentDateTime());
         co_return;
     }
+    if (runId != m_activeRunId) {
+        keepLateRun(runId, pending, answer);
+        co_return;
+    }
     finishRun(runId, answer);
+}
+
+// Answered after its time limit told it failed: a voice-over made is paid for,
+// so it joins the history as any other (a later run may be going meanwhile).
+void VoiceStudioState::keepLateRun(const QString& runId, const PendingRun& pending, const VoiceoverResult& result)
+{
+    if (!result.success || !result.audioUrl || result.audioUrl->empty())
+        return;  // told as failed already
+    const QString audioUrl = QString::fromStdString(*result.audioUrl);
+    if (PreferencesStore* store = preferencesOf(m_context))
+        m_history = keepInStoredHistory(*store, pending, audioUrl, now());
+    else
+        m_history.append(historyEntry(pending, audioUrl, now()));
+    const auto task = std::find_if(m_tasks.begin(), m_tasks.end(), [&](const VoiceTask& x) { return x.id == runId; });
+    if (task != m_tasks.end())
+        task->status = VoiceTaskStatus::completed;
+    m_lastGeneratedAudioUrl = audioUrl;
+    emit changed();
+    showSuccess([](const i18n::Translations& t) {
+        return t.voiceGen().success().voiceoverGeneratedSuccessfully();
+    });
 }
 
 VoiceHistory VoiceStudioState::keepInStoredHistory(PreferencesStore& store, const PendingRun& pending,

@@ -56,7 +56,8 @@ public:
         VoiceCallsRef calls;  // required: the voice-over request
         // Wall-clock time of history entries (tests give their own).
         std::function<QDateTime()> now;
-        // A run whose answer has not come by then fails.
+        // A run whose answer has not come by then is told as failed, so Generate
+        // is free again; a voice-over its late answer brings still joins the history.
         std::chrono::milliseconds requestTimeout = std::chrono::minutes(10);
     };
 
@@ -151,6 +152,8 @@ private:
         bool enhanceScript = false;
     };
     std::optional<PendingRun> m_pending;
+    // A run answered after its time limit: a voice-over made joins the history.
+    void keepLateRun(const QString& runId, const PendingRun& pending, const VoiceoverResult& result);
     // Adds a run's voice-over to the history kept in `store`, read again first
     // (a run that outlived its studio may have added one since it was loaded),
     // and answers the history now stored.

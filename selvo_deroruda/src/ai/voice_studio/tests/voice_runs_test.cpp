@@ -20,7 +20,20 @@ namespace {
 
 using nlohmann::ordered_json;
 using selvo::testing::Answer;
+using selvo::testing::AnswerGate;
 using testing::StoresTestEnv;
+
+// The answer of a run that comes late: a voice-over made is kept, a failure is not.
+struct LateAnswer {
+    const char* name;
+    ordered_json answer;
+    bool kept;
+};
+std::vector<LateAnswer> lateAnswers()
+{
+    return {{"made", {{"success", true}, {"audioUrl", "https://cdn.example/late.wav"}}, true},
+            {"failed", {{"success", false}, {"error", "no credit"}}, false}};
+}
 
 class VoiceRunsTest : public testing::StoresFixture {
 public:
@@ -225,34 +238,59 @@ TEST_F(VoiceRunsTest, RefusalsAndFailuresKeepTheInputs)
     EXPECT_EQ(snackText().section('|', -1), "Failed to generate voiceover");
 }
 
-TEST_F(VoiceRunsTest, AnUnansweredRunFailsAfterTenMinutesAndALateAnswerIsDropped)
+// Unanswered after ten minutes a run is told as failed and Generate is free;
+// a voice-over its late answer brings is paid for and joins the history, also
+// while the next run is out. A late failure adds nothing.
+TEST_F(VoiceRunsTest, AnUnansweredRunFailsAfterTenMinutesAndItsLateVoiceOverIsKept)
 {
-    slowAnswer(600, {{"success", true}, {"audioUrl", "https://cdn.example/late.wav"}});
-    state->edit([](VoiceStudioInputs& in) { in.script = "wait"; });
-    auto run = state->generate();
-    advance(9 * 60 * 1000);
-    EXPECT_TRUE(state->isGenerating());
-    advance(60 * 1000);
-    EXPECT_FALSE(state->isGenerating());
-    EXPECT_EQ(state->tasks()[0].status, VoiceTaskStatus::failed);
-    EXPECT_EQ(snackText().section('|', -1), "Failed to generate voiceover");
-    ASSERT_TRUE(selvo::testing::waitUntil([&] { return run.isReady(); }));
-    settle();
-    EXPECT_TRUE(state->history().entries().empty());
-    EXPECT_EQ(state->inputs().script, "wait");
+    for (const LateAnswer& c : lateAnswers()) {
+        SCOPED_TRACE(c.name);
+        prefs->remove(kVoiceHistoryKey);
+        makeState();
+        AnswerGate answering;
+        Answer late = Answer::json(200, c.answer);
+        late.held = answering.held();
+        StoresTestEnv::server().script("POST", "/actions/generateVoiceover", late, 1);
+        state->edit([](VoiceStudioInputs& in) { in.script = "wait"; });
+        auto run = state->generate();
+        advance(9 * 60 * 1000);
+        EXPECT_TRUE(state->isGenerating());
+        advance(60 * 1000);
+        EXPECT_FALSE(state->isGenerating());
+        EXPECT_EQ(state->tasks()[0].status, VoiceTaskStatus::failed);
+        EXPECT_EQ(snackText().section('|', -1), "Failed to generate voiceover");
+        EXPECT_EQ(state->inputs().script, "wait");
+
+        // The next run goes out before the late answer comes.
+        AnswerGate nextAnswering;
+        Answer next = Answer::json(200, {{"success", true}, {"audioUrl", "https://cdn.example/next.wav"}});
+        next.held = nextAnswering.held();
+        StoresTestEnv::server().script("POST", "/actions/generateVoiceover", next, 1);
+        auto nextRun = state->generate();
+        ASSERT_TRUE(state->isGenerating());
+        answering.open();
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return run.isReady(); }));
+        settle();
+        EXPECT_TRUE(state->isGenerating()) << "the next run goes on";
+        ASSERT_EQ(state->history().entries().size(), c.kept ? 1u : 0u);
+        EXPECT_EQ(state->tasks()[0].status, c.kept ? VoiceTaskStatus::completed : VoiceTaskStatus::failed);
+        if (c.kept) {
+            EXPECT_EQ(state->history().entries().front().audioUrl, "https://cdn.example/late.wav");
+            EXPECT_EQ(state->history().entries().front().text, "wait");
+        }
+        nextAnswering.open();
+        runToEnd();
+        EXPECT_EQ(state->history().entries().size(), c.kept ? 2u : 1u);
+        makeState();
+        EXPECT_EQ(state->history().entries().size(), c.kept ? 2u : 1u) << "stored";
+    }
 }
 
 // Closed while a run is out: its timers go with it, and a voice-over still
 // made joins the stored history (it is paid for); a failed one leaves nothing.
 TEST_F(VoiceRunsTest, ClosingMidRequestStopsTheTimersAndKeepsAVoiceOverMade)
 {
-    const struct {
-        const char* name;
-        ordered_json answer;
-        bool kept;
-    } cases[] = {{"made", {{"success", true}, {"audioUrl", "https://cdn.example/late.wav"}}, true},
-                 {"failed", {{"success", false}, {"error", "no credit"}}, false}};
-    for (const auto& c : cases) {
+    for (const LateAnswer& c : lateAnswers()) {
         SCOPED_TRACE(c.name);
         prefs->remove(kVoiceHistoryKey);
         makeState();
