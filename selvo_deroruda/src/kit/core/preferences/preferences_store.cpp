@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <utility>
+
 namespace selvo::ui {
 
 namespace {
@@ -139,10 +141,7 @@ std::optional<QStringList> PreferencesStore::getStringList(const QString& key) c
 
 void PreferencesStore::setValue(const QString& key, Json value)
 {
-    Json next = m_values.with(keyOf(key), std::move(value));
-    write(next);
-    m_values = std::move(next);
-    emit valueChanged(key);
+    update(key, [&value](const std::optional<Json>&) { return std::optional<Json>(std::move(value)); });
 }
 
 void PreferencesStore::setString(const QString& key, const QString& value)
@@ -175,14 +174,73 @@ void PreferencesStore::setStringList(const QString& key, const QStringList& valu
 
 void PreferencesStore::remove(const QString& key)
 {
-    if (!contains(key))
-        return;
-    OrderedJson next = m_values.value();
-    next.erase(keyOf(key));
-    Json held(std::move(next));
-    write(held);
-    m_values = std::move(held);
-    emit valueChanged(key);
+    update(key, [](const std::optional<Json>&) { return std::optional<Json>(); });
+}
+
+void PreferencesStore::update(const QString& key,
+                              const std::function<std::optional<Json>(const std::optional<Json>& stored)>& change)
+{
+    QStringList changed = takeFileChanges();
+    const auto tell = [&] {
+        for (const QString& other : std::as_const(changed))
+            emit valueChanged(other);
+    };
+    std::optional<Json> next;
+    try {
+        next = change(value(key));
+    } catch (...) {
+        tell();
+        throw;
+    }
+    const std::string k = keyOf(key);
+    if (!next && !m_values.contains(k)) {
+        tell();
+        return;  // nothing to remove
+    }
+    Json values = m_values;
+    if (next) {
+        values = values.with(k, *std::move(next));
+    } else {
+        OrderedJson rest = values.value();
+        rest.erase(k);
+        values = Json(std::move(rest));
+    }
+    try {
+        write(values);
+    } catch (...) {
+        tell();
+        throw;
+    }
+    m_values = std::move(values);
+    if (!changed.contains(key))
+        changed.append(key);
+    tell();
+}
+
+QStringList PreferencesStore::takeFileChanges()
+{
+    QFile file(m_filePath);
+    if (!m_writable || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    file.close();
+    std::optional<Json> parsed;
+    try {
+        parsed = Json::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const std::exception&) {
+        return {};  // unreadable now: ours stands
+    }
+    if (!parsed->isObject() || *parsed == m_values)
+        return {};
+    QStringList changed;
+    for (const auto& [key, item] : parsed->value().items())
+        if (!m_values.contains(key) || m_values[key] != Json(item))
+            changed.append(QString::fromStdString(key));
+    for (const auto& [key, item] : m_values->items())
+        if (!parsed->contains(key))
+            changed.append(QString::fromStdString(key));
+    m_values = *std::move(parsed);
+    return changed;
 }
 
 void PreferencesStore::write(const Json& values)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -20,6 +21,10 @@ public:
 // The key-value preferences of the application: one JSON object in one file,
 // keys kept exactly as given (they may hold URLs, slashes, dots), every write
 // replacing the file atomically. An app-wide holder of the root scope.
+//
+// Another instance of the application may write the file too: every write
+// reads it again first and changes only its own key, so it never takes back
+// what the other wrote (valueChanged tells each key it changed).
 //
 // A file that exists but cannot be read as a JSON object is renamed aside
 // (openError() says so and setAsidePath() names the copy) and the store starts
@@ -58,12 +63,19 @@ public:
     void setDouble(const QString& key, double value);
     void setStringList(const QString& key, const QStringList& value);
     void remove(const QString& key);
+    // Changes `key` from its value as stored now (the file read again just
+    // before): `change` gets that value, none when absent, and answers the new
+    // one, none to remove it. What `change` throws goes out and nothing is
+    // written; a failed write throws as setValue.
+    void update(const QString& key, const std::function<std::optional<Json>(const std::optional<Json>& stored)>& change);
 
 signals:
     void valueChanged(const QString& key);
 
 private:
     void load();
+    // The file's object when another instance wrote it since; answers the keys it changed.
+    QStringList takeFileChanges();
     void write(const Json& values);
 
     QString m_filePath;

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <stdexcept>
+
 namespace selvo::ui {
 namespace {
 
@@ -78,6 +80,37 @@ TEST_F(PreferencesStoreTest, UnreadableFileIsKeptAsideAndNotOverwritten)
         store.setString(QStringLiteral("locale"), QStringLiteral("ar"));
         EXPECT_EQ(PreferencesStore(path()).getString(QStringLiteral("locale")), QStringLiteral("ar"));
     }
+}
+
+// Two instances of the application on one file: a write of either reads the
+// file again and takes back nothing the other wrote; an update starts from the
+// other's value, and the keys that came from the file are told as changed.
+TEST_F(PreferencesStoreTest, AWriteKeepsWhatAnotherInstanceWroteMeanwhile)
+{
+    PreferencesStore one(path());
+    PreferencesStore other(path());
+    one.setString(QStringLiteral("locale"), QStringLiteral("fr"));
+    one.setString(QStringLiteral("list"), QStringLiteral("a"));
+    QStringList told;
+    QObject::connect(&other, &PreferencesStore::valueChanged, [&](const QString& key) { told << key; });
+    other.setBool(QStringLiteral("dark"), true);
+    told.sort();
+    EXPECT_EQ(told, (QStringList{QStringLiteral("dark"), QStringLiteral("list"), QStringLiteral("locale")}));
+    other.update(QStringLiteral("list"), [](const std::optional<Json>& stored) {
+        return std::optional<Json>(Json(stored->value().get<std::string>() + "b"));
+    });
+    one.remove(QStringLiteral("locale"));
+
+    PreferencesStore reopened(path());
+    EXPECT_EQ(reopened.keys(), (QStringList{QStringLiteral("list"), QStringLiteral("dark")}));
+    EXPECT_EQ(reopened.getString(QStringLiteral("list")), QStringLiteral("ab"));
+    EXPECT_EQ(reopened.getBool(QStringLiteral("dark")), true);
+
+    // A change that throws writes nothing.
+    EXPECT_THROW(other.update(QStringLiteral("list"), [](const std::optional<Json>&) -> std::optional<Json> {
+        throw std::runtime_error("unreadable");
+    }), std::runtime_error);
+    EXPECT_EQ(PreferencesStore(path()).getString(QStringLiteral("list")), QStringLiteral("ab"));
 }
 
 TEST_F(PreferencesStoreTest, FailedWriteThrowsAndKeepsThePreviousValue)
