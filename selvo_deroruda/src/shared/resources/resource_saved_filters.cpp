@@ -45,10 +45,9 @@ std::optional<QString> pinnedText(const Json& value)
     return QString::fromStdString(value->get<std::string>());
 }
 
-StoredList<PinnedFilterRecord> readStoredPinned(PreferencesStore& store, bool* oldForm)
+StoredList<PinnedFilterRecord> readPinnedText(const std::optional<QString>& text, bool* oldForm)
 {
     StoredList<PinnedFilterRecord> list;
-    const std::optional<QString> text = store.getString(QString::fromLatin1(kResourcePinnedFiltersKey));
     if (!text)
         return list;
     try {
@@ -67,6 +66,11 @@ StoredList<PinnedFilterRecord> readStoredPinned(PreferencesStore& store, bool* o
         list.error = QString::fromUtf8(error.what());
     }
     return list;
+}
+
+StoredList<PinnedFilterRecord> readStoredPinned(PreferencesStore& store, bool* oldForm)
+{
+    return readPinnedText(store.getString(QString::fromLatin1(kResourcePinnedFiltersKey)), oldForm);
 }
 
 std::string pinnedListText(const std::vector<PinnedFilterRecord>& records)
@@ -157,39 +161,25 @@ std::optional<std::vector<SavedFilter>> storeResourceSavedFilters(PreferencesSto
                                                                   const std::vector<SavedFilter>& before,
                                                                   const std::vector<SavedFilter>& after)
 {
-    const StoredList<SavedFilter> stored = readStoredSaved(store);
-    if (stored.state == StoredRead::unreadable) {
-        qCWarning(lcResourceFilters).noquote()
-            << QStringLiteral("❌ Failed to save saved filters: the stored value cannot be read: ") + stored.error;
-        return std::nullopt;
-    }
-    std::vector<SavedFilter> merged =
-        mergeResourceFilterChange(stored.entries, before, after, [](const SavedFilter& f) { return f.id; });
-    try {
-        store.setString(QString::fromLatin1(kResourceSavedFiltersKey),
-                        QString::fromStdString(savedFiltersToText(merged)));
-    } catch (const std::exception& error) {
-        qCWarning(lcResourceFilters).noquote()
-            << QStringLiteral("❌ Failed to save saved filters: ") + QString::fromUtf8(error.what());
-        return std::nullopt;
-    }
-    return merged;
+    return storeSavedFiltersChange(&store, kResourceSavedFiltersKey, before, after);
 }
 
 std::optional<std::vector<PinnedFilterRecord>> storeResourcePinnedFilters(
     PreferencesStore& store, const std::vector<PinnedFilterRecord>& before, const std::vector<PinnedFilterRecord>& after)
 {
-    bool oldForm = false;
-    const StoredList<PinnedFilterRecord> stored = readStoredPinned(store, &oldForm);
-    if (stored.state == StoredRead::unreadable) {
-        qCWarning(lcResourceFilters).noquote()
-            << QStringLiteral("❌ Failed to save pinned filters: the stored value cannot be read: ") + stored.error;
-        return std::nullopt;
-    }
-    std::vector<PinnedFilterRecord> merged =
-        mergeResourceFilterChange(stored.entries, before, after, [](const PinnedFilterRecord& r) { return r.id; });
+    std::vector<PinnedFilterRecord> merged;
     try {
-        store.setString(QString::fromLatin1(kResourcePinnedFiltersKey), QString::fromStdString(pinnedListText(merged)));
+        store.update(QString::fromLatin1(kResourcePinnedFiltersKey), [&](const std::optional<Json>& value) {
+            bool oldForm = false;
+            const std::optional<QString> text =
+                value && value->isString() ? std::optional(QString::fromStdString(value->value().get<std::string>()))
+                                           : std::nullopt;
+            const StoredList<PinnedFilterRecord> stored = readPinnedText(text, &oldForm);
+            if (stored.state == StoredRead::unreadable)
+                throw JsonReadError("the stored value cannot be read: " + stored.error.toStdString());
+            merged = mergeListChange(stored.entries, before, after, [](const PinnedFilterRecord& r) { return r.id; });
+            return std::optional<Json>(Json(pinnedListText(merged)));
+        });
     } catch (const std::exception& error) {
         qCWarning(lcResourceFilters).noquote()
             << QStringLiteral("❌ Failed to save pinned filters: ") + QString::fromUtf8(error.what());

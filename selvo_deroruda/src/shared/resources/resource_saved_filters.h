@@ -18,36 +18,15 @@ inline constexpr const char* kResourcePinnedFiltersKey = "resource_pinned_filter
 // Reading: an unreadable value is logged ("❌ Failed to load …") and kept as
 // stored; the earlier pinned form (an array of texts) is dropped. Writing
 // reads the key again first and applies only this list's change (what it
-// added, replaced and removed), so two open lists keep each other's
-// additions; a stored value that cannot be read is not overwritten. Each
-// write answers the list now stored (none when it could not be written).
+// added, replaced and removed; mergeListChange), so two open lists keep each
+// other's additions; a stored value that cannot be read is not overwritten.
+// Each write answers the list now stored (none when it could not be written).
 [[nodiscard]] std::vector<SavedFilter> loadResourceSavedFilters(PreferencesStore& store);
 [[nodiscard]] std::vector<PinnedFilterRecord> loadResourcePinnedFilters(PreferencesStore& store);
 [[nodiscard]] std::optional<std::vector<SavedFilter>> storeResourceSavedFilters(
     PreferencesStore& store, const std::vector<SavedFilter>& before, const std::vector<SavedFilter>& after);
 [[nodiscard]] std::optional<std::vector<PinnedFilterRecord>> storeResourcePinnedFilters(
     PreferencesStore& store, const std::vector<PinnedFilterRecord>& before, const std::vector<PinnedFilterRecord>& after);
-
-// The change one list made, laid over what is stored now: `after` in its
-// order, then stored entries it never had (others' additions).
-template <typename E, typename Id>
-[[nodiscard]] std::vector<E> mergeResourceFilterChange(const std::vector<E>& stored, const std::vector<E>& before,
-                                                       const std::vector<E>& after, Id idOf)
-{
-    std::vector<E> merged = after;
-    for (const E& entry : stored) {
-        const auto id = idOf(entry);
-        auto has = [&](const std::vector<E>& list) {
-            for (const E& other : list)
-                if (idOf(other) == id)
-                    return true;
-            return false;
-        };
-        if (!has(after) && !has(before))
-            merged.push_back(entry);
-    }
-    return merged;
-}
 
 [[nodiscard]] Json pinnedRecordToJson(const PinnedFilterRecord& record);
 // Throws selvo::JsonReadError for a record without text id and label.

@@ -28,6 +28,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace selvo::ui {
 
 namespace {
@@ -161,8 +163,8 @@ ProductsSmartFilterBar::ProductsSmartFilterBar(ProductsFilterHost host, QWidget*
         // The applied one goes with its deletion (a type choice is not in the list).
         const auto& applied = m_host.filters().savedFilter;
         const bool deleted = applied && held(m_saved, applied->id) && !held(next, applied->id);
-        m_saved = std::move(next);
-        saveSavedFilters();
+        const std::vector<SavedFilter> before = std::exchange(m_saved, std::move(next));
+        saveSavedFilters(before);
         if (deleted)
             update(m_host.filters().copyWith({.resetSavedFilter = true}));
     };
@@ -227,20 +229,16 @@ void ProductsSmartFilterBar::loadSavedFilters()
         return;  // a broken text stays as it is
     m_saved = std::move(loaded->filters);
     if (loaded->write)
-        saveSavedFilters();
+        saveSavedFilters({});  // the built-in ones it lacked
     refresh();
 }
 
-void ProductsSmartFilterBar::saveSavedFilters()
+void ProductsSmartFilterBar::saveSavedFilters(const std::vector<SavedFilter>& before)
 {
-    PreferencesStore* store = productsPreferences(this);
-    if (!store)
-        return;
-    try {
-        store->setString(QString::fromLatin1(kProductsSavedFiltersKey), QString::fromStdString(savedFiltersToText(m_saved)));
-    } catch (const std::exception&) {
-        // Not written; the list stays for this opening.
-    }
+    // What another list saved meanwhile is kept and shown beside this change.
+    if (std::optional<std::vector<SavedFilter>> stored =
+            storeSavedFiltersChange(productsPreferences(this), kProductsSavedFiltersKey, before, m_saved))
+        m_saved = *std::move(stored);
 }
 
 void ProductsSmartFilterBar::update(ProductListFilters next)

@@ -47,7 +47,8 @@ public:
     // The screen's rebuild after its filters, selection or rows changed.
     void refresh();
     void loadSavedFilters();
-    void saveSavedFilters();
+    // Stores this list's change against `before` over the list stored now.
+    void saveSavedFilters(const std::vector<SavedFilter>& before);
 
     [[nodiscard]] SmartFilterBar* bar() const { return m_bar; }
     [[nodiscard]] const std::vector<SavedFilter>& savedFilters() const { return m_saved; }

@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 
 #include <stdexcept>
+#include <string_view>
 
 namespace selvo::ui {
 
@@ -18,6 +19,34 @@ namespace pinned_filters {
 
 namespace {
 
+// The set a stored text holds; throws when it is not a JSON list.
+QStringList setOf(const QString& text)
+{
+    const Json list = Json::parse(text.toStdString());
+    if (!list.isArray())
+        throw std::runtime_error("the stored value is not a list");
+    QStringList result;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const QString item = QString::fromStdString(operandText(list.at(i)));
+        if (!result.contains(item))
+            result.append(item);
+    }
+    return result;
+}
+
+Json textOf(const QStringList& values)
+{
+    OrderedJson list = OrderedJson::array();
+    for (const QString& value : values)
+        list.push_back(value.toStdString());
+    return Json(list.dump());
+}
+
+const char* whatOf(const char* key)
+{
+    return std::string_view(key) == filtersKey ? "pinned filters" : "pinned saved filters";
+}
+
 QStringList load(const PreferencesStore* store, const char* key, const char* what)
 {
     try {
@@ -26,16 +55,7 @@ QStringList load(const PreferencesStore* store, const char* key, const char* wha
         const std::optional<QString> text = store->getString(QString::fromLatin1(key));
         if (!text)
             return {};
-        const Json list = Json::parse(text->toStdString());
-        if (!list.isArray())
-            throw std::runtime_error("the stored value is not a list");
-        QStringList result;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const QString item = QString::fromStdString(operandText(list.at(i)));
-            if (!result.contains(item))
-                result.append(item);
-        }
-        return result;
+        return setOf(*text);
     } catch (const std::exception& error) {
         qCWarning(lcFilterBar).noquote() << QStringLiteral("❌ Failed to load %1: ").arg(QLatin1String(what))
                                     + QString::fromUtf8(error.what());
@@ -48,10 +68,7 @@ void save(PreferencesStore* store, const char* key, const char* what, const QStr
     try {
         if (!store)
             throw std::runtime_error("the preferences store is not available");
-        OrderedJson list = OrderedJson::array();
-        for (const QString& value : values)
-            list.push_back(value.toStdString());
-        store->setString(QString::fromLatin1(key), QString::fromStdString(list.dump()));
+        store->setValue(QString::fromLatin1(key), textOf(values));
     } catch (const std::exception& error) {
         qCWarning(lcFilterBar).noquote() << QStringLiteral("❌ Failed to save %1: ").arg(QLatin1String(what))
                                     + QString::fromUtf8(error.what());
@@ -98,6 +115,40 @@ void toggle(QStringList& set, const QString& value)
 {
     if (!set.removeAll(value))
         set.append(value);
+}
+
+PinnedFilters setPinned(PreferencesStore* store, PinnedFilters shown, const char* key, const QString& value, bool pin)
+{
+    const bool saved = std::string_view(key) == savedFiltersKey;
+    QStringList& set = saved ? shown.pinnedSavedFilters : shown.pinnedFilters;
+    const auto apply = [&](QStringList& values) {
+        if (!pin)
+            values.removeAll(value);
+        else if (!values.contains(value))
+            values.append(value);
+    };
+    try {
+        if (!store)
+            throw std::runtime_error("the preferences store is not available");
+        QStringList stored;
+        store->update(QString::fromLatin1(key), [&](const std::optional<Json>& now) {
+            // An unreadable set gives way to this bar's, as a load reads it (empty).
+            try {
+                if (now && now->isString())
+                    stored = setOf(QString::fromStdString(now->value().get<std::string>()));
+            } catch (const std::exception&) {
+                stored = set;
+            }
+            apply(stored);
+            return std::optional<Json>(textOf(stored));
+        });
+        return loadAll(store);
+    } catch (const std::exception& error) {
+        qCWarning(lcFilterBar).noquote() << QStringLiteral("❌ Failed to save %1: ").arg(QLatin1String(whatOf(key)))
+                                    + QString::fromUtf8(error.what());
+        apply(set);
+        return shown;
+    }
 }
 
 }  // namespace pinned_filters

@@ -38,5 +38,12 @@ void saveAll(PreferencesStore* store, const PinnedFilters& pinned);
 // Adds the value at the end when absent, else removes it.
 void toggle(QStringList& set, const QString& value);
 
+// Pins (`pin`) or unpins one value in the set kept under `key` (filtersKey or
+// savedFiltersKey) as stored now, read again just before, so a pin another
+// bar or another instance of the application made meanwhile stays. Answers
+// both sets as stored; when it cannot be written (logged), `shown` with the change.
+[[nodiscard]] PinnedFilters setPinned(PreferencesStore* store, PinnedFilters shown, const char* key, const QString& value,
+                                      bool pin);
+
 }  // namespace pinned_filters
 }  // namespace selvo::ui

@@ -1,6 +1,8 @@
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
 
 #include "selvo/core/errors.h"
+#include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
+#include "selvo_deroruda/src/kit/widgets/filters/pinned_filters_service.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <stdexcept>
 
 namespace selvo::ui {
 
@@ -165,6 +168,35 @@ std::string savedFiltersToText(const std::vector<SavedFilter>& filters)
     for (const auto& filter : filters)
         list.push_back(filter.toJson().value());
     return list.dump();
+}
+
+std::optional<std::vector<SavedFilter>> storeSavedFiltersChange(PreferencesStore* store, const char* key,
+                                                                const std::vector<SavedFilter>& before,
+                                                                const std::vector<SavedFilter>& after)
+{
+    if (!store)
+        return std::nullopt;
+    try {
+        std::vector<SavedFilter> merged;
+        store->update(QString::fromLatin1(key), [&](const std::optional<Json>& stored) {
+            std::vector<SavedFilter> now;
+            if (stored) {
+                if (!stored->isString())
+                    throw JsonReadError("the stored value is not a text");
+                try {
+                    now = savedFiltersFromText(stored->value().get<std::string>());
+                } catch (const std::exception& error) {
+                    throw JsonReadError(std::string("the stored value cannot be read: ") + error.what());
+                }
+            }
+            merged = mergeListChange(now, before, after, [](const SavedFilter& f) { return f.id; });
+            return std::optional<Json>(Json(savedFiltersToText(merged)));
+        });
+        return merged;
+    } catch (const std::exception& error) {
+        qCWarning(lcFilterBar).noquote() << QStringLiteral("❌ Failed to save saved filters: ") + QString::fromUtf8(error.what());
+        return std::nullopt;
+    }
 }
 
 }  // namespace selvo::ui

@@ -43,6 +43,39 @@ struct SavedFilter final {
 [[nodiscard]] std::vector<SavedFilter> savedFiltersFromText(std::string_view text);
 [[nodiscard]] std::string savedFiltersToText(const std::vector<SavedFilter>& filters);
 
+// The change one list made (`after` against `before`, the list it read) laid
+// over what is stored now: `after` in its order, then stored entries it never
+// had (what others added meanwhile).
+template <typename E, typename Id>
+[[nodiscard]] std::vector<E> mergeListChange(const std::vector<E>& stored, const std::vector<E>& before,
+                                             const std::vector<E>& after, Id idOf)
+{
+    std::vector<E> merged = after;
+    for (const E& entry : stored) {
+        const auto id = idOf(entry);
+        auto has = [&](const std::vector<E>& list) {
+            for (const E& other : list)
+                if (idOf(other) == id)
+                    return true;
+            return false;
+        };
+        if (!has(after) && !has(before))
+            merged.push_back(entry);
+    }
+    return merged;
+}
+
+class PreferencesStore;
+
+// Stores one list's change of the saved filters kept under `key` over the list
+// stored now (read again just before), so a filter another list or another
+// instance of the application saved meanwhile stays. A stored value that
+// cannot be read is not overwritten. Answers the list now stored; none when
+// nothing was written (logged as `what` failed to save).
+[[nodiscard]] std::optional<std::vector<SavedFilter>> storeSavedFiltersChange(PreferencesStore* store, const char* key,
+                                                                              const std::vector<SavedFilter>& before,
+                                                                              const std::vector<SavedFilter>& after);
+
 inline constexpr const char* kOrdersSavedFiltersKey = "orders_saved_filters";
 inline constexpr const char* kProductsSavedFiltersKey = "products_saved_filters";
 inline constexpr const char* kResourceSavedFiltersKey = "resource_saved_filters";

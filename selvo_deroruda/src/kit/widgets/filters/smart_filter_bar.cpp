@@ -230,10 +230,10 @@ void SmartFilterBar::syncSelectAll()
     m_selectAll->setState(count && *count > 0 && selected == *count, count);
 }
 
-void SmartFilterBar::savePinnedFilters()
+void SmartFilterBar::setPinned(const char* key, const QString& value, bool pin)
 {
     m_savingPins = true;
-    pinned_filters::saveAll(m_store.data(), m_pinned);
+    m_pinned = pinned_filters::setPinned(m_store.data(), m_pinned, key, value, pin);
     m_savingPins = false;
 }
 
@@ -252,16 +252,14 @@ void SmartFilterBar::takeStoredPins(const QString& key)
 
 void SmartFilterBar::togglePin(const QString& key)
 {
-    pinned_filters::toggle(m_pinned.pinnedFilters, key);
-    savePinnedFilters();
+    setPinned(pinned_filters::filtersKey, key, !m_pinned.pinnedFilters.contains(key));
     rebuild();
     syncMenuPins();
 }
 
 void SmartFilterBar::toggleSavedFilterPin(const QString& id)
 {
-    pinned_filters::toggle(m_pinned.pinnedSavedFilters, id);
-    savePinnedFilters();
+    setPinned(pinned_filters::savedFiltersKey, id, !m_pinned.pinnedSavedFilters.contains(id));
     rebuild();
     syncMenuPins();
 }
@@ -311,8 +309,8 @@ void SmartFilterBar::deleteSavedFilter(const SavedFilterEntry& filter)
     rest.removeIf([&](const SavedFilterEntry& s) { return s.id == filter.id; });
     if (m_host.onSavedFiltersChanged)
         m_host.onSavedFiltersChanged(std::move(rest));
-    if (m_pinned.pinnedSavedFilters.removeAll(filter.id) > 0) {
-        savePinnedFilters();
+    if (m_pinned.pinnedSavedFilters.contains(filter.id)) {
+        setPinned(pinned_filters::savedFiltersKey, filter.id, false);
         rebuild();
     }
     if (wasActive)

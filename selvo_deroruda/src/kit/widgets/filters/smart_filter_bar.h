@@ -126,7 +126,8 @@ private:
     void finishLoading();
     void rebuild();
     void updateNarrow();
-    void savePinnedFilters();
+    // Pins or unpins one value in the stored set, read again first; m_pinned takes both sets as stored.
+    void setPinned(const char* key, const QString& value, bool pin);
     void takeStoredPins(const QString& key);
     void syncMenuPins();
     void selectAllChanged(bool ticked);

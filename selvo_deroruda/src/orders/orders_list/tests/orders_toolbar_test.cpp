@@ -704,6 +704,33 @@ TEST_F(ToolbarScreenTest, DeletingTheSavedFilterFromTheBarWritesAnEmptyList)
     EXPECT_EQ(*prefs->getString(QStringLiteral("orders_saved_filters")), QStringLiteral("[]"));
 }
 
+// Another instance of the application saves a filter after the list read its
+// own: the list's next save keeps it, and the list shows it.
+TEST_F(ToolbarScreenTest, AFilterSavedElsewhereMeanwhileOutlivesTheListsNextSave)
+{
+    openScreen(200, 200);
+    const SavedFilter alger = algerPending();
+    SavedFilter vip = algerPending();
+    vip.id = "sfVip";
+    vip.name = "VIP";
+    writeSavedFilters(prefs, {alger});
+    OrdersView* view = openOrders(1280, 800);
+    ASSERT_EQ(view->toolbar()->savedFilters(), std::vector<SavedFilter>{alger});
+    SmartFilterBar* bar = view->toolbar()->bar()->bar();
+    ASSERT_TRUE(waitFor([&] { return !bar->isLoading(); }));
+    {
+        PreferencesStore elsewhere(prefs->filePath());
+        writeSavedFilters(&elsewhere, {alger, vip});
+        elsewhere.setString(QString::fromLatin1(pinned_filters::savedFiltersKey), QStringLiteral(R"(["sfVip"])"));
+    }
+    bar->deleteSavedFilter(SavedFilterEntry{QStringLiteral("sf1"), QStringLiteral("Alger pending")});
+    settle();
+    EXPECT_EQ(readSavedFilters(std::make_unique<PreferencesStore>(prefs->filePath()).get()), std::vector<SavedFilter>{vip});
+    EXPECT_EQ(view->toolbar()->savedFilters(), std::vector<SavedFilter>{vip});
+    EXPECT_TRUE(waitFor([&] { return window->findChild<QWidget*>(QStringLiteral("savedFilterChip_sfVip")); }))
+        << "pinned elsewhere, shown here";
+}
+
 // A saved filter chosen narrows the list by its conditions and shows as an
 // active chip; tapping the chip, or deleting the filter, lets the list whole again.
 TEST_F(ToolbarScreenTest, ASavedFilterChosenNarrowsTheListUntilItIsLetGo)

@@ -30,6 +30,8 @@
 #include <QStackedLayout>
 #include <QToolButton>
 
+#include <utility>
+
 namespace selvo::ui {
 
 using namespace orders_toolbar;
@@ -117,9 +119,15 @@ QWidget* OrdersToolbar::buildFilterRow()
     };
     in.savedFilters = m_saved;
     in.onSavedFiltersChanged = [this](std::vector<SavedFilter> list) {
-        m_saved = std::move(list);
+        const std::vector<SavedFilter> before = std::exchange(m_saved, std::move(list));
         RootScope* scope = RootScope::of(this);
-        writeSavedFilters(scope ? scope->holder<PreferencesStore>() : nullptr, m_saved);
+        std::optional<std::vector<SavedFilter>> stored = storeSavedFiltersChange(
+            scope ? scope->holder<PreferencesStore>() : nullptr, kOrdersSavedFiltersKey, before, m_saved);
+        // What another list saved meanwhile is shown beside this change.
+        if (stored && *stored != m_saved) {
+            m_saved = *std::move(stored);
+            m_bar->setSavedFilters(m_saved);
+        }
     };
     in.onSelectionChanged = [this](OrderRefs chosen) {
         if (m_hooks.onSelectionChanged)

@@ -105,9 +105,9 @@ TEST(ResourceFilterMerge, KeepsOtherListsAdditionsAndThisListsRemovals)
     using Ids = std::vector<std::string>;
     auto id = [](const std::string& s) { return s; };
     // Another list added "c" after this one read ["a", "b"]; this one removed "a" and added "d".
-    EXPECT_EQ(mergeResourceFilterChange(Ids{"a", "b", "c"}, Ids{"a", "b"}, Ids{"b", "d"}, id), (Ids{"b", "d", "c"}));
+    EXPECT_EQ(mergeListChange(Ids{"a", "b", "c"}, Ids{"a", "b"}, Ids{"b", "d"}, id), (Ids{"b", "d", "c"}));
     // Another list removed "b": this list's unchanged copy brings it back only when it still has it.
-    EXPECT_EQ(mergeResourceFilterChange(Ids{"a"}, Ids{"a", "b"}, Ids{"a", "b", "e"}, id), (Ids{"a", "b", "e"}));
+    EXPECT_EQ(mergeListChange(Ids{"a"}, Ids{"a", "b"}, Ids{"a", "b", "e"}, id), (Ids{"a", "b", "e"}));
 }
 
 }  // namespace

@@ -150,6 +150,32 @@ TEST_F(SmartFilterBarTest, TwoOpenBarsKeepEachOthersPins)
     EXPECT_EQ(pinned_filters::loadPinnedFilters(store.get()), QStringList{QStringLiteral("date")});
 }
 
+// Another instance of the application pins meanwhile: this bar's pin, and its
+// unpin of what the other pinned, keep the rest of the other's pins.
+TEST_F(SmartFilterBarTest, APinOfAnotherInstanceStaysBesideThisBarsPin)
+{
+    SmartFilterBarHost host;
+    host.availableFilters = {QStringLiteral("date"), QStringLiteral("status"), QStringLiteral("tag")};
+    QWidget window;
+    auto* bar = new SmartFilterBar(host, store.get(), &window);
+    window.show();
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return !bar->isLoading(); }, 2000));
+    {
+        PreferencesStore elsewhere(store->filePath());
+        elsewhere.setString(QString::fromLatin1(pinned_filters::filtersKey), QStringLiteral(R"(["date","tag"])"));
+        elsewhere.setString(QString::fromLatin1(pinned_filters::savedFiltersKey), QStringLiteral(R"(["s9"])"));
+    }
+    bar->togglePin(QStringLiteral("status"));
+    const PinnedFilters all{{QStringLiteral("date"), QStringLiteral("tag"), QStringLiteral("status")}, {QStringLiteral("s9")}};
+    EXPECT_EQ(pinned_filters::loadAll(std::make_unique<PreferencesStore>(store->filePath()).get()), all);
+    EXPECT_EQ(bar->pinned(), all);
+    EXPECT_TRUE(bar->findChild<QWidget*>(QStringLiteral("filterChip_date")));
+
+    bar->togglePin(QStringLiteral("date"));
+    EXPECT_EQ(pinned_filters::loadPinnedFilters(std::make_unique<PreferencesStore>(store->filePath()).get()),
+              (QStringList{QStringLiteral("tag"), QStringLiteral("status")}));
+}
+
 TEST_F(SmartFilterBarTest, BarClosedBeforeLoadingReadsNothing)
 {
     store->setString(QString::fromLatin1(pinned_filters::filtersKey), QStringLiteral("not json"));
