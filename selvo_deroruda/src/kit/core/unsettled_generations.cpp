@@ -35,14 +35,26 @@ std::optional<GenerationWrite> UnsettledGenerations::take(const QString& tag, co
     return taken;
 }
 
+void UnsettledGenerations::signedIn(const std::string& userId)
+{
+    if (userId == m_userId)
+        return;
+    if (!m_userId.empty())
+        m_writes.clear();
+    m_userId = userId;
+}
+
 std::shared_ptr<UnsettledGenerations> UnsettledGenerations::of(const QObject* object)
 {
     RootScope* scope = RootScope::of(object);
-    if (!scope)
-        return std::make_shared<UnsettledGenerations>();
-    auto* holder = scope->holder<UnsettledGenerationsHolder>();
+    return scope ? of(*scope) : std::make_shared<UnsettledGenerations>();
+}
+
+std::shared_ptr<UnsettledGenerations> UnsettledGenerations::of(RootScope& scope)
+{
+    auto* holder = scope.holder<UnsettledGenerationsHolder>();
     if (!holder)
-        holder = scope->addHolder(new UnsettledGenerationsHolder);
+        holder = scope.addHolder(new UnsettledGenerationsHolder);
     return holder->starts;
 }
 

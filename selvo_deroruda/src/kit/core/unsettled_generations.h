@@ -13,9 +13,12 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace selvo::ui {
+
+class RootScope;
 
 class UnsettledGenerations final {
 public:
@@ -24,13 +27,19 @@ public:
     // The start kept for this request, no longer kept.
     [[nodiscard]] std::optional<GenerationWrite> take(const QString& tag, const Json& holds);
     [[nodiscard]] std::size_t size() const { return m_writes.size(); }
+    // The starts are the signed-in user's: another user signed in drops them
+    // (their runs are not among that user's, whose own earlier run with the
+    // same values would pass for the one started).
+    void signedIn(const std::string& userId);
 
     // The application's, held by the root scope above `object`; outside any
     // scope a new one.
     [[nodiscard]] static std::shared_ptr<UnsettledGenerations> of(const QObject* object);
+    [[nodiscard]] static std::shared_ptr<UnsettledGenerations> of(RootScope& scope);
 
 private:
     std::vector<GenerationWrite> m_writes;  // oldest first
+    std::string m_userId;
 };
 
 // The root scope's holder of the application's unsettled starts.

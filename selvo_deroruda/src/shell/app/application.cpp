@@ -23,6 +23,7 @@
 #include "selvo_deroruda/src/kit/core/font_resource.h"
 #include "selvo_deroruda/src/kit/core/platform/app_links.h"
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
+#include "selvo_deroruda/src/kit/core/unsettled_generations.h"
 #include "selvo_deroruda/src/kit/core/platform/file_saver.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/platform/push_messaging.h"
@@ -423,6 +424,11 @@ void Application::mount()
     stores->followLocation(m_router);  // the store of the page shown ends current
     connect(auth, &AuthBloc::currentUserChanged, m_router,
             [router = QPointer<Router>(m_router), auth = QPointer<AuthBloc>(auth)] { followSignedInUser(router, auth); });
+    connect(auth, &AuthBloc::currentUserChanged, this,
+            [starts = UnsettledGenerations::of(*m_scope), auth = QPointer<AuthBloc>(auth)] {
+                if (auth && auth->currentUser())
+                    starts->signedIn(auth->currentUser()->id);
+            });
     // The store-access check also runs once the stores holder reaches the store.
     auto lastStore = std::make_shared<std::optional<std::string>>();
     connect(stores, &ReraviriStoresBloc::stateChanged, m_router, [router = m_router, lastStore](const ReraviriStoresState& state) {

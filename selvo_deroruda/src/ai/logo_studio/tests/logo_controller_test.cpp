@@ -391,6 +391,30 @@ TEST_F(LogoControllerTest, ARunLeftBeforeItEndedIsTakenByTheNextSubmissionOfThat
     }
 }
 
+// The runs left unsettled are the signed-in user's: once another signs in on
+// this machine, the same logo asked for again is a run of its own.
+TEST_F(LogoControllerTest, ARunLeftUnsettledIsNotTakenOnceAnotherUserSignsIn)
+{
+    const auto unsettled = UnsettledGenerations::of(window.get());
+    unsettled->signedIn("u_first");
+    submit();
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    ASSERT_TRUE(result->success);
+    const QString id = *result->id;
+    controller->resetOutcome();
+    ASSERT_EQ(unsettled->size(), 1u);
+
+    unsettled->signedIn("u_first");  // the same user again: kept
+    EXPECT_EQ(unsettled->size(), 1u);
+    unsettled->signedIn("u_second");
+    EXPECT_EQ(unsettled->size(), 0u);
+    elapse(5000);
+    submit();
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    EXPECT_NE(result->id, id);
+    EXPECT_EQ(server().requests("POST", "/actions/generateLogo").size(), 2u);
+}
+
 // A submission unanswered after ten minutes is refused; the run its late
 // answer started is not followed, and the next submission of that logo takes it.
 TEST_F(LogoControllerTest, ASubmissionAnsweredPastItsLimitLeavesItsRunToTheNext)
