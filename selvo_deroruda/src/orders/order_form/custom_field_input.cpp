@@ -166,9 +166,10 @@ QCoro::Task<> runCustomPicker(QPointer<QPushButton> self, CustomFieldType kind, 
         report(Json(isoLocal(QDateTime(*day, QTime(time->hour(), time->minute()))).toStdString()));
 }
 
-// A box that opens the pickers of a date, time or date-time.
-QPushButton* pickerBox(QWidget* view, CustomFieldType kind, const Json& value, const QString& placeholder,
-                       ReportValue report)
+// A box that opens the pickers of a date, time or date-time; named, so the focus
+// stays on it when the pick rebuilds the field.
+QPushButton* pickerBox(QWidget* view, const QString& name, CustomFieldType kind, const Json& value,
+                       const QString& placeholder, ReportValue report)
 {
     QString shown;
     if (kind == CustomFieldType::time) {
@@ -178,6 +179,7 @@ QPushButton* pickerBox(QWidget* view, CustomFieldType kind, const Json& value, c
         shown = kind == CustomFieldType::date ? formatDate(*at, "ar") : formatDateAndTime(*at, "ar");
     }
     auto* box = new QPushButton(shown.isEmpty() ? placeholder : shown);
+    box->setObjectName(name);
     box->setProperty("variant", "outlined");
     box->setIcon(glyphIcon(icons::rounded(kind == CustomFieldType::time ? "schedule" : "calendar_month"),
                            RootScope::themeOf(view).colors.onSurfaceVariant, 18));
@@ -267,7 +269,7 @@ private:
         case CustomFieldType::date:
         case CustomFieldType::time:
         case CustomFieldType::datetime: {
-            column->addWidget(pickerBox(this, m_field.type, value, placeholder, report));
+            column->addWidget(pickerBox(this, objectName() + QStringLiteral("_pick"), m_field.type, value, placeholder, report));
             auto* error = customErrorLabel(this, objectName() + QStringLiteral("_error"));
             setErrorLine(error, m_errorText);
             column->addWidget(error);
@@ -286,7 +288,8 @@ private:
                 const Json end = value.isObject() ? value[key] : Json();
                 const std::string endKey = key;
                 const Json current = value;
-                row->addWidget(pickerBox(this, single, end, caption, [report, current, endKey](std::optional<Json> chosen) {
+                row->addWidget(pickerBox(this, objectName() + QLatin1Char('_') + QLatin1String(key), single, end, caption,
+                                         [report, current, endKey](std::optional<Json> chosen) {
                     if (!chosen)
                         return;
                     OrderedJson map = current.isObject() ? current.value() : OrderedJson::object();

@@ -74,6 +74,7 @@ DialogRoute* openPickerRoute(QWidget* context, QWidget* body, std::function<T()>
     showWording(confirm, kitWording(&KitTexts::confirm), context);
     confirm->setObjectName(QStringLiteral("pickerConfirm"));
     confirm->setProperty("variant", QStringLiteral("text"));
+    markMainAction(confirm);  // Enter in the time box confirms, as a day's Enter does
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
     column->addLayout(buttons);

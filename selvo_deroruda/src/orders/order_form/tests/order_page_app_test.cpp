@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QTableView>
+#include <QTimeEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -836,6 +839,72 @@ TEST_F(AppFixture, ACustomFieldsCheckSpeaksTheWindowsLanguage)
         QTest::mouseClick(save, Qt::LeftButton);
         EXPECT_TRUE(waitUntil([] { return visible<QLabel>(QStringLiteral("customField_color_error")) != nullptr; }));
         EXPECT_EQ(labelText(QStringLiteral("customField_color_error")), c.required);
+    }
+    useLanguage("en");
+}
+
+// A custom date and a time range picked from the keys, in both reading
+// directions: Escape keeps the value and gives the focus back to the box, Enter
+// confirms a day or a time, the pick is written and the focus stays on the box
+// that shows it; Tab goes from the range's start to its end.
+TEST_F(AppFixture, TheCustomFieldPickersWriteTheirValueFromTheKeys)
+{
+    signInSofia();
+    for (const char* code : {"en", "ar"}) {
+        SCOPED_TRACE(code);
+        useLanguage(code);
+        CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s9/orders/create"));
+        ASSERT_NE(form, nullptr);
+        form->setSectionOpen(QStringLiteral("customFields"), true);
+        QLineEdit* color = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (color = visible<QLineEdit>(QStringLiteral("customField_color_text"))) != nullptr; }));
+        const auto value = [&](const char* id) { return form->state().values().customFields[id]; };
+        const auto focusIs = [](const char* name) {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && focus->isVisible() && focus->objectName() == QLatin1String(name);
+        };
+        const auto key = [](Qt::Key pressed) { QTest::keyClick(QApplication::focusWidget(), pressed); };
+        const auto pickerOpen = [](const char* name) { return visible<QWidget>(QString::fromLatin1(name)) != nullptr; };
+
+        color->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Tab);
+        ASSERT_TRUE(waitUntil([&] { return focusIs("customField_deliveryDay_pick"); }));
+        key(Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return pickerOpen("datePickerCalendar"); }));
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !pickerOpen("datePickerCalendar") && focusIs("customField_deliveryDay_pick"); }));
+        EXPECT_TRUE(value("deliveryDay").isNull());
+
+        key(Qt::Key_Space);
+        QCalendarWidget* calendar = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (calendar = visible<QCalendarWidget>(QStringLiteral("datePickerCalendar"))) != nullptr; }));
+        calendar->setSelectedDate(QDate(2026, 3, 9));
+        QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return value("deliveryDay") == Json(std::string("2026-03-09T00:00:00.000")); }));
+        EXPECT_FALSE(pickerOpen("datePickerCalendar"));
+        EXPECT_TRUE(waitUntil([&] { return focusIs("customField_deliveryDay_pick"); }));
+
+        // The time range: its boxes read from the start side, the end picked first.
+        key(Qt::Key_Tab);
+        ASSERT_TRUE(waitUntil([&] { return focusIs("customField_slot_start"); }));
+        auto* start = QApplication::focusWidget();
+        key(Qt::Key_Tab);
+        ASSERT_TRUE(waitUntil([&] { return focusIs("customField_slot_end"); }));
+        auto* end = QApplication::focusWidget();
+        EXPECT_EQ(QLatin1String(code) == QLatin1String("ar"), start->mapToGlobal(QPoint()).x() > end->mapToGlobal(QPoint()).x());
+        key(Qt::Key_Space);
+        QTimeEdit* time = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (time = visible<QTimeEdit>(QStringLiteral("timePickerEdit"))) != nullptr; }));
+        time->setTime(QTime(17, 30));
+        QTest::keyClick(time, Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return value("slot") == Json(OrderedJson{{"end", "17:30"}}); }));
+        EXPECT_FALSE(pickerOpen("timePickerEdit"));
+        EXPECT_TRUE(waitUntil([&] { return focusIs("customField_slot_end"); }));
+        selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("form_custom_pickers_") + QLatin1String(code));
+        // The picks are edits: leaving asks.
+        AppFixture::application->router()->go(QStringLiteral("/stores"));
+        ASSERT_TRUE(waitUntil([] { return leaveAnswer("confirmAccept") != nullptr; }));
+        leaveAnswer("confirmAccept")->click();
     }
     useLanguage("en");
 }
