@@ -114,6 +114,7 @@ void ResourceFilterBar::applyDateSpan(const QString& key, const DateSpan& span, 
         return;
     const QString id = QStringLiteral("braxo_") + key;
     m_presetOf.erase(id);
+    m_spanOf[id] = span;
     DynamicFilter filter{.id = id, .label = field->label, .value = shown, .isPinned = isPinned(id), .isActive = true,
                          .conditions = dateSpanConditions(key, span)};
     filter.action.label = field->label;
@@ -215,6 +216,12 @@ QCoro::Task<> ResourceFilterBar::showCustomDatePicker(FilterFieldConfig field)
     QPointer<ResourceFilterBar> guard(this);
     DateRangePickerContent::Options options;
     options.now = [guard] { return guard ? scopeWallClock(guard) : QDateTime::currentDateTime(); };
+    // A date filter in force opens on its days.
+    const QString id = QStringLiteral("braxo_") + field.key;
+    if (const auto span = m_spanOf.find(id); span != m_spanOf.end() && m_manager->find(id)) {
+        options.initialStartDate = span->second.start;
+        options.initialEndDate = span->second.end.addSecs(-60);
+    }
     auto picked = showDateRangePickerSheet(this, std::move(options));
     const std::optional<AppliedDateRange> applied = co_await picked;
     if (!guard || !applied || !applied->range)
@@ -236,11 +243,12 @@ QCoro::Task<> ResourceFilterBar::showAdvancedFilter()
     if (!guard || !result)
         co_return;
     const QString id = QStringLiteral("advanced_") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    m_built[id] = *result;
+    m_groupOf[id] = result->query.filtering;
     DynamicFilter filter{.id = id, .label = result->name, .icon = QStringLiteral("tune"), .isActive = true};
     filter.action = {.label = result->name, .icon = QStringLiteral("tune"), .onTap = [this, id] { editAdvancedFilter(id); }};
     m_manager->addFilter(std::move(filter));
-    if (m_host.onFilterChanged)
-        m_host.onFilterChanged(result->query);
+    sendQuery();
 
     // Read again on a language switch while it is asked.
     using Texts = i18n::TranslationsProductLandingPageResourceListAr;
@@ -265,17 +273,22 @@ QCoro::Task<> ResourceFilterBar::editAdvancedFilter(QString id)
     const bool active = current->isActive;
     QPointer<ResourceFilterBar> guard(this);
     FilterBuilderConfig config{.fields = m_host.fields, .maxDepth = 2};
-    auto built = FilterBuilderDialog::show<FilterBuilderResult>(this, std::move(config),
-                                                                [](const FilterBuilderResult& r) { return r; });
+    const auto before = m_built.find(id);
+    std::optional<FilterBuilderResult> editing;
+    if (before != m_built.end())
+        editing = before->second;
+    auto built = FilterBuilderDialog::show<FilterBuilderResult>(
+        this, std::move(config), [](const FilterBuilderResult& r) { return r; }, std::move(editing));
     const std::optional<FilterBuilderResult> result = co_await built;
     if (!guard || !result)
         co_return;
+    m_built[id] = *result;
+    m_groupOf[id] = result->query.filtering;
     DynamicFilter filter{.id = id, .label = result->name, .icon = QStringLiteral("tune"), .isPinned = pinned,
                          .isActive = active};
     filter.action = {.label = result->name, .icon = QStringLiteral("tune"), .onTap = [this, id] { editAdvancedFilter(id); }};
     m_manager->updateFilter(id, std::move(filter));
-    if (m_host.onFilterChanged)
-        m_host.onFilterChanged(result->query);
+    sendQuery();
 }
 
 QCoro::Task<> ResourceFilterBar::showValueSelector(DynamicFilter filter, DynamicFilterAction entry)

@@ -55,10 +55,7 @@ ResourceFilterBar::ResourceFilterBar(ResourceControllerBase* controller, Host ho
     }, [](const i18n::Translations& t) { return t.productLandingPage().resourceList().filters(); }, this);
     m_manager = std::make_unique<DynamicFilterManager>(
         std::vector<DynamicFilterAction>{}, [this](const std::vector<DynamicFilter>&) { rebuildChips(); },
-        [this](const std::optional<braxo::ApiQuery>& query) {
-            if (m_host.onFilterChanged)
-                m_host.onFilterChanged(query);
-        });
+        [this](const std::optional<braxo::ApiQuery>&) { sendQuery(); });
     rebuildActions();
     if (m_controller)
         connect(m_controller, &ResourceControllerBase::changed, this, &ResourceFilterBar::onControllerChanged);
@@ -228,6 +225,23 @@ void ResourceFilterBar::reactivate(const QString& id, const std::optional<QStrin
     }
 }
 
+void ResourceFilterBar::sendQuery()
+{
+    if (!m_host.onFilterChanged)
+        return;
+    std::vector<braxo::ApiQueryFilteringGroup> groups;
+    for (const DynamicFilter& filter : m_manager->filters())
+        if (const auto group = m_groupOf.find(filter.id); group != m_groupOf.end() && filter.isActive)
+            groups.push_back(group->second);
+    std::optional<braxo::ApiQuery> query = m_manager->fieldQuery();
+    if (groups.size() == 1 && !query)
+        query = braxo::ApiQuery{.filtering = groups.front()};
+    else if (!groups.empty())
+        query = braxo::ApiQuery{.filtering = braxo::and_(query ? query->filtering.filters : std::vector<braxo::ApiQueryFilter>{},
+                                                         std::move(groups))};
+    m_host.onFilterChanged(query);
+}
+
 void ResourceFilterBar::loadSavedFilter(const SavedFilter& saved)
 {
     if (!saved.queryJson.isObject() || !saved.queryJson->contains("filtering"))
@@ -244,9 +258,9 @@ void ResourceFilterBar::loadSavedFilter(const SavedFilter& saved)
     DynamicFilter filter{.id = id, .label = name, .icon = QStringLiteral("bookmark"),
                          .isPinned = isPinned(id), .isActive = true};
     filter.action = {.label = name, .icon = QStringLiteral("bookmark"), .onTap = [this, saved] { loadSavedFilter(saved); }};
+    m_groupOf[id] = std::move(group);
     m_manager->upsertFilter(std::move(filter));
-    if (m_host.onFilterChanged)
-        m_host.onFilterChanged(braxo::ApiQuery{.filtering = group});
+    sendQuery();
 }
 
 const FilterFieldConfig* ResourceFilterBar::fieldOf(const QString& key) const

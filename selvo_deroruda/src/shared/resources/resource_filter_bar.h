@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/shared/resources/dynamic_filter.h"
 #include "selvo_deroruda/src/shared/resources/resource_types.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder_config.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_builder_state.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -76,6 +77,9 @@ private:
     [[nodiscard]] DynamicFilter shownNow(DynamicFilter filter) const;
     void rebuildActions();
     void rebuildChips();
+    // Tells the host the query of every filter applied: the field filters'
+    // conditions and the group of each built or saved filter, all of them.
+    void sendQuery();
     void onControllerChanged();
     QCoro::Task<> openCustomPicker(ResourceCustomFilterDefinition definition);
     QCoro::Task<> showTextInput(FilterFieldConfig field);
@@ -96,6 +100,9 @@ private:
     FilterMenuButton* m_menuButton = nullptr;
     std::vector<QPointer<DynamicFilterChip>> m_chips;
     std::map<QString, DatePresetPeriod> m_presetOf;  // date filters set by a preset, by id
+    std::map<QString, FilterBuilderResult> m_built;   // the builder's filters as built, by id
+    std::map<QString, DateSpan> m_spanOf;              // the days of each date filter, by id
+    std::map<QString, braxo::ApiQueryFilteringGroup> m_groupOf;  // of each built or saved filter, by id
 };
 
 }  // namespace selvo::ui

@@ -14,11 +14,14 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
+#include "selvo_deroruda/src/kit/widgets/date_range/date_range_picker_content.h"
+#include "selvo_deroruda/src/kit/widgets/date_range/date_time_button.h"
 #include "testing/lost_answer.h"
 #include "testing/stand_in/answer_gate.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
 #include <QLabel>
 
 #include <tuple>
@@ -786,6 +789,134 @@ TEST_F(LandingPagesTest, BuiltFilterSavedOnYesIsStoredAndListed)
     shot(QStringLiteral("landing_pages_filter_menu_en"));
     bar()->menuButton()->closeMenu();
     delete menu;
+}
+
+// From the bar's Filters menu: a built filter applies its query and its chip
+// opens it again as built ("Edit Filter", its name and condition), where
+// Update renames it and Escape gives the focus back to the chip; a custom
+// date range applies its days, and its chip opens the sheet on them.
+TEST_F(LandingPagesTest, TheBarsBuilderAndCustomDatesOpenAgainOnWhatTheyApplied)
+{
+    openPage();
+    const auto chooseEntry = [&](const QStringList& path) {
+        QTest::mouseClick(find<QWidget>(QStringLiteral("filterMenuToggle")), Qt::LeftButton);
+        settle();
+        QMenu* menu = bar()->menuButton()->menu();
+        for (const QString& name : path) {
+            ASSERT_TRUE(menu && menu->isVisible()) << name.toStdString();
+            QAction* entry = menu->findChild<QAction*>(name);
+            if (!entry)  // a sub-menu's own entry
+                for (QAction* action : menu->actions())
+                    if (action->objectName() == name)
+                        entry = action;
+            ASSERT_NE(entry, nullptr) << name.toStdString();
+            if (QMenu* sub = entry->menu()) {  // opened from the keys, as a hover would
+                menu->setActiveAction(entry);
+                QTest::keyClick(menu, Qt::Key_Right);
+                ASSERT_TRUE(waitFor([&] { return sub->isVisible(); })) << name.toStdString();
+                menu = sub;
+                continue;
+            }
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+            settle();
+        }
+        advance(400);
+    };
+    const auto lastFilters = [] {
+        return ordered_json::parse(queryValue(lists().back(), "braxo"))["filtering"]["filters"];
+    };
+    const auto chip = [&](const char* id) { return find<QWidget>(QStringLiteral("filterChip_") + QLatin1String(id)); };
+
+    server().clearLog();
+    chooseEntry({QStringLiteral("filterEntry_advancedFilter")});
+    auto* dialog = find<FilterBuilderDialog>(QStringLiteral("filterBuilderDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("filterBuilderTitle"))->text(), QStringLiteral("Create Advanced Filter"));
+    QTest::keyClicks(find<QLineEdit>(QStringLiteral("filterNameField")), QStringLiteral("Caftans"));
+    FilterCondition condition;
+    condition.field = "name";
+    condition.operation = braxo::QueryOperation::Contains;
+    condition.value = Json(std::string("Caftan"));
+    dialog->builder()->state().root().filters = {condition};
+    QTest::keyClick(find<QLineEdit>(QStringLiteral("filterNameField")), Qt::Key_Return);
+    advance(400);
+    ASSERT_EQ(find<FilterBuilderDialog>(QStringLiteral("filterBuilderDialog")), nullptr);
+    ASSERT_TRUE(waitFor([] { return !server().requests("GET", "/product_landing_pages").empty(); }));
+    EXPECT_EQ(lastFilters()[0], (ordered_json{{"field", "name"}, {"operation", "contains"}, {"value", "Caftan"}}));
+    EXPECT_EQ(dialogTitle(), QStringLiteral("Save Filter"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // not kept for later
+    advance(400);
+    ASSERT_EQ(bar()->chips().size(), 1u);
+    QWidget* built = bar()->chips().front();
+
+    // Its chip opens it as built, from the keys too; Escape keeps it and gives the focus back.
+    QTest::mouseClick(built, Qt::LeftButton);
+    advance(400);
+    ASSERT_NE(find<FilterBuilderDialog>(QStringLiteral("filterBuilderDialog")), nullptr);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("filterBuilderTitle"))->text(), QStringLiteral("Edit Filter"));
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("filterBuilderSave"))->text(), QStringLiteral("Update"));
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("filterNameField"))->text(), QStringLiteral("Caftans"));
+    EXPECT_EQ(find<FilterBuilderDialog>(QStringLiteral("filterBuilderDialog"))->builder()->state().root().filters,
+              std::vector<FilterCondition>{condition});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    advance(400);
+    EXPECT_EQ(find<FilterBuilderDialog>(QStringLiteral("filterBuilderDialog")), nullptr);
+    built->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(built, Qt::Key_Space);
+    advance(400);
+    ASSERT_NE(find<FilterBuilderDialog>(QStringLiteral("filterBuilderDialog")), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    advance(400);
+    EXPECT_EQ(find<FilterBuilderDialog>(QStringLiteral("filterBuilderDialog")), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), built)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    QTest::keyClick(built, Qt::Key_Space);
+    advance(400);
+    auto* name = find<QLineEdit>(QStringLiteral("filterNameField"));
+    ASSERT_NE(name, nullptr);
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Long caftans"));
+    server().clearLog();
+    QTest::keyClick(name, Qt::Key_Return);
+    advance(400);
+    ASSERT_TRUE(waitFor([] { return !server().requests("GET", "/product_landing_pages").empty(); }));
+    EXPECT_EQ(lastFilters()[0]["value"], "Caftan");
+    ASSERT_EQ(bar()->chips().size(), 1u);
+    EXPECT_EQ(bar()->chips().front()->text(), QStringLiteral("Long caftans"));
+
+    // A custom range of days, its chip opening the sheet on them.
+    const auto sheetContent = [&] { return find<DateRangePickerContent>(QStringLiteral("dateRangePickerContent")); };
+    chooseEntry({QStringLiteral("filterEntry_Created_Date"), QStringLiteral("filterEntry_Custom_Date")});
+    ASSERT_NE(sheetContent(), nullptr);
+    server().clearLog();
+    QTest::mouseClick(find<QWidget>(QStringLiteral("presetButton4")), Qt::LeftButton);  // the last seven days
+    ASSERT_TRUE(waitFor([&] { return chip("braxo_created_at") != nullptr; }));
+    ASSERT_TRUE(waitFor([] { return !server().requests("GET", "/product_landing_pages").empty(); }));
+    // The days and the built filter's condition together: both chips are in force.
+    const ordered_json sent = ordered_json::parse(queryValue(lists().back(), "braxo"))["filtering"];
+    ASSERT_EQ(sent["groups"].size(), 1u);
+    EXPECT_EQ(sent["groups"][0]["filters"][0]["value"], "Caftan");
+    const ordered_json days = sent["filters"];
+    ASSERT_EQ(days.size(), 2u);
+    const QDate first = QDate::fromString(QString::fromStdString(days[0]["value"].get<std::string>()).left(10), Qt::ISODate);
+    const QDate after = QDate::fromString(QString::fromStdString(days[1]["value"].get<std::string>()).left(10), Qt::ISODate);
+    ASSERT_TRUE(first.isValid() && after.isValid());
+    advance(400);
+    QTest::mouseClick(chip("braxo_created_at"), Qt::LeftButton);
+    settle();
+    auto* chipMenu = find<QMenu>(QStringLiteral("filterChipMenu"));
+    ASSERT_NE(chipMenu, nullptr);
+    QAction* edit = chipMenu->findChild<QAction*>(QStringLiteral("filterChipEdit"));
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(chipMenu, Qt::LeftButton, {}, chipMenu->actionGeometry(edit).center());
+    advance(400);
+    ASSERT_NE(sheetContent(), nullptr);
+    EXPECT_EQ(find<DateTimeButton>(QStringLiteral("startDateButton"))->value(), first.toString(QStringLiteral("yyyy/MM/dd")));
+    EXPECT_EQ(find<DateTimeButton>(QStringLiteral("endDateButton"))->value(),
+              after.addDays(-1).toString(QStringLiteral("yyyy/MM/dd")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    advance(400);
+    EXPECT_EQ(sheetContent(), nullptr);
 }
 
 TEST_F(LandingPagesTest, PinnedFiltersOfTwoListsKeepEachOther)

@@ -29,9 +29,11 @@ constexpr int kPadding = 24;
 
 }  // namespace
 
-FilterBuilderDialog::FilterBuilderDialog(FilterBuilderConfig config, Submit onSubmit, QWidget* parent)
+FilterBuilderDialog::FilterBuilderDialog(FilterBuilderConfig config, Submit onSubmit,
+                                         std::optional<FilterBuilderResult> editing, QWidget* parent)
     : QWidget(parent)
     , m_onSubmit(std::move(onSubmit))
+    , m_editing(editing.has_value())
 {
     setObjectName(QStringLiteral("filterBuilderDialog"));
     const Theme& theme = RootScope::themeOf(this);
@@ -49,7 +51,8 @@ FilterBuilderDialog::FilterBuilderDialog(FilterBuilderConfig config, Submit onSu
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(kPadding, 0, kPadding, 0);
     bodyColumn->setSpacing(12);
-    m_builder = new FilterBuilder(std::move(config), std::nullopt, {}, body);
+    m_builder = editing ? new FilterBuilder(std::move(config), editing->group, editing->name, body)
+                        : new FilterBuilder(std::move(config), std::nullopt, {}, body);
     bodyColumn->addWidget(m_builder);
     m_errorBox = new AlertCard(AlertCard::Options{icons::errorOutline(), theme.colors.error}, body);
     m_errorBox->setObjectName(QStringLiteral("filterBuilderError"));
@@ -156,9 +159,9 @@ void FilterBuilderDialog::applyTexts()
 {
     const i18n::Translations& texts = builderTranslations(this);
     m_texts = &texts;
-    m_title->setText(texts.filterBuilder().createAdvancedFilter());
+    m_title->setText(m_editing ? texts.filterBuilder().editFilter() : texts.filterBuilder().createAdvancedFilter());
     m_cancel->setText(RootScope::textsOf(this).cancel);
-    m_save->setText(texts.filterBuilder().save());
+    m_save->setText(m_editing ? texts.filterBuilder().update() : texts.filterBuilder().save());
     if (m_errorKind != ErrorKind::thrown)
         setError(m_errorKind);
 }

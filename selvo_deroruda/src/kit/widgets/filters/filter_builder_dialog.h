@@ -27,24 +27,28 @@ class BusyButton;
 class FilterBuilder;
 
 // A modal "Create Advanced Filter" dialog around a new FilterBuilder, with
-// Cancel and Save. Save validates, and closes with what onSubmit makes of the
-// result; a barrier tap, Escape or Cancel close it with nothing.
+// Cancel and Save; "Edit Filter" with Update over a filter built before.
+// Save validates, and closes with what onSubmit makes of the result; a barrier
+// tap, Escape or Cancel close it with nothing.
 class FilterBuilderDialog final : public QWidget {
     Q_OBJECT
 public:
     using Submit = std::function<std::any(const FilterBuilderResult&)>;
 
-    FilterBuilderDialog(FilterBuilderConfig config, Submit onSubmit, QWidget* parent = nullptr);
+    // `editing`: the filter to change (its name and group), none for a new one.
+    FilterBuilderDialog(FilterBuilderConfig config, Submit onSubmit, std::optional<FilterBuilderResult> editing = std::nullopt,
+                        QWidget* parent = nullptr);
 
     // Opens the dialog over the root overlay of `context`; completes with
     // onSubmit(result) after Save, or nothing.
     template <typename T>
     static QCoro::Task<std::optional<T>> show(QWidget* context, FilterBuilderConfig config,
-                                              std::function<T(const FilterBuilderResult&)> onSubmit)
+                                              std::function<T(const FilterBuilderResult&)> onSubmit,
+                                              std::optional<FilterBuilderResult> editing = std::nullopt)
     {
-        auto* dialog = new FilterBuilderDialog(std::move(config), [onSubmit = std::move(onSubmit)](const FilterBuilderResult& r) {
-            return std::any(onSubmit(r));
-        });
+        auto* dialog = new FilterBuilderDialog(
+            std::move(config), [onSubmit = std::move(onSubmit)](const FilterBuilderResult& r) { return std::any(onSubmit(r)); },
+            std::move(editing));
         auto completion = open(context, dialog)->template result<T>();
         co_return co_await completion;
     }
@@ -76,6 +80,7 @@ private:
     void relayoutSoon();
 
     Submit m_onSubmit;
+    bool m_editing = false;
     QPointer<FilterBuilder> m_builder;
     ErrorKind m_errorKind = ErrorKind::none;
     std::optional<QString> m_error;

@@ -34,7 +34,7 @@ std::optional<FilterBuilderResult> FilterBuilderState::getResult() const
     std::optional<braxo::ApiQuery> query = buildQuery(m_root);
     if (!query)
         return std::nullopt;
-    return FilterBuilderResult{.name = m_name.trimmed(), .query = std::move(*query)};
+    return FilterBuilderResult{.name = m_name.trimmed(), .query = std::move(*query), .group = m_root};
 }
 
 }  // namespace selvo::ui

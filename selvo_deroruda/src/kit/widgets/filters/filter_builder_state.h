@@ -18,6 +18,7 @@ enum class FilterBuilderProblem { nameRequired, conditionRequired };
 struct FilterBuilderResult final {
     QString name;  // trimmed
     braxo::ApiQuery query;
+    FilterGroup group;  // as edited, so the filter opens again as it was left
 };
 
 // What the filter builder edits: its own copy of the caller's group, so
