@@ -155,7 +155,10 @@ std::string filesQueryValue(const LoggedRequest& request, const std::string& key
 
 Answer listing(const StandInServer& server, const LoggedRequest& request)
 {
-    const std::string prefix = filesQueryValue(request, "path");
+    // A folder asked with a leading "/" lists what an upload into it stored (joinedPath).
+    std::string prefix = filesQueryValue(request, "path");
+    while (!prefix.empty() && prefix.front() == '/')
+        prefix.erase(0, 1);
     const std::string token = filesQueryValue(request, "paginationToken");
     const std::string limitText = filesQueryValue(request, "limit");
     const std::size_t limit = limitText.empty() ? 50 : std::stoul(limitText);

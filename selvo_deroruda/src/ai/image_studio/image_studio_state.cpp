@@ -370,8 +370,12 @@ QCoro::Task<> ImageStudioState::loadImageFromUrl(QString url)
             });
         co_return;
     }
-    if (!guard || !mounted() || !loading || !bytes)
+    if (!guard || !mounted() || !loading)
         co_return;
+    if (!bytes) {  // refused, not found, too slow or too large: the picture stays as it was
+        showError([](const i18n::Translations& t) { return t.app().aiImageStudio().errors().failedToLoadImage(); });
+        co_return;
+    }
     m_sourceImageBytes = std::move(bytes);
     m_sourceImageUrl = url;
     m_isEditing = true;

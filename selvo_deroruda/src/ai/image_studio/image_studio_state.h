@@ -139,7 +139,8 @@ public:
     // The media library's picker ("/ai", one picture); the pick is loaded by its address.
     QCoro::Task<> pickImageFromLibrary();
     // A plain GET of the address: on 200 its bytes become the source; a failure
-    // shows "Failed to load image: …"; other statuses change nothing.
+    // shows "Failed to load image: …", another status, a refused address or a
+    // time-out "Failed to load image", and the source stays as it was.
     QCoro::Task<> loadImageFromUrl(QString url);
     // Opens the picture on screen in the image editor (the scope's seam); a
     // completed edit becomes the source bytes, a cancel changes nothing.

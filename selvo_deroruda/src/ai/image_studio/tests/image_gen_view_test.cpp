@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/tests/menu_checks.h"
 #include "testing/stand_in/stand_in_server.h"
 #include "selvo_deroruda/src/shell/stores/app_bar_actions.h"
+#include "selvo_deroruda/src/shared/media/tests/media_picker_steps.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "testing/screenshot.h"
 #include "testing/stand_in/stand_in_ai_images.h"
@@ -326,6 +327,45 @@ TEST_F(ImageGenViewTest, ADroppedFileBecomesTheSourceOrSaysWhyNot)
         ASSERT_TRUE(state->sourceImageBytes());
         EXPECT_EQ(*state->sourceImageBytes(), shown);
     }
+}
+
+// "Select Image" opens the media library's picker on the studio's folder:
+// Escape gives the focus back to the button; a stored picture picked there is
+// read from its address, and one the storage cannot give is told while the
+// preview stays as it was.
+TEST_F(ImageGenViewTest, SelectImagePicksFromTheLibraryAndTellsAPictureThatCannotBeRead)
+{
+    server().put("__files", {{"id", "ai/vase.png"}, {"path", "ai/vase.png"}, {"swatch", "#1e88e5"}, {"side", 48},
+                             {"size", 7033}});
+    openStudio(1300, 800);
+    ImageStudioState* state = screen->findChild<ImageStudioState*>();
+    auto* select = find<QPushButton>(QStringLiteral("studioSelectImage"));
+    ASSERT_TRUE(select && select->isVisible());
+    const auto picker = [&] { return find<MediaPickerDialog>(QStringLiteral("mediaPicker")); };
+    select->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(select, Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return picker() != nullptr; }));
+    EXPECT_FALSE(picker()->session()->options().allowMultiSelect);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return picker() == nullptr; }));
+    EXPECT_TRUE(waitFor([&] { return select->hasFocus(); }));
+
+    QTest::keyClick(select, Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return picker() != nullptr; }));
+    server().clearLog();
+    ASSERT_TRUE(testing::pickStoredFiles(picker(), {"ai/vase.png"}));
+    auto listed = server().requests("GET", "/services/files/objects");
+    for (const auto& request : server().requests("GET", "/services/files"))
+        listed.push_back(request);
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed[0].queryValues("path"), std::vector<std::string>{"/ai"});
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("mediaPickerSave")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return picker() == nullptr; }));
+    // The storage host of the tests is no stand-in: the picture cannot be read.
+    ASSERT_TRUE(waitFor([&] { return snackText().startsWith(QStringLiteral("Failed to load image")); }))
+        << snackText().toStdString();
+    EXPECT_FALSE(state->sourceImageBytes());
+    EXPECT_TRUE(select->isVisible());
 }
 
 // A label given in the composer's strip shows on its chip at once and stays

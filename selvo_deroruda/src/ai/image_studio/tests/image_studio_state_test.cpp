@@ -508,14 +508,20 @@ TEST_F(StudioStateTest, PicturesLoadedByAddressAndCleared)
 {
     open();
     const QString base = QString::fromStdString(server().origin());
-    selvo::testing::runTask(state->loadImageFromUrl(base + "/__ai/missing.png"));
-    EXPECT_FALSE(state->sourceImageBytes());
-    EXPECT_FALSE(scope->snackBars()->isShowing());
-
     selvo::testing::runTask(state->loadImageFromUrl(base + "/__ai/preview/3.png"));
     ASSERT_TRUE(state->sourceImageBytes());
     EXPECT_EQ(state->sourceImageUrl(), base + "/__ai/preview/3.png");
     EXPECT_TRUE(state->isEditing());
+    const QByteArray shown = *state->sourceImageBytes();
+
+    // A picture gone from the storage (a teammate deleted it) says so and keeps the one shown.
+    selvo::testing::runTask(state->loadImageFromUrl(base + "/__ai/missing.png"));
+    EXPECT_EQ(snackText(), "Failed to load image");
+    ASSERT_TRUE(state->sourceImageBytes());
+    EXPECT_EQ(*state->sourceImageBytes(), shown);
+    EXPECT_EQ(state->sourceImageUrl(), base + "/__ai/preview/3.png");
+    advance(11000);  // the bar ends
+    ASSERT_TRUE(waitFor([&] { return snackText().isEmpty(); }));
 
     ImagePromptTemplate chosen;
     chosen.id = "t";
