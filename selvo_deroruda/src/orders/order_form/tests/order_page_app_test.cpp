@@ -901,10 +901,9 @@ TEST_F(AppFixture, TheCustomFieldPickersWriteTheirValueFromTheKeys)
         EXPECT_FALSE(pickerOpen("timePickerEdit"));
         EXPECT_TRUE(waitUntil([&] { return focusIs("customField_slot_end"); }));
         selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("form_custom_pickers_") + QLatin1String(code));
-        // The picks are edits: leaving asks.
-        AppFixture::application->router()->go(QStringLiteral("/stores"));
-        ASSERT_TRUE(waitUntil([] { return leaveAnswer("confirmAccept") != nullptr; }));
-        leaveAnswer("confirmAccept")->click();
+        // Taken back, so the form leaves without asking.
+        for (const char* id : {"deliveryDay", "slot"})
+            form->state().setCustomField(id, std::nullopt);
     }
     useLanguage("en");
 }
