@@ -128,6 +128,8 @@ QCoro::Task<std::optional<QTime>> showTimePicker(QWidget* context, QTime initial
     auto* edit = new QTimeEdit;
     edit->setObjectName(QStringLiteral("timePickerEdit"));
     edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    // Read from the right, Qt would turn the sections round (17:05 as "05:17").
+    edit->setLayoutDirection(Qt::LeftToRight);
     const QTime start = initial.isValid() ? initial : QTime::currentTime();
     edit->setTime(QTime(start.hour(), start.minute()));
     edit->setFont(withScaledSize(edit->font(), 2));

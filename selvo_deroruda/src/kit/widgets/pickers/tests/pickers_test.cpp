@@ -2,6 +2,7 @@
 #include "selvo_deroruda/src/kit/widgets/pickers/pickers.h"
 
 #include <QCalendarWidget>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
 
@@ -61,6 +62,24 @@ TEST_F(PickersTest, TimePickerDropsSeconds)
     advance(400);
     ASSERT_TRUE(pending.result.has_value());
     EXPECT_EQ(*pending.result, QTime(17, 5));
+}
+
+// Hours before minutes in every language: a window read from the right must
+// not turn the box's sections round (17:05 shown as "05:17").
+TEST_F(PickersTest, TheTimeReadsHoursFirstInArabic)
+{
+    open(800, 600, Language::ar);
+    Pending<QTime> pending;
+    auto run = [&]() -> QCoro::Task<> { pending.result = co_await showTimePicker(window.get(), QTime(17, 5)); };
+    pending.task = run();
+    settle();
+    auto* edit = find<QTimeEdit>(QStringLiteral("timePickerEdit"));
+    ASSERT_NE(edit, nullptr);
+    auto* text = edit->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QStringLiteral("17:05"));
+    click(find<QPushButton>(QStringLiteral("pickerCancel")));
+    advance(400);
 }
 
 TEST_F(PickersTest, APickerClosesWithTheWidgetItWasOpenedFor)
