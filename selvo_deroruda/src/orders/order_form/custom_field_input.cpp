@@ -236,8 +236,10 @@ public:
     }
 
 private:
-    QWidget* control(const Json& value, ReportValue report, bool compact)
+    // `entry` names the boxes of one entry of a field of several values.
+    QWidget* control(const Json& value, ReportValue report, bool compact, const QString& entry = {})
     {
+        const QString boxName = objectName() + entry;
         const QString label = QString::fromStdString(m_field.label);
         const QString placeholder = QString::fromStdString(m_field.placeholder.value_or(std::string()));
         auto* wrap = new QWidget;
@@ -269,7 +271,7 @@ private:
         case CustomFieldType::date:
         case CustomFieldType::time:
         case CustomFieldType::datetime: {
-            column->addWidget(pickerBox(this, objectName() + QStringLiteral("_pick"), m_field.type, value, placeholder, report));
+            column->addWidget(pickerBox(this, boxName + QStringLiteral("_pick"), m_field.type, value, placeholder, report));
             auto* error = customErrorLabel(this, objectName() + QStringLiteral("_error"));
             setErrorLine(error, m_errorText);
             column->addWidget(error);
@@ -288,7 +290,7 @@ private:
                 const Json end = value.isObject() ? value[key] : Json();
                 const std::string endKey = key;
                 const Json current = value;
-                row->addWidget(pickerBox(this, objectName() + QLatin1Char('_') + QLatin1String(key), single, end, caption,
+                row->addWidget(pickerBox(this, boxName + QLatin1Char('_') + QLatin1String(key), single, end, caption,
                                          [report, current, endKey](std::optional<Json> chosen) {
                     if (!chosen)
                         return;
@@ -374,14 +376,16 @@ private:
         for (std::size_t i = 0; i < entries.size(); ++i) {
             auto* row = new QHBoxLayout;
             ReportValue report = m_report;
+            const QString entry = QLatin1Char('_') + QString::number(i);
             row->addWidget(control(entries[i], [current, i, report, listOf](std::optional<Json> next) {
                 auto copy = entriesOf(current());
                 if (i >= copy.size())
                     copy.resize(i + 1);
                 copy[i] = next.value_or(Json());
                 report(listOf(copy));
-            }, true), 1);
+            }, true, entry), 1);
             auto* remove = new QPushButton;
+            remove->setObjectName(objectName() + entry + QStringLiteral("_remove"));
             remove->setIcon(glyphIcon(icons::close(), RootScope::themeOf(this).colors.error, 18));
             connect(remove, &QPushButton::clicked, remove, [current, i, report, listOf] {
                 auto copy = entriesOf(current());

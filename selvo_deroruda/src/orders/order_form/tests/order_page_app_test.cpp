@@ -908,6 +908,45 @@ TEST_F(AppFixture, TheCustomFieldPickersWriteTheirValueFromTheKeys)
     useLanguage("en");
 }
 
+// A field of several dates: the day picked for the second entry is written
+// there, and the focus stays on that entry's box, not the first one's.
+TEST_F(AppFixture, AnEntryOfSeveralDatesKeepsTheFocusOnItsOwnBox)
+{
+    const nlohmann::ordered_json seeded = server->item("stores", "s9");
+    const auto restore = qScopeGuard([&] { server->put("stores", seeded); });
+    nlohmann::ordered_json s9 = seeded;
+    s9["integrations"]["customFields"]["fields"] =
+        nlohmann::ordered_json::parse(R"([{"id": "days", "label": "Days", "type": "date", "multiple": true}])");
+    server->put("stores", s9);
+    useLanguage("en");
+    signInSofia();
+    CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s9/orders/create"));
+    ASSERT_NE(form, nullptr);
+    form->setSectionOpen(QStringLiteral("customFields"), true);
+    for (int entries = 1; entries <= 2; ++entries) {
+        QPushButton* add = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (add = visible<QPushButton>(QStringLiteral("customField_days_add"))) != nullptr; }));
+        QTest::mouseClick(add, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return form->state().values().customFields["days"].size() == std::size_t(entries); }));
+    }
+    QPushButton* second = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (second = visible<QPushButton>(QStringLiteral("customField_days_1_pick"))) != nullptr; }));
+    second->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(second, Qt::Key_Space);
+    QCalendarWidget* calendar = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (calendar = visible<QCalendarWidget>(QStringLiteral("datePickerCalendar"))) != nullptr; }));
+    calendar->setSelectedDate(QDate(2026, 3, 9));
+    QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] {
+        return form->state().values().customFields["days"] == Json::parse(R"([null, "2026-03-09T00:00:00.000"])");
+    }));
+    EXPECT_TRUE(waitUntil([] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && focus->isVisible() && focus->objectName() == QLatin1String("customField_days_1_pick");
+    }));
+    form->state().setCustomField("days", std::nullopt);  // taken back: the form leaves without asking
+}
+
 // The work note's length check reads in the window's language, and again in the one switched to.
 TEST_F(AppFixture, AWorkNoteTooLongSaysSoInTheWindowsLanguage)
 {
