@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -127,9 +128,12 @@ QCoro::Task<std::optional<QTime>> showTimePicker(QWidget* context, QTime initial
 {
     auto* edit = new QTimeEdit;
     edit->setObjectName(QStringLiteral("timePickerEdit"));
-    edit->setDisplayFormat(QStringLiteral("HH:mm"));
-    // Read from the right, Qt would turn the sections round (17:05 as "05:17").
+    // Read from the right, or formatted in Arabic, Qt turns the sections round
+    // (17:05 as "05:17"); hours and minutes in digits need neither. Set before
+    // the format, which is parsed in the locale of that moment.
     edit->setLayoutDirection(Qt::LeftToRight);
+    edit->setLocale(QLocale::c());
+    edit->setDisplayFormat(QStringLiteral("HH:mm"));
     const QTime start = initial.isValid() ? initial : QTime::currentTime();
     edit->setTime(QTime(start.hour(), start.minute()));
     edit->setFont(withScaledSize(edit->font(), 2));

@@ -1,9 +1,11 @@
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/pickers/pickers.h"
+#include "selvo_deroruda/i18n/app_locale.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimeEdit>
 
 namespace selvo::ui {
@@ -68,6 +70,10 @@ TEST_F(PickersTest, TimePickerDropsSeconds)
 // not turn the box's sections round (17:05 shown as "05:17").
 TEST_F(PickersTest, TheTimeReadsHoursFirstInArabic)
 {
+    // As the application formats in Arabic: its locale the default one.
+    const QLocale before;
+    QLocale::setDefault(i18n::formattingLocale(i18n::AppLocale::ar));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
     open(800, 600, Language::ar);
     Pending<QTime> pending;
     auto run = [&]() -> QCoro::Task<> { pending.result = co_await showTimePicker(window.get(), QTime(17, 5)); };
