@@ -296,8 +296,7 @@ void MediaBrowserView::renderHeader()
     const bool flat = m_controller->flatMode();
     m_title->setVisible(flat);
     m_crumbs->parentWidget()->parentWidget()->setVisible(!flat);
-    // A path reads left to right in every language ("/ai", not "ai/").
-    m_title->setText(path.isEmpty() ? general.all() : shownInParagraph(path, isRtl(this) ? Qt::RightToLeft : Qt::LeftToRight));
+    m_title->setText(path.isEmpty() ? general.all() : path);
     if (flat || m_crumbsFor == path)
         return;
     m_crumbsFor = path;

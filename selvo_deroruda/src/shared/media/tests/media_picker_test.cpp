@@ -25,7 +25,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
-#include <QTextLayout>
 #include <QToolButton>
 
 #include <set>
@@ -756,34 +755,6 @@ TEST_F(MediaPicker, ImageFieldTakesThePictureSavedInTheMediaPicker)
     const QString url = QString::fromStdString(stored.url());
     EXPECT_EQ(uploaded.at(0).at(0).toString(), url);
     EXPECT_EQ(field->card()->objectName(), QStringLiteral("uploader-uploaded-") + url);
-}
-
-// A folder's path reads left to right in an Arabic window too: the image
-// studio's "/ai" drew as "ai/", its slash thrown to the reading start.
-TEST_F(MediaPicker, TheFolderShownReadsLeftToRightInArabic)
-{
-    prepare(1280, 720, Language::ar);
-    MediaPickerDialog* picker = openPicker(QStringLiteral("/ai"));
-    ASSERT_NE(picker, nullptr);
-    picker->showTab(0);
-    ASSERT_TRUE(waitUntil([&] { return picker->browser() && !picker->browser()->controller()->isLoading(); }));
-    settle();
-    auto* title = find<QLabel>("mediaTitle");
-    ASSERT_TRUE(title && title->isVisible());
-    QTextLayout layout(title->text(), title->font());
-    QTextOption option;
-    option.setTextDirection(title->layoutDirection());
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    const int slash = int(title->text().indexOf(QLatin1Char('/')));
-    const int letter = int(title->text().indexOf(QLatin1Char('a')));
-    ASSERT_TRUE(slash >= 0 && letter > slash) << title->text().toStdString();
-    // The edge after the slash stands left of the edge after the "a".
-    EXPECT_LT(line.cursorToX(slash + 1), line.cursorToX(letter + 1)) << "the slash is drawn after the name";
-    click(find<QPushButton>("mediaPickerCancel"));
-    finish();
 }
 
 TEST_F(MediaPicker, PickerInThreeLanguages)
