@@ -914,9 +914,13 @@ TEST_F(LandingPagesTest, TheBarsBuilderAndCustomDatesOpenAgainOnWhatTheyApplied)
     EXPECT_EQ(find<DateTimeButton>(QStringLiteral("startDateButton"))->value(), first.toString(QStringLiteral("yyyy/MM/dd")));
     EXPECT_EQ(find<DateTimeButton>(QStringLiteral("endDateButton"))->value(),
               after.addDays(-1).toString(QStringLiteral("yyyy/MM/dd")));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    // Enter applies the days shown, as they were.
+    server().clearLog();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     advance(400);
     EXPECT_EQ(sheetContent(), nullptr);
+    ASSERT_TRUE(waitFor([] { return !server().requests("GET", "/product_landing_pages").empty(); }));
+    EXPECT_EQ(ordered_json::parse(queryValue(lists().back(), "braxo"))["filtering"]["filters"], days);
 }
 
 TEST_F(LandingPagesTest, PinnedFiltersOfTwoListsKeepEachOther)
