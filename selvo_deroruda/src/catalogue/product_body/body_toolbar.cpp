@@ -128,7 +128,13 @@ private:
         b->setIconSize(QSize(size, size));
         m_glyphs.emplace(b, std::pair(glyph, size));
         b->setFocusPolicy(Qt::NoFocus);  // the caret stays in the text
-        connect(b, &QToolButton::clicked, this, std::move(action));
+        // A press on it gives the focus to the route around the page (Qt's click
+        // focus goes to the nearest parent that takes it): the text takes it back
+        // first, so what the button opens returns there and typing goes on.
+        connect(b, &QToolButton::clicked, this, [this, action = std::move(action)] {
+            m_editor->textEdit()->setFocus(Qt::OtherFocusReason);
+            action();
+        });
         return b;
     }
     QToolButton* add(const QString& name, const Glyph& glyph, std::function<void()> action, int size = 22)

@@ -679,6 +679,10 @@ void Route::finish(std::optional<std::any> result)
         // when the opener cannot take the focus.
         const auto takes = [this](QWidget* w) { return takesFocusBack(w) && !isAncestorOf(w); };
         QWidget* back = m_opener.data();
+        // A button that takes no focus (a text toolbar's) left the caret in its field: back there.
+        if (back && back->focusPolicy() == Qt::NoFocus && m_focusBefore && isTextField(m_focusBefore) &&
+            takes(m_focusBefore))
+            back = m_focusBefore.data();
         if (!takes(back))
             back = standInNotedBy(this);
         if (!takes(back))

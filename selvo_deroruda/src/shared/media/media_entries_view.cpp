@@ -554,8 +554,15 @@ void MediaEntriesView::keyPressEvent(QKeyEvent* event)
     const int at = keyRow() >= 0 ? keyRow() : firstInView();
     const FileObject* found = m_model->entryAt(at);
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (const std::optional<int> to = itemStep(event, at, count, laidOutColumns(), layoutDirection())) {
+        m_keysMoved = true;
         makeCurrent(*to);
+    } else if (enter && !m_keysMoved && !showsFocusMark(this)) {
+        // Focused by a click, no entry stood on by the keys: Enter is the dialog's
+        // (the picker's Save), not a tap on whichever entry is first in view.
+        QListView::keyPressEvent(event);
+        return;
     } else if (found && isRunKey(event)) {
         if (!event->isAutoRepeat()) {
             const FileObject entry = *found;  // the callbacks may change the list
@@ -616,6 +623,7 @@ QRect MediaEntriesView::menuRect(int row) const
 
 void MediaEntriesView::mousePressEvent(QMouseEvent* event)
 {
+    m_keysMoved = false;
     m_pressed = indexAt(event->position().toPoint());
     m_pressedAt = RootScope::clockOf(this)->now();
     event->accept();

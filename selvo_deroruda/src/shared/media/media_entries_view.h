@@ -109,6 +109,7 @@ private:
     std::optional<std::chrono::milliseconds> m_pressedAt;
     QPersistentModelIndex m_pressed;
     int m_keyRow = -1;  // kept through a reload (a delete, a new page), as a place
+    bool m_keysMoved = false;  // an arrow, Home or End moved the keys since the last click
 
     [[nodiscard]] int entryCount() const;
     [[nodiscard]] int laidOutColumns() const;

@@ -12,6 +12,10 @@
 #include "selvo_deroruda/src/catalogue/product_body/body_editor.h"
 #include "selvo_deroruda/src/catalogue/product_body/body_page.h"
 #include "selvo_deroruda/src/catalogue/product_body/landing_page_tabs.h"
+#include "selvo_deroruda/src/shared/media/media_browser_controller.h"
+#include "selvo_deroruda/src/shared/media/media_browser_view.h"
+#include "selvo_deroruda/src/shared/media/media_entries_view.h"
+#include "selvo_deroruda/src/shared/media/media_picker.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_extensions.h"
 #include "selvo_deroruda/src/storefront/template_inspector/ai_code_generation_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
@@ -27,6 +31,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +40,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -164,6 +170,81 @@ TEST_F(AppFixture, BodyPageWritesWithTheAiCodeDialogInMarkdown)
     ASSERT_TRUE(waitUntil([] { return !shown<AICodeGenerationDialog>(QStringLiteral("aiCodeGenerationDialog")); }, 3000));
     EXPECT_EQ(page->currentBody(), generated);
     EXPECT_TRUE(page->hasUnsavedChanges());
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("bodyUpdate")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return !shown<ProductBodyEditor>(QStringLiteral("productBodyEditor")); }, 3000));
+    openProduct("en", true);  // the unsaved body is left behind for the next tests
+}
+
+// Insert image as the merchant reaches it: the caret in a paragraph, the
+// toolbar's button opens the media library; two stored pictures ticked in the
+// Browse tab go in by Enter (the picker's Save, not a tap on the grid the
+// clicks focused), in the order ticked, after the paragraph, and the focus is
+// back in the text, not on the toolbar's button; a second opening left with
+// Escape inserts nothing and gives the text its focus back too.
+TEST_F(AppFixture, BodyPageInsertsPicturesChosenInTheMediaLibrary)
+{
+    openProduct("en");
+    QTest::mouseClick(shown<QPushButton>(QStringLiteral("bodyEdit")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return shown<ProductBodyEditor>(QStringLiteral("productBodyEditor")); }, 3000));
+    auto* page = shown<ProductBodyEditor>(QStringLiteral("productBodyEditor"));
+    SelvoProductBodyEditor* editor = page->editor();
+    const body::BodyDocument before = editor->document();
+    const QString paragraph = before.blocks[1].id;
+    ASSERT_TRUE(before.blocks[1].paragraph());
+    editor->textEdit()->setFocus(Qt::MouseFocusReason);
+    editor->placeCaret(paragraph, int(before.blocks[1].paragraph()->text.text.size()));  // at its end
+    const auto picker = [] { return shown<MediaPickerDialog>(QStringLiteral("mediaPicker")); };
+    const auto openPicker = [&] {
+        QToolButton* insert = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (insert = shown<QToolButton>(QStringLiteral("toolbarInsertImage"))) != nullptr; }));
+        QTest::mouseClick(insert, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return picker() != nullptr; }, 3000));
+        settleFor(300);
+        auto* tabs = picker()->findChild<QTabBar*>(QStringLiteral("mediaPickerTabs"));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        ASSERT_TRUE(waitUntil([&] { return picker()->browser() && !picker()->browser()->controller()->isLoading(); }, 5000));
+        settleFor(300);
+    };
+    const auto tick = [&](const std::string& path) {
+        MediaEntriesView* entries = picker()->browser()->entries();
+        for (int row = 0; row < entries->model()->rowCount(); ++row)
+            if (const FileObject* entry = entries->entries()->entryAt(row); entry && entry->path == path) {
+                QTest::mouseClick(entries->viewport(), Qt::LeftButton, {},
+                                  entries->visualRect(entries->model()->index(row, 0)).center());
+                return;
+            }
+        ADD_FAILURE() << "no entry " << path;
+    };
+    openPicker();
+    if (HasFatalFailure())
+        return;
+    tick("banner.jpg");
+    tick("logo.png");
+    ASSERT_TRUE(waitUntil([&] { return picker()->session()->selection()->size() == 2; }));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : picker(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return picker() == nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return editor->document().blocks.size() == before.blocks.size() + 2; }));
+    const body::BodyDocument after = editor->document();
+    EXPECT_EQ(after.blocks[1].id, paragraph);
+    ASSERT_TRUE(after.blocks[2].image() && after.blocks[3].image());
+    // Each file's public address: the storage base, then its path.
+    EXPECT_TRUE(after.blocks[2].image()->url.endsWith(QStringLiteral("/storage/banner.jpg"))) << after.blocks[2].image()->url.toStdString();
+    EXPECT_TRUE(after.blocks[3].image()->url.endsWith(QStringLiteral("/storage/logo.png"))) << after.blocks[3].image()->url.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor->textEdit(); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
+    EXPECT_TRUE(page->currentBody().contains(QStringLiteral("![](") + after.blocks[3].image()->url + QStringLiteral(")")));
+
+    openPicker();
+    if (HasFatalFailure())
+        return;
+    tick("banner.jpg");
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : picker(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return picker() == nullptr; }, 3000));
+    settleFor(300);
+    EXPECT_EQ(editor->document().blocks.size(), after.blocks.size());
+    EXPECT_EQ(QApplication::focusWidget(), editor->textEdit())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << " "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("bodyUpdate")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return !shown<ProductBodyEditor>(QStringLiteral("productBodyEditor")); }, 3000));
     openProduct("en", true);  // the unsaved body is left behind for the next tests
