@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/kit/widgets/reorder/reorderable_column.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -303,11 +304,24 @@ void AttributePanel::addValue()
     m_values.push_back(VariantValue{wizardTexts(this).item(static_cast<qint64>(m_values.size()) + 1)});
     rebuildCards();
     // The cursor in the new value, its default text selected to type over.
-    const QList<QLineEdit*> texts = m_cards->findChildren<QLineEdit*>(QStringLiteral("valueText"));
-    if (!texts.isEmpty()) {
+    const auto focusLast = [this] {
+        const QList<QLineEdit*> texts = m_cards->findChildren<QLineEdit*>(QStringLiteral("valueText"));
+        if (texts.isEmpty())
+            return;
         texts.last()->setFocus(Qt::OtherFocusReason);
         texts.last()->selectAll();
-    }
+    };
+    focusLast();
+    // Its card shows on the next turn, and a hidden field takes no focus: from
+    // Add's click (no field of the panel focused to hand on) it stayed on the panel.
+    QMetaObject::invokeMethod(
+        this,
+        [this, focusLast] {
+            const QWidget* focus = QApplication::focusWidget();
+            if (!focus || !qobject_cast<const QLineEdit*>(focus) || !isAncestorOf(focus))
+                focusLast();
+        },
+        Qt::QueuedConnection);
 }
 
 void AttributePanel::removeValue(int index)

@@ -21,10 +21,13 @@
 #include "selvo_deroruda/src/catalogue/product_modifiers/modifier_card_list.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/product_ai_session.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/product_modifiers.h"
+#include "selvo_deroruda/src/kit/widgets/reorder/color_picker.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMimeData>
@@ -34,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
@@ -888,6 +892,140 @@ TEST_F(ProductModifiers, AnAttributeEditedInTheVariantsWizardIsSavedWithTheProdu
     EXPECT_EQ(variant["options"][0]["value"], 4286141768u);
     EXPECT_EQ(variant["options"][1]["name"], "Noir");
     EXPECT_EQ(server->find("products", "p4800")->at("variant")["name"], "Teinte");
+}
+
+// A product's variants made from nothing in the wizard of the panel, as the
+// merchant does it: a colour attribute (one value's colour from the picker's
+// swatches) and a size, each saved from the keys; an attribute begun and left
+// with Escape adds nothing; the panel left with Escape keeps the tree and the
+// other edits in the editor, and nothing goes out until the product's Save,
+// which sends the whole tree: every combination, each option with all its keys.
+TEST_F(ProductModifiers, VariantsMadeInTheWizardGoOutWholeWithTheProductsSave)
+{
+    useSeams(productToolsSeams());
+    ordered_json product = bareProduct("p4810", "variants-new");
+    server->put("products", product);
+    const auto removed = qScopeGuard([&] { server->remove("products", "p4810"); });
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p4810")), nullptr);
+    type(QStringLiteral("nameField"), QStringLiteral("Robe"));
+    openModifiers();
+    click(QStringLiteral("variantsSwitch"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("attributesEmptyAdd")) != nullptr; }));
+    click(QStringLiteral("attributesEmptyAdd"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("attributePanel")) != nullptr; }));
+    pause(300);
+
+    const auto typeIn = [](QLineEdit* field, const QString& text) {
+        ASSERT_NE(field, nullptr);
+        field->setFocus(Qt::MouseFocusReason);
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    };
+    const auto valueField = [](int i) {
+        QWidget* card = visible(QStringLiteral("val-%1").arg(i));
+        return card ? card->findChild<QLineEdit*>(QStringLiteral("valueText")) : nullptr;
+    };
+    click(QStringLiteral("attributeType%1").arg(static_cast<int>(VariantOptionType::color)));
+    ASSERT_TRUE(waitUntil([&] { return valueField(0) != nullptr; }));  // the values made anew for colours
+    typeIn(valueField(0), QStringLiteral("Rouge"));
+    QWidget* preview = visible(QStringLiteral("val-0"))->findChild<QWidget*>(QStringLiteral("valuePreview"));
+    ASSERT_NE(preview, nullptr);
+    QTest::mouseClick(preview, Qt::LeftButton, {}, QPoint(preview->width() / 2, preview->height() / 2));
+    QColorDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = openColorPicker(AppFixture::window.get())) != nullptr; }));
+    pause(300);
+    QWidget* swatches = nullptr;
+    for (QWidget* grid : picker->findChildren<QWidget*>())
+        if (isSwatchGrid(grid) && grid->isVisible() && !swatches)
+            swatches = grid;  // the basic colours, the first grid
+    ASSERT_NE(swatches, nullptr);
+    // The first cell, at the grid's start: the first Material swatch.
+    QTest::mouseClick(swatches, Qt::LeftButton, {}, QPoint(6, 6));
+    ASSERT_EQ(picker->currentColor().rgba(), 0xFFF44336u);
+    QTest::mouseClick(picker->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return openColorPicker(AppFixture::window.get()) == nullptr; }));
+    click(QStringLiteral("attributeAddValue"));
+    ASSERT_TRUE(waitUntil([&] { return valueField(1) != nullptr; }));
+    EXPECT_TRUE(valueField(1)->hasFocus());  // its default text selected to type over
+    QTest::keyClicks(valueField(1), QStringLiteral("Noir|#000000"));
+    typeIn(visible<QLineEdit>(QStringLiteral("attributeName")), QStringLiteral("Couleur"));
+    QTest::keyClick(visible<QLineEdit>(QStringLiteral("attributeName")), Qt::Key_Return);  // Enter saves
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("attributePanel")) == nullptr; }));
+    ASSERT_TRUE(model().values().variant);
+    EXPECT_EQ(model().values().variant->name, "Couleur");
+
+    click(QStringLiteral("wizardAddAttribute"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("attributePanel")) != nullptr; }));
+    pause(300);
+    typeIn(visible<QLineEdit>(QStringLiteral("attributeName")), QStringLiteral("Taille"));
+    ASSERT_TRUE(waitUntil([&] { return valueField(0) != nullptr; }));
+    typeIn(valueField(0), QStringLiteral("S"));
+    QTest::keyClick(valueField(0), Qt::Key_Return);  // a value's Enter adds the next
+    ASSERT_TRUE(waitUntil([&] { return valueField(1) && valueField(1)->hasFocus(); }));
+    QTest::keyClicks(valueField(1), QStringLiteral("M"));
+    click(QStringLiteral("attributeSave"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("attributePanel")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("attribute-1-Taille")) != nullptr; }));
+    const std::optional<ProductVariant> made = model().values().variant;
+
+    // Begun and left with Escape: nothing reaches the wizard or the editor.
+    click(QStringLiteral("wizardAddAttribute"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("attributePanel")) != nullptr; }));
+    pause(300);
+    typeIn(visible<QLineEdit>(QStringLiteral("attributeName")), QStringLiteral("Tissu"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("attributePanel")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([] { return QApplication::focusWidget() != nullptr; }));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("wizardAddAttribute"));
+    EXPECT_EQ(visible(QStringLiteral("attribute-2-Tissu")), nullptr);
+    EXPECT_EQ(model().values().variant, made);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("modifiersPanel")) == nullptr; }));
+    pause(300);
+    EXPECT_EQ(model().values().variant, made);
+    EXPECT_EQ(visible<QLineEdit>(QStringLiteral("nameField"))->text(), QStringLiteral("Robe"));
+    EXPECT_TRUE(server->requests("PUT", "/products/p4810").empty());
+
+    save();
+    ASSERT_TRUE(waitForRequests("PUT", "/products/p4810", 1));
+    const ordered_json body = lastBody("PUT", "/products/p4810");
+    EXPECT_EQ(body["name"], "Robe");
+    const ordered_json& root = body["variant"];
+    EXPECT_EQ(keysOf(root), (std::vector<std::string>{"name", "view", "required", "options"}));
+    EXPECT_EQ(root["name"], "Couleur");
+    EXPECT_EQ(root["view"], "chips");
+    EXPECT_EQ(root["required"], false);
+    ASSERT_EQ(root["options"].size(), 2u);
+    const struct {
+        const char* name;
+        ordered_json value;
+    } colours[] = {{"Rouge", 4294198070u}, {"Noir", 4278190080u}};
+    const QRegularExpression sku(QStringLiteral("^P-[A-Z0-9]{8}$"));
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(colours[i].name);
+        const ordered_json& option = root["options"][i];
+        EXPECT_EQ(keysOf(option), (std::vector<std::string>{"name", "hidden", "type", "value", "child", "sku", "price",
+                                                            "discount", "stock", "sold", "mustSelectChild"}));
+        EXPECT_EQ(option["name"], colours[i].name);
+        EXPECT_EQ(option["type"], "color");
+        EXPECT_EQ(option["value"], colours[i].value);
+        EXPECT_EQ(option["hidden"], false);
+        EXPECT_EQ(option["mustSelectChild"], false);
+        for (const char* none : {"price", "discount", "stock", "sold"})
+            EXPECT_TRUE(option[none].is_null()) << none;
+        EXPECT_TRUE(sku.match(QString::fromStdString(option["sku"].get<std::string>())).hasMatch());
+        const ordered_json& sizes = option["child"];
+        EXPECT_EQ(sizes["name"], "Taille");
+        ASSERT_EQ(sizes["options"].size(), 2u);
+        EXPECT_EQ(sizes["options"][0]["name"], "S");
+        EXPECT_EQ(sizes["options"][1]["name"], "M");
+        EXPECT_EQ(sizes["options"][1]["type"], "text");
+        EXPECT_TRUE(sizes["options"][1]["child"].is_null());
+    }
+    // One next level for all: a size keeps its SKU under every colour.
+    EXPECT_EQ(root["options"][0]["child"]["options"][0]["sku"], root["options"][1]["child"]["options"][0]["sku"]);
+    EXPECT_NE(root["options"][0]["sku"], root["options"][1]["sku"]);
+    EXPECT_EQ(server->item("products", "p4810")["variant"], root);
 }
 
 TEST_F(ProductModifiers, BodyAiGoesThroughTheContentDialog)
