@@ -33,6 +33,7 @@
 #include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/date_range/date_range_picker_content.h"
+#include "selvo_deroruda/src/kit/widgets/date_range/date_time_button.h"
 #include "testing/painted_texts.h"
 #include "testing/pointer.h"
 #include "testing/run_task.h"
@@ -466,6 +467,95 @@ TEST_F(AnalyticsApp, OverviewCustomPeriodFromTheDateSheet)
     EXPECT_TRUE(request.queryValues("to")[0].ends_with("23:59:59.999")) << request.queryValues("to")[0];
     EXPECT_EQ(request.queryValues("from").size(), 1u);
     EXPECT_TRUE(waitUntil([&] { return sheet() == nullptr; }));
+}
+
+// The analytics screen's custom range as the merchant reaches it: Add filter,
+// the period, "Custom". The sheet starts on the last 30 days; Escape closes it
+// asking nothing, the focus back on Add filter; Apply puts the one date chip
+// of its days in place, and a load of it that fails says so and keeps the
+// chip; opened again, the sheet starts on the days picked.
+TEST_F(AnalyticsApp, AnalyticsCustomRangeFromAddFilter)
+{
+    auto* view = open<analytics::AnalyticsView>(QStringLiteral("/stores/s1/analytics"));
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }, 8000));
+    auto* add = view->findChild<QPushButton*>(QStringLiteral("addFilter"));
+    ASSERT_TRUE(add);
+    const auto sheet = [] {
+        for (auto* content : AppFixture::window->findChildren<DateRangePickerContent*>())
+            if (content->isVisible())
+                return content;
+        return static_cast<DateRangePickerContent*>(nullptr);
+    };
+    const auto dayShown = [&](const char* button) {
+        auto* shown = sheet()->findChild<DateTimeButton*>(QString::fromLatin1(button));
+        return shown ? shown->value() : QStringLiteral("<none>");
+    };
+    const auto openCustom = [&] {
+        QTest::mouseClick(add, Qt::LeftButton);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            menu = view->findChild<QMenu*>(QStringLiteral("addFilterMenu"));
+            return menu && menu->isVisible();
+        }));
+        QAction* period = menu->findChild<QAction*>(QStringLiteral("addFilter_period"));
+        ASSERT_TRUE(period);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(period).center());
+        QWidget* custom = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (custom = window->findChild<QWidget*>(QStringLiteral("choice4"))) && custom->isVisible(); }));
+        // The offscreen menu's pop-up leaves the window inactive: active again, as a desktop has it.
+        window->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+        pause(300);
+        QTest::mouseClick(custom, Qt::LeftButton, {}, QPoint(custom->width() / 2, custom->height() / 2));
+        ASSERT_TRUE(waitUntil([&] { return sheet() != nullptr; }));
+        pause(400);
+    };
+    const QDate today = QDate::currentDate();
+    server->clearLog();
+    openCustom();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(dayShown("startDateButton"), today.addDays(-30).toString(QStringLiteral("yyyy/MM/dd")));
+    EXPECT_EQ(dayShown("endDateButton"), today.toString(QStringLiteral("yyyy/MM/dd")));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return sheet() == nullptr && QApplication::focusWidget() == add; }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
+    pause(300);
+    EXPECT_TRUE(posts("getOrdersTimeline").empty());
+    EXPECT_EQ(view->chips().size(), 1u);
+
+    server->script("POST", "/actions/analytics/getOrdersTimeline", Answer::json(500, {{"message", "Timeline down"}}), 1);
+    openCustom();
+    if (HasFatalFailure())
+        return;
+    QTest::mouseClick(sheet()->findChild<QPushButton*>(QStringLiteral("applyRangeButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sheet() == nullptr && !view->isLoading() && !posts("getOrdersTimeline").empty(); }));
+    ASSERT_EQ(view->chips().size(), 1u);
+    EXPECT_EQ(view->chips().front().key, QStringLiteral("date_custom"));
+    const QLocale english(QLocale::English);
+    EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("chip_date_custom"))->findChild<QLabel*>(QStringLiteral("chipLabel"))->text(),
+              english.toString(today.addDays(-30), QStringLiteral("MMM dd")) + QStringLiteral(" - ")
+                  + english.toString(today, QStringLiteral("MMM dd")));
+    const ordered_json body = posts("getOrdersTimeline").back().json();
+    EXPECT_TRUE(body["from"].get<std::string>().starts_with(today.addDays(-30).toString(Qt::ISODate).toStdString() + "T00:00:00"));
+    EXPECT_EQ(body["to"], today.toString(Qt::ISODate).toStdString() + "T23:59:59.999");
+    ASSERT_TRUE(view->error());
+    EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("analyticsError"))->isVisible());
+    EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("analyticsErrorText"))->text().contains(QStringLiteral("Timeline down")))
+        << view->findChild<QLabel*>(QStringLiteral("analyticsErrorText"))->text().toStdString();
+
+    // A preset of the sheet reports at once: its days become the chip's.
+    openCustom();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(dayShown("startDateButton"), today.addDays(-30).toString(QStringLiteral("yyyy/MM/dd")));
+    QTest::mouseClick(sheet()->findChild<QWidget*>(QStringLiteral("presetButton0")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sheet() == nullptr && !view->isLoading(); }));
+    ASSERT_EQ(view->chips().size(), 1u);
+    EXPECT_EQ(view->chips().front().label,
+              english.toString(today, QStringLiteral("MMM dd")) + QStringLiteral(" - ") + english.toString(today, QStringLiteral("MMM dd")));
+    EXPECT_FALSE(view->error());
 }
 
 // The summary of the store switched to answers before the switch has ended
