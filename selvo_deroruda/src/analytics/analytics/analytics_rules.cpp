@@ -119,6 +119,8 @@ DateRange overviewPeriodRange(OverviewPeriod period, const DateTime& now)
 
 DateRange pickedRange(QDate first, QDate last)
 {
+    if (last < first)
+        std::swap(first, last);  // the days between, whichever end was picked first
     return {DateTime::local(first.year(), first.month(), first.day()),
             DateTime::local(last.year(), last.month(), last.day(), 23, 59, 59, 999)};
 }

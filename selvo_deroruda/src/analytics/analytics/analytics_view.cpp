@@ -412,7 +412,7 @@ void AnalyticsView::applyCustomRange(QDate first, QDate last)
     m_customStart = range.start;
     m_customEnd = range.end;
     addChip({.key = QStringLiteral("date_custom"), .type = FilterType::dateRange,
-             .label = formatMonthDay(first) + QStringLiteral(" - ") + formatMonthDay(last),
+             .label = formatMonthDay(std::min(first, last)) + QStringLiteral(" - ") + formatMonthDay(std::max(first, last)),
              .value = AnalyticsDateFilter::custom, .color = RootScope::themeOf(this).colors.primary});
 }
 
@@ -575,6 +575,8 @@ QCoro::Task<> AnalyticsView::selectCustomDateRange()
     DateRangePickerContent::Options options;
     options.initialStartDate = m_customStart.value_or(now.addMicroseconds(-2'592'000LL * 1'000'000)).toQDateTime();
     options.initialEndDate = m_customEnd.value_or(now).toQDateTime();
+    options.firstDay = now.addMicroseconds(-31'536'000LL * 1'000'000).toQDateTime().date();
+    options.lastDay = now.toQDateTime().date();
     QPointer<AnalyticsView> guard(this);
     const auto picked = co_await showDateRangePickerSheet(this, std::move(options));
     if (!guard || !picked || !picked->range)

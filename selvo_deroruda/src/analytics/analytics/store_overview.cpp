@@ -434,6 +434,8 @@ QCoro::Task<> StoreOverview::pickCustom()
     DateRangePickerContent::Options options;
     options.initialStartDate = now.addMicroseconds(-604'800LL * 1'000'000).toQDateTime();
     options.initialEndDate = now.toQDateTime();
+    options.firstDay = QDate(2024, 1, 1);
+    options.lastDay = now.toQDateTime().date();
     QPointer<StoreOverview> guard(this);
     const auto picked = co_await showDateRangePickerSheet(this, std::move(options));
     if (!guard || !picked || !picked->range)

@@ -46,6 +46,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -518,6 +519,14 @@ TEST_F(AnalyticsApp, AnalyticsCustomRangeFromAddFilter)
         return;
     EXPECT_EQ(dayShown("startDateButton"), today.addDays(-30).toString(QStringLiteral("yyyy/MM/dd")));
     EXPECT_EQ(dayShown("endDateButton"), today.toString(QStringLiteral("yyyy/MM/dd")));
+    // Its days: the last 365 up to today, the end no later than the present.
+    QTest::mouseClick(sheet()->findChild<DateTimeButton*>(QStringLiteral("startDateButton")), Qt::LeftButton);
+    QCalendarWidget* calendar = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (calendar = window->findChild<QCalendarWidget*>(QStringLiteral("datePickerCalendar"))) && calendar->isVisible(); }));
+    EXPECT_EQ(calendar->minimumDate(), today.addDays(-365));
+    EXPECT_EQ(calendar->maximumDate(), today);
+    QTest::keyClick(calendar, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !window->findChild<QCalendarWidget*>(QStringLiteral("datePickerCalendar")); }));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return sheet() == nullptr && QApplication::focusWidget() == add; }))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");

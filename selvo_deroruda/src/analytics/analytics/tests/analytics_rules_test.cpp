@@ -66,6 +66,9 @@ TEST(AnalyticsDates, OverviewPeriodsAndPickedDays)
     const DateRange picked = pickedRange(QDate(2025, 3, 4), QDate(2025, 3, 18));
     EXPECT_EQ(text(picked.start), "2025-03-04 00:00:00.000");
     EXPECT_EQ(text(picked.end), "2025-03-18 23:59:59.999");
+    // An end picked before the start: the same days, not a range ending before it starts.
+    const DateRange reversed = pickedRange(QDate(2025, 3, 18), QDate(2025, 3, 4));
+    EXPECT_EQ(reversed, picked);
 }
 
 AppliedFilter period(AnalyticsDateFilter f)

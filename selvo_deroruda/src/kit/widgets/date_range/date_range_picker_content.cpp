@@ -18,6 +18,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace selvo::ui {
 
 namespace {
@@ -244,7 +246,9 @@ QCoro::Task<> DateRangePickerContent::selectDate(End end)
     const QDateTime present = now();
     const std::optional<QDate> current = end == End::start ? m_startDate : m_endDate;
     QPointer<DateRangePickerContent> guard(this);
-    auto picked = showDatePicker(this, current.value_or(present.date()), firstAllowedDay, present.addDays(365).date());
+    const QDate first = m_options.firstDay.value_or(firstAllowedDay);
+    const QDate last = m_options.lastDay.value_or(present.addDays(365).date());
+    auto picked = showDatePicker(this, std::clamp(current.value_or(present.date()), first, last), first, last);
     const std::optional<QDate> day = co_await picked;
     if (!guard || !day)
         co_return;

@@ -34,6 +34,10 @@ public:
         std::function<void(std::optional<DateTimeRange>)> onApply;
         // The present local date-time; empty: the wall clock.
         std::function<QDateTime()> now;
+        // The days a date may be picked from; empty: 1 January 2020 to a year
+        // from now.
+        std::optional<QDate> firstDay;
+        std::optional<QDate> lastDay;
 
         // A host's own quick options in place of the kit's seven.
         struct Preset {
