@@ -1,5 +1,6 @@
 // The host program: opens the main window, loads the application library from
-// data/ beside it and runs the event loop until the window closes.
+// data/ beside it and runs the event loop until the window closes. On Windows
+// it is the library selvo_host.dll that selvo.exe (loader.cpp) runs.
 #include "runner/desktop_entry.h"
 #include "runner/engine_window.h"
 #include "runner/entry_arguments.h"
@@ -25,6 +26,8 @@
 #include <latch>
 #endif
 #ifdef _WIN32
+#include "runner/load_failure.h"
+
 #include <windows.h>
 #endif
 
@@ -120,7 +123,19 @@ int runHost(int argc, char** argv)
         }
     }
     if (!entry) {
+#ifdef _WIN32
+        // Started from the Start menu there is no console: the merchant is
+        // told in a box, with the library that is missing.
+        const std::wstring path = QDir::toNativeSeparators(libraryPath).toStdWString();
+        library.reset();
+        HMODULE again = LoadLibraryW(path.c_str());
+        const DWORD error = again ? DWORD(ERROR_PROC_NOT_FOUND) : GetLastError();
+        if (again)
+            FreeLibrary(again);
+        selvo::runner::reportLoadFailure(path, QDir::toNativeSeparators(libraryName).toStdWString(), error);
+#else
         std::fprintf(stderr, "selvo: cannot load the application: %s\n", qPrintable(library->errorString()));
+#endif
         return 1;
     }
 
@@ -154,17 +169,14 @@ int runHost(int argc, char** argv)
 
 }  // namespace
 
+#ifdef _WIN32
+extern "C" __declspec(dllexport) int selvo_host_main(int argc, char** argv)
+{
+    return runHost(argc, argv);
+}
+#else
 int main(int argc, char** argv)
 {
-    const int code = runHost(argc, argv);
-#ifdef _WIN32
-    // The application and its window are gone, their files written. The
-    // libraries' detach at exit is skipped: with MinGW a worker thread that
-    // ended (Qt's pools end theirs) may have faulted in its thread-local
-    // destructors and left the runtime's key lock taken, and the C++
-    // runtime's detach then waits on that lock for ever.
-    std::fflush(nullptr);
-    ::TerminateProcess(::GetCurrentProcess(), UINT(code));
-#endif
-    return code;
+    return runHost(argc, argv);
 }
+#endif

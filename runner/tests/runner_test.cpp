@@ -22,6 +22,8 @@
 #include <future>
 
 #ifdef _WIN32
+#include "runner/load_failure.h"
+
 #include <windows.h>
 #endif
 
@@ -369,6 +371,158 @@ TEST(EngineWindowTest, OpensInsideTheScreensWorkArea)
 #endif
 
 #ifdef _WIN32
+std::wstring wide(const QString& text)
+{
+    return QDir::toNativeSeparators(text).toStdWString();
+}
+
+// The fixture libraries top → middle → leaf, some taken away: the first one
+// missing is named with the library that needs it, found where the loader
+// looks (here PATH); Windows' own are never taken for missing.
+TEST(LoadFailureTest, NamesTheFirstMissingLibraryAndTheOneThatNeedsIt)
+{
+    struct Case {
+        const char* what;
+        QStringList present;
+        std::wstring missing;
+        std::wstring neededBy;
+    } const cases[] = {
+        {"the one asked for", {"load_failure_middle.dll", "load_failure_leaf.dll"}, L"load_failure_top.dll", L""},
+        {"its own import", {"load_failure_top.dll", "load_failure_leaf.dll"}, L"load_failure_middle.dll",
+         L"load_failure_top.dll"},
+        {"an import's import", {"load_failure_top.dll", "load_failure_middle.dll"}, L"load_failure_leaf.dll",
+         L"load_failure_middle.dll"},
+        {"none", {"load_failure_top.dll", "load_failure_middle.dll", "load_failure_leaf.dll"}, L"", L""},
+    };
+    // Wide: the temporary folder is in a profile named in Arabic.
+    const std::wstring path = qEnvironmentVariable("PATH").toStdWString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        for (const QString& name : c.present)
+            ASSERT_TRUE(QFile::copy(QStringLiteral(SELVO_LOAD_FAILURE_FIXTURES "/") + name, folder.filePath(name)));
+        SetEnvironmentVariableW(L"PATH", (wide(folder.path()) + L';' + path).c_str());
+        const LoadFailure failure = findLoadFailure(wide(folder.filePath("load_failure_top.dll")), ERROR_MOD_NOT_FOUND);
+        EXPECT_EQ(failure.missing, c.missing);
+        EXPECT_EQ(failure.neededBy, c.neededBy);
+        EXPECT_EQ(failure.error, c.missing.empty() ? ERROR_MOD_NOT_FOUND : 0);
+    }
+    SetEnvironmentVariableW(L"PATH", path.c_str());
+
+    // Not a library at all: nothing is missing, the loader's own reason stands.
+    QTemporaryDir folder;
+    writeFile(folder.filePath("load_failure_top.dll"), "cut short");
+    const LoadFailure failure = findLoadFailure(wide(folder.filePath("load_failure_top.dll")), ERROR_BAD_EXE_FORMAT);
+    EXPECT_TRUE(failure.missing.empty());
+    EXPECT_EQ(failure.error, ERROR_BAD_EXE_FORMAT);
+}
+
+// Every language names the missing library and the one that needs it, or the
+// library that does not load and why.
+TEST(LoadFailureTest, EachLanguageNamesWhatIsMissing)
+{
+    for (const LANGID language : {MAKELANGID(LANG_ARABIC, SUBLANG_ARABIC_ALGERIA),
+                                  MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        SCOPED_TRACE(language);
+        const std::wstring missing = loadFailureMessage({L"Qt6Gui.dll", L"selvo_host.dll"}, L"selvo_host.dll", language);
+        EXPECT_NE(missing.find(L"Qt6Gui.dll"), std::wstring::npos);
+        EXPECT_NE(missing.find(L"selvo_host.dll"), std::wstring::npos);
+        const std::wstring itself = loadFailureMessage({L"app.dll", L""}, L"data\\app.dll", language);
+        EXPECT_NE(itself.find(L"data\\app.dll"), std::wstring::npos);
+        EXPECT_EQ(itself.find(L"()"), std::wstring::npos);
+        const std::wstring broken = loadFailureMessage({L"", L"", ERROR_BAD_EXE_FORMAT}, L"data\\app.dll", language);
+        EXPECT_NE(broken.find(L"data\\app.dll"), std::wstring::npos);
+        EXPECT_EQ(broken.find(L"()"), std::wstring::npos);
+    }
+}
+
+// The loader starts where Qt's libraries or the compiler's runtime are
+// missing: it imports Windows' own libraries alone.
+TEST(HostProgramTest, TheLoaderNeedsOnlyWindowsOwnLibraries)
+{
+    const std::vector<std::wstring> imported = importedLibraries(wide(QStringLiteral(SELVO_HOST_PROGRAM)));
+    ASSERT_FALSE(imported.empty());
+    for (const std::wstring& name : imported) {
+        const QString library = QString::fromStdWString(name).toLower();
+        EXPECT_TRUE(library == "kernel32.dll" || library == "user32.dll" || library == "msvcrt.dll"
+                    || library.startsWith("api-ms-win-"))
+            << library.toStdString();
+    }
+}
+
+// A copy of the program with a library taken away, started as the merchant
+// starts it: a box says which library is missing (and which needs it), and
+// the program ends once it is closed.
+TEST(LoadFailureBoxTest, TheProgramSaysWhichLibraryIsMissing)
+{
+    const QDir built(QFileInfo(QStringLiteral(SELVO_HOST_PROGRAM)).absolutePath());
+    QString qtFolder;
+    QStringList pathWithoutQt;
+    for (const QString& folder : qEnvironmentVariable("PATH").split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Qt6Core.dll"))))
+            qtFolder = folder;
+        else
+            pathWithoutQt << folder;
+    }
+    ASSERT_FALSE(qtFolder.isEmpty()) << "Qt's libraries are not on PATH";
+    struct Case {
+        const char* what;
+        QStringList copied;
+        bool withoutQt;
+        QStringList named;
+    } const cases[] = {
+        {"the host library", {"selvo.exe"}, false, {"selvo_host.dll"}},
+        {"a Qt library", {"selvo.exe", "selvo_host.dll"}, true, {"Qt6", "selvo_host.dll"}},
+        {"the application library", {"selvo.exe", "selvo_host.dll"}, false, {"data\\app.dll"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir program;
+        QTemporaryDir profile;
+        ASSERT_TRUE(program.isValid() && profile.isValid());
+        for (const QString& name : c.copied)
+            ASSERT_TRUE(QFile::copy(built.filePath(name), QDir(program.path()).filePath(name)));
+        QProcessEnvironment environment = hostEnvironment(profile.path());
+        if (c.withoutQt)
+            environment.insert(QStringLiteral("PATH"), pathWithoutQt.join(QLatin1Char(';')));
+        QProcess host;
+        host.setProcessEnvironment(environment);
+        host.setProcessChannelMode(QProcess::MergedChannels);
+        host.start(QDir(program.path()).filePath(QStringLiteral("selvo.exe")), {});
+        ASSERT_TRUE(host.waitForStarted(30000));
+        // The box is the program's one visible dialog window.
+        std::pair<DWORD, HWND> wanted(DWORD(host.processId()), nullptr);
+        const auto findBox = [](HWND window, LPARAM found) -> BOOL {
+            auto* wanted = reinterpret_cast<std::pair<DWORD, HWND>*>(found);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t kind[16] = {};
+            GetClassNameW(window, kind, 16);
+            if (owner != wanted->first || std::wstring(kind) != L"#32770" || !IsWindowVisible(window))
+                return TRUE;
+            wanted->second = window;
+            return FALSE;
+        };
+        ASSERT_TRUE(selvo::testing::waitUntil(
+            [&] {
+                EnumWindows(findBox, reinterpret_cast<LPARAM>(&wanted));
+                return wanted.second != nullptr || host.state() == QProcess::NotRunning;
+            },
+            60000));
+        HWND box = wanted.second;
+        ASSERT_NE(box, nullptr) << host.readAll().toStdString();
+        wchar_t text[1024] = {};
+        GetDlgItemTextW(box, 0xFFFF, text, 1024);
+        const QString said = QString::fromWCharArray(text);
+        for (const QString& name : c.named)
+            EXPECT_TRUE(said.contains(name)) << said.toStdString();
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(selvo::testing::waitUntil([&] { return host.state() == QProcess::NotRunning; }, 30000));
+        EXPECT_EQ(host.exitCode(), 1);
+    }
+}
+
 TEST(DesktopEntryTest, RegistersTheSchemeInTheUsersClasses)
 {
     const QString root = QStringLiteral("HKEY_CURRENT_USER\\Software\\selvo_runner_test");
