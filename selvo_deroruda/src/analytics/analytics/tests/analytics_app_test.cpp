@@ -606,9 +606,13 @@ TEST_F(AnalyticsApp, AnOrderWrittenElsewhereLoadsTheSummaryAgain)
     open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
     // s1 current with its summary: the switch from the store an earlier test
     // left current may still be on its way, and s2's orders would then be its.
+    // And this overview's own first read sent: the holder may still hold the
+    // summary an earlier test read, and a first read reaching the server after
+    // the log is cleared would count as the one the changes ask for.
     ASSERT_TRUE(waitUntil([] {
         const auto& state = stores().state();
-        return state.store && state.store->id == "s1" && state.summary.has_value();
+        return state.store && state.store->id == "s1" && state.summary.has_value()
+            && !AppFixture::server->requests("GET", "/stores/s1/summary").empty();
     }, 8000));
     server->clearLog();
     markChange(QStringLiteral("orders"), QStringLiteral("s2"), QStringLiteral("o1"), ChangeKind::updated);
