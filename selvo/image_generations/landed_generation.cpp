@@ -27,18 +27,25 @@ bool generationHolds(const Json& record, const Json& holds)
     return holdsAll(record.value(), holds.value());
 }
 
+std::optional<QString> heldRun(const Json& record)
+{
+    const Json runId = record["configs"]["runId"];
+    if (!runId.isString())
+        return std::nullopt;
+    return QString::fromStdString(runId->get<std::string>());
+}
+
 std::optional<Json> landedRerun(const Json& record, const RerunWrite& sent)
 {
-    const Json configs = record["configs"];
-    const Json runId = configs["runId"];
-    if (!runId.isString() || (sent.before && runId->get<std::string>() == sent.before->toStdString()))
+    const std::optional<QString> run = heldRun(record);
+    if (!run || run == sent.before)
         return std::nullopt;  // no run, or the one it held before
-    if (!generationHolds(configs, sent.holds))
+    if (!generationHolds(record["configs"], sent.holds))
         return std::nullopt;
     return Json::object()
         .with("id", Json(sent.id.toStdString()))
         .with("status", record["status"])
-        .with("configs", Json::object().with("runId", runId));
+        .with("configs", Json::object().with("runId", record["configs"]["runId"]));
 }
 
 Json imageRunHolds(const ImageGenerationRequest& request)
@@ -47,31 +54,6 @@ Json imageRunHolds(const ImageGenerationRequest& request)
     if (const QString prompt = request.prompt.value_or(QString()).trimmed(); !prompt.isEmpty())
         holds = holds.with("prompt", Json(prompt.toStdString()));
     return holds;
-}
-
-std::string generationId(const Json& record)
-{
-    const Json id = record["id"];
-    return id.isString() ? id->get<std::string>() : std::string();
-}
-
-std::set<std::string> generationIds(const std::vector<Json>& listed)
-{
-    std::set<std::string> ids;
-    for (const Json& record : listed)
-        if (std::string id = generationId(record); !id.empty())
-            ids.insert(std::move(id));
-    return ids;
-}
-
-std::optional<Json> landedGeneration(const std::vector<Json>& listed, const GenerationWrite& sent)
-{
-    // One listed before is older than the start, wherever a tie of times puts it.
-    for (const Json& record : listed)
-        if (const std::string id = generationId(record);
-            !id.empty() && !sent.before.contains(id) && holdsAll(record.value(), sent.holds.value()))
-            return record;
-    return std::nullopt;
 }
 
 }  // namespace selvo

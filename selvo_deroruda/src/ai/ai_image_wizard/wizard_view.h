@@ -5,7 +5,7 @@
 #include "selvo/image_prompt_templates/image_prompt_template_repository.h"
 #include "selvo_deroruda/src/ai/ai_image_wizard/image_wizard_calls.h"
 #include "selvo_deroruda/src/ai/ai_image_wizard/wizard_rules.h"
-#include "selvo_deroruda/src/kit/core/lost_write.h"
+#include "selvo_deroruda/src/kit/core/lost_generation.h"
 #include "selvo_deroruda/src/shared/resources/resource_controller.h"
 
 #include <QMap>
@@ -152,7 +152,7 @@ private:
     bool m_isGenerating = false;
     bool m_isExporting = false;
     // The last start whose answer was lost: the next one looks for its run first.
-    std::shared_ptr<LostWrite<GenerationWrite>> m_lostStart = std::make_shared<LostWrite<GenerationWrite>>();
+    std::shared_ptr<LostGenerationStart> m_lostStart = std::make_shared<LostGenerationStart>();
     std::optional<Wording> m_generationError;
     std::optional<QString> m_generatedImageUrl;
     QString m_customPrompt;

@@ -127,7 +127,7 @@ struct ImageStudioState::Impl {
     // The last run of a generation whose answer was lost: the next one looks for it first.
     std::shared_ptr<LostWrite<RerunWrite>> lostRerun = std::make_shared<LostWrite<RerunWrite>>();
     // The same for the first run of a generation, looked for among the user's generations.
-    std::shared_ptr<LostWrite<GenerationWrite>> lostStart = std::make_shared<LostWrite<GenerationWrite>>();
+    std::shared_ptr<LostGenerationStart> lostStart = std::make_shared<LostGenerationStart>();
 };
 
 ImageStudioState::ImageStudioState(QWidget* context, Options options, QObject* parent)

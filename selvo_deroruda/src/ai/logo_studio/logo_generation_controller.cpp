@@ -43,7 +43,7 @@ bool stopsFollowing(const HttpException& error)
 // The answer of a submission or its time limit, whichever comes first.
 struct LogoStudioGenerationController::SubmitWait {
     std::optional<LogoResult> answer;
-    std::optional<GenerationWrite> run;  // the start that finds the run the answer names
+    std::optional<GenerationRun> run;  // the start that finds the run the answer names
     bool settled = false;
     std::coroutine_handle<> waiter;
 

@@ -90,7 +90,7 @@ private:
     // The application's starts whose run was never seen to end.
     std::shared_ptr<UnsettledGenerations> m_unsettled;
     // The start that finds the run followed, kept there when it is left.
-    std::optional<GenerationWrite> m_run;
+    std::optional<GenerationRun> m_run;
     bool m_busy = false;
     std::optional<QString> m_generationId;
     std::optional<QString> m_resultUrl;

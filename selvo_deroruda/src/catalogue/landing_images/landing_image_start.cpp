@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/catalogue/landing_images/landing_image_start.h"
 
-#include "selvo_deroruda/src/kit/core/lost_generation.h"
-
 #include <nlohmann/json.hpp>
 
 #include <utility>
@@ -22,7 +20,7 @@ Json landingImageHolds(const ImageLandingPageRequest& request)
 }  // namespace
 
 QCoro::Task<ImageLandingPageResult> startLandingImageOnce(LandingImageCallsRef calls,
-                                                          std::shared_ptr<LostLandingStart> lost,
+                                                          std::shared_ptr<LostGenerationStart> lost,
                                                           ImageLandingPageRequest request)
 {
     GenerationsCall list = [calls](int limit, int page, std::optional<std::vector<QString>> tags) {

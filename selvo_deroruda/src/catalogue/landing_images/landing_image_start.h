@@ -6,9 +6,8 @@
 
 #include "selvo/actions/action_results.h"
 #include "selvo/actions/actions.h"
-#include "selvo/image_generations/landed_generation.h"
 #include "selvo_deroruda/src/catalogue/landing_images/landing_image_calls.h"
-#include "selvo_deroruda/src/kit/core/lost_write.h"
+#include "selvo_deroruda/src/kit/core/lost_generation.h"
 
 #include <QCoroTask>
 
@@ -16,10 +15,8 @@
 
 namespace selvo::ui::landing_images {
 
-using LostLandingStart = LostWrite<GenerationWrite>;
-
 QCoro::Task<ImageLandingPageResult> startLandingImageOnce(LandingImageCallsRef calls,
-                                                          std::shared_ptr<LostLandingStart> lost,
+                                                          std::shared_ptr<LostGenerationStart> lost,
                                                           ImageLandingPageRequest request);
 
 }  // namespace selvo::ui::landing_images

@@ -487,7 +487,7 @@ struct ImageLandingGeneration::Impl {
     ChannelFollow follow;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     // The last start whose answer was lost: the next one looks for its run first.
-    std::shared_ptr<landing_images::LostLandingStart> lostStart = std::make_shared<landing_images::LostLandingStart>();
+    std::shared_ptr<LostGenerationStart> lostStart = std::make_shared<LostGenerationStart>();
 };
 
 ImageLandingGeneration::ImageLandingGeneration(WizardContext& wizard)

@@ -2,14 +2,15 @@
 
 // An AI run started once: a start whose answer was lost may have begun the run
 // (and spent its credits), so the next start of the same request looks for its
-// record among the user's generations of the tag before it goes again, through
-// the kit's writeOnce. `R` is an action's result (`success`, `id`, `failure`):
-// its `failure` (a request that got no answer to read) counts as thrown.
+// record among the user's newest generations of the tag before it goes again,
+// through the kit's writeOnceListed. `R` is an action's result (`success`, `id`,
+// `failure`): its `failure` (a request that got no answer to read) counts as thrown.
 //
-//   std::shared_ptr<LostWrite<GenerationWrite>> m_lost = std::make_shared<...>();
+//   std::shared_ptr<LostGenerationStart> m_lost = std::make_shared<...>();
 //   LogoResult r = co_await startGenerationOnce<LogoResult>(list, m_lost, "logo", holds, [=] { return calls->generateLogo(request); });
 
 #include "selvo/image_generations/landed_generation.h"
+#include "selvo_deroruda/src/kit/core/lost_listed.h"
 #include "selvo_deroruda/src/kit/core/lost_write.h"
 #include "selvo_deroruda/src/kit/core/unsettled_generations.h"
 
@@ -24,31 +25,27 @@
 
 namespace selvo::ui {
 
-// The shared steps, the start listed: `found(record)` turns the record found into the start's answer.
-template <class T, class Found, class Write>
-QCoro::Task<T> landedWriteOnce(GenerationsCall list, std::shared_ptr<LostWrite<GenerationWrite>> lost, GenerationWrite sent,
-                               Found found, Write write)
+using LostGenerationStart = LostWrite<GenerationRun>;
+
+// Where a start stands: the newest generations of its tag, through `list`.
+inline auto newestOfStart(GenerationsCall list)
 {
-    auto look = [landed = landedGenerationLook(std::move(list)), found](GenerationWrite earlier) -> QCoro::Task<std::optional<T>> {
-        auto looking = landed(std::move(earlier));
-        const std::optional<Json> record = co_await std::move(looking);
-        if (!record)
-            co_return std::nullopt;
-        co_return found(*record);
-    };
-    auto starting = writeOnce<T>(std::move(lost), std::move(sent), look, std::move(write));
-    co_return co_await std::move(starting);
+    return [list = std::move(list)](const GenerationStart& sent) { return newestGenerations(list, sent.tag); };
 }
 
-template <class T, class Found, class Write>
-QCoro::Task<T> landedStartOnce(GenerationsCall list, std::shared_ptr<LostWrite<GenerationWrite>> lost, QString tag,
-                               Json holds, Found found, Write write)
+// Whether `record` is of the values `sent` holds.
+inline bool startHolds(const Json& record, const GenerationStart& sent)
 {
-    if (lost->key && (lost->key->tag != tag || lost->key->holds != holds))
-        lost->key.reset();  // another request
-    auto listing = generationWrite(list, std::move(tag), std::move(holds));
-    GenerationWrite sent = co_await std::move(listing);
-    auto starting = landedWriteOnce<T>(std::move(list), std::move(lost), std::move(sent), std::move(found), std::move(write));
+    return generationHolds(record, sent.holds);
+}
+
+// The shared step: `found(record)` turns the record found into the start's answer.
+template <class T, class Found, class Write>
+QCoro::Task<T> landedStartOnce(GenerationsCall list, std::shared_ptr<LostGenerationStart> lost, GenerationStart start,
+                               Found found, Write write)
+{
+    auto starting = writeOnceListed<T>(std::move(lost), std::move(start), newestOfStart(std::move(list)), &startHolds, found,
+                                       [write](const GenerationStart&) { return write(); });
     co_return co_await std::move(starting);
 }
 
@@ -58,7 +55,7 @@ R actionStartedAs(const Json& record)
 {
     R started;
     started.success = true;
-    started.id = generationId(record);
+    started.id = listedId(record);
     return started;
 }
 
@@ -76,12 +73,13 @@ auto actionStart(Start start)
 }
 
 template <class R, class Start>
-QCoro::Task<R> startGenerationOnce(GenerationsCall list, std::shared_ptr<LostWrite<GenerationWrite>> lost, QString tag,
+QCoro::Task<R> startGenerationOnce(GenerationsCall list, std::shared_ptr<LostGenerationStart> lost, QString tag,
                                    Json holds, Start start)
 {
     try {
-        auto starting = landedStartOnce<R>(std::move(list), std::move(lost), std::move(tag), std::move(holds),
-                                           &actionStartedAs<R>, actionStart<R>(std::move(start)));
+        GenerationStart sent{.tag = std::move(tag), .holds = std::move(holds)};
+        auto starting = landedStartOnce<R>(std::move(list), std::move(lost), std::move(sent), &actionStartedAs<R>,
+                                           actionStart<R>(std::move(start)));
         co_return co_await std::move(starting);
     } catch (...) {
         R failed;
@@ -95,7 +93,7 @@ QCoro::Task<R> startGenerationOnce(GenerationsCall list, std::shared_ptr<LostWri
 template <class R>
 struct KeptStart {
     R answer;
-    std::optional<GenerationWrite> run;
+    std::optional<GenerationRun> run;
 };
 
 // As startGenerationOnce, the request's unsettled start looked for first (its
@@ -106,20 +104,22 @@ QCoro::Task<KeptStart<R>> startGenerationKept(GenerationsCall list, std::shared_
                                               QString tag, Json holds, Start start)
 {
     KeptStart<R> out;
-    auto lost = std::make_shared<LostWrite<GenerationWrite>>();
-    lost->key = unsettled->take(tag, holds);
-    const std::optional<GenerationWrite> earlier = lost->key;
+    GenerationStart body{.tag = std::move(tag), .holds = std::move(holds)};
+    auto lost = std::make_shared<LostGenerationStart>();
+    lost->key = unsettled->take(body);
+    const std::optional<GenerationRun> earlier = lost->key;
     auto wrote = std::make_shared<bool>(false);
     try {
-        auto listing = generationWrite(list, std::move(tag), std::move(holds));
-        GenerationWrite sent = co_await std::move(listing);
-        auto write = [wrote, send = actionStart<R>(std::move(start))] {
+        auto listing = listedWrite(std::move(body), newestOfStart(list));
+        GenerationRun sent = co_await std::move(listing);
+        auto write = [wrote, send = actionStart<R>(std::move(start))](const GenerationStart&) {
             *wrote = true;
             return send();
         };
-        auto starting = landedWriteOnce<R>(std::move(list), lost, sent, &actionStartedAs<R>, std::move(write));
+        auto starting = writeListedOnce<R>(lost, sent, newestOfStart(std::move(list)), &startHolds, &actionStartedAs<R>,
+                                           std::move(write));
         out.answer = co_await std::move(starting);
-        out.run = *wrote ? std::optional<GenerationWrite>(std::move(sent)) : earlier;
+        out.run = *wrote ? std::optional<GenerationRun>(std::move(sent)) : earlier;
     } catch (...) {
         out.answer.failure = std::current_exception();
     }
@@ -133,7 +133,7 @@ QCoro::Task<KeptStart<R>> startGenerationKept(GenerationsCall list, std::shared_
 // looked for among all the user's generations. The answer is the start's JSON,
 // or the record as found, as a start answers it (`id`, `status`, `configs.runId`).
 template <class Start>
-QCoro::Task<Json> startImageGenerationOnce(GenerationsCall list, std::shared_ptr<LostWrite<GenerationWrite>> lost,
+QCoro::Task<Json> startImageGenerationOnce(GenerationsCall list, std::shared_ptr<LostGenerationStart> lost,
                                            const ImageGenerationRequest& request, Start start)
 {
     auto found = [](const Json& record) {
@@ -142,8 +142,8 @@ QCoro::Task<Json> startImageGenerationOnce(GenerationsCall list, std::shared_ptr
             .with("status", record["status"])
             .with("configs", Json::object().with("runId", record["configs"]["runId"]));
     };
-    Json holds = Json::object().with("configs", imageRunHolds(request));
-    auto starting = landedStartOnce<Json>(std::move(list), std::move(lost), QString(), std::move(holds), found, std::move(start));
+    GenerationStart sent{.tag = QString(), .holds = Json::object().with("configs", imageRunHolds(request))};
+    auto starting = landedStartOnce<Json>(std::move(list), std::move(lost), std::move(sent), found, std::move(start));
     co_return co_await std::move(starting);
 }
 
@@ -160,8 +160,7 @@ QCoro::Task<Json> rerunGenerationOnce(Find find, std::shared_ptr<LostWrite<Rerun
         // A generation opened, not run here: its run now is not the one a lost start made.
         auto reading = find(sent.id);
         const Json record = co_await std::move(reading);
-        if (const Json runId = record["configs"]["runId"]; runId.isString())
-            sent.before = QString::fromStdString(runId->get<std::string>());
+        sent.before = heldRun(record);
     }
     auto look = [find](RerunWrite earlier) -> QCoro::Task<std::optional<Json>> {
         auto reading = find(earlier.id);

@@ -10,28 +10,32 @@ namespace {
 
 constexpr std::size_t kKeptMax = 16;
 
-}  // namespace
-
-void UnsettledGenerations::keep(GenerationWrite write)
+bool sameRequest(const GenerationStart& a, const GenerationStart& b)
 {
-    const bool kept = std::any_of(m_writes.begin(), m_writes.end(), [&](const GenerationWrite& held) {
-        return held.tag == write.tag && held.holds == write.holds;
-    });
-    if (kept)
-        return;
-    m_writes.push_back(std::move(write));
-    if (m_writes.size() > kKeptMax)
-        m_writes.erase(m_writes.begin());
+    return a.tag == b.tag && a.holds == b.holds;
 }
 
-std::optional<GenerationWrite> UnsettledGenerations::take(const QString& tag, const Json& holds)
+}  // namespace
+
+void UnsettledGenerations::keep(GenerationRun run)
 {
-    const auto held = std::find_if(m_writes.begin(), m_writes.end(),
-                                   [&](const GenerationWrite& w) { return w.tag == tag && w.holds == holds; });
-    if (held == m_writes.end())
+    const bool kept = std::any_of(m_runs.begin(), m_runs.end(),
+                                  [&](const GenerationRun& held) { return sameRequest(held.body, run.body); });
+    if (kept)
+        return;
+    m_runs.push_back(std::move(run));
+    if (m_runs.size() > kKeptMax)
+        m_runs.erase(m_runs.begin());
+}
+
+std::optional<GenerationRun> UnsettledGenerations::take(const GenerationStart& start)
+{
+    const auto held =
+        std::find_if(m_runs.begin(), m_runs.end(), [&](const GenerationRun& run) { return sameRequest(run.body, start); });
+    if (held == m_runs.end())
         return std::nullopt;
-    GenerationWrite taken = std::move(*held);
-    m_writes.erase(held);
+    GenerationRun taken = std::move(*held);
+    m_runs.erase(held);
     return taken;
 }
 
@@ -40,7 +44,7 @@ void UnsettledGenerations::signedIn(const std::string& userId)
     if (userId == m_userId)
         return;
     if (!m_userId.empty())
-        m_writes.clear();
+        m_runs.clear();
     m_userId = userId;
 }
 

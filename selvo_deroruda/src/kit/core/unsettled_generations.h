@@ -7,6 +7,7 @@
 // first (`startGenerationKept`, lost_generation.h).
 
 #include "selvo/image_generations/landed_generation.h"
+#include "selvo_deroruda/src/kit/core/lost_listed.h"
 
 #include <QObject>
 #include <QString>
@@ -20,13 +21,16 @@ namespace selvo::ui {
 
 class RootScope;
 
+// A start as it went: its request and the ids of its tag listed just before.
+using GenerationRun = ListedWrite<GenerationStart>;
+
 class UnsettledGenerations final {
 public:
     // One start per request: an earlier one kept finds later runs too.
-    void keep(GenerationWrite write);
+    void keep(GenerationRun run);
     // The start kept for this request, no longer kept.
-    [[nodiscard]] std::optional<GenerationWrite> take(const QString& tag, const Json& holds);
-    [[nodiscard]] std::size_t size() const { return m_writes.size(); }
+    [[nodiscard]] std::optional<GenerationRun> take(const GenerationStart& start);
+    [[nodiscard]] std::size_t size() const { return m_runs.size(); }
     // The starts are the signed-in user's: another user signed in drops them
     // (their runs are not among that user's, whose own earlier run with the
     // same values would pass for the one started).
@@ -38,7 +42,7 @@ public:
     [[nodiscard]] static std::shared_ptr<UnsettledGenerations> of(RootScope& scope);
 
 private:
-    std::vector<GenerationWrite> m_writes;  // oldest first
+    std::vector<GenerationRun> m_runs;  // oldest first
     std::string m_userId;
 };
 

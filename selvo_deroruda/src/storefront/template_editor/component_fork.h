@@ -11,6 +11,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,7 +39,8 @@ inline QCoro::Task<selvo::TemplateComponent> forkOnce(template_doc::TemplateEdit
         return calls->forkComponent(QString::fromStdString(ask.sourceId), QString::fromStdString(ask.storeId));
     };
     ForkAsk ask{.sourceId = id.toStdString(), .storeId = storeId.toStdString()};
-    auto forking = writeOnceListed<selvo::TemplateComponent>(std::move(lost), std::move(ask), newest, holds, write);
+    auto forking =
+        writeOnceListed<selvo::TemplateComponent>(std::move(lost), std::move(ask), newest, holds, std::identity(), write);
     co_return co_await std::move(forking);
 }
 

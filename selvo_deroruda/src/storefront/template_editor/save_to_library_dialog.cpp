@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace selvo::ui {
 
 
@@ -255,7 +257,8 @@ private:
                 return entry.storeId == body.storeId && entry.title == body.title && entry.code == body.code;
             };
             auto write = [calls](TemplateComponentCreate body) { return calls->createComponent(std::move(body)); };
-            auto task = writeOnceListed<selvo::TemplateComponent>(m_lost, std::move(payload), newest, holds, write);
+            auto task =
+                writeOnceListed<selvo::TemplateComponent>(m_lost, std::move(payload), newest, holds, std::identity(), write);
             created = co_await std::move(task);
         } catch (...) {
             failure = library::errorText(std::current_exception());

@@ -136,7 +136,7 @@ private:
     std::unique_ptr<ClockTimer> m_ticker;
     std::unique_ptr<ClockTimer> m_startTimeout;
     // The last start whose answer was lost: the next one looks for its run first.
-    std::shared_ptr<LostLandingStart> m_lostStart = std::make_shared<LostLandingStart>();
+    std::shared_ptr<LostGenerationStart> m_lostStart = std::make_shared<LostGenerationStart>();
     QString m_selectedTemplateName = QStringLiteral("custom");
     ImageAspectRatio m_aspectRatio = ImageAspectRatio::portrait9x32;
     ImageOutputSize m_imageSize = ImageOutputSize::k2;
