@@ -17,6 +17,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace selvo::testing {
@@ -90,18 +91,30 @@ auto firstAnswerLost(LostAnswer way, std::shared_ptr<int> tries, std::function<v
 }
 
 // A fake of a read that fails as a dropped connection while `*unreadable` is
-// above zero, counting it down; `call` itself otherwise. Where a test makes
-// the look for a lost write fail from `afterLost`.
+// above zero, counting it down; `call` itself otherwise. Its failure comes as
+// the read's, through its task. Where a test makes the look for a lost write
+// fail: `afterLost` sets the count (`lookUnreadable`).
+template <class Call, class... Args>
+std::invoke_result_t<const Call&, Args...> readUnlessUnreadable(std::shared_ptr<int> unreadable, Call call, Args... args)
+{
+    if (*unreadable > 0) {
+        --*unreadable;
+        throw HttpException(HttpException::Kind::Transport, "Connection closed");
+    }
+    auto reading = call(std::move(args)...);
+    co_return co_await std::move(reading);
+}
+
 template <class Call>
 auto unreadableWhile(std::shared_ptr<int> unreadable, Call call)
 {
-    return [=](auto... args) {
-        if (*unreadable > 0) {
-            --*unreadable;
-            throw HttpException(HttpException::Kind::Transport, "Connection closed");
-        }
-        return call(std::move(args)...);
-    };
+    return [=](auto... args) { return readUnlessUnreadable(unreadable, call, std::move(args)...); };
+}
+
+// An `afterLost` that makes the look for the lost write unreadable as often as `way` tells.
+inline std::function<void()> lookUnreadable(LostAnswer way, std::shared_ptr<int> unreadable)
+{
+    return [way, unreadable = std::move(unreadable)] { *unreadable = way.unreadable; };
 }
 
 template <class R, class Call>

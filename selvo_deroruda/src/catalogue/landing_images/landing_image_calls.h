@@ -8,6 +8,7 @@
 #include "selvo/actions/actions.h"
 #include "selvo/core/json.h"
 #include "selvo/image_generations/image_generations_repository.h"
+#include "selvo/image_generations/landed_generation.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -28,6 +29,8 @@ struct LandingImageCalls final {
     // Starts a run: the generation's id, or the refusal.
     std::function<QCoro::Task<ImageLandingPageResult>(ImageLandingPageRequest request)> generateLandingPage;
     std::function<QCoro::Task<Json>(QString generationId)> findGeneration;
+    // The user's generations of a tag, newest first: where a start whose answer was lost is looked for.
+    GenerationsCall listGenerations;
     // The history's list; outlives the screen.
     std::function<ImageGenerationsRepository&()> generations;
     // The signed-in user's id; none while nobody is.

@@ -23,12 +23,9 @@ QCoro::Task<ImageLandingPageResult> startLandingImageOnce(LandingImageCallsRef c
                                                           std::shared_ptr<LostGenerationStart> lost,
                                                           ImageLandingPageRequest request)
 {
-    GenerationsCall list = [calls](int limit, int page, std::optional<std::vector<QString>> tags) {
-        return calls->generations().list(limit, page, std::move(tags));
-    };
     Json holds = landingImageHolds(request);
     auto starting = startGenerationOnce<ImageLandingPageResult>(
-        std::move(list), std::move(lost), QStringLiteral("image_landing_page"), std::move(holds),
+        calls->listGenerations, std::move(lost), QStringLiteral("image_landing_page"), std::move(holds),
         [calls, request = std::move(request)] { return calls->generateLandingPage(request); });
     co_return co_await std::move(starting);
 }

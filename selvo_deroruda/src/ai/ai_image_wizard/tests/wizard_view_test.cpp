@@ -427,7 +427,7 @@ TEST_F(WizardViewTest, APreviewWhoseAnswerWasLostIsNotRunTwice)
         calls->listGenerations = selvo::testing::unreadableWhile(unreadable, inner->listGenerations);
         auto tries = std::make_shared<int>(0);
         calls->generateImage = selvo::testing::firstAnswerLost<Json>(
-            c, tries, [c, unreadable] { *unreadable = c.unreadable; }, inner->generateImage);
+            c, tries, selvo::testing::lookUnreadable(c, unreadable), inner->generateImage);
         ProductImagePromptWizardOptions options;
         options.calls = calls;
         openOnVase(std::move(options));

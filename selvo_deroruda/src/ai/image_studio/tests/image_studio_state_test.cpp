@@ -700,17 +700,13 @@ TEST_F(StudioStateTest, AnotherRunWhoseAnswerWasLostIsNotRunTwice)
         for (const auto& c : selvo::testing::kLostAnswers) {
             SCOPED_TRACE(std::string(c.name) + (opened ? ", opened from the list" : ", run here"));
             auto calls = std::make_shared<ImageStudioCalls>(*sdkImageStudioCalls());
+            auto unreadable = std::make_shared<int>(0);
+            calls->findGeneration = selvo::testing::unreadableWhile(unreadable, calls->findGeneration);
             // From -1: the first run is answered, the one after it is the one lost.
             auto tries = std::make_shared<int>(-1);
             auto id = std::make_shared<QString>();
             calls->generateImage = selvo::testing::firstAnswerLost<Json>(
-                c, tries,
-                [c, id] {
-                    if (c.unreadable > 0)
-                        server().script("GET", "/image_generations/" + id->toStdString(),
-                                        Answer::json(500, {{"message", "down"}}), c.unreadable);
-                },
-                calls->generateImage);
+                c, tries, selvo::testing::lookUnreadable(c, unreadable), calls->generateImage);
             state.reset();
             ASSERT_TRUE(waitFor([] { return sv.realtime->find(kChannel) == nullptr; }));
             openFollowing({.calls = calls});
@@ -770,7 +766,7 @@ TEST_F(StudioStateTest, AFirstRunWhoseAnswerWasLostIsNotRunTwice)
         // From -1: an older run of the same prompt is answered, the one after it is the one lost.
         auto tries = std::make_shared<int>(-1);
         calls->generateImage = selvo::testing::firstAnswerLost<Json>(
-            c, tries, [c, unreadable] { *unreadable = c.unreadable; }, calls->generateImage);
+            c, tries, selvo::testing::lookUnreadable(c, unreadable), calls->generateImage);
         state.reset();
         ASSERT_TRUE(waitFor([] { return sv.realtime->find(kChannel) == nullptr; }));
         openFollowing({.calls = calls});

@@ -169,15 +169,11 @@ TEST_F(LogoControllerTest, AStartWhoseAnswerWasLostIsNotRunTwice)
         server().clearLog();
         const LogoCallsRef inner = sdkLogoCalls();
         auto calls = std::make_shared<LogoCalls>(*inner);
+        auto unreadable = std::make_shared<int>(0);
+        calls->listGenerations = selvo::testing::unreadableWhile(unreadable, inner->listGenerations);
         auto tries = std::make_shared<int>(0);
         calls->generateLogo = selvo::testing::firstResultLost<LogoResult>(
-            c, tries,
-            [c] {
-                if (c.unreadable > 0)
-                    server().script("GET", "/image_generations",
-                                    selvo::testing::Answer::json(500, {{"message", "down"}}), c.unreadable);
-            },
-            [inner](LogoRequest r) { return inner->generateLogo(std::move(r)); });
+            c, tries, selvo::testing::lookUnreadable(c, unreadable), inner->generateLogo);
         controller->deleteLater();
         controller = new LogoStudioGenerationController(calls, &clock, window.get());
         const QString name = QStringLiteral("Nour ") + QString::fromUtf8(c.name);

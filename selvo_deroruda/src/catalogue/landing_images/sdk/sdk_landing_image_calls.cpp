@@ -15,6 +15,9 @@ LandingImageCallsRef sdkLandingImageCalls()
         return sv.actions.generateImageLandingPage(std::move(request));
     };
     calls->findGeneration = [](QString generationId) { return sv.imageGenerations.find(std::move(generationId)); };
+    calls->listGenerations = [](int limit, int page, std::optional<std::vector<QString>> tags) {
+        return sv.imageGenerations.list(limit, page, std::move(tags));
+    };
     calls->generations = []() -> ImageGenerationsRepository& { return sv.imageGenerations; };
     calls->signedInUserId = []() -> std::optional<QString> {
         if (!sv.users.isSet() || !sv.users->auth())

@@ -99,14 +99,6 @@ public:
     {
         return std::make_shared<template_doc::TemplateEditorCalls>(*template_doc::sdkTemplateEditorCalls());
     }
-    // The library's reads failing as often as `way` tells once an answer was lost.
-    static std::function<void()> libraryUnreadable(const selvo::testing::LostAnswer& way)
-    {
-        return [way] {
-            if (way.unreadable > 0)
-                server().script("GET", "/template_components", Answer::json(500, {{"message", "down"}}), way.unreadable);
-        };
-    }
     [[nodiscard]] const TemplateComponent& root(int index) const
     {
         return controller->data().pages.at("home").sections.at("main").components[std::size_t(index)];
@@ -456,9 +448,11 @@ TEST_F(ComponentLibraryTest, AForkWhoseAnswerWasLostMakesOneCopy)
         SCOPED_TRACE(c.name);
         const std::set<std::string> before = copies();  // the earlier cases' copies are not this one's
         auto calls = callsToFake();
+        auto unreadable = std::make_shared<int>(0);
+        calls->listComponents = selvo::testing::unreadableWhile(unreadable, calls->listComponents);
         auto tries = std::make_shared<int>(0);
         calls->forkComponent = selvo::testing::firstAnswerLost<selvo::TemplateComponent>(
-            c, tries, libraryUnreadable(c), calls->forkComponent);
+            c, tries, selvo::testing::lookUnreadable(c, unreadable), calls->forkComponent);
         makeController(kLibraryDocument, calls);
         const int row = openMarketAt("c9");
         ASSERT_GE(row, 0);
@@ -827,9 +821,11 @@ TEST_F(SaveToLibraryTest, ASaveWhoseAnswerWasLostMakesOneEntry)
                                              {"title", title}, {"code", "export default () => <b/>;"},
                                              {"createdAt", "2020-01-01T00:00:00.000Z"}});
         auto calls = callsToFake();
+        auto unreadable = std::make_shared<int>(0);
+        calls->listComponents = selvo::testing::unreadableWhile(unreadable, calls->listComponents);
         auto tries = std::make_shared<int>(0);
         calls->createComponent = selvo::testing::firstAnswerLost<selvo::TemplateComponent>(
-            c, tries, libraryUnreadable(c), calls->createComponent);
+            c, tries, selvo::testing::lookUnreadable(c, unreadable), calls->createComponent);
         makeController(kLibrarySaveDocument, calls);
         controller->selectComponent(0, "main", 0);
         openDialog();

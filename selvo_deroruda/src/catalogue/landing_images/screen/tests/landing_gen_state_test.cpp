@@ -133,13 +133,11 @@ TEST_F(LandingGenStateTest, AStartWhoseAnswerWasLostIsNotRunTwice)
         server().clearLog();
         const LandingImageCallsRef inner = sdkLandingImageCalls();
         auto calls = std::make_shared<LandingImageCalls>(*inner);
+        auto unreadable = std::make_shared<int>(0);
+        calls->listGenerations = selvo::testing::unreadableWhile(unreadable, inner->listGenerations);
         auto tries = std::make_shared<int>(0);
         calls->generateLandingPage = selvo::testing::firstResultLost<ImageLandingPageResult>(
-            c, tries, [c] {
-                if (c.unreadable > 0)
-                    server().script("GET", "/image_generations", Answer::json(500, {{"message", "down"}}), c.unreadable);
-            },
-            [inner](ImageLandingPageRequest r) { return inner->generateLandingPage(std::move(r)); });
+            c, tries, selvo::testing::lookUnreadable(c, unreadable), inner->generateLandingPage);
         makeState({}, calls);
         state->chooseFirstModels();
         const std::string brief = std::string("Candles, ") + c.name;
