@@ -360,6 +360,8 @@ TEST_F(LogoControllerTest, ARunLeftBeforeItEndedIsTakenByTheNextSubmissionOfThat
         case Left::anotherLogo:
             submit({.colors = {0xFF0000FFu}, .logoName = QStringLiteral("Other")});
             ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+            ASSERT_TRUE(result->success);
+            ASSERT_TRUE(waitForReads(result->id->toStdString(), 1));  // its next read waits on the clock
             elapse(5000);
             ASSERT_TRUE(waitFor([&] { return !controller->busy() && controller->resultUrl(); }));
             controller->resetOutcome();
