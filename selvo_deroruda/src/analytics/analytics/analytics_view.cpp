@@ -412,7 +412,8 @@ void AnalyticsView::applyCustomRange(QDate first, QDate last)
     m_customStart = range.start;
     m_customEnd = range.end;
     addChip({.key = QStringLiteral("date_custom"), .type = FilterType::dateRange,
-             .label = formatMonthDay(std::min(first, last)) + QStringLiteral(" - ") + formatMonthDay(std::max(first, last)),
+             .label = formatMonthDay(range.start.toQDateTime().date()) + QStringLiteral(" - ")
+                      + formatMonthDay(range.end.toQDateTime().date()),
              .value = AnalyticsDateFilter::custom, .color = RootScope::themeOf(this).colors.primary});
 }
 
