@@ -2,9 +2,13 @@
 # shared precompiled headers, so the header cost is paid a few times per build
 # rather than once per source file.
 #
-# - Unity batches: SELVO_UNITY_BATCH sources per translation unit. A name in an
-#   anonymous namespace or a file-level `static` must be unique within its
-#   target (batches change as files are added).
+# - Unity batches: the fewest of at most SELVO_UNITY_BATCH sources per
+#   translation unit. Neighbouring sources instantiate and emit the same
+#   templates (QCoro tasks, containers, JSON readers) again, and most of a
+#   unit's time is that, not its own code: batches of 32 took a third less
+#   CPU than batches of 8 over the same sources. A name in an anonymous
+#   namespace or a file-level `static` must be unique within its target
+#   (batches change as files are added).
 # - Shared precompiled headers (cmake/pch/): `core` (the standard library,
 #   QObject, QString, QByteArray, QList, QCoroTask), `gui` (core plus QWidget
 #   and QPainter), `json` (core plus the JSON libraries, for the SDK, whose
@@ -22,7 +26,7 @@
 #   run and spend their time in the optimised libraries, so code generation
 #   for their many gtest instantiations is not worth optimising.
 option(SELVO_UNITY_BUILD "Compile each component in unity batches" ON)
-set(SELVO_UNITY_BATCH 8 CACHE STRING "Sources per unity translation unit")
+set(SELVO_UNITY_BATCH 32 CACHE STRING "Most sources per unity translation unit")
 # Test programs take larger batches: each unit loads the 300 MB `test` header
 # (1.2 s of CPU before a line of its own), and their units instantiate and
 # emit the same gtest, model and stand-in templates again (code generation is
@@ -216,24 +220,22 @@ function(selvo_plain_mocs target)
     TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
+# Unity batches of a target: the fewest of at most `most` sources (default
+# SELVO_UNITY_BATCH), of even size (40 sources make two batches of 20, not 32
+# and 8). Counted when the folder ends, once every source is listed.
 function(selvo_unity target)
-  set(batch ${SELVO_UNITY_BATCH})
+  set(most ${SELVO_UNITY_BATCH})
   if(ARGC GREATER 1)
-    set(batch ${ARGV1})
+    set(most ${ARGV1})
   endif()
   set_target_properties(${target} PROPERTIES
     UNITY_BUILD ${SELVO_UNITY_BUILD}
     UNITY_BUILD_MODE BATCH
-    UNITY_BUILD_BATCH_SIZE ${batch})
+    UNITY_BUILD_BATCH_SIZE ${most})
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL selvo_unity_batches [[${target}]] ${most})")
 endfunction()
 
-# A tree that several people edit at once can name a source before it is
-# written; with this option such names are left out (with a warning) instead of
-# failing the configure step. Off by default, so a clean build stays strict.
-option(SELVO_SKIP_MISSING_SOURCES "Leave out sources that do not exist yet" OFF)
-# A test program's unity batches: the fewest of at most SELVO_TEST_UNITY_BATCH
-# sources, of even size (40 sources make one batch of 40, not 32 and 8).
-function(selvo_test_unity target)
+function(selvo_unity_batches target most)
   get_target_property(sources ${target} SOURCES)
   set(count 0)
   foreach(source IN LISTS sources)
@@ -241,12 +243,36 @@ function(selvo_test_unity target)
       math(EXPR count "${count} + 1")
     endif()
   endforeach()
-  set(batch ${SELVO_TEST_UNITY_BATCH})
   if(count GREATER 0)
-    math(EXPR units "(${count} + ${SELVO_TEST_UNITY_BATCH} - 1) / ${SELVO_TEST_UNITY_BATCH}")
+    math(EXPR units "(${count} + ${most} - 1) / ${most}")
     math(EXPR batch "(${count} + ${units} - 1) / ${units}")
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${batch})
   endif()
-  selvo_unity(${target} ${batch})
+endfunction()
+
+# A component's moc output compiles in its last unity batch, where the
+# headers it reads are already parsed, rather than as a unit of its own
+# (AUTOMOC's mocs_compilation.cpp, which CMake keeps out of unity batches).
+function(selvo_mocs_in_unity target)
+  get_target_property(automoc ${target} AUTOMOC)
+  if(NOT automoc OR NOT SELVO_UNITY_BUILD)
+    return()
+  endif()
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set(mocs "${binary_dir}/${target}_autogen/mocs_compilation.cpp")
+  set_source_files_properties("${mocs}" TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  set(wrapper "${binary_dir}/${target}_mocs.cpp")
+  file(CONFIGURE OUTPUT "${wrapper}" CONTENT "#include \"${mocs}\"\n")
+  target_sources(${target} PRIVATE "${wrapper}")
+endfunction()
+
+# A tree that several people edit at once can name a source before it is
+# written; with this option such names are left out (with a warning) instead of
+# failing the configure step. Off by default, so a clean build stays strict.
+option(SELVO_SKIP_MISSING_SOURCES "Leave out sources that do not exist yet" OFF)
+# A test program's unity batches, of at most SELVO_TEST_UNITY_BATCH sources.
+function(selvo_test_unity target)
+  selvo_unity(${target} ${SELVO_TEST_UNITY_BATCH})
   set_target_properties(${target} PROPERTIES JOB_POOL_COMPILE selvo_test_units)
 endfunction()
 
@@ -333,6 +359,7 @@ function(add_component)
   target_include_directories(${C_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${C_NAME} PUBLIC ${C_DEPENDS} PRIVATE ${C_PRIVATE_DEPENDS})
   target_compile_options(${C_NAME} PRIVATE ${SELVO_WARNINGS})
+  selvo_mocs_in_unity(${C_NAME})
   selvo_unity(${C_NAME})
   selvo_pch_kind(pch ${C_PCH})
   selvo_use_pch(${C_NAME} "${pch}")

@@ -29,7 +29,7 @@ std::optional<element> memberOr(object row, std::string_view key, std::string_vi
     return member(row, alternative);
 }
 
-std::optional<std::string> optionalText(object row, std::string_view key)
+std::optional<std::string> optionalRowText(object row, std::string_view key)
 {
     const auto value = member(row, key);
     if (!value)
@@ -40,10 +40,10 @@ std::optional<std::string> optionalText(object row, std::string_view key)
     return std::string(text);
 }
 
-std::string trimmed(const std::string& text) { return QString::fromStdString(text).trimmed().toStdString(); }
+std::string trimmedRowText(const std::string& text) { return QString::fromStdString(text).trimmed().toStdString(); }
 
 // A string as it is, anything else as its JSON text.
-std::string textOf(element value)
+std::string rowText(element value)
 {
     std::string_view text;
     if (!value.get_string().get(text))
@@ -68,7 +68,7 @@ std::optional<Json> modalities(object row, std::string_view key, std::string_vie
         return std::nullopt;
     OrderedJson list = OrderedJson::array();
     for (element item : items)
-        list.push_back(textOf(item));
+        list.push_back(rowText(item));
     return Json(std::move(list));
 }
 
@@ -81,9 +81,9 @@ ModelCatalogRow ModelCatalogRow::fromJson(element element)
         model::failNotObject(typeName, element);
 
     ModelCatalogRow out;
-    out.id = trimmed(optionalText(row, "id").value_or(std::string()));
+    out.id = trimmedRowText(optionalRowText(row, "id").value_or(std::string()));
     if (out.id.empty())
-        out.id = trimmed(optionalText(row, "slug").value_or(std::string()));
+        out.id = trimmedRowText(optionalRowText(row, "slug").value_or(std::string()));
     if (out.id.empty())
         throw JsonReadError("Model catalog row requires non-empty id or slug (OpenRouter exports use slug)");
 
@@ -100,18 +100,18 @@ ModelCatalogRow ModelCatalogRow::fromJson(element element)
     if (const auto deployment = memberOr(row, "azure_deployment", "azureDeployment")) {
         std::string_view text;
         if (!deployment->get_string().get(text)) {
-            std::string name = trimmed(std::string(text));
+            std::string name = trimmedRowText(std::string(text));
             if (!name.empty())
                 out.azureDeployment = std::move(name);
         }
     }
 
-    const auto providerSlug = optionalText(row, "provider_slug");
+    const auto providerSlug = optionalRowText(row, "provider_slug");
     if (!providerSlug)
         model::failMissing(model::Where{&kRoot, "provider_slug"});
     out.providerSlug = *providerSlug;
-    out.name = optionalText(row, "name").value_or(out.id);
-    out.description = optionalText(row, "description");
+    out.name = optionalRowText(row, "name").value_or(out.id);
+    out.description = optionalRowText(row, "description");
     return out;
 }
 

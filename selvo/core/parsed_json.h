@@ -3,6 +3,7 @@
 // Parsing answer bytes with simdjson; include only from .cpp files.
 
 #include "selvo/core/errors.h"
+#include "selvo/core/json.h"
 
 #include <simdjson.h>
 
@@ -35,6 +36,16 @@ auto withParsedJson(const QByteArray& bytes, Use&& use)
 {
     return withParsedJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                           std::forward<Use>(use));
+}
+
+// The answer's JSON object; `what` names the answer in the error.
+inline Json objectAnswer(const QByteArray& body, const char* what)
+{
+    return withParsedJson(body, [what](simdjson::dom::element root) {
+        if (!root.is_object())
+            throw JsonReadError(std::string(what) + ": expected an object");
+        return Json::fromElement(root);
+    });
 }
 
 }  // namespace selvo

@@ -13,15 +13,6 @@ namespace selvo {
 
 namespace {
 
-Json objectAnswer(const QByteArray& body, const char* what)
-{
-    return withParsedJson(body, [what](simdjson::dom::element root) {
-        if (!root.is_object())
-            throw JsonReadError(std::string(what) + ": expected an object");
-        return Json::fromElement(root);
-    });
-}
-
 std::optional<std::int64_t> pageNumber(simdjson::dom::element meta, const char* key)
 {
     simdjson::dom::element value;

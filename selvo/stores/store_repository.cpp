@@ -36,15 +36,6 @@ QString storePath(const QString& storeId, const char* tail)
     return QStringLiteral("/stores/") + pathSegment(storeId) + QLatin1String(tail);
 }
 
-Json objectAnswer(const QByteArray& body, const char* what)
-{
-    return withParsedJson(body, [what](simdjson::dom::element root) {
-        if (!root.is_object())
-            throw JsonReadError(std::string(what) + ": expected an object");
-        return Json::fromElement(root);
-    });
-}
-
 std::int64_t wholeCount(simdjson::dom::element value, std::string_view date)
 {
     std::int64_t count = 0;

@@ -13,7 +13,7 @@ namespace selvo::lenient {
 
 namespace {
 
-std::string textOf(simdjson::dom::element item)
+std::string lenientText(simdjson::dom::element item)
 {
     using simdjson::dom::element_type;
     switch (item.type()) {
@@ -47,7 +47,7 @@ List<std::string> textList(simdjson::dom::element value)
     out.reserve(items.size());
     for (simdjson::dom::element item : items)
         if (!item.is_null())  // a null element is no text: dropped rather than read as "null"
-            out.push_back(textOf(item));
+            out.push_back(lenientText(item));
     return List<std::string>(std::move(out));
 }
 

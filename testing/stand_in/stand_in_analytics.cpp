@@ -238,18 +238,12 @@ std::optional<Answer> countByField(const StandInServer& server, const LoggedRequ
     return Answer::json(200, answer);
 }
 
-std::string queryValue(const LoggedRequest& request, const std::string& key)
-{
-    const auto values = request.queryValues(key);
-    return values.empty() ? std::string() : values.front();
-}
-
 std::optional<Answer> storeSummary(const StandInServer& server, const LoggedRequest& request, const std::string& storeId)
 {
     Selection s{.storeId = storeId};
-    if (const std::string from = queryValue(request, "from"); !from.empty())
+    if (const std::string from = request.queryValue("from"); !from.empty())
         s.from = boundOf(from);
-    if (const std::string to = queryValue(request, "to"); !to.empty())
+    if (const std::string to = request.queryValue("to"); !to.empty())
         s.to = boundOf(to);
     ordered_json counts = {{"total", 0}};
     for (const char* status : kStatuses)
@@ -278,7 +272,7 @@ std::optional<Answer> storeChart(const StandInServer& server, const std::string&
 
 std::optional<Answer> leaderboard(const StandInServer& server, const LoggedRequest& request, const std::string& storeId)
 {
-    const std::string period = queryValue(request, "period");
+    const std::string period = request.queryValue("period");
     Selection s{.storeId = storeId};
     if (period == "today")
         s.from = nowMs() / kDayMs * kDayMs;

@@ -147,20 +147,14 @@ ordered_json listedObject(const ordered_json& item)
     return object;
 }
 
-std::string filesQueryValue(const LoggedRequest& request, const std::string& key)
-{
-    const auto values = request.queryValues(key);
-    return values.empty() ? std::string() : values.front();
-}
-
 Answer listing(const StandInServer& server, const LoggedRequest& request)
 {
     // A folder asked with a leading "/" lists what an upload into it stored (joinedPath).
-    std::string prefix = filesQueryValue(request, "path");
+    std::string prefix = request.queryValue("path");
     while (!prefix.empty() && prefix.front() == '/')
         prefix.erase(0, 1);
-    const std::string token = filesQueryValue(request, "paginationToken");
-    const std::string limitText = filesQueryValue(request, "limit");
+    const std::string token = request.queryValue("paginationToken");
+    const std::string limitText = request.queryValue("limit");
     const std::size_t limit = limitText.empty() ? 50 : std::stoul(limitText);
     const std::size_t offset = token.empty() ? 0 : std::stoul(token);
     std::vector<ordered_json> matching;
@@ -316,7 +310,7 @@ void installFilesRoutes(StandInServer& server)
     });
     server.builtinRoute("DELETE", "/services/files", [s](const LoggedRequest& request) -> std::optional<Answer> {
         std::lock_guard lock(g_filesMutex);
-        markDeleted(*s, filesQueryValue(request, "path"));
+        markDeleted(*s, request.queryValue("path"));
         return Answer::json(200, {{"success", true}});
     });
     server.builtinRoute("DELETE", "/services/files/many", [s](const LoggedRequest& request) -> std::optional<Answer> {

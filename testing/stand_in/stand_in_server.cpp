@@ -210,6 +210,14 @@ std::vector<std::string> LoggedRequest::queryValues(const std::string& key) cons
     return values;
 }
 
+std::string LoggedRequest::queryValue(const std::string& key) const
+{
+    for (const auto& [k, v] : query)
+        if (k == key)
+            return v;
+    return {};
+}
+
 ordered_json LoggedRequest::json() const
 {
     return body.empty() ? ordered_json() : ordered_json::parse(body, nullptr, false);

@@ -30,6 +30,8 @@ struct LoggedRequest {
     [[nodiscard]] std::string header(const std::string& name) const;
     [[nodiscard]] std::size_t headerCount(const std::string& name) const;
     [[nodiscard]] std::vector<std::string> queryValues(const std::string& key) const;
+    // The first value sent for the key, empty when none was.
+    [[nodiscard]] std::string queryValue(const std::string& key) const;
     // The body parsed as JSON, member order kept.
     [[nodiscard]] nlohmann::ordered_json json() const;
 };

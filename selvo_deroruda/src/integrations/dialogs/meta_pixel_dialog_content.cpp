@@ -15,7 +15,7 @@ namespace selvo::ui::integrations {
 
 namespace {
 
-PixelFormTexts metaTexts(const QObject* view)
+PixelFormTexts metaPixelFormTexts(const QObject* view)
 {
     const auto& t = RootScope::translationsOf(view).app().integrations().metaPixel();
     const auto& s = t.settings();
@@ -38,7 +38,7 @@ PixelFormSpec metaSpec()
             .eventCount = 6,
             .eventTitle = [](const QObject* view,
                              int event) { return localizedMetaPixelEventTitle(view, MetaPixelEvent(event)); },
-            .texts = metaTexts};
+            .texts = metaPixelFormTexts};
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace selvo::ui {
 namespace {
 
 constexpr int kIcon = 24;
-constexpr int kGap = 16;
+constexpr int kColumnGap = 16;
 // Below this width beside the trailing view, the texts wrap word by word: the
 // trailing view moves under them instead.
 constexpr int kMinTextWidth = 180;
@@ -26,7 +26,7 @@ AlertCard::AlertCard(Options options, QWidget* parent) : QWidget(parent), m_opti
     setObjectName(QStringLiteral("alertCard"));
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(16, 10, 16, 10);
-    m_grid->setHorizontalSpacing(kGap);
+    m_grid->setHorizontalSpacing(kColumnGap);
     m_grid->setVerticalSpacing(4);
     m_grid->addWidget(new GlyphView(m_options.icon, m_options.color, kIcon, this), 0, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
@@ -71,7 +71,7 @@ void AlertCard::fitTrailing()
     if (!m_options.trailing)
         return;
     const QMargins m = m_grid->contentsMargins();
-    const int beside = width() - m.left() - m.right() - kIcon - 2 * kGap - m_options.trailing->sizeHint().width();
+    const int beside = width() - m.left() - m.right() - kIcon - 2 * kColumnGap - m_options.trailing->sizeHint().width();
     const bool below = beside < kMinTextWidth;
     if (below != m_below)
         placeTrailing(below);

@@ -46,7 +46,7 @@ bool isTextArea(const QWidget* widget)
     return false;
 }
 
-bool takesFocus(const QWidget* widget)
+bool standsForProblemFocus(const QWidget* widget)
 {
     return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)
         && !qobject_cast<const QLabel*>(widget)
@@ -62,7 +62,7 @@ QWidget* fieldOfMessage(QLabel* message, QWidget* form)
         QWidget* best = nullptr;
         std::pair<bool, int> bestRank{false, INT_MIN};
         for (QWidget* widget : scope->findChildren<QWidget*>()) {
-            if (!takesFocus(widget) || widget->isAncestorOf(message) || widget->focusProxy())
+            if (!standsForProblemFocus(widget) || widget->isAncestorOf(message) || widget->focusProxy())
                 continue;
             const QRect r = rectIn(widget, form);
             if (r.top() > at.top())

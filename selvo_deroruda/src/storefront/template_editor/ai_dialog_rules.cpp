@@ -11,7 +11,7 @@ namespace selvo::ui::ai_dialog {
 
 namespace {
 
-std::string trimmed(const std::string& text)
+std::string trimmedAttachmentText(const std::string& text)
 {
     const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
     const auto first = std::find_if(text.begin(), text.end(), notSpace);
@@ -45,11 +45,11 @@ std::vector<Json> attachmentsToPayload(const std::vector<Attachment>& attachment
         if (attachment.kind != AttachmentKind::image && attachment.kind != AttachmentKind::url
             && attachment.kind != AttachmentKind::product)
             continue;
-        const std::string value = trimmed(attachment.value);
+        const std::string value = trimmedAttachmentText(attachment.value);
         if (value.empty())
             continue;
         OrderedJson item{{"type", std::string(attachment.typeId())}, {"value", value}};
-        if (const std::string label = trimmed(attachment.label.value_or(std::string())); !label.empty())
+        if (const std::string label = trimmedAttachmentText(attachment.label.value_or(std::string())); !label.empty())
             item["label"] = label;
         out.emplace_back(std::move(item));
     }

@@ -396,7 +396,7 @@ void Menu::showOverlay()
 namespace {
 
 // Whether `widget` can take the focus given back to it.
-bool takesFocus(const QWidget* widget)
+bool takesFocusBack(const QWidget* widget)
 {
     return widget && isTabStop(widget);
 }
@@ -435,12 +435,12 @@ void Menu::giveFocusBackFromPanel()
     if (!inside)
         return;
     QWidget* back = m_opener.data();
-    if (!takesFocus(back) && m_child) {
-        back = takesFocus(m_child) ? m_child.data() : nullptr;
+    if (!takesFocusBack(back) && m_child) {
+        back = takesFocusBack(m_child) ? m_child.data() : nullptr;
         if (!back)
             back = controlsInReadingOrder(m_child).value(0);
     }
-    if (takesFocus(back))
+    if (takesFocusBack(back))
         giveFocusBack(back);
 }
 
