@@ -140,55 +140,31 @@ LoadFailure findLoadFailure(const std::wstring& path, unsigned long error)
     return failure;
 }
 
-std::wstring loadFailureMessage(const LoadFailure& failure, const std::wstring& shown, unsigned short language)
+FailureLanguage windowsLanguage()
 {
-    // File names stay left to right inside Arabic text.
-    const bool arabic = PRIMARYLANGID(language) == LANG_ARABIC;
-    const auto name = [arabic](const std::wstring& text) { return arabic ? L"\u2066" + text + L"\u2069" : text; };
-    std::wstring said;
-    if (!failure.missing.empty()) {
-        // The one asked for is named as the merchant finds it.
-        const std::wstring missing = name(failure.neededBy.empty() ? shown : failure.missing);
-        const std::wstring by = failure.neededBy.empty() ? std::wstring() : name(failure.neededBy);
-        switch (PRIMARYLANGID(language)) {
-        case LANG_ARABIC:
-            said = L"تعذّر تشغيل selvo: الملف " + missing + L" مفقود" + (by.empty() ? L"" : L" (يحتاجه " + by + L")")
-                 + L".\n\nأعد تثبيت selvo لاسترجاعه.";
-            break;
-        case LANG_FRENCH:
-            said = L"selvo ne peut pas démarrer : le fichier " + missing + L" est introuvable"
-                 + (by.empty() ? L"" : L" (requis par " + by + L")") + L".\n\nRéinstaller selvo le remet en place.";
-            break;
-        default:
-            said = L"selvo cannot start: the file " + missing + L" is missing"
-                 + (by.empty() ? L"" : L" (needed by " + by + L")") + L".\n\nInstalling selvo again puts it back.";
-        }
-        return said;
-    }
-    const std::wstring why = systemText(failure.error);
-    switch (PRIMARYLANGID(language)) {
+    switch (PRIMARYLANGID(GetUserDefaultUILanguage())) {
     case LANG_ARABIC:
-        return L"تعذّر تشغيل selvo: تعذّر تحميل " + name(shown) + L" (" + why + L").\n\nأعد تثبيت selvo لإصلاح ذلك.";
+        return FailureLanguage::arabic;
     case LANG_FRENCH:
-        return L"selvo ne peut pas démarrer : " + shown + L" ne se charge pas (" + why
-             + L").\n\nRéinstaller selvo devrait corriger cela.";
+        return FailureLanguage::french;
     default:
-        return L"selvo cannot start: " + shown + L" does not load (" + why + L").\n\nInstalling selvo again should mend this.";
+        return FailureLanguage::english;
     }
 }
 
-void reportLoadFailure(const std::wstring& path, const std::wstring& shown, unsigned long error)
+void reportLoadFailure(const std::wstring& path, const std::wstring& shown, unsigned long error,
+                       FailureLanguage language)
 {
     const LoadFailure failure = findLoadFailure(path, error);
-    const LANGID language = GetUserDefaultUILanguage();
-    const std::wstring said = loadFailureMessage(failure, shown, language);
+    const std::wstring said = loadFailureMessage(failure, shown, language,
+                                                 failure.missing.empty() ? systemText(failure.error) : std::wstring());
     const int bytes = WideCharToMultiByte(CP_UTF8, 0, said.c_str(), int(said.size()), nullptr, 0, nullptr, nullptr);
     std::string utf8(size_t(bytes), '\0');
     WideCharToMultiByte(CP_UTF8, 0, said.c_str(), int(said.size()), utf8.data(), bytes, nullptr, nullptr);
     std::fprintf(stderr, "%s\n", utf8.c_str());
     std::fflush(stderr);
     UINT style = MB_OK | MB_ICONERROR | MB_SETFOREGROUND;
-    if (PRIMARYLANGID(language) == LANG_ARABIC)
+    if (language == FailureLanguage::arabic)
         style |= MB_RTLREADING | MB_RIGHT;
     if (MessageBoxW(nullptr, said.c_str(), L"selvo", style) == 0)
         std::fprintf(stderr, "selvo: the message box did not open (error %lu)\n", GetLastError());

@@ -5,12 +5,14 @@
 #include "runner/engine_window.h"
 #include "runner/entry_arguments.h"
 #include "runner/single_instance.h"
+#include "runner/start_failure.h"
 #include "runner/update_rollback.h"
 #include "selvo_deroruda/src/shell/app/engine_host.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLibrary>
 #include <QScopeGuard>
@@ -67,6 +69,24 @@ int runHost(int argc, char** argv)
 #endif
     // The embedded web views (code editor, sign-in) share GL contexts with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Before the toolkit starts: the preferences' folder is named from them.
+    QApplication::setApplicationName(QStringLiteral("selvo"));
+    QApplication::setOrganizationName(QStringLiteral("selvo"));
+#ifdef _WIN32
+    // The toolkit's own box for a missing platform plugin is in English and
+    // names none of it: the merchant is told in the application's language.
+    if (const auto plugin = selvo::runner::findMissingPlatformPlugin(argc, argv)) {
+        const std::wstring path = QDir::toNativeSeparators(plugin->path).toStdWString();
+        DWORD error = ERROR_MOD_NOT_FOUND;
+        if (HMODULE again = plugin->present ? LoadLibraryW(path.c_str()) : nullptr)
+            FreeLibrary(again);
+        else if (plugin->present)
+            error = GetLastError();
+        selvo::runner::reportLoadFailure(path, QDir::toNativeSeparators(plugin->shown).toStdWString(), error,
+                                         selvo::runner::startFailureLanguage());
+        return 1;
+    }
+#endif
     {
 #ifdef SELVO_FONTCONFIG
         const auto started = qScopeGuard([&toolkitStarted] { toolkitStarted.count_down(); });
@@ -74,8 +94,6 @@ int runHost(int argc, char** argv)
         toolkit.emplace(argc, argv);
     }
     QApplication& application = *toolkit;
-    QApplication::setApplicationName(QStringLiteral("selvo"));
-    QApplication::setOrganizationName(QStringLiteral("selvo"));
     const auto mark = [&state](const char* what) {
         if (state.trace)
             std::printf("[runner] %s after %lld ms\n", what, state.sinceStart.elapsed());
@@ -132,9 +150,20 @@ int runHost(int argc, char** argv)
         const DWORD error = again ? DWORD(ERROR_PROC_NOT_FOUND) : GetLastError();
         if (again)
             FreeLibrary(again);
-        selvo::runner::reportLoadFailure(path, QDir::toNativeSeparators(libraryName).toStdWString(), error);
+        selvo::runner::reportLoadFailure(path, QDir::toNativeSeparators(libraryName).toStdWString(), error,
+                                         selvo::runner::startFailureLanguage());
 #else
-        std::fprintf(stderr, "selvo: cannot load the application: %s\n", qPrintable(library->errorString()));
+        // Started from the desktop's menu no one reads the standard error.
+        const selvo::runner::FailureLanguage language = selvo::runner::startFailureLanguage();
+        selvo::runner::LoadFailure failure;
+        if (!QFileInfo::exists(libraryPath))
+            failure.missing = QFileInfo(libraryPath).fileName().toStdWString();
+        const QString said = QString::fromStdWString(selvo::runner::loadFailureMessage(
+            failure, libraryName.toStdWString(), language, library->errorString().toStdWString()));
+        std::fprintf(stderr, "%s\n", said.toUtf8().constData());
+        std::fflush(stderr);
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            selvo::runner::showStartFailure(said, language);
 #endif
         return 1;
     }

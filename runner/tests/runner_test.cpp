@@ -2,21 +2,27 @@
 #include "runner/engine_window.h"
 #include "runner/entry_arguments.h"
 #include "runner/single_instance.h"
+#include "runner/start_failure.h"
 #include "runner/update_rollback.h"
 #include "testing/run_task.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocalServer>
+#include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 
 #include <future>
@@ -167,6 +173,22 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+#ifndef _WIN32
+// Runs `program` until it ends; answers what it said and its exit code (-1
+// when it did not start or had not ended after a minute).
+std::pair<QByteArray, int> runToEnd(const QString& program, const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, {});
+    if (!process.waitForStarted(30000))
+        return {"(did not start)", -1};
+    const bool ended = selvo::testing::waitUntil([&] { return process.state() == QProcess::NotRunning; }, 60000);
+    return {process.readAll(), ended ? process.exitCode() : -1};
+}
+#endif
+
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
@@ -267,20 +289,131 @@ TEST(HostProgramTest, StartsWithThePreviousLibraryWhenTheUpdatedOneDoesNotLoad)
     ASSERT_TRUE(profile.isValid());
     QProcessEnvironment environment = hostEnvironment(profile.path());
     environment.insert(QStringLiteral("SELVO_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
-    QProcess host;
-    host.setProcessEnvironment(environment);
-    host.setProcessChannelMode(QProcess::MergedChannels);
-    host.start(folder.filePath(QStringLiteral("selvo")), {});
-    ASSERT_TRUE(host.waitForStarted(30000));
-    EXPECT_TRUE(selvo::testing::waitUntil([&] { return host.state() == QProcess::NotRunning; }, 60000));
-    const QByteArray said = host.readAll();
+    const auto [said, code] = runToEnd(folder.filePath(QStringLiteral("selvo")), environment);
     EXPECT_TRUE(said.contains("the previous one is back")) << said.toStdString();
     EXPECT_TRUE(said.contains("[runner] first frame")) << said.toStdString();
-    EXPECT_EQ(host.exitCode(), 0) << said.toStdString();
+    EXPECT_EQ(code, 0) << said.toStdString();
     EXPECT_EQ(QFileInfo(folder.filePath(QStringLiteral("data/app.so"))).symLinkTarget(),
               built.filePath(QStringLiteral("data/app.so")));
 }
+// The application library does not load and nothing is left to put back: the
+// merchant is told in the language chosen in the application, else in the
+// system's, naming the library; a missing one is said to be missing.
+TEST(HostProgramTest, TellsAFailedLoadInTheLanguageChosenElseTheSystems)
+{
+    const QDir built(QFileInfo(QStringLiteral(SELVO_HOST_PROGRAM)).absolutePath());
+    struct Case {
+        const char* what;
+        QByteArray stored;  // the preferences file, none when empty
+        const char* system;
+        bool libraryThere;
+        QStringList said;
+    } const cases[] = {
+        {"French chosen on an Arabic system", R"({"locale": "fr"})", "ar_DZ", true,
+         {"selvo ne peut pas démarrer", "data/app.so ne se charge pas"}},
+        {"English chosen on an Arabic system", R"({"has_seen_language_selection": true, "locale": "en"})", "ar_DZ",
+         true, {"selvo cannot start", "data/app.so does not load"}},
+        {"none chosen", "", "ar_DZ", true,
+         {"تعذّر تشغيل selvo", "\u2066data/app.so\u2069", "(\u2068Cannot load library"}},
+        {"unreadable preferences", "{\"locale\": ", "fr_FR", true, {"selvo ne peut pas démarrer"}},
+        {"the library missing", R"({"locale": "en"})", "fr_FR", false,
+         {"the file data/app.so is missing", "Installing selvo again"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir program;
+        QTemporaryDir profile;
+        ASSERT_TRUE(program.isValid() && profile.isValid());
+        const QDir folder(program.path());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SELVO_HOST_PROGRAM), folder.filePath(QStringLiteral("selvo"))));
+        if (c.libraryThere)
+            writeFile(folder.filePath(QStringLiteral("data/app.so")), "not a library");
+        else
+            ASSERT_TRUE(folder.mkpath(QStringLiteral("data")));
+        if (!c.stored.isEmpty())
+            writeFile(profile.filePath(QStringLiteral("selvo/selvo/preferences.json")), c.stored);
+        QProcessEnvironment environment = hostEnvironment(profile.path());
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+            environment.insert(QString::fromLatin1(name), QString::fromLatin1(c.system));
+        const auto [bytes, code] = runToEnd(folder.filePath(QStringLiteral("selvo")), environment);
+        const QString said = QString::fromUtf8(bytes);
+        for (const QString& part : c.said)
+            EXPECT_TRUE(said.contains(part)) << said.toStdString();
+        EXPECT_EQ(code, 1) << said.toStdString();
+    }
+}
 #endif
+
+// The box of a failed start: its text, closed by the merchant, right to left
+// in Arabic alone.
+TEST(StartFailureTest, TheBoxSaysItAndClosesWithTheMerchant)
+{
+    for (const FailureLanguage language : {FailureLanguage::arabic, FailureLanguage::english}) {
+        QString seen;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen = box->text();
+                direction = box->layoutDirection();
+                box->accept();
+            }
+        });
+        look.start(10);
+        showStartFailure(QStringLiteral("selvo cannot start"), language);
+        EXPECT_EQ(seen, QStringLiteral("selvo cannot start"));
+        EXPECT_EQ(direction, language == FailureLanguage::arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    }
+}
+
+// The language stored by the application wins; a tag names its language;
+// an unreadable file or value gives the system's.
+TEST(StartFailureTest, TakesTheLanguageTheApplicationStored)
+{
+    const FailureLanguage system = startFailureLanguage(QStringLiteral("/nonexistent/preferences.json"));
+    struct Case {
+        QByteArray file;
+        FailureLanguage language;
+    } const cases[] = {
+        {R"({"locale": "ar"})", FailureLanguage::arabic},
+        {R"({"zoom": 1.1, "locale": "fr"})", FailureLanguage::french},
+        {R"({"locale": "fr_DZ"})", FailureLanguage::french},
+        {R"({"locale": "EN"})", FailureLanguage::english},
+        {R"({"locale": "de"})", FailureLanguage::english},
+        {R"({"locale": 3})", system},
+        {R"({"locale": ""})", system},
+        {R"(["locale", "ar"])", system},
+        {"{\"locale\": \"ar", system},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        writeFile(folder.filePath(QStringLiteral("preferences.json")), c.file);
+        EXPECT_EQ(startFailureLanguage(folder.filePath(QStringLiteral("preferences.json"))), c.language);
+    }
+}
+
+// The platforms asked for, as the toolkit takes them: the command line over
+// the environment, each name without its arguments, every one of a list.
+TEST(StartFailureTest, ReadsThePlatformsAskedFor)
+{
+    struct Case {
+        QStringList arguments;
+        QString environment;
+        QStringList names;
+    } const cases[] = {
+        {{"selvo", "-platform", "offscreen"}, "windows", {"offscreen"}},
+        {{"selvo", "--platform", "Windows:fontengine=freetype"}, "", {"windows"}},
+        {{"selvo", "selvo://stores"}, "windows:darkmode=2", {"windows"}},
+        {{"selvo"}, "wayland;xcb", {"wayland", "xcb"}},
+        {{"selvo", "-platform"}, "minimal", {"minimal"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(requestedPlatforms(c.arguments, c.environment), c.names);
+    }
+}
 
 // The frame, title bar included, starts at the origin: a Windows title bar
 // above the screen's top cannot be dragged, and its buttons are cut.
@@ -422,18 +555,18 @@ TEST(LoadFailureTest, NamesTheFirstMissingLibraryAndTheOneThatNeedsIt)
 // library that does not load and why.
 TEST(LoadFailureTest, EachLanguageNamesWhatIsMissing)
 {
-    for (const LANGID language : {MAKELANGID(LANG_ARABIC, SUBLANG_ARABIC_ALGERIA),
-                                  MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
-        SCOPED_TRACE(language);
-        const std::wstring missing = loadFailureMessage({L"Qt6Gui.dll", L"selvo_host.dll"}, L"selvo_host.dll", language);
+    for (const FailureLanguage language : {FailureLanguage::arabic, FailureLanguage::french, FailureLanguage::english}) {
+        SCOPED_TRACE(int(language));
+        const std::wstring missing = loadFailureMessage({L"Qt6Gui.dll", L"selvo_host.dll"}, L"selvo_host.dll", language, L"");
         EXPECT_NE(missing.find(L"Qt6Gui.dll"), std::wstring::npos);
         EXPECT_NE(missing.find(L"selvo_host.dll"), std::wstring::npos);
-        const std::wstring itself = loadFailureMessage({L"app.dll", L""}, L"data\\app.dll", language);
+        const std::wstring itself = loadFailureMessage({L"app.dll", L""}, L"data\\app.dll", language, L"");
         EXPECT_NE(itself.find(L"data\\app.dll"), std::wstring::npos);
         EXPECT_EQ(itself.find(L"()"), std::wstring::npos);
-        const std::wstring broken = loadFailureMessage({L"", L"", ERROR_BAD_EXE_FORMAT}, L"data\\app.dll", language);
+        const std::wstring broken = loadFailureMessage({L"", L"", ERROR_BAD_EXE_FORMAT}, L"data\\app.dll", language,
+                                                       L"not a valid application");
         EXPECT_NE(broken.find(L"data\\app.dll"), std::wstring::npos);
-        EXPECT_EQ(broken.find(L"()"), std::wstring::npos);
+        EXPECT_NE(broken.find(L"not a valid application"), std::wstring::npos);
     }
 }
 
@@ -466,15 +599,33 @@ TEST(LoadFailureBoxTest, TheProgramSaysWhichLibraryIsMissing)
             pathWithoutQt << folder;
     }
     ASSERT_FALSE(qtFolder.isEmpty()) << "Qt's libraries are not on PATH";
+    // The host speaks the language the application stored (the account's
+    // real folder: Windows' known folders do not follow the environment); the
+    // loader, before any of it is there, Windows' own.
+    const QString preferences = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                              + QStringLiteral("/selvo/selvo/preferences.json");
+    const QByteArray before = readFile(preferences);
+    writeFile(preferences, R"({"locale": "fr"})");
+    const auto restore = qScopeGuard([&] {
+        if (before == "(missing)")
+            QFile::remove(preferences);
+        else
+            writeFile(preferences, before);
+    });
     struct Case {
         const char* what;
         QStringList copied;
         bool withoutQt;
+        bool withoutPlugins;
         QStringList named;
     } const cases[] = {
-        {"the host library", {"selvo.exe"}, false, {"selvo_host.dll"}},
-        {"a Qt library", {"selvo.exe", "selvo_host.dll"}, true, {"Qt6", "selvo_host.dll"}},
-        {"the application library", {"selvo.exe", "selvo_host.dll"}, false, {"data\\app.dll"}},
+        {"the host library", {"selvo.exe"}, false, false, {"selvo_host.dll"}},
+        {"a Qt library", {"selvo.exe", "selvo_host.dll"}, true, false, {"Qt6", "selvo_host.dll"}},
+        {"the application library", {"selvo.exe", "selvo_host.dll"}, false, false,
+         {"data\\app.dll", "selvo ne peut pas démarrer"}},
+        // Qt's plugins where the installed program keeps them (qt.conf), none there.
+        {"the platform plugin", {"selvo.exe", "selvo_host.dll"}, false, true,
+         {"plugins\\platforms\\qoffscreen.dll", "selvo ne peut pas démarrer", "est introuvable"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -486,6 +637,11 @@ TEST(LoadFailureBoxTest, TheProgramSaysWhichLibraryIsMissing)
         QProcessEnvironment environment = hostEnvironment(profile.path());
         if (c.withoutQt)
             environment.insert(QStringLiteral("PATH"), pathWithoutQt.join(QLatin1Char(';')));
+        if (c.withoutPlugins) {
+            writeFile(QDir(program.path()).filePath(QStringLiteral("qt.conf")), "[Paths]\nPrefix=.\nPlugins=plugins\n");
+            environment.remove(QStringLiteral("QT_PLUGIN_PATH"));
+            environment.remove(QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH"));
+        }
         QProcess host;
         host.setProcessEnvironment(environment);
         host.setProcessChannelMode(QProcess::MergedChannels);
