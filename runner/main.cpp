@@ -67,6 +67,10 @@ int runHost(int argc, char** argv)
             std::printf("[runner] fonts after %lld ms\n", state.sinceStart.elapsed());
     });
 #endif
+    const auto mark = [&state](const char* what) {
+        if (state.trace)
+            std::printf("[runner] %s after %lld ms\n", what, state.sinceStart.elapsed());
+    };
     // The embedded web views (code editor, sign-in) share GL contexts with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Before the toolkit starts: the preferences' folder is named from them.
@@ -86,6 +90,7 @@ int runHost(int argc, char** argv)
                                          selvo::runner::startFailureLanguage());
         return 1;
     }
+    mark("platform plugin");
 #endif
     {
 #ifdef SELVO_FONTCONFIG
@@ -94,10 +99,6 @@ int runHost(int argc, char** argv)
         toolkit.emplace(argc, argv);
     }
     QApplication& application = *toolkit;
-    const auto mark = [&state](const char* what) {
-        if (state.trace)
-            std::printf("[runner] %s after %lld ms\n", what, state.sinceStart.elapsed());
-    };
     mark("toolkit");
 
     const QList<QByteArray> arguments = selvo::runner::entryArguments(QApplication::arguments());

@@ -37,9 +37,9 @@ FailureLanguage startFailureLanguage(const QString& preferencesFile)
     return failureLanguageOf(QLocale::system().uiLanguages().value(0).toStdWString());
 }
 
-QStringList requestedPlatforms(const QStringList& arguments, const QString& fromEnvironment)
+QStringList requestedPlatforms(const QStringList& arguments, const QString& fromEnvironment, const QString& fallback)
 {
-    QString asked = fromEnvironment.isEmpty() ? QGuiApplication::platformName() : fromEnvironment;
+    QString asked = fromEnvironment.isEmpty() ? fallback : fromEnvironment;
     for (qsizetype i = 1; i + 1 < arguments.size(); ++i)
         if (arguments[i] == QLatin1String("-platform") || arguments[i] == QLatin1String("--platform"))
             asked = arguments[i + 1];
@@ -54,6 +54,8 @@ QStringList requestedPlatforms(const QStringList& arguments, const QString& from
 
 std::optional<MissingPlatformPlugin> findMissingPlatformPlugin(int argc, char** argv)
 {
+    // The toolkit's own choice, told only while no application object exists.
+    const QString fallback = QGuiApplication::platformName();
     std::vector<char*> copied(argv, argv + argc);
     copied.push_back(nullptr);
     int count = argc;
@@ -62,7 +64,7 @@ std::optional<MissingPlatformPlugin> findMissingPlatformPlugin(int argc, char** 
     // the toolkit's.
     const QCoreApplication probe(count, copied.data());
     const QStringList arguments = QCoreApplication::arguments();
-    const QStringList names = requestedPlatforms(arguments, qEnvironmentVariable("QT_QPA_PLATFORM"));
+    const QStringList names = requestedPlatforms(arguments, qEnvironmentVariable("QT_QPA_PLATFORM"), fallback);
     if (names.isEmpty())
         return std::nullopt;
     QStringList folders;

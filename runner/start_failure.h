@@ -27,9 +27,10 @@ struct MissingPlatformPlugin final {
 };
 
 // The platforms asked for, in order: -platform or --platform in `arguments`,
-// else `fromEnvironment` (QT_QPA_PLATFORM), else the toolkit's own; each
-// without its arguments, lowercase.
-[[nodiscard]] QStringList requestedPlatforms(const QStringList& arguments, const QString& fromEnvironment);
+// else `fromEnvironment` (QT_QPA_PLATFORM), else `fallback` (the toolkit's
+// own); each without its arguments, lowercase.
+[[nodiscard]] QStringList requestedPlatforms(const QStringList& arguments, const QString& fromEnvironment,
+                                             const QString& fallback);
 
 // Before the toolkit starts, with no application object yet: looks for the
 // requested platform plugins as the toolkit will (its library paths, qt.conf

@@ -395,7 +395,8 @@ TEST(StartFailureTest, TakesTheLanguageTheApplicationStored)
 }
 
 // The platforms asked for, as the toolkit takes them: the command line over
-// the environment, each name without its arguments, every one of a list.
+// the environment over the toolkit's own, each name without its arguments,
+// every one of a list.
 TEST(StartFailureTest, ReadsThePlatformsAskedFor)
 {
     struct Case {
@@ -408,10 +409,11 @@ TEST(StartFailureTest, ReadsThePlatformsAskedFor)
         {{"selvo", "selvo://stores"}, "windows:darkmode=2", {"windows"}},
         {{"selvo"}, "wayland;xcb", {"wayland", "xcb"}},
         {{"selvo", "-platform"}, "minimal", {"minimal"}},
+        {{"selvo", "selvo://stores"}, "", {"cocoa"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
-        EXPECT_EQ(requestedPlatforms(c.arguments, c.environment), c.names);
+        EXPECT_EQ(requestedPlatforms(c.arguments, c.environment, QStringLiteral("cocoa")), c.names);
     }
 }
 
@@ -623,9 +625,10 @@ TEST(LoadFailureBoxTest, TheProgramSaysWhichLibraryIsMissing)
         {"a Qt library", {"selvo.exe", "selvo_host.dll"}, true, false, {"Qt6", "selvo_host.dll"}},
         {"the application library", {"selvo.exe", "selvo_host.dll"}, false, false,
          {"data\\app.dll", "selvo ne peut pas démarrer"}},
-        // Qt's plugins where the installed program keeps them (qt.conf), none there.
+        // Qt's plugins where the installed program keeps them (qt.conf), none
+        // there; Windows' own platform, as the merchant starts it.
         {"the platform plugin", {"selvo.exe", "selvo_host.dll"}, false, true,
-         {"plugins\\platforms\\qoffscreen.dll", "selvo ne peut pas démarrer", "est introuvable"}},
+         {"plugins\\platforms\\qwindows.dll", "selvo ne peut pas démarrer", "est introuvable"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -640,6 +643,7 @@ TEST(LoadFailureBoxTest, TheProgramSaysWhichLibraryIsMissing)
         if (c.withoutPlugins) {
             writeFile(QDir(program.path()).filePath(QStringLiteral("qt.conf")), "[Paths]\nPrefix=.\nPlugins=plugins\n");
             environment.remove(QStringLiteral("QT_PLUGIN_PATH"));
+            environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
             environment.remove(QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH"));
         }
         QProcess host;
