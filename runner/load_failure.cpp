@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <knownfolders.h>
+#include <shlobj.h>
+
 #include <cstdio>
 #include <cstring>
 #include <cwctype>
@@ -150,6 +153,22 @@ FailureLanguage windowsLanguage()
     default:
         return FailureLanguage::english;
     }
+}
+
+FailureLanguage chosenLanguage()
+{
+    wchar_t* folder = nullptr;
+    std::wstring path;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &folder)))
+        path = std::wstring(folder) + L"\\selvo\\selvo\\preferences.json";  // the host's organisation and name
+    CoTaskMemFree(folder);
+    if (!path.empty()) {
+        std::ifstream file(path.c_str(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (const auto stored = storedFailureLanguage(text))
+            return *stored;
+    }
+    return windowsLanguage();
 }
 
 void reportLoadFailure(const std::wstring& path, const std::wstring& shown, unsigned long error,

@@ -18,6 +18,11 @@ namespace selvo::runner {
 // The language of Windows' own texts for this user.
 [[nodiscard]] FailureLanguage windowsLanguage();
 
+// The language the merchant chose in the application (its preferences, in
+// the user's local application data where the host's toolkit keeps them),
+// else Windows' own.
+[[nodiscard]] FailureLanguage chosenLanguage();
+
 // Finds why `path` did not load (`error` from the failed load), writes it to
 // the standard error and shows it in a message box, in `language`.
 void reportLoadFailure(const std::wstring& path, const std::wstring& shown, unsigned long error,

@@ -1,5 +1,7 @@
 #include "runner/load_failure_text.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cwctype>
 
 namespace selvo::runner {
@@ -14,6 +16,18 @@ FailureLanguage failureLanguageOf(std::wstring_view code)
     if (language == L"fr")
         return FailureLanguage::french;
     return FailureLanguage::english;
+}
+
+std::optional<FailureLanguage> storedFailureLanguage(std::string_view preferences)
+{
+    const nlohmann::json stored = nlohmann::json::parse(preferences, nullptr, false);
+    if (!stored.is_object())
+        return std::nullopt;
+    const auto locale = stored.find("locale");
+    if (locale == stored.end() || !locale->is_string() || locale->get_ref<const std::string&>().empty())
+        return std::nullopt;
+    const std::string& code = locale->get_ref<const std::string&>();
+    return failureLanguageOf(std::wstring(code.begin(), code.end()));
 }
 
 std::wstring loadFailureMessage(const LoadFailure& failure, const std::wstring& shown, FailureLanguage language,

@@ -2,7 +2,9 @@
 // Why the program cannot start, in the merchant's words. Without Qt or
 // Windows' headers: the loader of selvo.exe uses it before any Qt library is
 // loaded, the host on every system.
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace selvo::runner {
 
@@ -18,6 +20,10 @@ enum class FailureLanguage { arabic, french, english };
 // The language of a language code or tag ("ar", "fr_DZ", "en-US"); English
 // for any other.
 [[nodiscard]] FailureLanguage failureLanguageOf(std::wstring_view code);
+
+// The language the application stored in its preferences (`preferences`: the
+// file's text, its "locale"); none when it holds none or cannot be read.
+[[nodiscard]] std::optional<FailureLanguage> storedFailureLanguage(std::string_view preferences);
 
 // The merchant's message; `shown` names the library as the merchant finds it,
 // `reason` is the system's when nothing is missing.

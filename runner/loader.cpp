@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     if (entry)
         code = entry(argc, argv);
     else
-        selvo::runner::reportLoadFailure(host, L"selvo_host.dll", error, selvo::runner::windowsLanguage());
+        selvo::runner::reportLoadFailure(host, L"selvo_host.dll", error, selvo::runner::chosenLanguage());
     // The application and its window are gone, their files written. The
     // libraries' detach at exit is skipped: with MinGW a worker thread that
     // ended (Qt's pools end theirs) may have faulted in its thread-local

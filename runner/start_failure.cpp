@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLibrary>
 #include <QLibraryInfo>
@@ -29,10 +28,9 @@ FailureLanguage startFailureLanguage(const QString& preferencesFile)
 {
     QFile file(preferencesFile);
     if (file.open(QIODevice::ReadOnly)) {
-        // One string read: the application's own reader is in the library that may not load.
-        const QJsonValue stored = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("locale"));
-        if (stored.isString() && !stored.toString().isEmpty())
-            return failureLanguageOf(stored.toString().toStdWString());
+        const QByteArray bytes = file.readAll();
+        if (const auto stored = storedFailureLanguage(std::string_view(bytes.constData(), std::size_t(bytes.size()))))
+            return *stored;
     }
     return failureLanguageOf(QLocale::system().uiLanguages().value(0).toStdWString());
 }

@@ -581,7 +581,7 @@ TEST(HostProgramTest, TheLoaderNeedsOnlyWindowsOwnLibraries)
     for (const std::wstring& name : imported) {
         const QString library = QString::fromStdWString(name).toLower();
         EXPECT_TRUE(library == "kernel32.dll" || library == "user32.dll" || library == "msvcrt.dll"
-                    || library.startsWith("api-ms-win-"))
+                    || library == "shell32.dll" || library == "ole32.dll" || library.startsWith("api-ms-win-"))
             << library.toStdString();
     }
 }
@@ -601,9 +601,9 @@ TEST(LoadFailureBoxTest, TheProgramSaysWhichLibraryIsMissing)
             pathWithoutQt << folder;
     }
     ASSERT_FALSE(qtFolder.isEmpty()) << "Qt's libraries are not on PATH";
-    // The host speaks the language the application stored (the account's
-    // real folder: Windows' known folders do not follow the environment); the
-    // loader, before any of it is there, Windows' own.
+    // The loader and the host speak the language the application stored (in
+    // the account's real folder: Windows' known folders do not follow the
+    // environment).
     const QString preferences = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
                               + QStringLiteral("/selvo/selvo/preferences.json");
     const QByteArray before = readFile(preferences);
@@ -621,8 +621,9 @@ TEST(LoadFailureBoxTest, TheProgramSaysWhichLibraryIsMissing)
         bool withoutPlugins;
         QStringList named;
     } const cases[] = {
-        {"the host library", {"selvo.exe"}, false, false, {"selvo_host.dll"}},
-        {"a Qt library", {"selvo.exe", "selvo_host.dll"}, true, false, {"Qt6", "selvo_host.dll"}},
+        {"the host library", {"selvo.exe"}, false, false, {"selvo_host.dll", "selvo ne peut pas démarrer"}},
+        {"a Qt library", {"selvo.exe", "selvo_host.dll"}, true, false,
+         {"Qt6", "selvo_host.dll", "selvo ne peut pas démarrer"}},
         {"the application library", {"selvo.exe", "selvo_host.dll"}, false, false,
          {"data\\app.dll", "selvo ne peut pas démarrer"}},
         // Qt's plugins where the installed program keeps them (qt.conf), none
