@@ -163,7 +163,9 @@ int runHost(int argc, char** argv)
             failure, libraryName.toStdWString(), language, library->errorString().toStdWString()));
         std::fprintf(stderr, "%s\n", said.toUtf8().constData());
         std::fflush(stderr);
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        // Where nothing is shown, no one could close the box.
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
             selvo::runner::showStartFailure(said, language);
 #endif
         return 1;
