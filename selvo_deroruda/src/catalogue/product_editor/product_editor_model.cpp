@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include "selvo/core/errors.h"
 #include "selvo/core/http_types.h"
+#include "selvo/core/model/both_changed.h"
 #include "selvo/core/model/merge.h"
 #include "selvo/core/model/update_body.h"
 #include "selvo/core/validation_exception.h"
@@ -238,6 +239,19 @@ std::set<std::string> differingFields(const ProductEditorValues& a, const Produc
     std::set<std::string> names;
     forEachField([&](const char* name, auto member) {
         if (!(a.*member == b.*member))
+            names.insert(name);
+    });
+    return names;
+}
+
+std::set<std::string> changedOnBothSides(const ProductEditorValues& base, const ProductEditorValues& mine,
+                                         const ProductEditorValues& theirs)
+{
+    static const std::set<std::string_view> mergedEntryByEntry{
+        "media", "offers", "addons", "variant", "metadata", "integrationsData", "productTemplateEnabled"};
+    std::set<std::string> names;
+    forEachField([&](const char* name, auto member) {
+        if (!mergedEntryByEntry.contains(name) && model::changedOnBoth(base.*member, mine.*member, theirs.*member))
             names.insert(name);
     });
     return names;
@@ -484,6 +498,7 @@ QCoro::Task<> ProductEditorModel::load()
         m_loadedValues = m_values;
         m_loadedSlug = m_slug;
         m_edited.clear();
+        m_bothChanged.clear();
         followChanges();
     }
     emit changed();
@@ -540,6 +555,8 @@ QCoro::Task<> ProductEditorModel::refreshFromServer()
 void ProductEditorModel::takeServerCopy(const Product& fresh)
 {
     const ProductEditorValues theirs = editorValuesOf(fresh);
+    // The base moves on to their value: the save must tell of it first.
+    m_bothChanged.merge(changedOnBothSides(m_loadedValues, m_values, theirs));
     ProductEditorValues next = refreshedValues(m_loadedValues, m_values, theirs, m_edited);
     const QString freshSlug = QString::fromStdString(fresh.slug);
     const bool slugFollows = m_slug == m_loadedSlug && m_slug != freshSlug;
@@ -621,6 +638,7 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
     std::optional<ProductCreate> created;
     std::optional<ProductUpdate> updated;
     std::optional<Product> answered;
+    std::optional<Product> bothChangedCopy;  // read at the save, with a field changed there and here
     const ProductEditorValues sent = m_values;
     const QString sentSlug = m_slug;
     if (creating)
@@ -654,16 +672,25 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
                 result.createdId = product.id;
             }
         } else {
-            if (updated->metadata || updated->integrationsData || updated->media || updated->offers || updated->addons
+            // The server's copy now: a field changed here and there meanwhile is told, not overwritten.
+            auto finding = m_calls->findProduct(id);
+            const Product fresh = co_await std::move(finding);
+            if (!guard)
+                co_return result;
+            const ProductEditorValues theirs = editorValuesOf(fresh);
+            std::set<std::string> both = changedOnBothSides(m_loadedValues, sent, theirs);
+            both.merge(std::set<std::string>(m_bothChanged));
+            const std::set<std::string> apart = differingFields(sent, theirs);
+            std::erase_if(both, [&apart](const std::string& field) { return !apart.contains(field); });
+            if (!both.empty()) {
+                result.changedMeanwhile = both;
+                bothChangedCopy = fresh;
+            } else if (updated->metadata || updated->integrationsData || updated->media || updated->offers || updated->addons
                 || updated->variant) {
                 // Replaced whole: what was edited here goes onto the server's current copy.
-                auto finding = m_calls->findProduct(id);
-                const Product fresh = co_await std::move(finding);
-                if (!guard)
-                    co_return result;
                 // An option, offer or add-on changed here and deleted elsewhere refuses the save.
                 const ProductEditorValues lists =
-                    listsOver(m_loadedValues, sent, editorValuesOf(fresh), model::GoneEdit::refuse);
+                    listsOver(m_loadedValues, sent, theirs, model::GoneEdit::refuse);
                 if (updated->media)
                     updated->media = List<std::string>(lists.media);
                 if (updated->offers)
@@ -682,12 +709,14 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
                     updated->integrationsData = mergedIntegrations(m_loadedValues.integrationsData, sent.integrationsData,
                                                                    fresh.integrationsData.value_or(IntegrationsData{}));
             }
-            auto updating = m_calls->updateProduct(std::move(*updated), id);
-            answered = co_await std::move(updating);
-            if (guard)
-                m_ownWriteNotice = true;
+            if (!bothChangedCopy) {
+                auto updating = m_calls->updateProduct(std::move(*updated), id);
+                answered = co_await std::move(updating);
+                if (guard)
+                    m_ownWriteNotice = true;
+            }
         }
-        result.ok = true;
+        result.ok = !bothChangedCopy;
     } catch (const model::EntryGone& gone) {
         result.entryGone = !result.templatePartGone;
         result.message = QString::fromUtf8(gone.what());
@@ -707,10 +736,17 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
         m_loadedValues = sent;
         m_loadedSlug = sentSlug;
         m_edited = differingFields(sent, m_values);
+        m_bothChanged.clear();
         // The answer holds what the server merged in (an option deleted elsewhere
         // stays deleted), under what was typed since the save left.
         if (answered)
             takeServerCopy(*answered);
+    }
+    if (bothChangedCopy) {
+        // Told, not sent: the form takes the other changes and keeps the values typed here, which the next
+        // save sends over theirs.
+        takeServerCopy(*bothChangedCopy);
+        m_bothChanged.clear();
     }
     setLoading(false);
     if (std::exchange(m_refreshAfterLoading, false))

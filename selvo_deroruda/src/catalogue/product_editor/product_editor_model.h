@@ -104,6 +104,11 @@ struct ProductEditorValues final {
 [[nodiscard]] JsonMap productMetadataOver(const JsonMap& base, const JsonMap& mine, const JsonMap& theirs);
 // The names of the fields ("price", "stock"...) whose values differ.
 [[nodiscard]] std::set<std::string> differingFields(const ProductEditorValues& a, const ProductEditorValues& b);
+// The single-valued fields (not the lists, metadata and integrations, which
+// merge entry by entry) that `mine` and `theirs` both changed from `base`, to
+// different values.
+[[nodiscard]] std::set<std::string> changedOnBothSides(const ProductEditorValues& base, const ProductEditorValues& mine,
+                                                       const ProductEditorValues& theirs);
 // The form once a fresh copy of the product (`theirs`) came: a field in
 // `edited` keeps the form's value (`mine`), any other takes the server's; the
 // metadata and the integrations are the server's with what the form changed from `base` set.
@@ -228,6 +233,9 @@ public:
         std::exception_ptr failure;           // what refused it: read in the language shown
         bool entryGone = false;               // an option, offer or add-on changed here was deleted meanwhile
         bool templatePartGone = false;        // a part of the product's template changed here was, the same
+        // Fields changed here that were changed elsewhere meanwhile to another value: nothing was sent, the
+        // form keeps the values typed here and takes the rest; the next save sends them.
+        std::set<std::string> changedMeanwhile;
         std::optional<std::string> createdId; // a created product's id
     };
     // One create or update; the caller keeps a second from starting while `isLoading`.
@@ -272,6 +280,7 @@ private:
     QStringList m_replacedTexts;
     bool m_refreshingFromLoad = false;
     std::set<std::string> m_edited;
+    std::set<std::string> m_bothChanged;  // fields a fresh copy changed under an edit here, not told yet
     bool m_refreshAfterLoading = false;  // a change notice came while loading or saving
     bool m_ownWriteNotice = false;       // the next notice is the one of this editor's save
     std::uint64_t m_saves = 0;           // saves started: a read from before one is stale

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/core/focus_keeper.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/named_values.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -26,6 +27,7 @@
 #include "selvo_deroruda/src/catalogue/product_editor/media_grid.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_extensions.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
+#include "selvo_deroruda/src/catalogue/product_editor/product_editor_rules.h"
 #include "selvo_deroruda/src/catalogue/product_editor/shipping_card.h"
 #include "selvo_deroruda/src/catalogue/products/products_list_rules.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
@@ -49,11 +51,43 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace selvo::ui {
 
 namespace {
+
+// A field changed elsewhere as the product holds it now (a long text or a
+// choice by its label alone).
+Wording changedMeanwhileWording(const std::set<std::string>& fields, const ProductEditorValues& shown,
+                                const std::optional<Product>& product)
+{
+    const ProductEditorValues now = product ? editorValuesOf(*product) : shown;
+    return [fields, now](const i18n::Translations& t) {
+        const auto& f = t.app().products().fields();
+        const auto text = [](const std::optional<std::string>& value) { return QString::fromStdString(value.value_or("")); };
+        using product_editor::numberText;
+        const std::vector<NamedValue> entries{
+            {"name", f.name().name(), QString::fromStdString(now.name)},
+            {"description", f.description().description(), {}},
+            {"price", f.price().price(), numberText(now.price)},
+            {"discount", f.discount().discount(), numberText(now.discount)},
+            {"title", f.title().productTitle(), text(now.title)},
+            {"sku", f.sku().sku(), text(now.sku)},
+            {"barcode", f.barcode().barcode(), text(now.barcode)},
+            {"stock", f.stock().stock(), numberText(now.stock)},
+            {"cost", f.cost().cost(), numberText(now.cost)},
+            {"status", f.status().status(), {}},
+            {"type", f.type().type(), {}},
+            {"photoUrl", f.media().image(), {}},
+        };
+        return t.merchantStoreProductsCreateView().errors().changedMeanwhile(namedValues(fields, entries, t));
+    };
+}
+
 
 constexpr int kWideWidth = 960;
 constexpr int kSideWidth = 350;
@@ -461,6 +495,11 @@ private:
         const ProductEditorModel::SaveResult result = co_await m_model->save();
         if (!self)
             co_return;
+        if (!result.changedMeanwhile.empty()) {
+            showErrorSnackBar(this, changedMeanwhileWording(result.changedMeanwhile, m_model->values(),
+                                                            m_model->product()));
+            co_return;
+        }
         if (result.entryGone || result.templatePartGone) {
             showErrorSnackBar(this, [templatePart = result.templatePartGone](const i18n::Translations& t) {
                 if (templatePart)

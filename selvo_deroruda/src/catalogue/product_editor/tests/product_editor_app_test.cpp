@@ -207,7 +207,7 @@ TEST_F(AppFixture, UpdatingSendsWhatChangedAndKeepsTheFormOnErrors)
     const ordered_json body = puts[0].json();
     EXPECT_EQ(body, (ordered_json{{"name", "Bare shoe"}, {"storeId", "s1"}}));  // the loaded slug is not sent
     EXPECT_EQ(server->find("products", "p1")->value("slug", ""), "shoe-2024");
-    EXPECT_EQ(server->requests("GET", "/products/p1").size(), 1u);  // no reload
+    EXPECT_EQ(server->requests("GET", "/products/p1").size(), 2u);  // the load and the read at the save, no reload
 
     server->script("PUT", "/products/p1",
                    Answer::json(422, {{"errors", {{{"message", "A"}}, {{"message", "B"}}}}}), 1);
@@ -581,13 +581,15 @@ TEST_F(AppFixture, AnOptionChangedHereAndDeletedElsewhereIsRefusedWithAWord)
 }
 
 // The product changed elsewhere while its editor is open, written through the
-// SDK (the list, another window) or by a teammate and announced: a field the
-// user left shows the new value, one they typed in keeps their text, and
-// Update then sends only what they typed.
+// SDK (the list, another window), by a teammate and announced, or by a
+// teammate unheard of (the hub away): a field the user left shows the new
+// value once heard, one they typed in keeps their text, and Update sends only
+// what they typed. A field they typed in that was changed there too is told,
+// with its value there, and nothing is sent; Update again sends their value.
 TEST_F(AppFixture, AnOpenEditorTakesFreshValuesAndKeepsWhatTheUserTyped)
 {
     useLanguage("en");
-    enum class Source { sdk, announced };
+    enum class Source { sdk, announced, unheard };
     struct Case {
         const char* what;
         Source source;
@@ -595,18 +597,27 @@ TEST_F(AppFixture, AnOpenEditorTakesFreshValuesAndKeepsWhatTheUserTyped)
         QString typed;
         ordered_json change;
         std::vector<std::pair<QString, QString>> shown;
+        QString told;       // the first Update's refusal; empty: it sends
         ordered_json sent;  // besides storeId
     };
     const Case cases[] = {
         {"nothing typed, price and stock changed from the list", Source::sdk, {}, {}, {{"price", 1200}, {"stock", 2}},
-         {{"priceField", "1200"}, {"stockField", "2"}, {"nameField", "Bare"}}, ordered_json::object()},
+         {{"priceField", "1200"}, {"stockField", "2"}, {"nameField", "Bare"}}, {}, ordered_json::object()},
         {"the price typed, then price and stock changed in another window", Source::sdk, "priceField", "1500",
-         {{"price", 1200}, {"stock", 2}}, {{"priceField", "1500"}, {"stockField", "2"}}, {{"price", 1500}}},
+         {{"price", 1200}, {"stock", 2}}, {{"priceField", "1500"}, {"stockField", "2"}}, "Price (1200)",
+         {{"price", 1500}}},
         {"the stock typed, a teammate's price and stock announced", Source::announced, "stockField", "9",
-         {{"price", 1200}, {"stock", 2}}, {{"priceField", "1200"}, {"stockField", "9"}}, {{"stock", 9}}},
+         {{"price", 1200}, {"stock", 2}}, {{"priceField", "1200"}, {"stockField", "9"}}, "Stock (2)", {{"stock", 9}}},
         {"the name typed, a teammate's rename and stock announced", Source::announced, "nameField", "Mine",
          {{"name", "Theirs"}, {"stock", 2}}, {{"nameField", "Mine"}, {"stockField", "2"}, {"priceField", "900"}},
-         {{"name", "Mine"}}},
+         "Name (Theirs)", {{"name", "Mine"}}},
+        {"the stock typed, a teammate's price unheard", Source::unheard, "stockField", "9", {{"price", 1200}},
+         {{"stockField", "9"}}, {}, {{"stock", 9}}},
+        {"the price typed, a teammate's price and stock unheard", Source::unheard, "priceField", "1500",
+         {{"price", 1200}, {"stock", 2}}, {{"priceField", "1500"}, {"stockField", "5"}}, "Price (1200)",
+         {{"price", 1500}}},
+        {"the price typed, a teammate typed the same", Source::unheard, "priceField", "1200", {{"price", 1200}},
+         {{"priceField", "1200"}}, {}, {{"price", 1200}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -631,7 +642,8 @@ TEST_F(AppFixture, AnOpenEditorTakesFreshValuesAndKeepsWhatTheUserTyped)
             ordered_json stored = server->item("products", "p1");
             stored.update(c.change);
             server->put("products", stored);
-            markChange(QStringLiteral("products"), QStringLiteral("s1"), QStringLiteral("p1"), ChangeKind::updated);
+            if (c.source == Source::announced)
+                markChange(QStringLiteral("products"), QStringLiteral("s1"), QStringLiteral("p1"), ChangeKind::updated);
         }
         for (const auto& [field, text] : c.shown)
             EXPECT_TRUE(waitUntil([&, field = field, text = text] { return visible<QLineEdit>(field) && visible<QLineEdit>(field)->text() == text; }, 5000))
@@ -639,11 +651,28 @@ TEST_F(AppFixture, AnOpenEditorTakesFreshValuesAndKeepsWhatTheUserTyped)
 
         closeRoutes();
         server->clearLog();
-        click(QStringLiteral("productEditorSave"));
-        ASSERT_TRUE(waitUntil([] {
+        const auto saved = [] {
             auto* save = visible<QPushButton>(QStringLiteral("productEditorSave"));
             return !server->requests("PUT", "/products/p1").empty() && save && save->isEnabled();
-        }));
+        };
+        SnackTexts snacks;
+        click(QStringLiteral("productEditorSave"));
+        if (!c.told.isEmpty()) {
+            ASSERT_TRUE(snacks.waitFor(QStringLiteral("Changed elsewhere while you were editing: ") + c.told)) << snacks.texts.join('\n').toStdString();
+            EXPECT_TRUE(server->requests("PUT", "/products/p1").empty());
+            // The form keeps the value typed and shows what else changed there.
+            if (auto* typedIn = visible<QLineEdit>(c.field)) {  // the panel's fields went with closeRoutes
+                EXPECT_EQ(typedIn->text(), c.typed);
+            }
+            if (c.change.contains("stock") && c.field != QStringLiteral("stockField")) {
+                auto* model = window->findChild<ProductEditorModel*>();
+                ASSERT_NE(model, nullptr);
+                EXPECT_TRUE(waitUntil([&] { return model->values().stock == Number(2); }));
+            }
+            ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("productEditorSave"))->isEnabled(); }));
+            click(QStringLiteral("productEditorSave"));
+        }
+        ASSERT_TRUE(waitUntil(saved));
         const auto puts = server->requests("PUT", "/products/p1");
         ASSERT_EQ(puts.size(), 1u);
         nlohmann::json sent = nlohmann::json::parse(c.sent.dump());
