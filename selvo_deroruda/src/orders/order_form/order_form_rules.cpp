@@ -1,9 +1,13 @@
 #include "selvo_deroruda/src/orders/order_form/order_form_rules.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/i18n/strings_create_or_update_order_form.h"
+#include "selvo_deroruda/src/kit/core/named_values.h"
 #include "selvo_deroruda/src/orders/order_card/order_card_rules.h"
 #include "selvo_deroruda/src/orders/state/status_looks.h"
 
+#include "selvo/core/model/both_changed.h"
 #include "selvo/core/model/merge.h"
 #include "selvo/core/model/number_sums.h"
 #include "selvo/core/model/update_body.h"
@@ -293,6 +297,69 @@ OrderFormValues typedOverAnswer(const OrderFormValues& answered, const OrderForm
                     .vector();
     out.customFields = fieldsOver(sent.customFields, now.customFields, answered.customFields);
     return out;
+}
+
+namespace {
+
+// Each single-valued field of the values, by name.
+template <typename F>
+void forEachScalar(F&& f)
+{
+    using V = OrderFormValues;
+    f("customerName", &V::customerName);
+    f("customerPhone", &V::customerPhone);
+    f("customerEmail", &V::customerEmail);
+    f("customerNote", &V::customerNote);
+    f("shippingAddress", &V::shippingAddress);
+    f("shippingCity", &V::shippingCity);
+    f("shippingState", &V::shippingState);
+    f("shippingCountry", &V::shippingCountry);
+    f("shippingNote", &V::shippingNote);
+    f("internalNote", &V::internalNote);
+    f("manualTotal", &V::manualTotal);
+    f("orderStatus", &V::orderStatus);
+    f("paymentStatus", &V::paymentStatus);
+    f("deliveryStatus", &V::deliveryStatus);
+    f("shippingType", &V::shippingType);
+}
+
+}  // namespace
+
+std::set<std::string> changedOnBothSides(const OrderFormValues& base, const OrderFormValues& mine,
+                                         const OrderFormValues& theirs, const std::set<std::string>& heard)
+{
+    std::set<std::string> names;
+    forEachScalar([&](const char* name, auto member) {
+        if (model::changedOnBoth(base.*member, mine.*member, theirs.*member)
+            || (heard.contains(name) && !(mine.*member == theirs.*member)))
+            names.insert(name);
+    });
+    return names;
+}
+
+QString changedMeanwhileText(const std::set<std::string>& fields, const OrderFormValues& theirs,
+                             const i18n::Translations& t)
+{
+    const auto& f = t.app().orders().fields();
+    const auto& form = t.createOrUpdateOrderForm();
+    const std::vector<NamedValue> entries{
+        {"customerName", f.customerName().label(), theirs.customerName},
+        {"customerPhone", f.customerPhone().label(), theirs.customerPhone},
+        {"customerEmail", form.customerEmail().customerEmail(), theirs.customerEmail},
+        {"customerNote", f.customerNote().label(), {}},
+        {"shippingAddress", f.shippingAddress().label(), theirs.shippingAddress},
+        {"shippingCity", f.shippingCity().label(), theirs.shippingCity},
+        {"shippingState", f.shippingState().label(), theirs.shippingState},
+        {"shippingCountry", form.shipping().country(), theirs.shippingCountry},
+        {"shippingNote", f.shippingNote().label(), {}},
+        {"internalNote", form.control().summary().note(), {}},
+        {"manualTotal", form.pricing().finalAmount(), theirs.manualTotal},
+        {"orderStatus", f.status().label(), orderStatusText(t, theirs.orderStatus)},
+        {"paymentStatus", f.paymentStatus().label(), statusText(t, theirs.paymentStatus)},
+        {"deliveryStatus", f.deliveryStatus().label(), statusText(t, theirs.deliveryStatus)},
+        {"shippingType", f.shippingType().label(), {}},
+    };
+    return form.errors().changedMeanwhile(namedValues(fields, entries, t));
 }
 
 OrderFormValues baseOverAnswer(const OrderFormValues& answered, const OrderFormValues& sent, const OrderFormValues& now)

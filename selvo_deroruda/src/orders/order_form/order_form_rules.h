@@ -13,6 +13,8 @@
 #include <chrono>
 #include <map>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace selvo {
@@ -89,6 +91,18 @@ struct ManualTotal final {
 // sends those changes (and refuses a kept line `answered` removed).
 [[nodiscard]] OrderFormValues baseOverAnswer(const OrderFormValues& answered, const OrderFormValues& sent,
                                              const OrderFormValues& now);
+
+// The single-valued fields ("customerPhone", "orderStatus"...) that `mine` and
+// `theirs` both changed from `base`, to different values, and those of `heard`
+// (found so against an earlier base) where `mine` and `theirs` still differ;
+// the lines and custom fields merge entry by entry.
+[[nodiscard]] std::set<std::string> changedOnBothSides(const OrderFormValues& base, const OrderFormValues& mine,
+                                                       const OrderFormValues& theirs,
+                                                       const std::set<std::string>& heard = {});
+// "Changed elsewhere while you were editing: Customer Phone (0555…)…" with
+// each field as `theirs` holds it (a note by its label alone).
+[[nodiscard]] QString changedMeanwhileText(const std::set<std::string>& fields, const OrderFormValues& theirs,
+                                           const i18n::Translations& t);
 
 // Where the line a dialog opened on (`opened`, at `index` then) is among `lines`
 // now that a teammate's copy may have come in: still at its index when that

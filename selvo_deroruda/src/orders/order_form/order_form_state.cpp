@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/orders/order_form/order_form_state.h"
 
 #include "selvo/core/http_types.h"
+#include "selvo/core/model/both_changed.h"
 #include "selvo/core/model/merge.h"
 #include "selvo/delivery/laravel_validation_error.h"
 #include "selvo/orders/order_write_turn.h"
@@ -135,7 +136,16 @@ QCoro::Task<> OrderFormState::readOrderAgain()
         co_return;
     }
     const OrderFormValues before = m_loadedValues;
+    // The base moves on to their value: the save must tell of it first.
+    m_bothChanged.merge(changedOnBothSides(before, m_values, answeredValues(*fresh)));
     takeOrder(*fresh, &before);
+}
+
+OrderFormValues OrderFormState::answeredValues(const Order& order) const
+{
+    OrderFormValues answered = valuesOver(order, m_values);
+    fallBackToAlgeria(answered, enabledCountries());
+    return answered;
 }
 
 OrderFormState::~OrderFormState()
@@ -781,6 +791,11 @@ void OrderFormState::failSave(std::exception_ptr failure)
                     return t.createOrUpdateOrderForm().errors().serverConnectionError();
                 });
         }
+    } catch (const model::ChangedOnBoth& both) {
+        // Nothing was sent; the form shows their copy under the values typed here.
+        error.message = Wording([fields = both.fields(), theirs = answeredValues(*m_order)](const i18n::Translations& t) {
+            return changedMeanwhileText(fields, theirs, t);
+        });
     } catch (const model::EntryGone&) {
         // Nothing was sent; the form keeps the change for the merchant to undo or reload over.
         error.message = Wording([](const i18n::Translations& t) { return t.createOrUpdateOrderForm().errors().lineGone(); });
@@ -841,6 +856,14 @@ QCoro::Task<> OrderFormState::runUpdate(bool afterCreate)
     Order fresh = co_await m_options.calls->findOrder(id);
     if (!guard)
         co_return;
+    // A field changed here and there meanwhile is told, not overwritten: nothing goes, the form takes their
+    // copy under what was typed, and the next save sends it.
+    const OrderFormValues theirs = answeredValues(fresh);
+    std::set<std::string> both = changedOnBothSides(loaded, values, theirs, std::exchange(m_bothChanged, {}));
+    if (!both.empty()) {
+        takeOrder(fresh, &loaded);
+        throw model::ChangedOnBoth(std::move(both));
+    }
     OrderUpdate body = buildOrderUpdate(loaded, values, fresh, m_storeId);
     ++m_updates;
     Order updated = co_await m_options.calls->updateOrder(std::move(body), id);
@@ -861,8 +884,7 @@ void OrderFormState::takeOrder(const Order& order, const OrderFormValues* sent)
 {
     const OrderFormValues typed = m_values;
     m_order = order;
-    OrderFormValues answered = valuesOver(order, typed);
-    fallBackToAlgeria(answered, enabledCountries());
+    OrderFormValues answered = answeredValues(order);
     if (sent) {
         m_values = typedOverAnswer(answered, *sent, typed);
         m_loadedValues = baseOverAnswer(answered, *sent, typed);

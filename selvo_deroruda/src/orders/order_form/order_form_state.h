@@ -14,6 +14,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 
 namespace selvo::ui {
 
@@ -166,6 +168,8 @@ signals:
 private:
     // The order into the form; with `sent` (what a save sent), fields typed since keep their text.
     void takeOrder(const Order& order, const OrderFormValues* sent);
+    // The values of `order` as the form takes them, over the values shown.
+    [[nodiscard]] OrderFormValues answeredValues(const Order& order) const;
     // The order's change notices (a teammate through the hub, another screen): the
     // order read again, the fields left as they were showing the new values.
     void followOrder();
@@ -195,6 +199,7 @@ private:
     QString m_storeId;
     OrderFormValues m_values;
     OrderFormValues m_loadedValues;  // the base of the changes an update sends
+    std::set<std::string> m_bothChanged;  // fields a fresh copy changed under an edit here, not told yet
     // The merchant's edits, and how many of them the last successful save sent
     // (what the form sets itself, a default country, is none).
     int m_edits = 0;

@@ -531,7 +531,8 @@ TEST_F(OrderFormStateTest, ASaveKeepsWhatOthersChangedWhileTheFormWasOpen)
 
 // The order written elsewhere while its form is open (another screen, a
 // teammate heard through the hub): the fields left as they were show the new
-// values, one typed here keeps its text, and the save sends only that one.
+// values, one typed here keeps its text. That one was changed there too: the
+// save tells it with the value there and sends nothing; the next save sends it.
 TEST_F(OrderFormStateTest, AnOpenFormShowsTheOrderWrittenElsewhereAndKeepsWhatWasTyped)
 {
     auto state = open(order("o-review"), store("s9"));
@@ -550,12 +551,81 @@ TEST_F(OrderFormStateTest, AnOpenFormShowsTheOrderWrittenElsewhereAndKeepsWhatWa
 
     server().clearLog();
     runTask(state->save());
+    ASSERT_EQ(state->saveStatus(), SaveStatus::error);
+    EXPECT_NE(errorText(*state->saveError()).find("Changed elsewhere while you were editing: Customer Name (Nadia H.)"),
+              std::string::npos)
+        << errorText(*state->saveError());
+    EXPECT_EQ(count("PUT", "/orders/o-review"), 0u);
+    EXPECT_EQ(state->values().customerName, QStringLiteral("Nadia Belkacem"));
+
+    server().clearLog();
+    runTask(state->save());
     ASSERT_EQ(state->saveStatus(), SaveStatus::success);
     const auto body = server().requests("PUT", "/orders/o-review")[0].json();
     EXPECT_EQ(body, (ordered_json{{"customerName", "Nadia Belkacem"}, {"storeId", "s9"}}));
     // Its own update's notice reads nothing again.
     settle();
     EXPECT_EQ(count("GET", "/orders/o-review"), 1u);
+}
+
+// A teammate writes the order while the hub is away (nothing heard): the save
+// reads it first, sends only what was typed, and tells a field typed here that
+// the teammate set to another value instead of writing over it.
+TEST_F(OrderFormStateTest, ASaveOverAnUnheardTeammatesWriteTellsAFieldChangedOnBothSides)
+{
+    struct Case {
+        const char* what;
+        ordered_json theirs;
+        std::function<void(OrderFormValues&)> mine;
+        std::string told;  // empty: the first save sends
+        ordered_json sent;
+    };
+    const Case cases[] = {
+        {"their phone, my name", {{"customerPhone", "0661000000"}},
+         [](OrderFormValues& v) { v.customerName = QStringLiteral("Nadia Belkacem"); }, {},
+         {{"customerName", "Nadia Belkacem"}, {"storeId", "s9"}}},
+        {"their name, my name", {{"customerName", "Nadia H."}},
+         [](OrderFormValues& v) { v.customerName = QStringLiteral("Nadia Belkacem"); }, "Customer Name (Nadia H.)",
+         {{"customerName", "Nadia Belkacem"}, {"storeId", "s9"}}},
+        {"their name as mine", {{"customerName", "Nadia Belkacem"}},
+         [](OrderFormValues& v) { v.customerName = QStringLiteral("Nadia Belkacem"); }, {},
+         {{"customerName", "Nadia Belkacem"}, {"storeId", "s9"}}},
+        {"their address and note, my address", {{"shippingAddress", "Bureau Bab Ezzouar"}, {"shippingNote", "Fragile"}},
+         [](OrderFormValues& v) { v.shippingAddress = QStringLiteral("Cité 20 août"); },
+         "Shipping Address (Bureau Bab Ezzouar)", {{"shippingAddress", "Cité 20 août"}, {"storeId", "s9"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoresTestEnv::reset();
+        auto state = open(order("o-review"), store("s9"));
+        settle();
+        state->edit(c.mine);
+        ordered_json stored = server().item("orders", "o-review");
+        stored.update(c.theirs);
+        server().put("orders", stored);
+
+        server().clearLog();
+        runTask(state->save());
+        if (!c.told.empty()) {
+            ASSERT_EQ(state->saveStatus(), SaveStatus::error);
+            EXPECT_NE(errorText(*state->saveError()).find(c.told), std::string::npos) << errorText(*state->saveError());
+            EXPECT_EQ(count("PUT", "/orders/o-review"), 0u);
+            // Their other changes show; what was typed stays.
+            if (c.theirs.contains("shippingNote")) {
+                EXPECT_EQ(state->values().shippingNote, QStringLiteral("Fragile"));
+            }
+            runTask(state->save());
+        }
+        ASSERT_EQ(state->saveStatus(), SaveStatus::success);
+        const auto puts = server().requests("PUT", "/orders/o-review");
+        ASSERT_EQ(puts.size(), 1u);
+        EXPECT_EQ(nlohmann::json::parse(puts[0].json().dump()), nlohmann::json::parse(c.sent.dump()));  // in any order
+        const ordered_json saved = server().item("orders", "o-review");
+        for (const auto& [key, value] : c.theirs.items())
+            if (!c.sent.contains(key)) {
+                EXPECT_EQ(saved[key], value) << key;
+            }
+    }
 }
 
 // A teammate changes a line's quantity and fills another custom field while
