@@ -166,6 +166,9 @@ QCoro::Task<bool> StoreSettingsWriter::write(Build build, WriteFeedback feedback
     } catch (const EntryGone&) {
         const QString gone = RootScope::translationsOf(told.get()).settingsView().messages().entryGone();
         throw SelvoValidationException({SelvoViolation{.message = gone.toStdString()}});
+    } catch (const selvo::model::ChangedOnBoth&) {
+        const QString both = RootScope::translationsOf(told.get()).settingsView().messages().changedMeanwhile();
+        throw SelvoValidationException({SelvoViolation{.message = both.toStdString()}});
     }
     if (!update)
         co_return false;

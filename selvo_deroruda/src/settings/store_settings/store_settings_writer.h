@@ -5,6 +5,7 @@
 // store's write queue (stores/store_write_queue.h, shared with every other
 // store write), with the "Update..." and "Updated successfully" snack bars.
 
+#include "selvo/core/model/both_changed.h"
 #include "selvo/core/model/merge.h"
 #include "selvo/stores/store_update.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
@@ -76,6 +77,20 @@ void showWriteFailure(QWidget* context, const std::exception_ptr& failure);
 // the screen was open. The write sends nothing and fails with a validation
 // error saying so (settingsView.messages.entryGone).
 using selvo::model::EntryGone;
+
+// A build's check of the one value its form sends whole: when the store holds
+// another value than both the one the form opened with (`opened`) and the
+// one typed, a teammate changed it meanwhile. The write sends nothing and
+// fails with a refusal saying so (settingsView.messages.changedMeanwhile);
+// `opened` takes the store's value, so the next save sends the typed one.
+template <typename T>
+void refuseChangedOnBoth(T& opened, const T& typed, const T& stored)
+{
+    if (!selvo::model::changedOnBoth(opened, typed, stored))
+        return;
+    opened = stored;
+    throw selvo::model::ChangedOnBoth({});
+}
 
 // One screen's writer on the store's write queue. Writes wait for the ones
 // before them (of this screen or any other); each builds its update from the

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <optional>
 
 namespace selvo::ui::store_settings {
@@ -81,12 +82,16 @@ void editColor(QWidget* context, StoreSettingsWriter* writer, const Store& store
     const DecorationColor which = row.color;
     options.onSubmit = submitWrite(
         writer,
-        [field, which, opened]() -> StoreSettingsWriter::Build {
+        [field, which, opened = std::make_shared<std::optional<ArgbColor>>(opened)]() -> StoreSettingsWriter::Build {
             // The colour it opened with (shown or confirmed again in the picker) sends nothing.
-            if (decorationColorFromText(field->text()) == opened)
+            if (decorationColorFromText(field->text()) == *opened)
                 return {};
             const ArgbColor color = decorationColorFromText(field->text()).value_or(0);
-            return [which, color](const Store& current) {
+            return [which, color, opened](const Store& current) {
+                // A teammate's new colour is told, not written over; the next save sends this one.
+                const std::optional<ArgbColor> stored = decorationColorFromText(
+                    current.decoration ? colorText(decorationColorOf(*current.decoration, which)) : QStringLiteral("0"));
+                refuseChangedOnBoth(*opened, std::optional<ArgbColor>(color), stored);
                 StoreUpdate update;
                 update.decoration = decorationWith(current, which, color);
                 return std::optional(update);

@@ -128,15 +128,22 @@ void editStoreText(QWidget* context, StoreSettingsWriter* writer, const Store& s
     options.onErrors = fieldErrors({{input, field.key}});
     options.onSubmit = submitWrite(
         writer,
-        [input, which, opened = text(field.value)]() -> Build {
-            if (input->text() == opened)
+        [input, which, opened = std::make_shared<QString>(text(field.value))]() -> Build {
+            if (input->text() == *opened)
                 return {};
-            StoreUpdate update;
-            std::string value = input->text().toStdString();
-            (which == StoreTextField::name    ? update.name
-             : which == StoreTextField::title ? update.title
-                                              : update.description) = std::move(value);
-            return [update](const Store&) { return std::optional(update); };
+            const QString typed = input->text();
+            return [which, typed, opened](const Store& store) {
+                // A teammate's new value is told, not written over; the next save sends the typed one.
+                const QString stored = which == StoreTextField::name    ? QString::fromStdString(store.name)
+                                       : which == StoreTextField::title ? text(store.title)
+                                                                        : text(store.description);
+                refuseChangedOnBoth(*opened, typed, stored);
+                StoreUpdate update;
+                (which == StoreTextField::name    ? update.name
+                 : which == StoreTextField::title ? update.title
+                                                  : update.description) = typed.toStdString();
+                return std::optional(update);
+            };
         },
         standardFeedback());
     auto* dialog = new FormDialog(std::move(options));

@@ -120,6 +120,37 @@ TEST_F(BrandPagesTest, AnUnchangedColourSendsNothing)
     }
 }
 
+// A colour typed while a teammate set that colour to another: the save tells
+// it and sends nothing, the page shows the teammate's colour and the dialog the
+// typed one; saving again sends it. Another colour of theirs stays either way.
+TEST_F(BrandPagesTest, AColourChangedHereAndByATeammateIsToldBeforeItGoes)
+{
+    withDecoration(true);
+    openColors();
+    click(find<QToolButton>(QStringLiteral("colorEdit_primary")));
+    auto* field = find<QLineEdit>(QStringLiteral("colorField_primary"));
+    ASSERT_NE(field, nullptr);
+    type(field, QStringLiteral("ff3f51b5"));
+    ordered_json s1 = StoresTestEnv::server().item("stores", "s1");
+    s1["decoration"]["primary"] = 4294198070;  // fff44336
+    s1["decoration"]["secondary"] = 4278190335;
+    StoresTestEnv::server().put("stores", s1);
+    StoresTestEnv::server().clearLog();
+    save();
+    ASSERT_TRUE(waitFor([&] {
+        auto* dialog = window->findChild<FormDialog*>();
+        return dialog && dialog->error().has_value();
+    }));
+    EXPECT_TRUE(storeWrites().empty());
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("colorField_primary"))->text(), QStringLiteral("ff3f51b5"));
+    EXPECT_TRUE(waitFor([&] { return find<ColorDot>(QStringLiteral("colorDot_primary"))->color() == 0xFFF44336; }));
+
+    save();
+    ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+    EXPECT_EQ(storeWrites()[0]["decoration"]["primary"], 4282339765);
+    EXPECT_EQ(storeWrites()[0]["decoration"]["secondary"], 4278190335);
+}
+
 TEST_F(BrandPagesTest, WithoutADecorationTheDefaultsAreSentAndBadTextsAreRefused)
 {
     withDecoration(false);

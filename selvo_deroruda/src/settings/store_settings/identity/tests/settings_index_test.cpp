@@ -231,11 +231,60 @@ TEST_F(SettingsIndexTest, ATextDialogSavedAsItOpenedKeepsATeammatesNewerText)
         EXPECT_TRUE(storeWrites().empty()) << c.key;
         EXPECT_EQ(StoresTestEnv::server().item("stores", "s1")[c.key], std::string("Teammate ") + c.key);
     }
+    // A changed one goes, once told of the teammate's title this page had not heard of.
     click(find<QToolButton>(QStringLiteral("settingsEditTitle")));
     type(input("store_titleField"), QStringLiteral("Mine"));
     save();
+    ASSERT_TRUE(waitFor([&] { return window->findChild<FormDialog*>()->error().has_value(); }));
+    EXPECT_TRUE(storeWrites().empty());
+    save();
     ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
     EXPECT_EQ(storeWrites()[0].dump(), R"({"title":"Mine"})");
+}
+
+// A text typed in a dialog while a teammate wrote another into that field:
+// the save tells it and sends nothing, the row shows the teammate's text and
+// the dialog keeps the typed one; saving again sends it.
+TEST_F(SettingsIndexTest, ATextChangedHereAndByATeammateIsToldBeforeItGoes)
+{
+    openIndex();
+    struct Case {
+        const char* edit;
+        const char* field;
+        const char* key;
+        const char* row;
+    };
+    const Case cases[] = {{"settingsEditName", "store_nameField", "name", "settingsRowName"},
+                          {"settingsEditTitle", "store_titleField", "title", "settingsRowTitle"},
+                          {"settingsEditDescription", "store_descriptionField", "description", "settingsRowDescription"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        StoresTestEnv::server().clearLog();
+        click(find<QToolButton>(QLatin1String(c.edit)));
+        type(input(c.field), QStringLiteral("Mine"));
+        ordered_json s1 = StoresTestEnv::server().item("stores", "s1");
+        const std::string theirs = std::string("Teammate ") + c.key;
+        s1[c.key] = theirs;
+        StoresTestEnv::server().put("stores", s1);
+        save();
+        ASSERT_TRUE(waitFor([&] {
+            auto* dialog = window->findChild<FormDialog*>();
+            return dialog && dialog->error().has_value();
+        }));
+        EXPECT_EQ(messagesOf(*window->findChild<FormDialog*>()->error()),
+                  QStringList{QStringLiteral("This was changed elsewhere while you were editing, so nothing was saved. "
+                                             "The page shows it as it is saved now; the form keeps your value, and "
+                                             "saving again puts it in place of that one.")});
+        EXPECT_TRUE(storeWrites().empty());
+        EXPECT_EQ(input(c.field)->text(), QStringLiteral("Mine"));
+        EXPECT_TRUE(waitFor([&] { return shown(c.row) == QString::fromStdString(theirs); })) << shown(c.row).toStdString();
+
+        save();
+        ASSERT_TRUE(waitFor([&] { return window->findChild<FormDialog*>() == nullptr; }));
+        ASSERT_EQ(storeWrites().size(), 1u);
+        EXPECT_EQ(storeWrites()[0].dump(), std::string(R"({")") + c.key + R"(":"Mine"})");
+        advance(400);
+    }
 }
 
 TEST_F(SettingsIndexTest, RefusalsStayInTheDialog)
