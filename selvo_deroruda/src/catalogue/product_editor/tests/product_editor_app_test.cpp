@@ -1959,6 +1959,20 @@ TEST_F(AppFixture, ProductEditorScreenshots)
         waitUntil([] { return visible(QStringLiteral("shippingMethodPanel")) != nullptr; });
         shoot(QStringLiteral("product_editor_shipping_method") + suffix);
         closeRoutes();
+
+        // A price typed here that a teammate changed meanwhile: the bar names it.
+        ordered_json product = bareProduct("p1", "shoe-2024");
+        server->put("products", product);
+        ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+        ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("priceField")) != nullptr; }));
+        type(QStringLiteral("priceField"), QStringLiteral("1500"));
+        product["price"] = 1200;
+        server->put("products", product);
+        SnackTexts told;
+        click(QStringLiteral("productEditorSave"));
+        waitUntil([&] { return !told.texts.isEmpty(); });
+        settle(400);
+        shoot(QStringLiteral("product_editor_changed_meanwhile") + suffix);
     }
     useLanguage("en");
 }

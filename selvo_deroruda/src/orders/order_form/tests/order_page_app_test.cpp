@@ -756,6 +756,23 @@ TEST_F(AppFixture, OrderPageNewFormScreenshots)
             EXPECT_TRUE(waitUntil([&] { return shownWhole(area, cards.front()); }));
         }
         selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("new_form_shipping_") + QLatin1String(code));
+
+        // A name typed here that a teammate changed meanwhile: the error card names it.
+        const nlohmann::ordered_json seeded = server->item("orders", "o1000");
+        CreateOrUpdateOrderForm* edit = openForm(QStringLiteral("/stores/s1/orders/o1000"));
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return openingLoaded(edit); }));
+        edit->state().edit([](OrderFormValues& v) { v.customerName = QStringLiteral("Nadia Belkacem"); });
+        nlohmann::ordered_json theirs = seeded;
+        theirs["customerName"] = "Nadia H.";
+        server->put("orders", theirs);
+        selvo::testing::runTask(edit->state().save());
+        spinEventLoop(400);
+        selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("order_changed_meanwhile_") + QLatin1String(code));
+        EXPECT_EQ(edit->state().saveStatus(), SaveStatus::error);
+        selvo::testing::runTask(edit->state().save());  // told: the second save goes, and the page leaves without asking
+        EXPECT_EQ(edit->state().saveStatus(), SaveStatus::success);
+        server->put("orders", seeded);
     }
 }
 

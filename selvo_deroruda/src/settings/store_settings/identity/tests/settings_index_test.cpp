@@ -626,7 +626,7 @@ TEST_F(SettingsIndexTest, EditDialogsFocusTheirFirstFieldAndGiveTheFocusBack)
 
 TEST_F(SettingsIndexTest, GalleryScreenshots)
 {
-    for (Language language : {Language::ar, Language::fr}) {
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
         openScreen(1280, 900, language);
         openIndex();
         const QString suffix = suffixOf(language);
@@ -653,6 +653,21 @@ TEST_F(SettingsIndexTest, GalleryScreenshots)
         shot(QStringLiteral("settings_domain_delete_") + suffix);
         topRoute()->dismiss();
         advance(400);
+        // A title typed here that a teammate changed meanwhile: the dialog says so.
+        click(find<QToolButton>(QStringLiteral("settingsEditTitle")));
+        type(input("store_titleField"), QStringLiteral("Mine"));
+        ordered_json s1 = StoresTestEnv::server().item("stores", "s1");
+        const ordered_json title = s1["title"];
+        s1["title"] = "Teammate";
+        StoresTestEnv::server().put("stores", s1);
+        save();
+        waitFor([&] { return window->findChild<FormDialog*>()->error().has_value(); });
+        advance(400);
+        shot(QStringLiteral("settings_changed_meanwhile_") + suffix);
+        topRoute()->dismiss();
+        advance(400);
+        s1["title"] = title;
+        StoresTestEnv::server().put("stores", s1);
         delete view;
         show(createLocationSettingsView(QStringLiteral("s1"), nullptr));
         shot(QStringLiteral("settings_location_") + suffix);
