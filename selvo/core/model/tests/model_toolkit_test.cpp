@@ -1,4 +1,5 @@
 #include "selvo/core/list_response_read.h"
+#include "selvo/core/model/both_changed.h"
 #include "selvo/core/model/model.h"
 #include "selvo/core/model/merge.h"
 #include "selvo/core/model/model_impl.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <sstream>
 
 namespace selvo {
@@ -425,6 +427,43 @@ TEST(ModelMerge, AJsonMapFieldChangedOnBothSidesMergesMemberByMember)
         const Sample merged = model::changesOver(base, sample(c.mine), theirs);
         EXPECT_EQ(merged.meta.dump(), Json::parse(c.merged).dump()) << c.what;
         EXPECT_EQ(merged.count, 7) << c.what;
+    }
+}
+
+// Single-valued fields changed on both sides to different values are named
+// (a JSON map is merged member by member, never named); taking those fields of
+// theirs as the new base leaves mine to go at the next merge.
+TEST(ModelToolkitTest, FieldsChangedOnBothSidesAreNamed)
+{
+    Sample base;
+    base.name = "rates";
+    base.count = 1;
+    base.note = "n";
+    const struct {
+        const char* what;
+        std::function<void(Sample&)> mine;
+        std::function<void(Sample&)> theirs;
+        std::set<std::string> named;
+    } cases[] = {
+        {"other fields", [](Sample& s) { s.count = 2; }, [](Sample& s) { s.note = "theirs"; }, {}},
+        {"one field, other values", [](Sample& s) { s.count = 2; }, [](Sample& s) { s.count = 3; }, {"count"}},
+        {"one field, one value", [](Sample& s) { s.count = 2; }, [](Sample& s) { s.count = 2; }, {}},
+        {"a note cleared here, changed there", [](Sample& s) { s.note.reset(); }, [](Sample& s) { s.note = "theirs"; },
+         {"note"}},
+        {"the map on both sides", [](Sample& s) { s.meta = JsonMap(Json::parse(R"({"a":1})")); },
+         [](Sample& s) { s.meta = JsonMap(Json::parse(R"({"a":2})")); }, {}},
+    };
+    for (const auto& c : cases) {
+        Sample mine = base;
+        c.mine(mine);
+        Sample theirs = base;
+        c.theirs(theirs);
+        EXPECT_EQ(model::changedOnBothFields(base, mine, theirs), c.named) << c.what;
+        const Sample told = model::withFieldsOf(base, theirs, c.named);
+        EXPECT_TRUE(model::changedOnBothFields(told, mine, theirs).empty()) << c.what;
+        if (c.named.contains("count")) {
+            EXPECT_EQ(model::changesOver(told, mine, theirs).count, 2) << c.what;  // mine, once told
+        }
     }
 }
 

@@ -91,6 +91,20 @@ void refuseChangedOnBoth(T& opened, const T& typed, const T& stored)
     opened = stored;
     throw selvo::model::ChangedOnBoth({});
 }
+// The same for a record the form changes field by field: refused when a field
+// it changed holds another value there; `opened` takes those fields of the
+// store's, so the next save sends them and still keeps the store's others.
+template <typename R>
+void refuseFieldsChangedOnBoth(std::optional<R>& opened, const R& typed, const std::optional<R>& stored)
+{
+    if (!opened || !stored)
+        return;
+    std::set<std::string> both = selvo::model::changedOnBothFields(*opened, typed, *stored);
+    if (both.empty())
+        return;
+    opened = selvo::model::withFieldsOf(*opened, *stored, both);
+    throw selvo::model::ChangedOnBoth(std::move(both));
+}
 
 // One screen's writer on the store's write queue. Writes wait for the ones
 // before them (of this screen or any other); each builds its update from the

@@ -205,16 +205,20 @@ void editTagline(QWidget* context, StoreSettingsWriter* writer, const Store& sto
     options.onErrors = fieldErrors({{title, "title"}, {url, "url"}});
     options.onSubmit = submitWrite(
         writer,
-        [title, url, enabled, opened = store.banner]() -> Build {
+        [title, url, enabled, opened = std::make_shared<std::optional<StoreBanner>>(store.banner)]() -> Build {
             StoreBanner banner{.title = title->text().toStdString(),
                                .url = url->text().toStdString(),
                                .enabled = enabled->isChecked()};
             // The banner is sent whole: what the dialog changed over the
             // banner as the store holds it when the save runs, so its metadata
-            // and a field written elsewhere meanwhile stay.
+            // and a field written elsewhere meanwhile stay; one changed there
+            // too is told first.
             return [banner, opened](const Store& store) {
+                StoreBanner typed = banner;
+                typed.metadata = *opened ? (*opened)->metadata : JsonMap{};
+                refuseFieldsChangedOnBoth(*opened, typed, store.banner);
                 StoreUpdate update;
-                update.banner = bannerOver(opened, banner, store.banner);
+                update.banner = bannerOver(*opened, banner, store.banner);
                 return std::optional(update);
             };
         },

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
 #include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
 
@@ -95,6 +96,14 @@ public:
         selvo::testing::runTask(std::move(writing));
         ASSERT_TRUE(waitFor([&] { return store_settings::holdsUpdate(*stores->state().store, update); }));
         StoresTestEnv::server().clearLog();
+    }
+    // Whether the form dialog open comes to show a refusal.
+    bool dialogRefuses()
+    {
+        return waitFor([&] {
+            auto* dialog = window->findChild<FormDialog*>();
+            return dialog && dialog->error().has_value();
+        });
     }
     // The same with the current store's configs changed by `change`.
     void writeConfigsElsewhere(const std::function<void(StoreConfigs&)>& change)

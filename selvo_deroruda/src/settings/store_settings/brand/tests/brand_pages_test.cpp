@@ -137,10 +137,7 @@ TEST_F(BrandPagesTest, AColourChangedHereAndByATeammateIsToldBeforeItGoes)
     StoresTestEnv::server().put("stores", s1);
     StoresTestEnv::server().clearLog();
     save();
-    ASSERT_TRUE(waitFor([&] {
-        auto* dialog = window->findChild<FormDialog*>();
-        return dialog && dialog->error().has_value();
-    }));
+    ASSERT_TRUE(dialogRefuses());
     EXPECT_TRUE(storeWrites().empty());
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("colorField_primary"))->text(), QStringLiteral("ff3f51b5"));
     EXPECT_TRUE(waitFor([&] { return find<ColorDot>(QStringLiteral("colorDot_primary"))->color() == 0xFFF44336; }));

@@ -235,7 +235,7 @@ TEST_F(SettingsIndexTest, ATextDialogSavedAsItOpenedKeepsATeammatesNewerText)
     click(find<QToolButton>(QStringLiteral("settingsEditTitle")));
     type(input("store_titleField"), QStringLiteral("Mine"));
     save();
-    ASSERT_TRUE(waitFor([&] { return window->findChild<FormDialog*>()->error().has_value(); }));
+    ASSERT_TRUE(dialogRefuses());
     EXPECT_TRUE(storeWrites().empty());
     save();
     ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
@@ -267,10 +267,7 @@ TEST_F(SettingsIndexTest, ATextChangedHereAndByATeammateIsToldBeforeItGoes)
         s1[c.key] = theirs;
         StoresTestEnv::server().put("stores", s1);
         save();
-        ASSERT_TRUE(waitFor([&] {
-            auto* dialog = window->findChild<FormDialog*>();
-            return dialog && dialog->error().has_value();
-        }));
+        ASSERT_TRUE(dialogRefuses());
         EXPECT_EQ(messagesOf(*window->findChild<FormDialog*>()->error()),
                   QStringList{QStringLiteral("This was changed elsewhere while you were editing, so nothing was saved. "
                                              "The page shows it as it is saved now; the form keeps your value, and "
@@ -378,6 +375,31 @@ TEST_F(SettingsIndexTest, TaglineAndAddressSavesKeepAWriteMadeWhileTheyWereOpen)
     ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
     EXPECT_EQ(storeWrites()[0].dump(), R"({"address":{"city":"Alger","state":"16","country":"TN",)"
                                        R"("street":"3 rue Larbi Ben M'hidi","zip":"16001","location":null,"metadata":{}}})");
+}
+
+// The tagline's title typed while a teammate changed that title and the
+// address: the save tells it and sends nothing; saving again sends the typed
+// title with the teammate's address, not the one the dialog still shows.
+TEST_F(SettingsIndexTest, ATaglineFieldChangedHereAndByATeammateIsToldBeforeItGoes)
+{
+    openIndex();
+    click(find<QToolButton>(QStringLiteral("settingsEditTagline")));
+    type(input("taglineTitleField"), QStringLiteral("Soldes d'hiver"));
+    StoreUpdate theirs;
+    theirs.banner = *stores->state().store->banner;
+    theirs.banner->title = "Soldes de printemps";
+    theirs.banner->url = "https://nour.example.dz/printemps";
+    writeElsewhere(theirs);
+    StoresTestEnv::server().clearLog();
+    save();
+    ASSERT_TRUE(dialogRefuses());
+    EXPECT_TRUE(storeWrites().empty());
+    EXPECT_EQ(input("taglineTitleField")->text(), QStringLiteral("Soldes d'hiver"));
+
+    save();
+    ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+    EXPECT_EQ(storeWrites()[0].dump(), R"({"banner":{"title":"Soldes d'hiver","url":"https://nour.example.dz/printemps",)"
+                                       R"("enabled":true,"metadata":{"k":1}}})");
 }
 
 TEST_F(SettingsIndexTest, TheImagesPanelSendsBothAddressesAndCancelSendsNothing)
@@ -661,7 +683,7 @@ TEST_F(SettingsIndexTest, GalleryScreenshots)
         s1["title"] = "Teammate";
         StoresTestEnv::server().put("stores", s1);
         save();
-        waitFor([&] { return window->findChild<FormDialog*>()->error().has_value(); });
+        ASSERT_TRUE(dialogRefuses());
         advance(400);
         shot(QStringLiteral("settings_changed_meanwhile_") + suffix);
         topRoute()->dismiss();
