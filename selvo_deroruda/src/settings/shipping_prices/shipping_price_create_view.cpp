@@ -17,6 +17,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/settings/shipping_prices/shipping_price_editor_rules.h"
+#include "selvo/core/model/both_changed.h"
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/back_arrow.h"
@@ -557,6 +558,7 @@ private:
             const bool editing = id.has_value();
             std::exception_ptr failure;
             bool created = false;  // the failure, if any, is the create's
+            std::optional<PriceDraft> toldAt;  // the base of the next save once a change on both sides was told
             try {
                 if (lostCreate && !id) {
                     // The create whose answer was lost may have made the price: save over it, never beside it.
@@ -572,6 +574,10 @@ private:
                     // The price as the server holds it now: what changed elsewhere meanwhile stays.
                     auto finding = calls->findPrice(*id);
                     const ShippingPrice fresh = co_await std::move(finding);
+                    // A rate or detail changed here and there to another value is told, not written over.
+                    toldAt = toldBase(opened, draft, draftFromPrice(fresh));
+                    if (toldAt)
+                        throw selvo::model::ChangedOnBoth({});
                     ShippingPriceUpdate body = updateBody(opened, draft, fresh.prices);
                     auto task = calls->updatePrice(std::move(body), *id);
                     co_await std::move(task);
@@ -592,6 +598,14 @@ private:
                 self->m_lostCreate.reset();
             else if (created)
                 self->m_lostCreate = mayHaveLanded(failure) ? std::optional(draft) : std::nullopt;
+            if (toldAt)
+                self->m_opened = *toldAt;  // the next save sends the values typed here
+            if (failure && toldAt) {
+                self->m_failure = Wording([](const i18n::Translations& t) { return t.shippingPrices().changedMeanwhile(); });
+                showErrorSnackBar(self, *self->m_failure);
+                self->refresh();
+                co_return;
+            }
             if (failure) {
                 self->m_failure = failureWording(failure);
                 showErrorSnackBar(self, [why = *self->m_failure](const i18n::Translations& t) {

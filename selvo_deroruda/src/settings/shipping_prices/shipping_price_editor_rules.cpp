@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/settings/shipping_prices/shipping_price_editor_rules.h"
 
+#include "selvo/core/model/both_changed.h"
 #include "selvo/core/model/merge.h"
 
 #include <QRegularExpression>
@@ -157,6 +158,43 @@ std::optional<std::string> landedCreate(const std::vector<ShippingPrice>& listed
         if (price.storeId == sent.storeId && price.name == sent.name && price.prices == sent.prices)
             return price.id;
     return std::nullopt;
+}
+
+std::optional<PriceDraft> toldBase(const PriceDraft& opened, const PriceDraft& draft, const PriceDraft& theirs)
+{
+    using selvo::model::changedOnBoth;
+    PriceDraft base = opened;
+    bool told = false;
+    const auto take = [&told](auto& into, const auto& was, const auto& mine, const auto& their) {
+        if (changedOnBoth(was, mine, their)) {
+            into = their;
+            told = true;
+        }
+    };
+    take(base.name, opened.name, draft.name, theirs.name);
+    take(base.logoUrl, opened.logoUrl, draft.logoUrl, theirs.logoUrl);
+    take(base.status, opened.status, draft.status, theirs.status);
+    const auto stateOf = [](const PriceDraft& of, const QString& country, const QString& code) -> const DraftState* {
+        if (const DraftCountry* held = countryOf(of, country))
+            for (const DraftState& state : held->states)
+                if (state.code == code)
+                    return &state;
+        return nullptr;
+    };
+    for (DraftCountry& country : base.countries)
+        for (DraftState& state : country.states) {
+            const DraftState* mine = stateOf(draft, country.code, state.code);
+            const DraftState* their = stateOf(theirs, country.code, state.code);
+            if (!mine || !their)
+                continue;
+            const DraftState was = state;
+            for (QString DraftState::*rate : {&DraftState::home, &DraftState::desk, &DraftState::pickup})
+                if (changedOnBoth(rateFromText(was.*rate), rateFromText(mine->*rate), rateFromText(their->*rate))) {
+                    state.*rate = their->*rate;
+                    told = true;
+                }
+        }
+    return told ? std::optional(base) : std::nullopt;
 }
 
 ShippingPriceUpdate updateBody(const PriceDraft& opened, const PriceDraft& draft, const ShippingPriceTable& theirs)

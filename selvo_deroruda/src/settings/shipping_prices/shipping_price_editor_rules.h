@@ -59,6 +59,11 @@ struct PriceDraft {
 [[nodiscard]] PriceDraft withStates(PriceDraft draft, const QString& country, const std::vector<QString>& codes);
 [[nodiscard]] PriceDraft withoutState(PriceDraft draft, const QString& country, const QString& state);
 [[nodiscard]] const DraftCountry* countryOf(const PriceDraft& draft, const QString& code);
+// The base of the next save when `draft` changed a rate, the name, the logo or
+// the status from `opened` that `theirs` (the price read at the save) changed
+// to another value: `opened` with those as `theirs` has them, so that save
+// sends them; none when nothing was changed on both sides.
+[[nodiscard]] std::optional<PriceDraft> toldBase(const PriceDraft& opened, const PriceDraft& draft, const PriceDraft& theirs);
 
 // Every country in order (an empty object when it has no states), every state
 // with its three rates read by rateFromText.

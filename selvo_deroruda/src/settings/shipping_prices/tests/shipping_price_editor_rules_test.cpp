@@ -98,6 +98,35 @@ TEST(ShippingPriceDraft, ReadChangedAndWrittenBack)
               R"({"id":null,"metadata":{},"name":" Standard ","logoUrl":null,"storeId":"s1","prices":{"DZ":{}},"status":"published"})");
 }
 
+// What the save tells before it sends: a rate or detail changed here that the
+// price read at the save holds with another value; the base of the next save
+// takes those values, so that save sends the ones typed here.
+TEST(ShippingPriceDraft, AChangeOnBothSidesIsToldAndItsValueTakenAsTheBase)
+{
+    const auto draft = [](QString name, QString home, QString pickup) {
+        return PriceDraft{.name = std::move(name), .countries = {{"DZ", {{"16", std::move(home), "400", std::move(pickup)}}}}};
+    };
+    const PriceDraft opened = draft("Express", "600", "");
+    const struct {
+        const char* what;
+        PriceDraft mine;
+        PriceDraft theirs;
+        std::optional<PriceDraft> base;
+    } cases[] = {
+        {"other rates", draft("Express", "650", ""), draft("Express", "600", "300"), std::nullopt},
+        {"one rate, other values", draft("Express", "650", ""), draft("Express", "700", "300"),
+         draft("Express", "700", "")},
+        {"one rate, one value written otherwise", draft("Express", "650", ""), draft("Express", "650.0", ""),
+         std::nullopt},
+        {"a rate cleared here, changed there", draft("Express", "", ""), draft("Express", "700", ""),
+         draft("Express", "700", "")},
+        {"the name", draft("Rapide", "600", ""), draft("Express 24h", "600", ""), draft("Express 24h", "600", "")},
+        {"a state gone there", draft("Express", "650", ""), PriceDraft{.name = "Express"}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(toldBase(opened, c.mine, c.theirs), c.base) << c.what;
+}
+
 TEST(ShippingPriceStates, CodesOfOneNumberNameOneState)
 {
     struct Case {

@@ -178,7 +178,8 @@ TEST_F(ShippingPriceEditorTest, ASaveKeepsRatesWrittenElsewhereWhileTheEditorWas
 
 // One state's rates changed here and by a teammate meanwhile: the save sends
 // the rate typed here over theirs, so the teammate's other rate of that state
-// stays (and one they set on the same rate gives way to the one typed here).
+// stays. One they set on the same rate to another value is told first, with
+// nothing sent; the save after it sends the rate typed here.
 TEST_F(ShippingPriceEditorTest, ASaveKeepsTheOtherRatesOfAStateATeammateChanged)
 {
     openEditor(QStringLiteral("sp-express"));
@@ -190,6 +191,16 @@ TEST_F(ShippingPriceEditorTest, ASaveKeepsTheOtherRatesOfAStateATeammateChanged)
     stored["prices"]["DZ"]["16"]["home"] = 950;
     stored["prices"]["DZ"]["16"]["pickup"] = 300;
     StoresTestEnv::server().put("shipping_prices", stored);
+    click(find<QPushButton>(QStringLiteral("shippingPriceSubmit")));
+    ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("shippingPriceError"))->isVisible(); }));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("shippingPriceError"))->text(),
+              QStringLiteral("A rate or detail you changed was changed elsewhere meanwhile, so nothing was saved. "
+                             "The form keeps your values; saving again puts them in place of those."));
+    EXPECT_TRUE(bodies("PUT", "/shipping_prices/sp-express").empty());
+    EXPECT_EQ(navigation->pops, 0);
+    EXPECT_EQ(rate("16", "pickup")->text(), QStringLiteral("350"));
+    shot(QStringLiteral("shipping_price_changed_meanwhile_en"));
+
     click(find<QPushButton>(QStringLiteral("shippingPriceSubmit")));
     ASSERT_TRUE(waitFor([&] { return !bodies("PUT", "/shipping_prices/sp-express").empty(); }));
     const ordered_json sent = bodies("PUT", "/shipping_prices/sp-express")[0]["prices"]["DZ"]["16"];
