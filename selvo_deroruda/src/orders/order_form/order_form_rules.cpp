@@ -337,6 +337,31 @@ std::set<std::string> changedOnBothSides(const OrderFormValues& base, const Orde
     return names;
 }
 
+std::optional<std::vector<OrderItem>> linesToldOver(const std::vector<OrderItem>& base, const std::vector<OrderItem>& mine,
+                                                    const std::vector<OrderItem>& theirs)
+{
+    const auto lineOf = [](const std::vector<OrderItem>& lines, const OrderItem& like) -> const OrderItem* {
+        for (const OrderItem& line : lines)
+            if (lineKey(line) == lineKey(like))
+                return &line;
+        return nullptr;
+    };
+    std::vector<OrderItem> told = base;
+    bool any = false;
+    for (OrderItem& line : told) {
+        const OrderItem* now = lineOf(mine, line);
+        const OrderItem* their = lineOf(theirs, line);
+        if (!now || !their)
+            continue;
+        const std::set<std::string> both = model::changedOnBothFields(line, *now, *their);
+        if (both.empty())
+            continue;
+        line = model::withFieldsOf(line, *their, both);
+        any = true;
+    }
+    return any ? std::optional(std::move(told)) : std::nullopt;
+}
+
 QString changedMeanwhileText(const std::set<std::string>& fields, const OrderFormValues& theirs,
                              const i18n::Translations& t)
 {
@@ -358,6 +383,7 @@ QString changedMeanwhileText(const std::set<std::string>& fields, const OrderFor
         {"paymentStatus", f.paymentStatus().label(), statusText(t, theirs.paymentStatus)},
         {"deliveryStatus", f.deliveryStatus().label(), statusText(t, theirs.deliveryStatus)},
         {"shippingType", f.shippingType().label(), {}},
+        {"items", t.app().orders().form().sections().orderItems(), {}},
     };
     return form.errors().changedMeanwhile(namedValues(fields, entries, t));
 }

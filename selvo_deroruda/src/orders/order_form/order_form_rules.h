@@ -99,6 +99,13 @@ struct ManualTotal final {
 [[nodiscard]] std::set<std::string> changedOnBothSides(const OrderFormValues& base, const OrderFormValues& mine,
                                                        const OrderFormValues& theirs,
                                                        const std::set<std::string>& heard = {});
+// `base`'s lines with each field of a line (a price, a quantity...) that
+// `mine` and `theirs` both changed, to different values, as `theirs` has it;
+// none when no line was so changed. Lines are matched by product, variant and
+// offer.
+[[nodiscard]] std::optional<std::vector<OrderItem>> linesToldOver(const std::vector<OrderItem>& base,
+                                                                  const std::vector<OrderItem>& mine,
+                                                                  const std::vector<OrderItem>& theirs);
 // "Changed elsewhere while you were editing: Customer Phone (0555…)…" with
 // each field as `theirs` holds it (a note by its label alone).
 [[nodiscard]] QString changedMeanwhileText(const std::set<std::string>& fields, const OrderFormValues& theirs,

@@ -860,8 +860,14 @@ QCoro::Task<> OrderFormState::runUpdate(bool afterCreate)
     // copy under what was typed, and the next save sends it.
     const OrderFormValues theirs = answeredValues(fresh);
     std::set<std::string> both = changedOnBothSides(loaded, values, theirs, std::exchange(m_bothChanged, {}));
+    const std::optional<std::vector<OrderItem>> toldLines = linesToldOver(loaded.items, values.items, theirs.items);
+    if (toldLines)
+        both.insert("items");
     if (!both.empty()) {
         takeOrder(fresh, &loaded);
+        if (toldLines)  // the next save sends the lines' fields typed here over theirs
+            m_loadedValues.items =
+                linesToldOver(m_loadedValues.items, m_values.items, theirs.items).value_or(m_loadedValues.items);
         throw model::ChangedOnBoth(std::move(both));
     }
     OrderUpdate body = buildOrderUpdate(loaded, values, fresh, m_storeId);

@@ -590,6 +590,8 @@ TEST_F(OrderFormStateTest, ASaveOverAnUnheardTeammatesWriteTellsAFieldChangedOnB
         {"their name as mine", {{"customerName", "Nadia Belkacem"}},
          [](OrderFormValues& v) { v.customerName = QStringLiteral("Nadia Belkacem"); }, {},
          {{"customerName", "Nadia Belkacem"}, {"storeId", "s9"}}},
+        {"their line's price and quantity, my line's price", ordered_json::object(),
+         [](OrderFormValues& v) { v.items[0].price = 1500; }, "Order Items", {}},
         {"their address and note, my address", {{"shippingAddress", "Bureau Bab Ezzouar"}, {"shippingNote", "Fragile"}},
          [](OrderFormValues& v) { v.shippingAddress = QStringLiteral("Cité 20 août"); },
          "Shipping Address (Bureau Bab Ezzouar)", {{"shippingAddress", "Cité 20 août"}, {"storeId", "s9"}}},
@@ -602,6 +604,11 @@ TEST_F(OrderFormStateTest, ASaveOverAnUnheardTeammatesWriteTellsAFieldChangedOnB
         state->edit(c.mine);
         ordered_json stored = server().item("orders", "o-review");
         stored.update(c.theirs);
+        const bool lines = c.theirs.empty();  // the lines' case
+        if (lines) {
+            stored["items"][0]["price"] = 1300;
+            stored["items"][0]["quantity"] = 4;
+        }
         server().put("orders", stored);
 
         server().clearLog();
@@ -619,6 +626,13 @@ TEST_F(OrderFormStateTest, ASaveOverAnUnheardTeammatesWriteTellsAFieldChangedOnB
         ASSERT_EQ(state->saveStatus(), SaveStatus::success);
         const auto puts = server().requests("PUT", "/orders/o-review");
         ASSERT_EQ(puts.size(), 1u);
+        if (lines) {
+            // The price typed here over theirs, their quantity kept.
+            const ordered_json saved = server().item("orders", "o-review");
+            EXPECT_EQ(saved["items"][0]["price"], 1500);
+            EXPECT_EQ(saved["items"][0]["quantity"], 4);
+            continue;
+        }
         EXPECT_EQ(nlohmann::json::parse(puts[0].json().dump()), nlohmann::json::parse(c.sent.dump()));  // in any order
         const ordered_json saved = server().item("orders", "o-review");
         for (const auto& [key, value] : c.theirs.items())
