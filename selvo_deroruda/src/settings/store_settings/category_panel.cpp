@@ -227,6 +227,7 @@ private:
         std::optional<Category> category = m_category;
         const bool lookFirst = !category && m_createMayHaveLanded;
         bool creating = false;
+        std::optional<Category> toldBase;  // the next save's base once a change on both sides was told
         std::exception_ptr failure;
         std::optional<SelvoValidationException> refusal;
         try {
@@ -236,7 +237,18 @@ private:
                 const ListResponse<Category> listed = co_await std::move(listing);
                 category = landedCategory(listed.data, inputs.metadata);
             }
-            if (category) {
+            if (category && !lookFirst) {
+                // A name, description or picture changed here and there meanwhile is told, not written over.
+                auto listing = calls->listCategories(storeId);
+                const ListResponse<Category> listed = co_await std::move(listing);
+                for (const Category& held : listed.data)
+                    if (held.id == category->id)
+                        toldBase = categoryToldOver(*category, inputs, held);
+            }
+            if (toldBase) {
+                const QString both = RootScope::translationsOf(told.get()).settingsView().messages().changedMeanwhile();
+                refusal = SelvoValidationException({SelvoViolation{.message = both.toStdString()}});
+            } else if (category) {
                 auto task = calls->updateCategory(categoryUpdate(*category, inputs), QString::fromStdString(category->id));
                 co_await std::move(task);
             } else {
@@ -258,6 +270,8 @@ private:
                 m_category = category;  // found: the next save updates it
                 m_createMayHaveLanded = false;
             }
+            if (toldBase)
+                m_category = toldBase;  // the next save sends what was typed
         }
         // Saved: the list shows it, also when the panel was closed meanwhile.
         if (!failure && !refused && reload) {

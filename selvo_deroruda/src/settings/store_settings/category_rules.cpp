@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/settings/store_settings/category_rules.h"
 
+#include "selvo/core/model/both_changed.h"
+
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
 
 #include <QUrl>
@@ -49,6 +51,23 @@ CategoryUpdate categoryUpdate(const Category& category, const CategoryInputs& in
     if (update.photoUrl && update.photoUrl == category.photoUrl)
         update.photoUrl.reset();
     return update;
+}
+
+std::optional<Category> categoryToldOver(const Category& category, const CategoryInputs& inputs, const Category& held)
+{
+    using selvo::model::changedOnBoth;
+    Category base = category;
+    bool told = false;
+    const auto take = [&told](auto& into, const auto& typed, const auto& now) {
+        if (changedOnBoth(into, typed, now)) {
+            into = now;
+            told = true;
+        }
+    };
+    take(base.name, inputs.name.toStdString(), held.name);
+    take(base.description, described(inputs.description), held.description);
+    take(base.photoUrl, photo(inputs), held.photoUrl);
+    return told ? std::optional(base) : std::nullopt;
 }
 
 JsonMap newEntryMetadata()

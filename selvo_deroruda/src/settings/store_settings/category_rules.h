@@ -23,6 +23,12 @@ struct CategoryInputs {
 // copy it opened with), no metadata; a description or picture it had and that
 // was cleared is named in setToNull so the server drops it too.
 [[nodiscard]] CategoryUpdate categoryUpdate(const Category& category, const CategoryInputs& inputs);
+// `category` (as the panel opened it) with its name, description or picture as
+// `held` (the server's now) has it where the inputs and `held` both changed it,
+// to different values: the base of the next save, which then sends them; none
+// when nothing was changed on both sides.
+[[nodiscard]] std::optional<Category> categoryToldOver(const Category& category, const CategoryInputs& inputs,
+                                                       const Category& held);
 // A new list entry's metadata (categories, branches, contacts): an 8-character
 // collision-resistant "id".
 [[nodiscard]] JsonMap newEntryMetadata();

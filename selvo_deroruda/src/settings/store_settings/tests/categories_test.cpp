@@ -193,8 +193,9 @@ TEST_F(CategoriesTest, ARenameKeepsTheParentATeammateMovedTheCategoryUnderMeanwh
 
 // Another screen renames the category and rewrites its description while
 // its panel is open here, where the description was typed: the panel shows
-// the new name and keeps the typed description, and the save sends that
-// description alone.
+// the new name and keeps the typed description; the save tells that the
+// description was changed there too and sends nothing, and the next save
+// sends that description alone.
 TEST_F(CategoriesTest, TheOpenPanelShowsARenameWrittenElsewhereAndSendsOnlyItsOwnChange)
 {
     openStore(QStringLiteral("s1"));
@@ -209,6 +210,11 @@ TEST_F(CategoriesTest, TheOpenPanelShowsARenameWrittenElsewhereAndSendsOnlyItsOw
     ASSERT_TRUE(waitFor([&] { return find<QLineEdit>(QStringLiteral("categoryNameField"))->text() == "Maison et jardin"; }));
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("categoryDescriptionField"))->text(), QStringLiteral("Deco"));
     StoresTestEnv::server().clearLog();
+    click(find<QPushButton>(QStringLiteral("categorySave")));
+    ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("categoryAlertText"))->isVisible(); }));
+    EXPECT_TRUE(find<QLabel>(QStringLiteral("categoryAlertText"))->text().startsWith(QStringLiteral("This was changed elsewhere")));
+    EXPECT_TRUE(bodies("PUT", "/categories/c2").empty());
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("categoryDescriptionField"))->text(), QStringLiteral("Deco"));
     click(find<QPushButton>(QStringLiteral("categorySave")));
     ASSERT_TRUE(waitFor([&] { return !bodies("PUT", "/categories/c2").empty(); }));
     EXPECT_EQ(bodies("PUT", "/categories/c2")[0].dump(), R"({"description":"Deco"})");
