@@ -74,6 +74,7 @@ struct AICustomComponentResponse final {
     std::optional<OrderedMap<JsonMap>> slotsSchema;
     std::optional<OrderedMap<List<JsonMap>>> slotLists;  // "slots" (a Qt keyword)
     std::optional<JsonMap> slotsLayout;
+    std::exception_ptr failure;  // what the request met when it got no answer to read
 
     template <class V>
     static constexpr void fields(V& v)
@@ -127,6 +128,7 @@ struct SimpleImageResult final {
     std::optional<std::string> imageUrl;
     std::optional<std::string> imagePath;
     std::optional<Json> metadata;
+    std::exception_ptr failure;  // what the request met when it got no answer to read
     bool operator==(const SimpleImageResult&) const = default;
 };
 
@@ -149,6 +151,7 @@ struct ProductAiResult final {
     std::optional<Json> product;
     std::optional<std::string> raw;
     std::optional<Json> validationErrors;
+    std::exception_ptr failure;  // what the request met when it got no answer to read
     bool operator==(const ProductAiResult&) const = default;
 };
 
@@ -157,6 +160,7 @@ struct AiLandingPageJobStart final {
     std::string message;
     std::optional<std::string> error;
     std::optional<std::string> jobId;
+    std::exception_ptr failure;  // what the request met when it got no answer to read
     bool operator==(const AiLandingPageJobStart&) const = default;
 };
 

@@ -53,6 +53,18 @@ void putAttachments(OrderedJson& body, const std::vector<Attachment>& attachment
         body["attachments"] = attachmentsJson(attachments);
 }
 
+bool isArgumentError(const std::exception_ptr& failure)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const ArgumentError&) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
 // A failure result: success false, the two texts, every other field empty but
 // the failure being handled, for a result that keeps it (its caller words it).
 template <class R>
@@ -63,7 +75,8 @@ R failure(std::string message, std::string error)
     result.message = std::move(message);
     result.error = std::move(error);
     if constexpr (requires { result.failure = std::current_exception(); })
-        result.failure = std::current_exception();
+        if (!isArgumentError(std::current_exception()))  // a check sent nothing: no answer was lost
+            result.failure = std::current_exception();
     return result;
 }
 
@@ -521,6 +534,7 @@ QCoro::Task<ProductAiResult> Actions::updateProductUsingAi(ProductAiRequest requ
         if (answer.isObject())
             result.raw = answer.dump();
         result.validationErrors = objectOrNone(body["validationErrors"]);
+        result.failure = std::current_exception();
         return result;
     };
     try {

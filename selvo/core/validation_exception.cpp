@@ -2,6 +2,7 @@
 
 #include "selvo/core/errors.h"
 #include "selvo/core/http_types.h"
+#include "selvo/core/answer_lost.h"
 
 #include <nlohmann/json.hpp>
 
@@ -109,6 +110,21 @@ void throwIfValidation(const HttpException& error, bool anyClientError)
     if (!matches)
         return;
     throw SelvoValidationException::fromJson(error.body());
+}
+
+bool answerLost(const std::exception_ptr& failure)
+{
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SelvoValidationException&) {
+        return false;
+    } catch (const HttpException& e) {
+        return !e.statusCode();
+    } catch (...) {
+        return true;
+    }
 }
 
 }  // namespace selvo

@@ -1,4 +1,7 @@
 #include "selvo/core/http_client.h"
+#include "selvo/core/answer_lost.h"
+#include "selvo/core/errors.h"
+#include "selvo/core/validation_exception.h"
 #include "selvo/core/transport_texts.h"
 
 #include "testing/run_task.h"
@@ -63,6 +66,38 @@ TEST_F(HttpClientTest, PathSegmentsCannotChangeThePath)
         EXPECT_EQ(all[0].query.size(), 0u) << id.toStdString();
         EXPECT_EQ(all[0].path, "/api/v1/orders/" + QUrl::toPercentEncoding(id).toStdString()) << id.toStdString();
     }
+}
+
+// A write carried out whose answer was cut on its way is a lost answer, as is
+// one that cannot be read; an answer of any status tells what happened.
+TEST_F(HttpClientTest, OnlyAnAnswerThatNeverReadsIsLost)
+{
+    sharedServer().loseAnswers("POST", "/things");
+    std::exception_ptr cut;
+    try {
+        runTask(client.post("/things", Json::parse(R"({"name":"kept"})")));
+    } catch (...) {
+        cut = std::current_exception();
+    }
+    ASSERT_TRUE(cut) << "the cut answer read as a success";
+    EXPECT_EQ(sharedServer().items("things").size(), 1u) << "the write was not carried out";
+    const struct {
+        const char* name;
+        std::exception_ptr failure;
+        bool lost;
+    } cases[] = {
+        {"the connection cut after the write", cut, true},
+        {"a time-out", std::make_exception_ptr(HttpException(HttpException::Kind::Timeout, "Timed out")), true},
+        {"an answer that cannot be read", std::make_exception_ptr(JsonReadError("not JSON")), true},
+        {"the server's failure", std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HTTP 500",
+                                                                       HttpResponse{.statusCode = 500})), false},
+        {"a refusal", std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HTTP 404",
+                                                            HttpResponse{.statusCode = 404})), false},
+        {"a validation", std::make_exception_ptr(SelvoValidationException({})), false},
+        {"none", nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(answerLost(c.failure), c.lost) << c.name;
 }
 
 TEST_F(HttpClientTest, ErrorsCarryStatusAndDecodedBody)

@@ -185,6 +185,12 @@ struct HeldAnswer {
     int remaining;
 };
 
+struct CutAnswer {
+    std::string method;
+    std::string path;
+    int remaining;
+};
+
 }  // namespace
 
 std::string LoggedRequest::header(const std::string& name) const
@@ -251,6 +257,7 @@ struct StandInServer::Impl {
     std::set<std::string> bareLists{"currencies", "countries"};
     std::vector<Scripted> scripts;
     std::vector<HeldAnswer> heldAnswers;
+    std::vector<CutAnswer> lostAnswers;  // loseAnswers: carried out, their answers cut
     std::vector<Route> routes;
     std::vector<Route> builtinRoutes;
     std::vector<Route> outsideRoutes;
@@ -286,6 +293,7 @@ struct StandInServer::Impl {
         bareLists = {"currencies", "countries"};
         scripts.clear();
         heldAnswers.clear();
+        lostAnswers.clear();
         routes.clear();
         log.clear();
         hub.clear();
@@ -389,6 +397,19 @@ struct StandInServer::Impl {
             }
         }
         return {};
+    }
+
+    // Whether the server's own answer to this request is to be lost (under the lock).
+    bool lostAnswer(const LoggedRequest& request, const std::string& apiPath)
+    {
+        for (auto it = lostAnswers.begin(); it != lostAnswers.end(); ++it) {
+            if (it->method == request.method && it->path == apiPath) {
+                if (--it->remaining == 0)
+                    lostAnswers.erase(it);
+                return true;
+            }
+        }
+        return false;
     }
 
     // The stored item of that id among `items`, or their end.
@@ -630,6 +651,9 @@ struct StandInServer::Impl {
         for (const auto& route : tests) {
             if (matches(route)) {
                 if (auto answer = route.handler(request)) {
+                    lock.lock();
+                    answer->dropConnection = answer->dropConnection || lostAnswer(request, apiPath);
+                    lock.unlock();
                     holdAnswer(*answer);
                     write(res, *answer);
                     return;
@@ -642,6 +666,7 @@ struct StandInServer::Impl {
                     lock.lock();
                     logOnce();
                     const std::shared_future<void> held = heldAnswer(request, apiPath);
+                    answer->dropConnection = answer->dropConnection || lostAnswer(request, apiPath);
                     lock.unlock();
                     if (held.valid())
                         held.wait_for(std::chrono::seconds(60));
@@ -657,8 +682,9 @@ struct StandInServer::Impl {
             write(res, Answer::json(200, configs));
             return;
         }
-        const Answer answer = crud(request, splitPath(apiPath));
+        Answer answer = crud(request, splitPath(apiPath));
         const std::shared_future<void> held = heldAnswer(request, apiPath);
+        answer.dropConnection = lostAnswer(request, apiPath);
         lock.unlock();
         if (held.valid())
             held.wait_for(std::chrono::seconds(60));
@@ -966,6 +992,7 @@ void StandInServer::clearScripts()
     std::lock_guard lock(m_impl->mutex);
     m_impl->scripts.clear();
     m_impl->heldAnswers.clear();
+    m_impl->lostAnswers.clear();
 }
 
 void StandInServer::route(const std::string& method, const std::string& pathPattern, Handler handler)
@@ -991,6 +1018,12 @@ void StandInServer::holdAnswers(const std::string& method, const std::string& pa
 {
     std::lock_guard lock(m_impl->mutex);
     m_impl->heldAnswers.push_back({method, path, std::move(held), times});
+}
+
+void StandInServer::loseAnswers(const std::string& method, const std::string& path, int times)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->lostAnswers.push_back({method, path, times});
 }
 
 void StandInServer::setSearchFields(const std::string& resource, std::vector<std::string> fields)

@@ -108,6 +108,11 @@ public:
     // out as the platform does, and their answers wait for `held` (an
     // AnswerGate's, 60 s at most): a write stored, its answer still on its way.
     void holdAnswers(const std::string& method, const std::string& path, std::shared_future<void> held, int times = 1);
+    // The next `times` requests of method + path (as for script) are carried
+    // out as the platform does (or as a test's route answers them), then their
+    // answers are lost: the connection is cut before the body, a write made
+    // whose answer never reads.
+    void loseAnswers(const std::string& method, const std::string& path, int times = 1);
     // Like route, but kept across reset(); the server's own calls (session) use it.
     void builtinRoute(const std::string& method, const std::string& pathPattern, Handler handler);
     // A kept handler for a path outside /api/v1 (outside services such as a

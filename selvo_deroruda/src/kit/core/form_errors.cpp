@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 
 #include "selvo/actions/actions.h"
+#include "selvo/core/answer_lost.h"
 #include "selvo/core/http_types.h"
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
 
@@ -84,18 +85,16 @@ Wording actionFailureWording(const std::optional<std::string>& text, Wording fal
 
 bool mayHaveLanded(const std::exception_ptr& failure)
 {
-    if (!failure)
-        return false;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const SelvoValidationException&) {
-        return false;
-    } catch (const HttpException& e) {
-        const std::optional<int> status = e.statusCode();
-        return !status || *status >= 500;
-    } catch (...) {
+    if (answerLost(failure))
         return true;
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const HttpException& e) {
+        return e.statusCode().value_or(0) >= 500;  // the server's own failure
+    } catch (...) {
     }
+    return false;
 }
 
 SelvoValidationException validationErrorFrom(std::exception_ptr error, const QString& genericMessage)

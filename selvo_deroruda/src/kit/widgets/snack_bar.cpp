@@ -1,5 +1,9 @@
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/src/kit/widgets/gone_through.h"
+
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
@@ -338,6 +342,16 @@ void showFloatingSnackBar(QWidget* context, const Wording& text, QColor backgrou
 void showPlainSuccessSnackBar(QWidget* context, const Wording& text)
 {
     showFloatingSnackBar(context, text, QColor(0xFF4CAF50));
+}
+
+Wording mayHaveGoneThroughWording()
+{
+    return [](const i18n::Translations& t) { return t.g().mayHaveGoneThrough(); };
+}
+
+void showMayHaveGoneThrough(QWidget* context)
+{
+    showWarningSnackBar(context, mayHaveGoneThroughWording(), milliseconds(8000));
 }
 
 }  // namespace selvo::ui
