@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/catalogue/image_editor/editor_page.h"
 #include "selvo_deroruda/src/catalogue/image_editor/picture_loading.h"
 #include "selvo_deroruda/src/catalogue/image_editor/sticker_picker.h"
+#include "selvo_deroruda/src/kit/widgets/gone_through.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QApplication>
@@ -91,6 +92,7 @@ QCoro::Task<> ImageEditorSession::generateBackgroundImage(ImageEditorPage* edito
     QPointer<ImageEditorSession> guard(this);
     QPointer<ImageEditorPage> page(editor);
     std::optional<Wording> failure;
+    bool lost = false;  // the edit may have been made (and charged): told so, never as a failure
     try {
         const QByteArray bytes = editor->captureEditorImage();
         const QString storeId = m_storeId;
@@ -107,6 +109,8 @@ QCoro::Task<> ImageEditorSession::generateBackgroundImage(ImageEditorPage* edito
             if (!guard || !page)
                 co_return;
             page->model()->replaceBackground(answer);
+        } else if (answerLost(result.failure)) {
+            lost = true;
         } else {
             failure = failureText(result);
         }
@@ -116,12 +120,14 @@ QCoro::Task<> ImageEditorSession::generateBackgroundImage(ImageEditorPage* edito
     }
     if (!guard || !page || !m_toolbarWidget)
         co_return;
-    // a refused or failed edit keeps the prompt for another try
-    if (!failure)
+    // a refused, failed or lost edit keeps the prompt for another try
+    if (!failure && !lost)
         field->clear();
     m_toolbar->setGenerating(false);
     field->setFocus(Qt::OtherFocusReason);
-    if (failure)
+    if (lost)
+        showMayHaveGoneThrough(page);
+    else if (failure)
         showErrorSnackBar(page, *failure);
 }
 

@@ -20,6 +20,7 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/gone_through.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -162,6 +163,12 @@ QCoro::Task<> AiLandingGeneration::Impl::requestStart()
         fail(thrown->in(i18n::translationsOf(wizard->widget())));
         co_return;
     }
+    if (!answer.success && answerLost(answer.failure)) {
+        // The job may run (and be charged): told so, the request kept for a start the merchant asks for.
+        wizard->state().generationLost = true;
+        fail(mayHaveGoneThroughWording().in(i18n::translationsOf(wizard->widget())));
+        co_return;
+    }
     if (!answer.success || !answer.jobId || answer.jobId->empty()) {
         fail(actionServerWords(answer.error).value_or(failedText));
         co_return;
@@ -287,6 +294,7 @@ void AiLandingGeneration::start()
     d.stopPolling();
     s.generationState = GenerationState::generating;
     s.generationError.reset();
+    s.generationLost = false;
     s.aiJobId.reset();
     s.aiLandingPageId.reset();
     s.aiStoreId.reset();
@@ -403,7 +411,9 @@ QWidget* buildAiGenerateStep(WizardContext& wizard, QWidget* parent)
         break;
     }
     case GenerationState::failed:
-        centred(new GlyphView(icons::rounded("error"), c.error, 48, step), "aiGenerateErrorIcon");
+        centred(s.generationLost ? new GlyphView(icons::rounded("schedule"), c.onSurfaceVariant, 48, step)
+                                 : new GlyphView(icons::rounded("error"), c.error, 48, step),
+                "aiGenerateErrorIcon");
         centred(aiStepLabel(s.generationError && !s.generationError->isEmpty() ? *s.generationError
                                                                                : t.generationFailed(),
                             c.onSurface, false, step),

@@ -71,6 +71,7 @@ struct WizardState final {
     std::shared_ptr<ResourceControllerBase> apiTemplatesController;  // made on the first switch to `template_`
 
     GenerationState generationState = GenerationState::idle;
+    bool generationLost = false;  // failed as a start whose answer was lost: the job may run
     std::optional<QString> imageGenerationId;
     std::optional<QString> generatedImageUrl;
     std::optional<QString> generationError;

@@ -112,8 +112,8 @@ QCoro::Task<> EnhanceButton::runWithPrompt(QString prompt, std::optional<std::ve
     setBusy(false);
     if (reply)
         m_options.onApply(*reply);
-    else if (session->error)
-        showErrorSnackBar(this, *session->error);
+    else if (session->error || session->lostAnswer)
+        session->tellFailure(this, QString());
 }
 
 QCoro::Task<> EnhanceButton::openPromptEditor()
@@ -391,8 +391,7 @@ private:
             co_return;
         session->running = false;
         if (!reply)
-            showErrorSnackBar(snackContext ? snackContext.data() : nullptr,
-                              session->error.value_or(e.aiAssistant().generationFailed()));
+            session->tellFailure(snackContext ? snackContext.data() : nullptr, e.aiAssistant().generationFailed());
         else {
             const bool complete = session->applyProductJson(*reply);
             if (snackContext)
@@ -414,8 +413,8 @@ private:
     {
         std::optional<Json> reply = co_await session->fetchFromAssistant();
         if (session && context) {
-            if (!reply && session->error)
-                showErrorSnackBar(context, *session->error);
+            if (!reply && (session->error || session->lostAnswer))
+                session->tellFailure(context, QString());
             else if (!reply)
                 showErrorSnackBar(context, [](const i18n::Translations& t) {
                     return t.merchantStoreProductsCreateView().aiAssistant().generationFailed();

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/product_ai_rules.h"
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/widgets/gone_through.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 namespace selvo::ui {
@@ -88,12 +89,14 @@ QCoro::Task<std::optional<Json>> ProductAiSession::fetchWithPrompt(QString text,
         request.productId = QString::fromStdString(m_model.id());
     request.storeId = m_model.storeId();
     request.useSearchGrounding = useSearchGrounding && product_ai::isGeminiModel(modelId);
+    lostAnswer = false;
     auto asking = m_calls->askProductAi(std::move(request));
     const ProductAiResult result = co_await std::move(asking);
     if (!self)
         co_return std::nullopt;
     if (result.success && result.product && result.product->isObject())
         co_return *result.product;
+    lostAnswer = answerLost(result.failure);
     error = actionServerWords(result.error)
                 .value_or(editorTexts(&m_model).merchantStoreProductsCreateView().aiAssistant().generationFailed());
     co_return std::nullopt;
@@ -110,6 +113,14 @@ QCoro::Task<std::optional<Json>> ProductAiSession::fetchFromAssistant()
         chosen = attachments;
     QString text = prompt.trimmed();
     co_return co_await fetchWithPrompt(std::move(text), std::move(chosen), true);
+}
+
+void ProductAiSession::tellFailure(QWidget* context, const QString& fallback) const
+{
+    if (lostAnswer)
+        showMayHaveGoneThrough(context);
+    else
+        showErrorSnackBar(context, error.value_or(fallback));
 }
 
 bool ProductAiSession::applyProductJson(const Json& reply)

@@ -40,6 +40,7 @@ public:
     bool running = false;               // a plain run
     bool propertyEditRunning = false;   // the name field's assistant run
     std::optional<QString> error;
+    bool lostAnswer = false;  // the last request got no answer: it may have gone through (and been charged)
     // The remote configuration the models and prices come from (the calls' cached one when empty).
     std::function<std::shared_ptr<const AppConfig>()> configSource;
 
@@ -53,6 +54,10 @@ public:
     void setPrompt(const QString& text);
     void setAttachments(std::vector<Attachment> list);
     void notify() { emit changed(); }
+
+    // What the last request's failure tells over `context`: that it may have
+    // gone through when its answer was lost, else `error` (`fallback` without one).
+    void tellFailure(QWidget* context, const QString& fallback) const;
 
     // One request around `prompt`; none on failure, with the text in `error`.
     QCoro::Task<std::optional<Json>> fetchWithPrompt(QString prompt, std::optional<std::vector<Attachment>> attachments,

@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/outcome_place.h"
+#include "selvo_deroruda/src/kit/widgets/gone_through.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/leave_question.h"
 
@@ -143,6 +144,11 @@ private:
             button->setBusy(false);
         if (!self)
             co_return;
+        // A lost answer may have registered it: the dialog stays, told so.
+        if (failure && answerLost(failure)) {
+            showMayHaveGoneThrough(self);
+            co_return;
+        }
         if (failure) {
             showErrorSnackBar(self, serverWordsOrErrorWording(failure));
             co_return;

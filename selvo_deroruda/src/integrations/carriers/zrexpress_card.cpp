@@ -22,6 +22,7 @@
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/gone_through.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
@@ -187,6 +188,11 @@ QCoro::Task<> loadWebhookUrl(QPointer<QWidget> content, QPointer<Route> route, S
                 button->setBusy(false);
             if (!context)
                 co_return;
+            // A lost answer may have registered it: the dialog stays, told so.
+            if (failed && answerLost(failed)) {
+                showMayHaveGoneThrough(context);
+                co_return;
+            }
             if (failed) {
                 showErrorSnackBar(context, errorFailureWording(failed));
                 co_return;

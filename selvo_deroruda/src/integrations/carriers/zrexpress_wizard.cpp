@@ -20,6 +20,7 @@
 #include "selvo_deroruda/src/integrations/carriers/zrexpress_rules.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/outcome_place.h"
+#include "selvo_deroruda/src/kit/widgets/gone_through.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QFrame>
@@ -353,13 +354,24 @@ private:
         const bool registered = self->m_webhookRegisteredFor == credentials;
         const bool copy = self->m_copy->isOn();
         std::exception_ptr failure;
+        bool webhookLost = false;
         try {
             auto saving = saveIntegration(self.data(), self->m_store, std::move(edit),
                                           {.publishAndClose = false, .reportFailure = false});
             const Store stored = co_await std::move(saving);
             if (webhook && !registered && window) {
-                auto registering = setupZrexpressWebhook(window, stored, false, calls);
-                co_await std::move(registering);
+                std::exception_ptr unanswered;
+                try {
+                    auto registering = setupZrexpressWebhook(window, stored, false, calls);
+                    co_await std::move(registering);
+                } catch (...) {
+                    unanswered = std::current_exception();
+                }
+                if (unanswered && !answerLost(unanswered))
+                    std::rethrow_exception(unanswered);
+                // Registered, or maybe (its answer lost): a save again does not send it again
+                // unasked; the card's webhook dialog does, when the merchant asks.
+                webhookLost = unanswered != nullptr;
                 if (self)
                     self->m_webhookRegisteredFor = credentials;
             }
@@ -375,11 +387,13 @@ private:
             told.showError(errorFailureWording(failure));
         } else {
             told.showSuccess([](const i18n::Translations& t) { return t.zrexpress().dialog().zrExpressConnectedSuccessfully(); });
-            if (webhook)
+            if (webhook && !webhookLost)
                 told.showSuccess([](const i18n::Translations& t) {
                     return t.zrexpress().integration().webhookSetupSuccessfully();
                 });
         }
+        if (webhookLost)
+            told.showWarning(mayHaveGoneThroughWording());
         if (!self)
             co_return;
         self->m_saving = false;

@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder_texts.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/gone_through.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QButtonGroup>
@@ -128,6 +129,12 @@ QCoro::Task<> showPixelEventDialog(QWidget* context, PixelTextsOf textsOf, Pixel
             co_await send(value, orderId, storeId);
             sent = true;
         } catch (...) {
+            if (answerLost(std::current_exception())) {
+                // The event may have been counted: the dialog stays with its choice, sending again is the merchant's.
+                if (host)
+                    showMayHaveGoneThrough(host);
+                co_return std::any();
+            }
             why = failureWording(std::current_exception());
         }
         if (*dialogSlot) {

@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/gone_through.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QHBoxLayout>
@@ -148,17 +149,24 @@ void startBulkPixelFlow(const OrderListActionsHost& host, EventNameOf eventName,
         for (const OrderRef& o : host.screen ? host.selectedOrders() : std::vector<OrderRef>{})
             ids.push_back(QString::fromStdString(o->id));
         std::optional<Wording> failure;
+        bool lost = false;
         PixelSendCounts counts;
         try {
             const Json answer = co_await send(ids, storeId);
             counts = pixelSendCountsOf(answer);
         } catch (...) {
+            lost = answerLost(std::current_exception());
             failure = failureWording(std::current_exception());
         }
         if (progress)
             progress->dismiss();
         if (!host.screen)
             co_return std::any();
+        // The events may have been counted: the selection stays, sending again is the merchant's.
+        if (lost) {
+            showMayHaveGoneThrough(host.screen);
+            co_return std::any();
+        }
         // The bars read their texts as they show and again on a language switch.
         if (failure) {
             const Wording failed = [eventName, why = *failure](const i18n::Translations& now) {

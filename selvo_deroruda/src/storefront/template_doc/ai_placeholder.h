@@ -75,7 +75,7 @@ struct AiDocumentGenPayload final {
 };
 
 // What a generation run needs of the view that started it.
-enum class AiRunNotice { emptyPrompt, applied };
+enum class AiRunNotice { emptyPrompt, applied, mayHaveGoneThrough };  // the last: its answer was lost
 struct AiRunContext final {
     // The current store's id; none when no store is selected.
     std::function<std::optional<std::string>()> currentStoreId;

@@ -8,6 +8,7 @@
 
 #include "selvo/actions/actions.h"
 #include "selvo/core/http_types.h"
+#include "selvo/core/answer_lost.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -504,6 +505,11 @@ QCoro::Task<> TemplateEditorController::runDocumentAiCustomComponentGeneration(A
                     if (context.notify)
                         context.notify(AiRunNotice::applied);
                 }
+            } else if (answerLost(reply->failure)) {
+                // It may have been made (and charged): the card keeps its prompt, no line on it, told so.
+                patchAiPlaceholderUiState(instanceId, std::string());
+                if (context.notify)
+                    context.notify(AiRunNotice::mayHaveGoneThrough);
             } else {
                 patchAiPlaceholderUiState(instanceId, reply->error.value_or(reply->message));
             }

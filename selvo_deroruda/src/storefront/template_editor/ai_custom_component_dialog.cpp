@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/widgets/gone_through.h"
 #include "selvo_deroruda/src/storefront/template_inspector/ai_dialog_parts.h"
 
 #include "selvo/actions/actions.h"
@@ -420,7 +421,8 @@ void AICustomComponentDialog::render()
         box->setWordWrap(true);
         box->setMargin(10);
         box->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; }")
-                               .arg(c.errorContainer.name(), c.error.name()));
+                               .arg(m_lost ? c.surfaceContainerHigh.name() : c.errorContainer.name(),
+                                    m_lost ? c.onSurface.name() : c.error.name()));
         column->addWidget(box);
     }
     column->addStretch(1);
@@ -444,6 +446,7 @@ QCoro::Task<> AICustomComponentDialog::generate()
 {
     if (m_generating)
         co_return;  // a second press while a run waits sends nothing
+    m_lost = false;
     const QString description = m_prompt->toPlainText().trimmed();
     if (description.isEmpty() && m_attachments.empty() && !isDocumentFlow()) {
         m_error = Wording([](const i18n::Translations& t) { return t.templateEditor().aiComponentDialog().describeOrAttach(); });
@@ -518,6 +521,7 @@ QCoro::Task<> AICustomComponentDialog::generateDirect(QString description, std::
     m_error.reset();
     render();
     std::optional<Wording> failure;  // a server's own reason is kept as written
+    bool lost = false;
     try {
         const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);
         if (!stores || !stores->state().store)
@@ -549,7 +553,10 @@ QCoro::Task<> AICustomComponentDialog::generateDirect(QString description, std::
         // Closed meanwhile: the reply changes nothing.
         if (!run)
             co_return;
-        if (!reply.hasPayload()) {
+        if (!reply.hasPayload() && answerLost(reply.failure)) {
+            lost = true;
+            failure = mayHaveGoneThroughWording();
+        } else if (!reply.hasPayload()) {
             failure = actionFailureWording(reply.error && !reply.error->empty() ? reply.error : std::optional(reply.message),
                                            [](const i18n::Translations& t) {
                                                return t.templateEditor().aiComponentDialog().generationFailed(
@@ -606,6 +613,7 @@ QCoro::Task<> AICustomComponentDialog::generateDirect(QString description, std::
         co_return;
     m_generating = false;
     m_error = failure;
+    m_lost = lost;
     render();
 }
 

@@ -110,6 +110,7 @@ private:
     RequestScope m_codeRequest;  // the generation asked for; the dialog's end drops its answer
     bool m_prefillPending = false;
     std::optional<Wording> m_error;
+    bool m_lost = false;  // m_error tells a run whose answer was lost: it may have gone through
     QTextDocument* m_prompt;
     QVBoxLayout* m_column = nullptr;
     QWidget* m_body = nullptr;

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/gone_through.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QPointer>
@@ -24,6 +25,10 @@ template_doc::AiRunContext aiRunContextFor(QWidget* view)
     context.notify = [guard](template_doc::AiRunNotice notice) {
         if (!guard || !guard->isVisible())
             return;
+        if (notice == template_doc::AiRunNotice::mayHaveGoneThrough) {
+            showMayHaveGoneThrough(guard);
+            return;
+        }
         const auto& t = RootScope::translationsOf(guard).templateEditor();
         showFloatingSnackBar(guard, notice == template_doc::AiRunNotice::applied ? t.customComponentApplied()
                                                                                  : t.addPromptOrAttachmentBeforeStarting());

@@ -163,20 +163,42 @@ TEST_F(EditorFrame, ThePromptGoesOutAsOneMultipartRequest)
     EXPECT_EQ(page()->model()->layers().size(), 1u);
 }
 
-TEST_F(EditorFrame, ARefusedEditShowsTheMessageAndKeepsThePrompt)
+// A refused edit shows the server's words; one whose answer was lost may have
+// been made (and charged), and says so, never as a failure. Both keep the prompt.
+TEST_F(EditorFrame, ARefusedOrLostEditSaysSoAndKeepsThePrompt)
 {
+    const struct {
+        const char* name;
+        bool lost;
+        QString told;
+    } cases[] = {
+        {"refused", false, QStringLiteral("Solde insuffisant")},
+        {"its answer lost", true,
+         QStringLiteral("No answer came back: this may have gone through. Check before sending it again.")},
+    };
     openEditor();
-    server->script("POST", "/actions/editOrGenerateSimpleImage",
-                   Answer::json(200, {{"success", false}, {"message", "Solde insuffisant"}}), 1);
-    prompt()->setText(QStringLiteral("ciel bleu"));
-    click(inPage<QToolButton>(QStringLiteral("aiToolbarSend")));
-    ASSERT_TRUE(ui::testing::waitUntil([&] { return !snackText().isEmpty(); }));
-    EXPECT_TRUE(snackText().contains(QStringLiteral("Solde insuffisant"))) << snackText().toStdString();
-    EXPECT_EQ(prompt()->text(), QStringLiteral("ciel bleu"));
-    EXPECT_FALSE(prompt()->isReadOnly());
-    EXPECT_TRUE(prompt()->hasFocus());
-    EXPECT_FALSE(page()->canUndo());
-    EXPECT_EQ(page()->model()->background().size(), QSize(1600, 1600));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->clearLog();
+        if (c.lost)
+            server->loseAnswers("POST", "/actions/editOrGenerateSimpleImage");
+        else
+            server->script("POST", "/actions/editOrGenerateSimpleImage",
+                           Answer::json(200, {{"success", false}, {"message", "Solde insuffisant"}}), 1);
+        prompt()->setText(QStringLiteral("ciel bleu"));
+        click(inPage<QToolButton>(QStringLiteral("aiToolbarSend")));
+        EXPECT_TRUE(ui::testing::waitUntil([&] { return snackText().contains(c.told); })) << snackText().toStdString();
+        EXPECT_EQ(server->requests("POST", "/actions/editOrGenerateSimpleImage").size(), 1u);
+        EXPECT_EQ(prompt()->text(), QStringLiteral("ciel bleu"));
+        EXPECT_FALSE(prompt()->isReadOnly());
+        EXPECT_TRUE(prompt()->hasFocus());
+        EXPECT_FALSE(page()->canUndo());
+        EXPECT_EQ(page()->model()->background().size(), QSize(1600, 1600));
+        while (scope->snackBars()->current()) {  // the next row's bar shows at once
+            scope->snackBars()->current()->startExit();
+            advance(400);
+        }
+    }
 }
 
 // A picture that cannot be read says so in the merchant's language.

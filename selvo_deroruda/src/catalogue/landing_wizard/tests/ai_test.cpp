@@ -511,6 +511,28 @@ TEST_F(LandingWizardAiTest, ClicksWhileAStartIsOnItsWaySendNothing)
     EXPECT_EQ(state().aiJobId, QStringLiteral("alj6599"));
 }
 
+// A start whose answer is lost may have started the job (and its charge): the
+// step says so, not as a failure, asks no status of a job it cannot name, and
+// starts nothing again on its own; a start asked for again goes.
+TEST_F(LandingWizardAiTest, AStartWhoseAnswerIsLostSaysItMayHaveGoneThrough)
+{
+    state().selectedProduct = demoProduct();
+    server().loseAnswers("POST", "/actions/generateAiLandingPage");
+    run->goToAiGenerateStepAndStart();
+    ASSERT_TRUE(reaches(GenerationState::failed));
+    showStep(buildAiGenerateStep);
+    EXPECT_EQ(shown("aiGenerateError"),
+              QStringLiteral("No answer came back: this may have gone through. Check before sending it again."));
+    EXPECT_TRUE(state().generationLost);
+    tick(3);
+    EXPECT_EQ(starts(), 1u);
+    EXPECT_TRUE(statusJobIds().empty());
+    run->start();
+    ASSERT_TRUE(waitFor([&] { return state().aiJobId.has_value(); }));
+    EXPECT_EQ(starts(), 2u);
+    EXPECT_FALSE(state().generationLost);
+}
+
 TEST_F(LandingWizardAiTest, OneStatusRequestIsInFlightAtATime)
 {
     scriptAiLandingRun(server(), 1, {.pendingReads = 100});

@@ -602,10 +602,11 @@ TEST_F(ProductModifiers, AnEmptyCatalogueSendsNoModelAndAsksForGrounding)
     EXPECT_NE(body["input"].get<std::string>().find("\"id\":"), std::string::npos);
 }
 
-// Generate pressed from the keys and refused by the server: the dialog stays
-// with the typed instructions, says why, and the focus stays on Generate; Escape
-// then closes it and gives the focus back to the card that opened it.
-TEST_F(ProductModifiers, ARefusedAssistantRunKeepsTheFocusAndTheInstructions)
+// Generate pressed from the keys and refused by the server, or its answer lost
+// (the run may have been made and charged, told so): the dialog stays with the
+// typed instructions, says why, and the focus stays on Generate; Escape then
+// closes it and gives the focus back to the card that opened it.
+TEST_F(ProductModifiers, ARefusedOrLostAssistantRunKeepsTheFocusAndTheInstructions)
 {
     ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
     auto* card = visible(QStringLiteral("aiAssistantCard"));
@@ -615,19 +616,37 @@ TEST_F(ProductModifiers, ARefusedAssistantRunKeepsTheFocusAndTheInstructions)
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("aiAssistantBox")) != nullptr; }, 3000));
     pause(300);
     typePrompt(QStringLiteral("Archive it"));
-    server->script("POST", kAiPath, Answer::json(500, {{"error", "Quota exceeded"}}), 1);
-    SnackTexts snacks;
+    const struct {
+        const char* name;
+        bool lost;
+        QString told;
+    } cases[] = {
+        {"refused", false, QStringLiteral("Quota exceeded")},
+        {"its answer lost", true,
+         QStringLiteral("No answer came back: this may have gone through. Check before sending it again.")},
+    };
     auto* generate = visible<PriceLabelButton>(QStringLiteral("aiAssistantGenerate"));
     ASSERT_NE(generate, nullptr);
-    generate->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(generate, Qt::Key_Space);
-    ASSERT_TRUE(waitForRequests("POST", kAiPath, 1));
-    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Quota exceeded")));
-    ASSERT_TRUE(waitUntil([&] { return generate->isEnabled(); }));
-    ASSERT_NE(visible(QStringLiteral("aiAssistantBox")), nullptr);
-    EXPECT_EQ(visible<QPlainTextEdit>(QStringLiteral("composerText"))->toPlainText(), QStringLiteral("Archive it"));
-    EXPECT_EQ(QApplication::focusWidget(), generate)
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    std::size_t sent = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.lost)
+            server->loseAnswers("POST", kAiPath);
+        else
+            server->script("POST", kAiPath, Answer::json(500, {{"error", "Quota exceeded"}}), 1);
+        SnackTexts snacks;
+        generate->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(generate, Qt::Key_Space);
+        ASSERT_TRUE(waitForRequests("POST", kAiPath, ++sent));
+        EXPECT_TRUE(snacks.waitFor(c.told));
+        ASSERT_TRUE(waitUntil([&] { return generate->isEnabled(); }));
+        ASSERT_NE(visible(QStringLiteral("aiAssistantBox")), nullptr);
+        EXPECT_EQ(visible<QPlainTextEdit>(QStringLiteral("composerText"))->toPlainText(), QStringLiteral("Archive it"));
+        EXPECT_EQ(QApplication::focusWidget(), generate)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        SnackTexts::skip();
+    }
+    EXPECT_EQ(server->requests("POST", kAiPath).size(), sent);
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : generate, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("aiAssistantBox")) == nullptr; }, 3000));
     EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == card; }, 2000));

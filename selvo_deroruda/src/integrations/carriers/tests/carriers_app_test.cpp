@@ -950,29 +950,41 @@ TEST_F(CarriersApp, MaystroWebhookFailuresTellTheServersWords)
     dismissRoutes();
 }
 
+// The webhook dialogs that register a courier's webhook: how each opens, its
+// set-up button, the dialog and the registration's path.
+struct WebhookSetUp {
+    const char* what;
+    std::function<bool()> open;
+    const char* button;
+    const char* dialog;
+    std::string path;
+};
+
+class CarrierWebhooks : public CarriersApp {
+protected:
+    std::vector<WebhookSetUp> webhookSetUps()
+    {
+        return {
+            {"Maystro", [this] { return pressInCardPanel(QStringLiteral("maystro"), QStringLiteral("Setup Webhook")); },
+             "maystroWebhookSetup", "maystroWebhookBody", "/stores/s1/integrations/maystroDelivery/setupWebhook"},
+            {"ZR Express",
+             [this] {
+                 tapCard(QStringLiteral("zrexpress"));
+                 QWidget* tile = waitShown(QStringLiteral("zrexpressTileWebhook"));
+                 click(tile);
+                 return tile != nullptr;
+             },
+             "zrWebhookAutomatic", "zrWebhookDialog", "/stores/s1/integrations/zrexpress/setupWebhook"},
+        };
+    }
+};
+
 // "Set up automatically" pressed again while the courier is being asked sends
 // nothing more: the webhook is registered once, then the dialog closes.
-TEST_F(CarriersApp, AWebhookSetUpPressedTwiceRegistersOnce)
+TEST_F(CarrierWebhooks, AWebhookSetUpPressedTwiceRegistersOnce)
 {
-    struct Case {
-        const char* what;
-        std::function<bool()> open;
-        const char* button;
-        const char* dialog;
-        std::string path;
-    } cases[] = {
-        {"Maystro", [this] { return pressInCardPanel(QStringLiteral("maystro"), QStringLiteral("Setup Webhook")); },
-         "maystroWebhookSetup", "maystroWebhookBody", "/stores/s1/integrations/maystroDelivery/setupWebhook"},
-        {"ZR Express",
-         [this] {
-             tapCard(QStringLiteral("zrexpress"));
-             QWidget* tile = waitShown(QStringLiteral("zrexpressTileWebhook"));
-             click(tile);
-             return tile != nullptr;
-         },
-         "zrWebhookAutomatic", "zrWebhookDialog", "/stores/s1/integrations/zrexpress/setupWebhook"},
-    };
-    for (const Case& c : cases) {
+    const std::vector<WebhookSetUp> cases = webhookSetUps();
+    for (const WebhookSetUp& c : cases) {
         SCOPED_TRACE(c.what);
         dismissRoutes();
         clearSnackBars();
@@ -987,6 +999,33 @@ TEST_F(CarriersApp, AWebhookSetUpPressedTwiceRegistersOnce)
         registered.open();
         EXPECT_TRUE(waitUntil([&] { return !shown(QString::fromLatin1(c.dialog)); }, 8000));
         EXPECT_EQ(server->requests("POST", c.path).size(), 1u);
+    }
+}
+
+// A registration whose answer is lost may have been made all the same: the
+// dialog stays, told so as a warning with nothing to press, and nothing goes
+// again until the merchant presses once more.
+TEST_F(CarrierWebhooks, AWebhookSetUpWhoseAnswerIsLostIsToldItMayHaveGoneThrough)
+{
+    const QString told = QStringLiteral("No answer came back: this may have gone through. Check before sending it again.");
+    const std::vector<WebhookSetUp> cases = webhookSetUps();
+    for (const WebhookSetUp& c : cases) {
+        SCOPED_TRACE(c.what);
+        dismissRoutes();
+        clearSnackBars();
+        server->route("POST", c.path, [](const selvo::testing::LoggedRequest&) { return std::optional(Answer::json(200, ordered_json::object())); });
+        server->loseAnswers("POST", c.path);
+        ASSERT_TRUE(c.open());
+        QWidget* setup = waitShown(QString::fromLatin1(c.button));
+        ASSERT_TRUE(setup);
+        click(setup);
+        EXPECT_TRUE(snackShows(told)) << snackTexts().toStdString();
+        EXPECT_TRUE(shown(QString::fromLatin1(c.dialog)));
+        EXPECT_EQ(server->requests("POST", c.path).size(), 1u);
+        // Pressed again, it is the merchant's own repeat: it goes, and its answer closes the dialog.
+        click(waitShown(QString::fromLatin1(c.button)));
+        EXPECT_TRUE(waitUntil([&] { return !shown(QString::fromLatin1(c.dialog)); }, 8000));
+        EXPECT_EQ(server->requests("POST", c.path).size(), 2u);
     }
 }
 

@@ -279,6 +279,24 @@ TEST_F(CarriersApp, ZrAFailedWebhookKeepsTheSavedMemberAndTheRetryKeepsItsId)
     EXPECT_EQ(application->router()->location(), QStringLiteral("/stores/s1/integrations"));
 }
 
+// The webhook's answer lost after the save: it may be registered, so the
+// wizard says so instead of failing, copies the rates, closes, and sends the
+// registration no second time.
+TEST_F(CarriersApp, ZrAWebhookWhoseAnswerIsLostIsToldAndNotSentAgain)
+{
+    walkZrWizardToSave();
+    click(shown<QWidget>(QStringLiteral("zrWizardWebhook")));
+    click(shown<QWidget>(QStringLiteral("zrWizardCopy")));
+    server->loseAnswers("POST", "/stores/s1/integrations/zrexpress/setupWebhook");
+    press(QStringLiteral("zrWizardMain"));
+    EXPECT_TRUE(snackShows(QStringLiteral("ZR Express connected successfully")));
+    EXPECT_TRUE(snackShows(QStringLiteral("No answer came back: this may have gone through. Check before sending it again.")));
+    EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("zrexpressSetupWizard")); }));
+    EXPECT_FALSE(server->requests("GET", "/stores/s1/integrations/zrexpress/fees").empty());
+    EXPECT_EQ(server->requests("POST", "/stores/s1/integrations/zrexpress/setupWebhook").size(), 1u);
+    ASSERT_TRUE(stores().state().store->integrations.zrexpress.has_value());
+}
+
 TEST_F(CarriersApp, ZrSettingsCheckTheTenantAndABlankSecretIsNull)
 {
     pressOnCard(QStringLiteral("zrexpress"), QStringLiteral("Settings"));

@@ -90,6 +90,52 @@ TEST_F(OrderActionsDialogsTest, AMetaEventIsSentAndASendFailureClosesTheDialog)
     EXPECT_EQ(visible<QWidget>(QStringLiteral("pixelEventDialog")), nullptr);
 }
 
+// An event whose answer is lost may have been counted: the dialog stays with
+// the event chosen, told so, and nothing goes again until Send is pressed once more.
+TEST_F(OrderActionsDialogsTest, AnEventWhoseAnswerIsLostKeepsTheDialogAndItsChoice)
+{
+    auto& server = StoresTestEnv::server();
+    const Store store = parseModel<Store>(server.find("stores", "s1")->dump());
+    const QString told = QStringLiteral("No answer came back: this may have gone through. Check before sending it again.");
+    const struct {
+        const char* pixel;
+        std::string path;
+        std::function<QCoro::Task<>()> open;
+        const char* choice;
+        const char* sent;
+    } cases[] = {
+        {"Meta", "/actions/sendEventToMetaPixel",
+         [&] { return showMetaPixelEventDialog(window.get(), dialogOrder(), store, calls->sendMetaPixelEvent); },
+         "event_lead", R"({"event":"Lead","storeId":"s1","orderId":"o9"})"},
+        {"TikTok", "/actions/sendEventToTiktokPixel",
+         [&] { return showTiktokPixelEventDialog(window.get(), dialogOrder(), store, calls->sendTiktokPixelEvent); },
+         "event_search", R"({"event":"Search","storeId":"s1","orderId":"o9"})"},
+    };
+    openScreen(900, 700, Language::en);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pixel);
+        server.clearLog();
+        server.loseAnswers("POST", c.path);
+        auto running = c.open();
+        settle();
+        visible<QRadioButton>(QString::fromLatin1(c.choice))->click();
+        buttonWithText(QStringLiteral("Send"))->click();
+        ASSERT_TRUE(waitFor([&] { return visibleText().contains(told); })) << visibleText().toStdString();
+        EXPECT_EQ(server.requests("POST", c.path).size(), 1u);
+        auto* chosen = visible<QRadioButton>(QString::fromLatin1(c.choice));
+        ASSERT_NE(chosen, nullptr) << "the dialog went";
+        EXPECT_TRUE(chosen->isChecked());
+        advance(9000);  // the warning goes
+        buttonWithText(QStringLiteral("Send"))->click();
+        ASSERT_TRUE(waitFor([&] { return visibleText().contains(QStringLiteral("sent successfully")); }))
+            << visibleText().toStdString();
+        const auto sent = server.requests("POST", c.path);
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_EQ(sent.back().body, c.sent);
+        advance(4000);  // the bars go
+    }
+}
+
 TEST_F(OrderActionsDialogsTest, TheBlockPanelSendsTheChosenBlockAndKeepsItsStateOnRefusal)
 {
     auto& server = StoresTestEnv::server();

@@ -757,6 +757,37 @@ TEST_F(ListActionsTest, BulkPixelEventsFollowALanguageSwitch)
     }
 }
 
+// Events whose answer is lost may have been counted: told so, the selection
+// kept, nothing sent again until the merchant asks.
+TEST_F(ListActionsTest, BulkPixelEventsWhoseAnswerIsLostKeepTheSelection)
+{
+    const QString told = QStringLiteral("No answer came back: this may have gone through. Check before sending it again.");
+    const struct {
+        const char* pixel;
+        std::string path;
+        std::function<void()> send;
+    } cases[] = {
+        {"Meta", "/actions/sendEventsToMetaPixel", [this] { sendBulkMetaPixelEvents(host, MetaPixelEvent::lead); }},
+        {"TikTok", "/actions/sendEventsToTiktokPixel", [this] { sendBulkTiktokPixelEvents(host, TiktokPixelEvent::search); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pixel);
+        openPage();
+        useStore({{"metaPixel", kOnePixel}, {"tiktokPixel", kOnePixel}});
+        select({listOrderJson("o3540", "pending"), listOrderJson("o3541", "pending")});
+        server().clearLog();
+        server().loseAnswers("POST", c.path);
+        c.send();
+        settle();
+        ASSERT_TRUE(dialog("bulkPixelDialog"));
+        dialog("bulkPixelDialog")->submit();
+        EXPECT_TRUE(snackShows(told)) << snackText().toStdString();
+        EXPECT_EQ(server().requests("POST", c.path).size(), 1u);
+        EXPECT_EQ(selection.size(), 2u);
+        advance(9000);  // the bar goes
+    }
+}
+
 // The page goes while the events are on their way: the progress over the
 // dialog and the dialog itself close once the answer is in, and the answer
 // touches neither the selection nor a bar.

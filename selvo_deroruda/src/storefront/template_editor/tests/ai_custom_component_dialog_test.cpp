@@ -319,6 +319,69 @@ TEST_F(AiCustomComponentDialogTest, ThePlaceholderCardStartsStopsAndCancels)
     selvo::testing::setCodeAiReplyDelay(server(), std::chrono::milliseconds(0));
 }
 
+// A run whose answer is lost may have been made (and charged): the dialog keeps
+// its description and says so in place of an error; the placeholder card keeps
+// its prompt, without an error line, and the page says so. Nothing goes again
+// on its own.
+TEST_F(AiCustomComponentDialogTest, ARunWhoseAnswerIsLostSaysItMayHaveGoneThroughAndKeepsTheRequest)
+{
+    const QString told = QStringLiteral("No answer came back: this may have gone through. Check before sending it again.");
+    const auto sent = [] { return server().requests("POST", "/actions/generateCustomComponentCode").size(); };
+    const auto floating = [this] {
+        auto* label = window->findChild<QLabel*>(QStringLiteral("snackBarText"));
+        return label ? label->text() : QString();
+    };
+    const struct {
+        const char* name;
+        bool placeholder;
+    } cases[] = {{"the dialog", false}, {"the placeholder card", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemplateEditorView* view = openEditor();
+        int generated = 0;
+        std::string placeholderId;
+        if (c.placeholder) {
+            canvas_testing::clickAt(view->viewport(), view->viewport()->section(3, "layouts")->aiButton);
+            advance(400);
+            dialog()->setDescription(QStringLiteral("A promo banner"));
+            click(primary());
+            advance(400);
+            placeholderId = *controller->data().pages.at("home").sections.at("layouts").components[0].instanceId;
+        } else {
+            showAICustomComponentDialog(window.get(), {.onGenerated = [&](GeneratedCustomComponent) { ++generated; },
+                                                       .calls = template_doc::sdkTemplateEditorCalls()});
+            advance(400);
+            dialog()->setDescription(QStringLiteral("A promo banner"));
+        }
+        server().clearLog();
+        server().loseAnswers("POST", "/actions/generateCustomComponentCode");
+        if (c.placeholder) {
+            auto* card = view->viewport()->findChild<AiPlaceholderCard*>();
+            ASSERT_NE(card, nullptr);
+            click(card->findChild<QPushButton*>(QStringLiteral("aiPlaceholderStart")));
+            EXPECT_TRUE(waitFor([&] { return floating().contains(told); })) << floating().toStdString();
+            const auto payload = controller->documentAiGenPayloadFor(placeholderId);
+            ASSERT_TRUE(payload);
+            EXPECT_EQ(payload->prompt, "A promo banner");
+            const auto& placed = controller->data().pages.at("home").sections.at("layouts").components[0];
+            EXPECT_EQ(placed.instanceId, placeholderId);
+            const Json error = placed.props[template_doc::ai_prop::error];
+            EXPECT_TRUE(error.isNull() || error == Json("")) << error.dump();
+        } else {
+            click(primary());
+            EXPECT_TRUE(waitFor([&] { return dialog() && dialog()->errorMessage() == told; }));
+            ASSERT_NE(dialog(), nullptr);
+            EXPECT_FALSE(dialog()->isGenerating());
+            auto* field = dialog()->findChild<QPlainTextEdit*>();
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->toPlainText(), QStringLiteral("A promo banner"));
+            EXPECT_EQ(generated, 0);
+        }
+        advance(2000);
+        EXPECT_EQ(sent(), 1u);
+    }
+}
+
 // The attachment resolution picked in the toolbar goes with the request: at
 // once in the direct flow, with the placeholder's run in the document flow,
 // and the placeholder's settings open on it again.
