@@ -3,6 +3,8 @@
 #include "selvo/core/parsed_json.h"
 #include "selvo/core/repository/model_repository_impl.h"
 
+#include <algorithm>
+
 template class selvo::ModelRepository<selvo::ProductLandingPage, selvo::ProductLandingPageCreate,
     selvo::ProductLandingPageUpdate>;
 
@@ -18,8 +20,14 @@ QCoro::Task<ListResponse<ProductLandingPage>> ProductLandingPageRepository::newe
 {
     constexpr int kNewest = 50;
     auto listing = list(1, kNewest, Json::object({{"store_id", Json(storeId.toStdString())},
-                                                  {"product_id", Json(productId.toStdString())}}));
-    co_return co_await std::move(listing);
+                                                  {"product_id", Json(productId.toStdString())},
+                                                  {"orderBy", Json("createdAt")},
+                                                  {"orderDirection", Json("desc")}}));
+    ListResponse<ProductLandingPage> newest = co_await std::move(listing);
+    // Newest first as asked, also where an answer comes in another order.
+    std::stable_sort(newest.data.begin(), newest.data.end(),
+                     [](const ProductLandingPage& a, const ProductLandingPage& b) { return a.createdAt > b.createdAt; });
+    co_return newest;
 }
 
 QCoro::Task<LiteOrdersReport> ProductLandingPageRepository::liteOrdersReport(QString landingPageId, QString storeId)

@@ -3,15 +3,22 @@
 #include "selvo/core/model/update_body.h"
 #include "selvo/product_landing_pages/product_landing_page.h"
 #include "selvo/product_landing_pages/product_landing_page_create.h"
+#include "selvo/core/http_client.h"
+#include "selvo/product_landing_pages/product_landing_page_repository.h"
 #include "selvo/product_landing_pages/product_landing_page_template_create.h"
 #include "selvo/product_landing_pages/product_landing_page_template_update.h"
 #include "selvo/product_landing_pages/product_landing_page_update.h"
 
 #include "testing/json_keys.h"
+#include "testing/run_task.h"
+#include "testing/stand_in/shared_server.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -159,6 +166,66 @@ TEST(ProductLandingPagePayloadsTest, CreateAndUpdateBodies)
         R"({"name":"Bold","description":null,"imageUrl":null,"schema":null,"defaults":{}})");
     EXPECT_EQ(
         toUpdateJson(ProductLandingPageTemplateUpdate{.imageUrl = "u/x.png"}).dump(), R"({"imageUrl":"u/x.png"})");
+}
+
+// A product with more pages than one read holds: the newest come, newest first,
+// from a platform that orders its answer only when asked, and from one that
+// answers the newest in an order of its own.
+TEST(ProductLandingPageRepositoryTest, TheNewestOfAProductAreReadNewestFirst)
+{
+    using nlohmann::ordered_json;
+    auto& server = selvo::testing::sharedServer();
+    const auto at = [](int minute) {
+        return "2026-01-01T" + std::to_string(10 + minute / 60) + ":" + (minute % 60 < 10 ? "0" : "") +
+               std::to_string(minute % 60) + ":00.000Z";
+    };
+    // Stored oldest first, the newest in the middle.
+    std::vector<ordered_json> stored;
+    for (const int minute : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+                             26, 27, 28, 29, 90, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47,
+                             48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59})
+        stored.push_back({{"id", "lp" + std::to_string(minute)}, {"createdAt", at(minute)}, {"updatedAt", at(minute)},
+                          {"name", "Summer"}, {"defaults", ordered_json::object()}, {"productId", "p1"}, {"storeId", "s1"}});
+    const auto newestFirst = [](std::vector<ordered_json> pages) {
+        std::stable_sort(pages.begin(), pages.end(), [](const ordered_json& a, const ordered_json& b) {
+            return a["createdAt"].get<std::string>() > b["createdAt"].get<std::string>();
+        });
+        return pages;
+    };
+    const struct {
+        const char* name;
+        std::function<std::vector<ordered_json>(const selvo::testing::LoggedRequest&)> answer;
+    } cases[] = {
+        {"ordered only when asked",
+         [&](const selvo::testing::LoggedRequest& request) {
+             const bool asked = request.queryValues("orderBy") == std::vector<std::string>{"createdAt"} &&
+                                request.queryValues("orderDirection") == std::vector<std::string>{"desc"};
+             return asked ? newestFirst(stored) : stored;
+         }},
+        {"the newest in an order of its own",
+         [&](const selvo::testing::LoggedRequest&) {
+             std::vector<ordered_json> newest = newestFirst(stored);
+             newest.resize(50);
+             std::reverse(newest.begin(), newest.end());
+             return newest;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.reset();
+        server.route("GET", "/product_landing_pages", [&c](const selvo::testing::LoggedRequest& request) {
+            std::vector<ordered_json> pages = c.answer(request);
+            pages.resize(std::min<std::size_t>(pages.size(), 50));
+            return std::optional(selvo::testing::Answer::json(200, {{"data", pages}, {"meta", {{"total", 61}}}}));
+        });
+        HttpClient client{QString::fromStdString(server.apiBase())};
+        ProductLandingPageRepository pages{client};
+        const auto newest = selvo::testing::runTask(pages.newestOfProduct(QStringLiteral("s1"), QStringLiteral("p1")));
+        ASSERT_EQ(newest.data.size(), 50u);
+        EXPECT_EQ(newest.data.front().id, "lp90");
+        EXPECT_EQ(newest.data[1].id, "lp59");
+        EXPECT_EQ(newest.data.back().id, "lp11");
+    }
 }
 
 }  // namespace selvo
