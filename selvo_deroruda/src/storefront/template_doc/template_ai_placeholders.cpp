@@ -160,6 +160,14 @@ TemplateComponent customComponentFromAiResponse(bool isEdit, const AiDocumentGen
     };
 }
 
+// A placeholder's props as a draft again: Start offered, no run, no error line.
+void asDraft(OrderedJson& props)
+{
+    props[std::string(ai_prop::status)] = "draft";
+    props.erase(std::string(ai_prop::startedAt));
+    props.erase(std::string(ai_prop::error));
+}
+
 }  // namespace
 
 std::optional<TemplateComponent> TemplateEditorController::findByInstanceId(const std::string& instanceId,
@@ -506,8 +514,8 @@ QCoro::Task<> TemplateEditorController::runDocumentAiCustomComponentGeneration(A
                         context.notify(AiRunNotice::applied);
                 }
             } else if (answerLost(reply->failure)) {
-                // It may have been made (and charged): the card keeps its prompt, no line on it, told so.
-                patchAiPlaceholderUiState(instanceId, std::string());
+                // It may have been made (and charged): a draft again with its prompt, told so.
+                patchPlaceholderProps(instanceId, asDraft, true);
                 if (context.notify)
                     context.notify(AiRunNotice::mayHaveGoneThrough);
             } else {
@@ -550,11 +558,7 @@ void TemplateEditorController::abortAiPlaceholderHttp(const std::string& instanc
 void TemplateEditorController::stopDocumentAiPlaceholderGeneration(const std::string& instanceId)
 {
     abortAiPlaceholderHttp(instanceId);
-    patchPlaceholderProps(instanceId, [](OrderedJson& props) {
-        props[std::string(ai_prop::status)] = "draft";
-        props.erase(std::string(ai_prop::startedAt));
-        props.erase(std::string(ai_prop::error));
-    }, false);
+    patchPlaceholderProps(instanceId, asDraft, false);
 }
 
 void TemplateEditorController::clearAiPlaceholderSession(const std::string& instanceId)

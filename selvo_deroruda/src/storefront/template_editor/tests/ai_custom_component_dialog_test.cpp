@@ -320,9 +320,9 @@ TEST_F(AiCustomComponentDialogTest, ThePlaceholderCardStartsStopsAndCancels)
 }
 
 // A run whose answer is lost may have been made (and charged): the dialog keeps
-// its description and says so in place of an error; the placeholder card keeps
-// its prompt, without an error line, and the page says so. Nothing goes again
-// on its own.
+// its description and says so in place of an error; the placeholder card is a
+// draft again with its prompt, Start offered, no error line, and the page says
+// so. Nothing goes again on its own.
 TEST_F(AiCustomComponentDialogTest, ARunWhoseAnswerIsLostSaysItMayHaveGoneThroughAndKeepsTheRequest)
 {
     const QString told = QStringLiteral("No answer came back: this may have gone through. Check before sending it again.");
@@ -365,8 +365,12 @@ TEST_F(AiCustomComponentDialogTest, ARunWhoseAnswerIsLostSaysItMayHaveGoneThroug
             EXPECT_EQ(payload->prompt, "A promo banner");
             const auto& placed = controller->data().pages.at("home").sections.at("layouts").components[0];
             EXPECT_EQ(placed.instanceId, placeholderId);
-            const Json error = placed.props[template_doc::ai_prop::error];
-            EXPECT_TRUE(error.isNull() || error == Json("")) << error.dump();
+            EXPECT_EQ(placed.props[template_doc::ai_prop::status], Json("draft"));
+            EXPECT_TRUE(placed.props[template_doc::ai_prop::error].isNull());
+            settle();
+            EXPECT_NE(view->viewport()->findChild<AiPlaceholderCard*>()->findChild<QPushButton*>(
+                          QStringLiteral("aiPlaceholderStart")),
+                      nullptr);
         } else {
             click(primary());
             EXPECT_TRUE(waitFor([&] { return dialog() && dialog()->errorMessage() == told; }));
