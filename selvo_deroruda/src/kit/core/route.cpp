@@ -396,8 +396,9 @@ void Route::open(OverlayHost* host)
     // showing its progress): whether it takes the focus back is asked on close.
     OpenerTracker* tracker = openerTracker();
     QWidget* pressed = tracker ? tracker->last.data() : nullptr;
-    if (pressed && pressed->windowType() == Qt::Popup)
-        pressed = tracker->popupOpener.data();  // a menu's row: the menu has gone, its button stays
+    // A menu's row, or a button on it: the menu has gone, its button stays.
+    if (pressed && pressed->window()->windowType() == Qt::Popup)
+        pressed = tracker->popupOpener.data();
     const Route* pressedIn = pressed ? Route::of(pressed) : nullptr;
     if (pressed && !pressed->isWindow() && pressed->window() == host->window() &&
         !(pressedIn && pressedIn->isCompleted())) {
@@ -506,6 +507,9 @@ void Route::focusFirstStop()
 
 QAbstractButton* Route::enterButton() const
 {
+    // A question whose answer Enter must not guess (a delete): only the focused button.
+    if (m_content->property("enterOnlyFocused").toBool())
+        return nullptr;
     if (QAbstractButton* main = mainActionIn(m_content))
         return main;
     // A main action shown but disabled (its fields not ready) is still the

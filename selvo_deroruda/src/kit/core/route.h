@@ -82,7 +82,8 @@ private:
 // stop itself. Enter presses the
 // focused button, else the visible main action (`markMainAction`), else the
 // only visible push button of a dialog or sheet, else its only emphasised one
-// (not flat, not a text or outlined variant).
+// (not flat, not a text or outlined variant); a content with the property
+// "enterOnlyFocused" answers only the focused button (`DialogEnter`).
 class Route : public OverlayEntry {
     Q_OBJECT
 public:

@@ -66,7 +66,8 @@ QWidget* dialogButtonBar(const QList<QWidget*>& buttons)
     return bar;
 }
 
-Route* showIconDialog(QWidget* context, QWidget* titleRow, QWidget* message, QList<QWidget*> buttons)
+Route* showIconDialog(QWidget* context, QWidget* titleRow, QWidget* message, QList<QWidget*> buttons,
+                      DialogEnter enter)
 {
     const Theme& theme = RootScope::themeOf(context);
     auto* frame = new SelvoCard(SelvoCard::Options{theme.colors.surfaceContainerHigh, 28, QColor(Qt::transparent)});
@@ -81,7 +82,10 @@ Route* showIconDialog(QWidget* context, QWidget* titleRow, QWidget* message, QLi
         column->addSpacing(8);
         column->addWidget(dialogButtonBar(buttons));
         // The last button, at the end, is the dialog's answer: Enter presses it.
-        markMainAction(qobject_cast<QAbstractButton*>(buttons.constLast()));
+        if (enter == DialogEnter::pressesLast)
+            markMainAction(qobject_cast<QAbstractButton*>(buttons.constLast()));
+        else
+            frame->setProperty("enterOnlyFocused", true);  // the route answers only the focused button
     }
     auto* route = new DialogRoute(Route::Options{}, frame);
     route->setObjectName(QStringLiteral("iconDialogRoute"));

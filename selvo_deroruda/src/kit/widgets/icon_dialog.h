@@ -16,11 +16,16 @@ namespace selvo::ui {
 
 class Route;
 
+// What Enter presses in an icon dialog: its last button wherever the focus is,
+// or only the button the user put the focus on (a destructive answer).
+enum class DialogEnter { pressesLast, pressesFocused };
+
 // The frame shared by the confirmation and success dialogs: 24 px of padding,
 // the title row, the message and, when buttons are given, a 24 px gap and the
-// buttons aligned to the end, the last one pressed by Enter. Opens on the
-// nearest overlay; a barrier tap or Escape closes it.
-Route* showIconDialog(QWidget* context, QWidget* titleRow, QWidget* message, QList<QWidget*> buttons = {});
+// buttons aligned to the end, the last one pressed by Enter unless `enter`
+// says otherwise. Opens on the nearest overlay; a barrier tap or Escape closes it.
+Route* showIconDialog(QWidget* context, QWidget* titleRow, QWidget* message, QList<QWidget*> buttons = {},
+                      DialogEnter enter = DialogEnter::pressesLast);
 
 // The row of buttons under a dialog's message, aligned to the end and wrapped
 // onto more rows where the window is too narrow for them side by side (the one

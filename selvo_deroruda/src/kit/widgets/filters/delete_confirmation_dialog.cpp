@@ -39,7 +39,7 @@ QCoro::Task<std::optional<bool>> DeleteConfirmationDialog::show(QWidget* context
     confirm->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(theme.colors.error.name()));
     Route* route = showIconDialog(
         context, makeTitleRow(filter_icons::trash(), texts.title, theme.colors.error, QStringLiteral("dialogTitle")), text,
-        {cancel, confirm});
+        {cancel, confirm}, DialogEnter::pressesFocused);  // Enter deletes only from Delete itself
     route->setObjectName(QStringLiteral("deleteFilterDialog"));
     dismissWhenGone(route, context);  // it goes with the widget it was opened for
     QObject::connect(cancel, &QPushButton::clicked, route, [route] {

@@ -15,7 +15,8 @@ namespace selvo::ui {
 class DeleteConfirmationDialog final {
 public:
     // Opens the dialog over the nearest overlay: true for delete, false for
-    // cancel, nothing when dismissed or when `context` is deleted.
+    // cancel, nothing when dismissed or when `context` is deleted. Enter
+    // presses only the button the focus was put on.
     static QCoro::Task<std::optional<bool>> show(QWidget* context, Wording message);
 
     // The same dialog with the caller's title and button texts; every text

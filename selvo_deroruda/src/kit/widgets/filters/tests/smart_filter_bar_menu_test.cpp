@@ -15,6 +15,8 @@
 
 #include <QCoroTimer>
 
+#include <memory>
+
 namespace selvo::ui {
 namespace {
 
@@ -136,6 +138,16 @@ protected:
         settle();
         EXPECT_FALSE(bar->isLoading());
         return bar;
+    }
+
+    // A page of the window for a bar to stand on.
+    std::unique_ptr<QWidget> barPage()
+    {
+        auto page = std::make_unique<QWidget>(window.get());
+        page->setLayout(new QVBoxLayout);
+        page->layout()->addItem(new QSpacerItem(0, 0));
+        page->show();
+        return page;
     }
 
     static QMenu* openMenu(SmartFilterBar* bar)
@@ -384,12 +396,8 @@ TEST_F(SmartFilterBarMenuTest, DeletingASavedFilterAsksFirst)
         host.filters = Json::object({{"savedFilterId", c.active ? "s1" : ""}});
         if (c.active)
             host.activeSavedId = QStringLiteral("s1");
-        QWidget page;
-        page.setLayout(new QVBoxLayout);
-        page.layout()->addItem(new QSpacerItem(0, 0));
-        page.setParent(window.get());
-        page.show();
-        SmartFilterBar* bar = makeBar(host, {}, &page);
+        const std::unique_ptr<QWidget> page = barPage();
+        SmartFilterBar* bar = makeBar(host, {}, page.get());
 
         QMenu* menu = openMenu(bar);
         click(rowPart<FilterIconButton>(menu, QStringLiteral("savedFilterMenuItem_s1"),
@@ -433,6 +441,69 @@ TEST_F(SmartFilterBarMenuTest, DeletingASavedFilterAsksFirst)
         EXPECT_EQ(host.filters, filtersBefore);
         host.bar = nullptr;
     }
+}
+
+// From the keys, the delete question deletes only from its Delete: Enter where
+// it opened deletes nothing, Tab reaches Cancel then Delete (from the right in
+// Arabic), Enter answers the button reached, Escape keeps the filter and the
+// focus goes back to the filters' button.
+TEST_F(SmartFilterBarMenuTest, TheDeleteQuestionDeletesOnlyFromItsDeleteButton)
+{
+    struct Case {
+        const char* name;
+        Language language;
+        int tabs;  // before the last key
+        Qt::Key last;
+        bool deleted;
+    } cases[] = {
+        {"Enter where it opened, then Escape", Language::en, 0, Qt::Key_Escape, false},
+        {"Enter on Cancel", Language::fr, 1, Qt::Key_Return, false},
+        {"Enter on Delete", Language::ar, 2, Qt::Key_Return, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selvo::testing::runTask(scope->setLanguage(c.language));
+        settle();
+        FakeHost host;
+        host.savedFilters = {saved("s1", "VIP"), saved("s2", "COD")};
+        const std::unique_ptr<QWidget> page = barPage();
+        SmartFilterBar* bar = makeBar(host, {}, page.get());
+        bar->menuButton()->button()->setFocus(Qt::TabFocusReason);
+        click(bar->menuButton()->button());
+        QMenu* menu = bar->menuButton()->menu();
+        ASSERT_TRUE(menu && menu->isVisible());
+        click(rowPart<FilterIconButton>(menu, QStringLiteral("savedFilterMenuItem_s1"),
+                                        QStringLiteral("deleteSavedFilterButton")));
+        advance(300);
+        QPointer<Route> question = topRoute();
+        ASSERT_TRUE(question);
+        auto* cancel = find<QPushButton>(QStringLiteral("deleteDialogCancel"));
+        auto* confirm = find<QPushButton>(QStringLiteral("deleteDialogConfirm"));
+        ASSERT_TRUE(cancel && confirm);
+        const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+
+        key(Qt::Key_Return);  // an Enter meant for the screen below
+        advance(300);
+        ASSERT_TRUE(question && !question->isCompleted());
+        EXPECT_TRUE(host.savedFiltersChanges.isEmpty());
+
+        QStringList walked;
+        for (int i = 0; i < c.tabs; ++i) {
+            key(Qt::Key_Tab);
+            walked << QApplication::focusWidget()->objectName();
+        }
+        EXPECT_EQ(walked, QStringList({"deleteDialogCancel", "deleteDialogConfirm"}).mid(0, c.tabs));
+        const bool rightToLeft = c.language == Language::ar;
+        EXPECT_EQ(cancel->mapToGlobal(QPoint()).x() > confirm->mapToGlobal(QPoint()).x(), rightToLeft);
+        key(c.last);
+        advance(400);
+        EXPECT_FALSE(question);
+        EXPECT_EQ(host.savedFiltersChanges, c.deleted ? (QList<QList<SavedFilterEntry>>{{saved("s2", "COD")}})
+                                                      : QList<QList<SavedFilterEntry>>{});
+        EXPECT_EQ(QApplication::focusWidget(), bar->menuButton()->button());
+        host.bar = nullptr;
+    }
+    selvo::testing::runTask(scope->setLanguage(Language::en));
 }
 
 TEST_F(SmartFilterBarMenuTest, TheDeleteDialogClosesWithItsBar)
