@@ -520,24 +520,36 @@ QAbstractButton* Route::enterButton() const
     if (!m_enterPressesOnlyButton)
         return nullptr;
     // A dialog's answer: its only push button, else its only emphasised one
-    // (Save beside a text-styled Cancel).
+    // (Save beside a text-styled Cancel). That one shown but disabled (its work
+    // running) is still the answer: Enter presses nothing, never the Cancel beside it.
     QAbstractButton* only = nullptr;
     QAbstractButton* emphasised = nullptr;
     int pushButtons = 0;
     int emphasisedButtons = 0;
+    int emphasisedShown = 0;
+    bool emphasisedShownEnabled = false;
     for (QAbstractButton* button : m_content->findChildren<QAbstractButton*>()) {
         auto* push = qobject_cast<QPushButton*>(button);
-        if (!push || !push->isVisible() || !push->isEnabled())
+        if (!push || !push->isVisible())
+            continue;
+        const QString variant = push->property("variant").toString();
+        const bool emphasis = !push->isFlat() && !push->isCheckable() && variant != QLatin1String("text") &&
+                              variant != QLatin1String("outlined");
+        if (emphasis) {
+            ++emphasisedShown;
+            emphasisedShownEnabled = push->isEnabled();
+        }
+        if (!push->isEnabled())
             continue;
         ++pushButtons;
         only = push;
-        const QString variant = push->property("variant").toString();
-        if (!push->isFlat() && !push->isCheckable() && variant != QLatin1String("text") &&
-            variant != QLatin1String("outlined")) {
+        if (emphasis) {
             ++emphasisedButtons;
             emphasised = push;
         }
     }
+    if (emphasisedShown == 1 && !emphasisedShownEnabled)
+        return nullptr;
     if (pushButtons == 1)
         return only;
     return emphasisedButtons == 1 ? emphasised : nullptr;

@@ -7,7 +7,9 @@
 #include "selvo_deroruda/src/shell/update/update_dialog.h"
 #include "selvo_deroruda/src/shell/update/tests/update_test_env.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "testing/stand_in/answer_gate.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -129,6 +131,31 @@ TEST_F(UpdateDialogTest, UpdateDownloadsThenRestartsIntoTheNewFiles)
     ASSERT_TRUE(selvo::testing::waitUntil([&] { return env.relaunches == 1; }));
     EXPECT_EQ(env.installedFile("selvo.exe"), env.published["selvo.exe"]);
     EXPECT_EQ(env.installedFile("data/app.dll"), env.published["data/app.dll"]);
+}
+
+// Enter starts the update; a second one while it checks and downloads presses
+// nothing: Later, the one button still enabled, would close the dialog and drop
+// the download on its way.
+TEST_F(UpdateDialogTest, ASecondEnterWhileItRunsLeavesTheUpdateGoing)
+{
+    openIn(Language::en);
+    selvo::testing::AnswerGate gate;
+    UpdateEnv::server().holdAnswers("GET", "/storage/deroruda/app-archive.json", gate.held());
+    QPointer<Route> route = show(false);
+    const auto enter = [this] {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Return);
+    };
+    enter();
+    ASSERT_EQ(dialog()->phase(), MerchantDesktopUpdateDialog::Phase::checking);
+    enter();
+    advance(300);
+    ASSERT_TRUE(route && !route->isCompleted());
+    EXPECT_EQ(dismissals, 0);
+    gate.open();
+    ASSERT_TRUE(waitForPhase(MerchantDesktopUpdateDialog::Phase::readyToRestart));
+    EXPECT_EQ(env.installedFile("selvo.exe"), "program 303");
+    enter();  // Restart to update
+    EXPECT_TRUE(selvo::testing::waitUntil([&] { return env.relaunches == 1; }));
 }
 
 TEST_F(UpdateDialogTest, FailuresShowTheErrorAndTheWebsite)
