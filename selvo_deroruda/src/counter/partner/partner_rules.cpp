@@ -177,10 +177,10 @@ QString maskPhone(const QString& phone)
     return maskText(stripped(phone));
 }
 
-QString filterAmountText(const QString& text)
+QString filterAmountText(const QString& text, bool commaIsPoint)
 {
     static const QRegularExpression leading(QStringLiteral("^\\d+\\.?\\d{0,2}"));
-    const QRegularExpressionMatch match = leading.match(text);
+    const QRegularExpressionMatch match = leading.match(commaIsPoint ? QString(text).replace(u',', u'.') : text);
     return match.hasMatch() ? match.captured(0) : QString();
 }
 

@@ -70,8 +70,10 @@ enum class UserInputType { id, email, phone, unknown };
 inline constexpr std::int64_t kMinimumBalanceCentimes = 500 * 100;
 
 // What the amount field keeps of a typed text: digits, then at most one point
-// and two decimals ("7.999" keeps "7.99"; "" for a leading point or a comma).
-[[nodiscard]] QString filterAmountText(const QString& text);
+// and two decimals ("7.999" keeps "7.99"; "" for a leading point). A comma is
+// the point where the field's hint writes one (French "0,00": "12,5" keeps
+// "12.5", never "125"), else it ends the amount ("3,5" keeps "3").
+[[nodiscard]] QString filterAmountText(const QString& text, bool commaIsPoint = false);
 // A decimal text of at most two decimals in centimes, without floating point; none when unreadable.
 [[nodiscard]] std::optional<std::int64_t> amountCentimes(const QString& text);
 // A balance in centimes, rounded to the nearest centime.

@@ -252,7 +252,8 @@ void SendMoneyDialog::buildAmountStep(QWidget* page)
     m_amount = field(QStringLiteral("amountField"), icons::rounded("payments"), page);
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(m_amount, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString kept = filterAmountText(text);
+        // A comma is the decimal point where the hint writes one ("0,00").
+        const QString kept = filterAmountText(text, m_amount->placeholderText().contains(u','));
         if (kept != text)
             m_amount->setText(kept);
         render();

@@ -99,10 +99,14 @@ TEST(SendMoney, AmountsAreCheckedInCentimes)
 {
     struct Filter {
         const char* typed;
+        bool commaIsPoint;
         const char* kept;
-    } filters[] = {{"7.999", "7.99"}, {"12.345", "12.34"}, {"12.3.4", "12.3"}, {".5", ""}, {"3,5", "3"}, {"2100", "2100"}, {"", ""}};
+    } filters[] = {{"7.999", false, "7.99"}, {"12.345", false, "12.34"}, {"12.3.4", false, "12.3"}, {".5", false, ""},
+                   {"3,5", false, "3"},      {"3,5", true, "3.5"},        {"12,345", true, "12.34"},   {"1,5,2", true, "1.5"},
+                   {",5", true, ""},         {"2100", true, "2100"},      {"", false, ""}};
     for (const auto& f : filters)
-        EXPECT_EQ(filterAmountText(QString::fromUtf8(f.typed)), QString::fromUtf8(f.kept)) << f.typed;
+        EXPECT_EQ(filterAmountText(QString::fromUtf8(f.typed), f.commaIsPoint), QString::fromUtf8(f.kept))
+            << f.typed << " " << f.commaIsPoint;
 
     using O = AmountCheck::Outcome;
     struct Case {

@@ -289,6 +289,37 @@ TEST_F(SendMoneyTest, ItsErrorFollowsALanguageSwitch)
     selvo::testing::runTask(scope->setLanguage(Language::en));
 }
 
+// In French the field's hint writes "0,00": a comma typed there is the decimal
+// point, so "12,5" sends 12.5 DA, never 125. Elsewhere a comma still ends the amount.
+TEST_F(SendMoneyTest, InFrenchACommaTypedIsTheDecimalPoint)
+{
+    setBalance(2600);
+    const struct {
+        Language language;
+        const char* typed;
+        const char* shown;
+        const char* body;
+    } cases[] = {
+        {Language::fr, "12,5", "12.5", R"({"amount":12.5,"recipientId":"u7"})"},
+        {Language::en, "12,5", "125", R"({"amount":125.0,"recipientId":"u7"})"},
+    };
+    for (const auto& c : cases) {
+        selvo::testing::runTask(scope->setLanguage(c.language));
+        server().clearLog();
+        SendMoneyDialog* dialog = openDialog();
+        chooseU7(dialog);
+        typeAmount(QString::fromLatin1(c.typed));
+        EXPECT_EQ(find<QLineEdit>(QStringLiteral("amountField"))->text(), QString::fromLatin1(c.shown)) << c.typed;
+        click(find<QPushButton>(QStringLiteral("sendMoneyButton")));
+        ASSERT_TRUE(waitFor([&] { return dialogTask->isReady(); })) << c.typed;
+        const auto sent = server().requests("POST", "/users/auth/transfer");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].body, c.body);
+        advance(300);
+    }
+    selvo::testing::runTask(scope->setLanguage(Language::en));
+}
+
 TEST_F(SendMoneyTest, EnterInTheAmountSendsAndAfterARefusalTheAmountKeepsTheFocusForAnotherTry)
 {
     setBalance(2600);
