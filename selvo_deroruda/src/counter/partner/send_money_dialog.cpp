@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/counter/partner/qr_scanner_sheet.h"
 #include "selvo_deroruda/src/counter/partner/send_money_parts.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -27,7 +28,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -159,7 +159,7 @@ SendMoneyDialog::SendMoneyDialog(SendMoneyOptions options, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_steps = new QStackedWidget;
+    m_steps = new StepStack;
     m_steps->setObjectName(QStringLiteral("sendMoneySteps"));
     auto* recipientPage = new QWidget(m_steps);
     auto* amountPage = new QWidget(m_steps);
@@ -170,6 +170,8 @@ SendMoneyDialog::SendMoneyDialog(SendMoneyOptions options, QWidget* parent)
     m_loading = new LoadingBox(m_steps);
     m_loading->setObjectName(QStringLiteral("sendMoneyLoading"));
     scroll->setWidget(m_loading);
+    m_scroll = scroll;
+    relayoutWithScrollContent(this, scroll);  // a card or an error shown on a later turn
     outer->addWidget(scroll);
     setFixedWidth(480 + 48);
     renderTexts();
@@ -321,11 +323,8 @@ void SendMoneyDialog::changeEvent(QEvent* event)
 
 QSize SendMoneyDialog::sizeHint() const
 {
-    // The step's height at the dialog's width, wrapped texts included.
-    const QWidget* page = m_steps->currentWidget();
-    const QLayout* layout = page->layout();
-    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width()) : page->sizeHint().height();
-    return {width(), height + 2};
+    // The step shown, wrapped texts included, at the width it has.
+    return {width(), heightHoldingScrollContent(this, m_scroll)};
 }
 
 std::optional<QString> SendMoneyDialog::errorMessage() const
@@ -351,8 +350,6 @@ void SendMoneyDialog::render()
     const int step = isAmountStep() ? 1 : 0;
     const bool stepChanged = m_steps->currentIndex() != step;
     m_steps->setCurrentIndex(step);
-    for (int i = 0; i < m_steps->count(); ++i)  // the dialog is as tall as the step it shows
-        m_steps->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == step ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     m_loading->setLoading(m_sending);
 
     // recipient step

@@ -23,7 +23,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QStackedWidget;
+class QScrollArea;
 
 namespace selvo::ui {
 class BusyButton;
@@ -37,6 +37,7 @@ class DialogHeader;
 class GlyphButton;
 class NoticeBanner;
 class RecipientCard;
+class StepStack;
 
 // Opens the scanner and completes with the accepted code, or none.
 using ScanFunction = std::function<QCoro::Task<std::optional<QRCodePayload>>(QWidget* context)>;
@@ -69,6 +70,8 @@ public:
     [[nodiscard]] std::optional<UserInputType> detectedType() const { return m_detectedType; }
     [[nodiscard]] bool canConfirmRecipient() const;
     [[nodiscard]] QSize sizeHint() const override;
+    // Its height is its size hint's at any width (see heightHoldingScrollContent).
+    [[nodiscard]] bool hasHeightForWidth() const override { return false; }
 
     void confirmRecipient();
     void goBackToSelection();
@@ -115,7 +118,8 @@ private:
     std::optional<Wording> m_error;  // read again as the language changes
 
     LoadingBox* m_loading = nullptr;
-    QStackedWidget* m_steps = nullptr;
+    StepStack* m_steps = nullptr;
+    QScrollArea* m_scroll = nullptr;
     // recipient step
     DialogHeader* m_recipientHeader = nullptr;
     QLabel* m_toLabel = nullptr;

@@ -318,4 +318,35 @@ QString NoticeBanner::text() const
     return m_text->text();
 }
 
+StepStack::StepStack(QWidget* parent) : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+}
+
+void StepStack::addWidget(QWidget* page)
+{
+    layout()->addWidget(page);
+    m_pages.push_back(page);
+    if (m_current < 0)
+        m_current = 0;
+    page->setVisible(m_pages.size() == 1);
+}
+
+void StepStack::setCurrentIndex(int index)
+{
+    if (index == m_current || index < 0 || index >= int(m_pages.size()))
+        return;
+    // The page coming shows before the one going hides, so the focus has a place to stay meanwhile.
+    m_pages[std::size_t(index)]->show();
+    m_pages[std::size_t(m_current)]->hide();
+    m_current = index;
+}
+
+QWidget* StepStack::currentWidget() const
+{
+    return m_current >= 0 ? m_pages[std::size_t(m_current)] : nullptr;
+}
+
 }  // namespace selvo::ui::partner

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QToolButton;
@@ -24,6 +25,24 @@ namespace selvo::ui::partner {
 // address asked for `target` is shown: a fetch that lands after another
 // address (or an empty one, the photo removed) was asked for is dropped.
 void showPhoto(QLabel* target, const QString& url, double radius, std::function<void()> onShown = {});
+
+// The dialog's steps, one shown at a time, as tall as the step shown. Qt's
+// stack answers a width with its tallest page's height (its layout asks
+// every page, whatever their size policies): the recipient step kept the
+// room of the amount step beside it, its error shown, under a scroll bar.
+class StepStack final : public QWidget {
+    Q_OBJECT
+public:
+    explicit StepStack(QWidget* parent = nullptr);
+    void addWidget(QWidget* page);
+    void setCurrentIndex(int index);
+    [[nodiscard]] int currentIndex() const { return m_current; }
+    [[nodiscard]] QWidget* currentWidget() const;
+
+private:
+    std::vector<QWidget*> m_pages;
+    int m_current = -1;
+};
 
 // A flat icon button of the wallet's screens.
 [[nodiscard]] QToolButton* glyphButton(const QString& name, const Glyph& glyph, const QColor& colour, int size,

@@ -10,6 +10,8 @@
 
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace selvo::ui::testing {
@@ -315,6 +317,38 @@ TEST_F(SendMoneyTest, InFrenchACommaTypedIsTheDecimalPoint)
         const auto sent = server().requests("POST", "/users/auth/transfer");
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].body, c.body);
+        advance(300);
+    }
+    selvo::testing::runTask(scope->setLanguage(Language::en));
+}
+
+// The dialog is as tall as the step it shows: the recipient's card found
+// after it opened, the amount step, and the recipient step again after a
+// refused amount (the amount step, grown by its error, no longer sets the
+// height) show whole in every language, no scroll bar and no empty room.
+TEST_F(SendMoneyTest, TheDialogIsAsTallAsTheStepItShows)
+{
+    setBalance(2600);
+    for (const Language language : {Language::fr, Language::en, Language::ar}) {
+        SCOPED_TRACE(int(language));
+        selvo::testing::runTask(scope->setLanguage(language));
+        SendMoneyDialog* dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        const QScrollArea* scroll = dialog->findChild<QScrollArea*>();
+        const auto fits = [&] {
+            return scroll->verticalScrollBar()->maximum() == 0 &&
+                   scroll->widget()->height() <= scroll->viewport()->height() + 2;
+        };
+        chooseU7(dialog);
+        EXPECT_TRUE(waitFor(fits)) << scroll->widget()->height() << " in " << scroll->viewport()->height();
+        typeAmount(QStringLiteral("999999"));
+        click(find<QPushButton>(QStringLiteral("sendMoneyButton")));
+        ASSERT_FALSE(shownError().isEmpty());
+        EXPECT_TRUE(waitFor(fits)) << scroll->widget()->height() << " in " << scroll->viewport()->height();
+        click(dialog->findChild<partner::RecipientCard*>(QStringLiteral("confirmedRecipientCard"))->changeButton());
+        ASSERT_FALSE(dialog->isAmountStep());
+        EXPECT_TRUE(waitFor(fits)) << scroll->widget()->height() << " in " << scroll->viewport()->height();
+        topRoute()->dismiss();
         advance(300);
     }
     selvo::testing::runTask(scope->setLanguage(Language::en));
