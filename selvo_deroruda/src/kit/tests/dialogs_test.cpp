@@ -4,8 +4,11 @@
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/leave_question.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+
+#include <optional>
 
 namespace selvo::ui::testing {
 namespace {
@@ -103,6 +106,47 @@ TEST_F(Dialogs, theLeaveQuestionsShortLineStaysOnOneLine)
             topRoute()->dismiss();
             advance(200);
         }
+}
+
+// Enter as a question opens confirms it, unless its answer destroys: a delete
+// is answered only from the button the merchant reached with Tab.
+TEST_F(Dialogs, aDestructiveQuestionTakesEnterOnlyOnItsButtons)
+{
+    struct Case {
+        const char* name;
+        bool destructive;
+        int tabs;  // before the Enter that answers
+        std::optional<bool> answer;
+    };
+    const Case cases[] = {
+        {"a question, Enter as it opens", false, 0, true},
+        {"a delete, Enter as it opens", true, 0, std::nullopt},
+        {"a delete, Enter on Cancel", true, 1, false},
+        {"a delete, Enter on Delete", true, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto asking = askToConfirm(window.get(), QStringLiteral("Delete"), QStringLiteral("Delete the tab?"),
+                                   QStringLiteral("Cancel"), QStringLiteral("Delete"), c.destructive);
+        advance(200);
+        const auto key = [](Qt::Key k) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow(), k);
+        };
+        for (int i = 0; i < c.tabs; ++i)
+            key(Qt::Key_Tab);
+        key(Qt::Key_Return);
+        advance(200);
+        EXPECT_EQ(asking.isReady(), c.answer.has_value());
+        if (!c.answer) {
+            QTest::keyClick(topRoute(), Qt::Key_Escape);
+            advance(200);
+            ASSERT_TRUE(asking.isReady());
+            EXPECT_FALSE(selvo::testing::runTask(std::move(asking)));
+            continue;
+        }
+        ASSERT_TRUE(asking.isReady());
+        EXPECT_EQ(selvo::testing::runTask(std::move(asking)), *c.answer);
+    }
 }
 
 // Only the filled button confirms; it closes the dialog before the callback.

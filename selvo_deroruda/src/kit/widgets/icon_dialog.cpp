@@ -176,7 +176,9 @@ QCoro::Task<bool> askToConfirm(QWidget* context, Wording title, Wording message,
     confirm->setObjectName(QStringLiteral("confirmAccept"));
     confirm->setProperty("variant", QStringLiteral("filled"));
     showWording(confirm, confirmLabel, context);
-    Route* route = showIconDialog(context, titleRow, text, {cancel, confirm});
+    // A destructive answer (a delete) is given from its button only, never by an Enter meant for the screen below.
+    Route* route = showIconDialog(context, titleRow, text, {cancel, confirm},
+                                  destructive ? DialogEnter::pressesFocused : DialogEnter::pressesLast);
     QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->close(std::any(false)); });
     QObject::connect(confirm, &QPushButton::clicked, route, [route] { route->close(std::any(true)); });
     const std::optional<bool> answer = co_await route->result<bool>();

@@ -42,7 +42,8 @@ Route* showConfirmDialog(QWidget* context, const Wording& message, std::function
                          const Wording& label = {});
 
 // Asks a yes/no question in a dialog; true only for the confirming button.
-// Its texts follow a language change while it is open.
+// Its texts follow a language change while it is open. A destructive one
+// answers Enter only on the button the focus was put on.
 QCoro::Task<bool> askToConfirm(QWidget* context, Wording title, Wording message, Wording cancelLabel,
                                Wording confirmLabel, bool destructive = false);
 
