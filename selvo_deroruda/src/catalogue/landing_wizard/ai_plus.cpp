@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page_wizard.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -16,6 +17,7 @@
 #include "selvo_deroruda/src/kit/widgets/reorder/reorderable_column.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -143,6 +145,11 @@ void AiPlusLandingStructurePanel::moveRow(int from, int to)
     const int count = int(m_options.rows.size());
     if (from < 0 || from >= count || to < 0 || to >= count || from == to)
         return;
+    // A move made from the keys follows its row; at an end of the list the row's other move button takes the focus.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool fromKeys = focus && isAncestorOf(focus)
+        && (focus->objectName() == QLatin1String("aiPlusRowUp") || focus->objectName() == QLatin1String("aiPlusRowDown"));
+    m_followed = fromKeys ? std::optional(Followed{m_options.rows[std::size_t(from)].id, to > from}) : std::nullopt;
     reorderAiPlusLandingRows(m_options.rows, from, to);
     if (m_options.onReorder)
         m_options.onReorder(from, to);
@@ -166,6 +173,7 @@ void AiPlusLandingStructurePanel::renderTiles()
         cardOptions.side = QColor(Qt::transparent);
         auto* tile = new SelvoCard(cardOptions);
         tile->setObjectName(QStringLiteral("aiPlusRow_") + row.id);
+        setFocusKey(tile, row.id);  // a row's buttons hand the focus to no other row's
         tile->setCursor(Qt::OpenHandCursor);
         auto* line = new QHBoxLayout;
         line->setContentsMargins(8, 10, 12, 10);
@@ -204,6 +212,13 @@ void AiPlusLandingStructurePanel::renderTiles()
         tiles << reorderableDragHandle(tile, i);
     }
     m_rowsColumn->setItems(tiles);
+    if (const std::optional<Followed> followed = std::exchange(m_followed, std::nullopt)) {
+        auto* tile = m_rowsColumn->findChild<QWidget*>(QStringLiteral("aiPlusRow_") + followed->id);
+        auto* pressed = tile ? tile->findChild<QToolButton*>(followed->down ? QStringLiteral("aiPlusRowDown") : QStringLiteral("aiPlusRowUp")) : nullptr;
+        auto* other = tile ? tile->findChild<QToolButton*>(followed->down ? QStringLiteral("aiPlusRowUp") : QStringLiteral("aiPlusRowDown")) : nullptr;
+        if (pressed && other && !pressed->isEnabled() && other->isEnabled())
+            other->setFocus(Qt::TabFocusReason);
+    }
 }
 
 void AiPlusLandingStructurePanel::fitListHeight()

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -62,7 +63,14 @@ private:
     void moveRow(int from, int to);
     void renderTiles();
 
+    // The row a move from the keys was made on, and its way.
+    struct Followed final {
+        QString id;
+        bool down = false;
+    };
+
     Options m_options;
+    std::optional<Followed> m_followed;
     QWidget* m_list = nullptr;
     ReorderableColumn* m_rowsColumn = nullptr;
 };

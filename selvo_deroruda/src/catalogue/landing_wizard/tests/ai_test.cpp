@@ -424,6 +424,36 @@ TEST_F(LandingWizardAiTest, TheStructurePanelMovesAndTogglesRowsOfTheState)
     EXPECT_LT(find<QWidget>(QStringLiteral("aiPlusRow_faq"))->y(), find<QWidget>(QStringLiteral("aiPlusRow_hero"))->y());
 }
 
+// A row moved from the keys keeps the focus on its own buttons: pressed down to
+// the end of the list, its Up takes over from its Down and moves it back,
+// never another row's button that would move a row the merchant did not pick.
+TEST_F(LandingWizardAiTest, ARowMovedFromTheKeysKeepsTheFocusOnItsOwnButtons)
+{
+    state().aiPlusRows = defaultAiPlusLandingSectionRows();
+    showStep(buildAiPlusStructureStep);
+    window->activateWindow();
+    find<QWidget>(QStringLiteral("aiPlusRow_navbar"))->findChild<QToolButton*>(QStringLiteral("aiPlusRowDown"))
+        ->setFocus(Qt::TabFocusReason);
+    const auto focused = [] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus->parentWidget()->objectName() + QLatin1Char('/') + focus->objectName() : QStringLiteral("none");
+    };
+    const int last = int(state().aiPlusRows.size()) - 1;
+    for (int place = 1; place <= last; ++place) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        settle();
+        EXPECT_EQ(state().aiPlusRows[std::size_t(place)].id, QStringLiteral("navbar"));
+        EXPECT_EQ(focused(), place < last ? QStringLiteral("aiPlusRow_navbar/aiPlusRowDown")
+                                          : QStringLiteral("aiPlusRow_navbar/aiPlusRowUp"));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    settle();
+    EXPECT_EQ(state().aiPlusRows[std::size_t(last - 1)].id, QStringLiteral("navbar"));
+    EXPECT_EQ(state().aiPlusRows.back().id, QStringLiteral("footer"));
+    EXPECT_EQ(focused(), QStringLiteral("aiPlusRow_navbar/aiPlusRowUp"));
+}
+
+
 // --- AI landing page job
 
 TEST_F(LandingWizardAiTest, StartingWithoutAProductFailsAndSendsNothing)
