@@ -154,7 +154,9 @@ private:
         options.selectableItemBuilder = [this](QWidget* context, ResourceSelectionController selection) {
             return makeGrid(context, std::move(selection));
         };
-        options.actions = {{.label = t.deleteAction(), .icon = icons::rounded("delete_outline"), .isDestructive = true,
+        options.actions = {{.label = landingPagesText(&i18n::TranslationsProductLandingPageLandingPagesAr::deleteAction),
+                            .name = QStringLiteral("Delete"),
+                            .icon = icons::rounded("delete_outline"), .isDestructive = true,
                             .onSelected = [this](const QStringList& ids) { deleteSelected(ids); }}};
         m_view = new ResourceView(m_controller, std::move(options), this);
         column->addWidget(m_view, 1);

@@ -35,14 +35,15 @@ ResourceSelectionBar::ResourceSelectionBar(std::vector<ResourceViewAction> actio
     for (std::size_t i = 0; i < m_actions.size(); ++i) {
         const ResourceViewAction& action = m_actions[i];
         auto* button = new QToolButton(this);
-        button->setObjectName(QStringLiteral("resourceAction_") + action.label);
+        button->setObjectName(QStringLiteral("resourceAction_")
+                              + (action.name.isEmpty() ? action.label.in(RootScope::translationsOf(parent)) : action.name));
         button->setAutoRaise(true);
         button->setFixedSize(38, 38);
-        button->setToolTip(action.label);
         button->setIcon(glyphIcon(action.icon, action.isDestructive ? theme.colors.error : theme.colors.onSurfaceVariant, 22));
         button->setIconSize(QSize(22, 22));
         connect(button, &QToolButton::clicked, this, [this, i, onAction] { onAction(m_actions[i]); });
         row->addWidget(button);
+        m_buttons.push_back(button);
     }
     retranslate();
 }
@@ -63,6 +64,13 @@ void ResourceSelectionBar::retranslate()
     m_count->setText(resourceTexts(this).selected(m_selected));
     if (auto* close = findChild<QToolButton*>(QStringLiteral("resourceSelectionClose")))
         close->setToolTip(resourceTexts(this).cancelSelection());
+    // An icon alone: its tip and its name for a screen reader say what it does.
+    const i18n::Translations& texts = RootScope::translationsOf(this);
+    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+        const QString label = m_actions[i].label.in(texts);
+        m_buttons[i]->setToolTip(label);
+        m_buttons[i]->setAccessibleName(label);
+    }
 }
 
 void ResourceSelectionBar::changeEvent(QEvent* event)

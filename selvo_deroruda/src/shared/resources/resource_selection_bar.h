@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QWidget>
 
@@ -8,13 +9,17 @@
 #include <vector>
 
 class QLabel;
+class QToolButton;
 
 namespace selvo::ui {
 
 // A bulk action as the untyped view holds it: it receives the selected ids
-// of loaded items, in list order.
+// of loaded items, in list order. Its button is named "resourceAction_" and
+// `name` (the label first read when none is given); its tip, the label, is
+// read again on a language change.
 struct ResourceViewAction final {
-    QString label;
+    Wording label;
+    QString name;
     Glyph icon;
     bool isDestructive = false;
     std::function<void(const QStringList& selectedLoadedIds)> onSelected;
@@ -37,6 +42,7 @@ private:
     void retranslate();
 
     std::vector<ResourceViewAction> m_actions;
+    std::vector<QToolButton*> m_buttons;  // one per action, in their order
     QLabel* m_count;
     int m_selected = 0;
 };

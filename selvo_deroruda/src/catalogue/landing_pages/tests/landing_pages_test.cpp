@@ -546,6 +546,58 @@ TEST_F(LandingPagesTest, BulkDeleteConfirmsCountsAndDeletesInOrder)
     EXPECT_TRUE(server().requests().empty() || server().requests("DELETE", "/product_landing_pages/" + view()->selectedLoadedIds().value(0).toStdString()).empty());
 }
 
+// The selection bar from the keys, in the language shown: its Delete names
+// itself in each language, Space asks, Escape gives the focus back to it, and
+// Enter on the question deletes exactly the pages selected.
+TEST_F(LandingPagesTest, TheSelectionBarSpeaksTheLanguageShownAndTakesTheKeys)
+{
+    openPage();
+    QWidget* cards = grid()->content();
+    window->activateWindow();
+    cards->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(cards, Qt::Key_Space);
+    QTest::keyClick(cards, Qt::Key_Right);
+    QTest::keyClick(cards, Qt::Key_Right);
+    QTest::keyClick(cards, Qt::Key_Space);
+    settle();
+    const QStringList ids = view()->selectedLoadedIds();
+    ASSERT_EQ(ids.size(), 2);
+    auto* remove = find<QToolButton>(QStringLiteral("resourceAction_Delete"));
+    ASSERT_NE(remove, nullptr);
+    for (const auto& [language, label] : {std::pair{Language::fr, QStringLiteral("Supprimer")},
+                                          {Language::ar, QStringLiteral("حذف")},
+                                          {Language::en, QStringLiteral("Delete")}}) {
+        selvo::testing::runTask(scope->setLanguage(language));
+        EXPECT_TRUE(waitFor([&] { return remove->toolTip() == label; })) << remove->toolTip().toStdString();
+        EXPECT_EQ(remove->accessibleName(), label);
+    }
+
+    remove->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(remove, Qt::Key_Space);
+    advance(400);
+    ASSERT_EQ(dialogTitle(), QStringLiteral("Delete 2 Landing Pages"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    advance(400);
+    EXPECT_EQ(dialogTitle(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), remove);
+
+    server().clearLog();
+    QTest::keyClick(remove, Qt::Key_Space);
+    advance(400);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const auto deleted = [] {
+        std::vector<std::string> ids;
+        for (const LoggedRequest& request : server().requests())
+            if (request.method == "DELETE")
+                ids.push_back(request.path.substr(request.path.rfind('/') + 1));
+        return ids;
+    };
+    ASSERT_TRUE(waitFor([&] { return deleted().size() == 2; }));
+    EXPECT_EQ(deleted(), (std::vector<std::string>{ids[0].toStdString(), ids[1].toStdString()}));
+    ASSERT_TRUE(waitFor([&] { return view()->selectedCount() == 0; }));
+    EXPECT_TRUE(waitFor([] { return QApplication::focusWidget() && QApplication::focusWidget()->isVisible(); }));
+}
+
 // A selected page deleted through its own menu leaves the grid and the selection.
 TEST_F(LandingPagesTest, APageDeletedFromItsMenuLeavesTheSelection)
 {
@@ -1045,6 +1097,7 @@ TEST_F(LandingPagesTest, ScreenshotsInEachLanguage)
         settle();
     }
 }
+
 
 }  // namespace
 }  // namespace selvo::ui
