@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -218,6 +219,11 @@ void AiPlusLandingStructurePanel::renderTiles()
         auto* other = tile ? tile->findChild<QToolButton*>(followed->down ? QStringLiteral("aiPlusRowUp") : QStringLiteral("aiPlusRowDown")) : nullptr;
         if (pressed && other && !pressed->isEnabled() && other->isEnabled())
             other->setFocus(Qt::TabFocusReason);
+        // The row stays in sight once the list has laid it out at its new place.
+        QMetaObject::invokeMethod(this, [list = QPointer(m_list), row = QPointer(tile)] {
+            if (list && row)
+                list->ensureWidgetVisible(row, 0, 8);
+        }, Qt::QueuedConnection);
     }
 }
 

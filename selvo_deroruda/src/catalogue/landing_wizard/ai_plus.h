@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+class QScrollArea;
+
 namespace selvo::i18n {
 class Translations;
 }
@@ -71,7 +73,7 @@ private:
 
     Options m_options;
     std::optional<Followed> m_followed;
-    QWidget* m_list = nullptr;
+    QScrollArea* m_list = nullptr;
     ReorderableColumn* m_rowsColumn = nullptr;
 };
 

@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTextCursor>
 #include <QToolButton>
 
@@ -424,10 +425,11 @@ TEST_F(LandingWizardAiTest, TheStructurePanelMovesAndTogglesRowsOfTheState)
     EXPECT_LT(find<QWidget>(QStringLiteral("aiPlusRow_faq"))->y(), find<QWidget>(QStringLiteral("aiPlusRow_hero"))->y());
 }
 
-// A row moved from the keys keeps the focus on its own buttons: pressed down to
-// the end of the list, its Up takes over from its Down and moves it back,
-// never another row's button that would move a row the merchant did not pick.
-TEST_F(LandingWizardAiTest, ARowMovedFromTheKeysKeepsTheFocusOnItsOwnButtons)
+// A row moved from the keys keeps the focus on its own buttons, in sight:
+// pressed down to the end of the list, its Up takes over from its Down and
+// moves it back, never another row's button that would move a row the
+// merchant did not pick.
+TEST_F(LandingWizardAiTest, ARowMovedFromTheKeysKeepsTheFocusOnItsOwnButtonsInSight)
 {
     state().aiPlusRows = defaultAiPlusLandingSectionRows();
     showStep(buildAiPlusStructureStep);
@@ -438,6 +440,12 @@ TEST_F(LandingWizardAiTest, ARowMovedFromTheKeysKeepsTheFocusOnItsOwnButtons)
         QWidget* focus = QApplication::focusWidget();
         return focus ? focus->parentWidget()->objectName() + QLatin1Char('/') + focus->objectName() : QStringLiteral("none");
     };
+    auto* list = find<QScrollArea>(QStringLiteral("aiPlusStructureList"));
+    ASSERT_NE(list, nullptr);
+    const auto inSight = [list] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && list->viewport()->rect().contains(QRect(focus->mapTo(list->viewport(), QPoint()), focus->size()));
+    };
     const int last = int(state().aiPlusRows.size()) - 1;
     for (int place = 1; place <= last; ++place) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -445,6 +453,7 @@ TEST_F(LandingWizardAiTest, ARowMovedFromTheKeysKeepsTheFocusOnItsOwnButtons)
         EXPECT_EQ(state().aiPlusRows[std::size_t(place)].id, QStringLiteral("navbar"));
         EXPECT_EQ(focused(), place < last ? QStringLiteral("aiPlusRow_navbar/aiPlusRowDown")
                                           : QStringLiteral("aiPlusRow_navbar/aiPlusRowUp"));
+        EXPECT_TRUE(inSight()) << place;
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     settle();
