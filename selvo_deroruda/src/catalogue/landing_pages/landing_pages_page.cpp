@@ -351,10 +351,7 @@ private:
             co_return;
         }
         if (guard) {
-            // A selected page leaves the selection with the grid.
-            m_controller->removeItemById(page.id);
-            if (const QString id = QString::fromStdString(page.id); m_view->isSelected(id))
-                m_view->toggleSelection(id, false);
+            m_controller->removeItemById(page.id);  // and from the selection
             m_controller->startRefresh();
         }
         told.showSuccess(landingPagesText(&i18n::TranslationsProductLandingPageLandingPagesAr::deleted));
@@ -389,9 +386,8 @@ private:
                 break;
             }
             if (guard) {
-                // A page deleted before a later failure leaves the grid at once.
+                // A page deleted before a later failure leaves the grid and the selection at once.
                 m_controller->removeItemById(id.toStdString());
-                m_view->toggleSelection(id, false);
             }
         }
         QWidget* over = told.get();

@@ -98,14 +98,18 @@ public:
     {
         if (m_status == ResourceStatus::loading)
             m_heldChanges.push_back({HeldChange::remove, std::nullopt, id});
-        if (!m_items)
-            return;
-        const auto found = std::find_if(m_items->begin(), m_items->end(), [&](const T& t) { return t.id == id; });
-        if (found == m_items->end())
-            return;
-        m_items->erase(found);
-        m_total = std::max<std::int64_t>(0, m_total - 1);
-        emit changed();
+        bool erased = false;
+        if (m_items) {
+            const auto found = std::find_if(m_items->begin(), m_items->end(), [&](const T& t) { return t.id == id; });
+            if (found != m_items->end()) {
+                m_items->erase(found);
+                m_total = std::max<std::int64_t>(0, m_total - 1);
+                erased = true;
+            }
+        }
+        emit removed(QString::fromStdString(id));
+        if (erased)
+            emit changed();
     }
 
     [[nodiscard]] std::optional<std::size_t> itemCount() const override

@@ -59,6 +59,9 @@ public:
 
 signals:
     void changed();
+    // A record known gone from the server (a delete made here or told by the
+    // hub), whether or not the list holds it now.
+    void removed(const QString& id);
 
 protected:
     // Drops the items and returns to page 1; answers of earlier loads become stale.

@@ -61,8 +61,14 @@ ResourceView::ResourceView(ResourceControllerBase* controller, Options options, 
     m_area = new QVBoxLayout;
     m_area->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_area, 1);
-    if (m_controller)
+    if (m_controller) {
         connect(m_controller, &ResourceControllerBase::changed, this, &ResourceView::render);
+        // A selected record deleted (here or elsewhere) cannot come back: the selection lets it go.
+        connect(m_controller, &ResourceControllerBase::removed, this, [this](const QString& id) {
+            if (m_selected.contains(id))
+                toggleSelection(id, false);
+        });
+    }
     render();
 }
 

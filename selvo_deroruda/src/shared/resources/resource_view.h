@@ -65,7 +65,7 @@ public:
     // The line over rows a failed read kept; none or hidden otherwise.
     [[nodiscard]] RefreshFailedLine* refreshFailedLine() const { return m_refreshFailed; }
 
-    // Selection: ids survive reloads; bulk actions see only loaded items.
+    // Selection: ids survive reloads, not a record's removal; bulk actions see only loaded items.
     void toggleSelection(const QString& id, std::optional<bool> selected = std::nullopt);
     void selectAll();
     void clearSelection();

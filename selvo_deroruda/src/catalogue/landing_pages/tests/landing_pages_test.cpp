@@ -598,6 +598,28 @@ TEST_F(LandingPagesTest, TheSelectionBarSpeaksTheLanguageShownAndTakesTheKeys)
     EXPECT_TRUE(waitFor([] { return QApplication::focusWidget() && QApplication::focusWidget()->isVisible(); }));
 }
 
+// A selected page a teammate deleted leaves the selection with the grid: the
+// bar counts, and Delete asks about, the pages still there.
+TEST_F(LandingPagesTest, ASelectedPageDeletedElsewhereLeavesTheSelection)
+{
+    openPage();
+    followed();
+    grid()->activate(0, LandingPageCardPart::checkbox);
+    grid()->activate(1, LandingPageCardPart::checkbox);
+    settle();
+    const QStringList ids = view()->selectedLoadedIds();
+    ASSERT_EQ(ids.size(), 2);
+    server().broadcast("stores/s1/product_landing_pages", {{"event", "deleted"}, {"data", {{"id", ids[0].toStdString()}}}});
+    ASSERT_TRUE(waitFor([&] { return grid()->cardCount() == 9; }));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("resourceSelectionCount"))->text(), QStringLiteral("1 selected"));
+    EXPECT_FALSE(view()->isSelected(ids[0]));
+    click(find<QToolButton>(QStringLiteral("resourceAction_Delete")));
+    advance(400);
+    EXPECT_EQ(dialogTitle(), QStringLiteral("Delete 1 Landing Page"));
+    click(find<QPushButton>(QStringLiteral("resourceDialogCancel")));
+    advance(400);
+}
+
 // A selected page deleted through its own menu leaves the grid and the selection.
 TEST_F(LandingPagesTest, APageDeletedFromItsMenuLeavesTheSelection)
 {
@@ -1097,6 +1119,7 @@ TEST_F(LandingPagesTest, ScreenshotsInEachLanguage)
         settle();
     }
 }
+
 
 
 }  // namespace
