@@ -1120,7 +1120,5 @@ TEST_F(LandingPagesTest, ScreenshotsInEachLanguage)
     }
 }
 
-
-
 }  // namespace
 }  // namespace selvo::ui
