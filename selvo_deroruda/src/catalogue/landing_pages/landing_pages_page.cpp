@@ -157,7 +157,7 @@ private:
         options.actions = {{.label = landingPagesText(&i18n::TranslationsProductLandingPageLandingPagesAr::deleteAction),
                             .name = QStringLiteral("Delete"),
                             .icon = icons::rounded("delete_outline"), .isDestructive = true,
-                            .onSelected = [this](const QStringList& ids) { deleteSelected(ids); }}};
+                            .onSelected = [this](const QStringList& ids) { return deleteSelected(ids); }}};
         m_view = new ResourceView(m_controller, std::move(options), this);
         column->addWidget(m_view, 1);
 

@@ -54,6 +54,12 @@ void ResourceSelectionBar::setCount(int count)
     retranslate();
 }
 
+void ResourceSelectionBar::setActionsEnabled(bool enabled)
+{
+    for (QToolButton* button : m_buttons)
+        button->setEnabled(enabled);
+}
+
 QString ResourceSelectionBar::countText() const
 {
     return m_count->text();

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/wording.h"
 
+#include <QCoroTask>
 #include <QWidget>
 
 #include <functional>
@@ -14,15 +15,16 @@ class QToolButton;
 namespace selvo::ui {
 
 // A bulk action as the untyped view holds it: it receives the selected ids
-// of loaded items, in list order. Its button is named "resourceAction_" and
-// `name` (the label first read when none is given); its tip, the label, is
-// read again on a language change.
+// of loaded items, in list order, and runs until its task ends (its question
+// and its requests), the bar's actions disabled meanwhile. Its button is named
+// "resourceAction_" and `name` (the label first read when none is given); its
+// tip, the label, is read again on a language change.
 struct ResourceViewAction final {
     Wording label;
     QString name;
     Glyph icon;
     bool isDestructive = false;
-    std::function<void(const QStringList& selectedLoadedIds)> onSelected;
+    std::function<QCoro::Task<>(const QStringList& selectedLoadedIds)> onSelected;
 };
 
 // Shown in place of the filter row while something is selected: a close
@@ -33,6 +35,8 @@ public:
     ResourceSelectionBar(std::vector<ResourceViewAction> actions, std::function<void()> onClear,
                          std::function<void(const ResourceViewAction&)> onAction, QWidget* parent = nullptr);
     void setCount(int count);
+    // Off while an action runs: a second press would act on the same records again.
+    void setActionsEnabled(bool enabled);
     [[nodiscard]] QString countText() const;
 
 protected:

@@ -171,10 +171,7 @@ void ResourceView::buildSearchRow()
 
     m_selectionBar = new ResourceSelectionBar(
         m_options.actions, [this] { clearSelection(); },
-        [this](const ResourceViewAction& action) {
-            if (action.onSelected)
-                action.onSelected(selectedLoadedIds());
-        },
+        [this](const ResourceViewAction& action) { runAction(action); },
         m_filterArea);
     m_selectionBar->hide();
     stack->addWidget(m_selectionBar);
@@ -343,6 +340,25 @@ QStringList ResourceView::selectedLoadedIds() const
             ids.push_back(id);
     }
     return ids;
+}
+
+QCoro::Task<> ResourceView::runAction(const ResourceViewAction& action)
+{
+    if (!action.onSelected || m_actionRunning)
+        co_return;
+    QPointer<ResourceView> guard(this);
+    m_actionRunning = true;
+    m_selectionBar->setActionsEnabled(false);
+    try {
+        auto running = action.onSelected(selectedLoadedIds());
+        co_await std::move(running);
+    } catch (...) {
+        // The action tells its own failures; the bar only takes its buttons back.
+    }
+    if (!guard)
+        co_return;
+    m_actionRunning = false;
+    m_selectionBar->setActionsEnabled(true);
 }
 
 ResourceSelectionController ResourceView::selection()

@@ -99,6 +99,7 @@ private:
     void onPinnedFiltersChanged(std::vector<PinnedFilterRecord> records);
     void loadFilterPreferences();
     void selectionUpdated();
+    QCoro::Task<> runAction(const ResourceViewAction& action);
     void render();
     void showRefreshFailed(bool failed);
     void replaceContent(QWidget* content, Shown shown);
@@ -111,6 +112,7 @@ private:
     Shown m_shown = Shown::none;
     QSet<QString> m_selected;
     bool m_allSelected = false;
+    bool m_actionRunning = false;
     std::vector<SavedFilter> m_saved;
     std::vector<PinnedFilterRecord> m_pinned;
     QWidget* m_filterArea = nullptr;

@@ -85,6 +85,15 @@ public:
     {
         return server().requests("GET", "/product_landing_pages");
     }
+    // The ids of the pages the server was asked to delete, in order.
+    [[nodiscard]] static std::vector<std::string> deletedIds()
+    {
+        std::vector<std::string> ids;
+        for (const LoggedRequest& request : server().requests())
+            if (request.method == "DELETE")
+                ids.push_back(request.path.substr(request.path.rfind('/') + 1));
+        return ids;
+    }
     static void pause(int ms) { (void)waitFor([] { return false; }, ms); }
     // The page follows its channel once the hub has answered the subscribe
     // (the server's log has it earlier): events sent before then are lost.
@@ -527,11 +536,7 @@ TEST_F(LandingPagesTest, BulkDeleteConfirmsCountsAndDeletesInOrder)
     confirmDialog();
     ASSERT_TRUE(waitFor([] { return !server().requests("GET", "/product_landing_pages").empty(); }));
     EXPECT_EQ(queryValue(lists().front(), "page"), "1");
-    std::vector<std::string> deleted;
-    for (const auto& request : server().requests())
-        if (request.method == "DELETE")
-            deleted.push_back(request.path.substr(request.path.rfind('/') + 1));
-    EXPECT_EQ(deleted, (std::vector<std::string>{ids[0].toStdString(), ids[1].toStdString(), ids[2].toStdString()}));
+    EXPECT_EQ(deletedIds(), (std::vector<std::string>{ids[0].toStdString(), ids[1].toStdString(), ids[2].toStdString()}));
 
     // One page: the singular title. Cancelling sends nothing.
     ASSERT_TRUE(waitFor([&] { return grid() && grid()->cardCount() == 10; }));
@@ -585,17 +590,47 @@ TEST_F(LandingPagesTest, TheSelectionBarSpeaksTheLanguageShownAndTakesTheKeys)
     QTest::keyClick(remove, Qt::Key_Space);
     advance(400);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    const auto deleted = [] {
-        std::vector<std::string> ids;
-        for (const LoggedRequest& request : server().requests())
-            if (request.method == "DELETE")
-                ids.push_back(request.path.substr(request.path.rfind('/') + 1));
-        return ids;
-    };
-    ASSERT_TRUE(waitFor([&] { return deleted().size() == 2; }));
-    EXPECT_EQ(deleted(), (std::vector<std::string>{ids[0].toStdString(), ids[1].toStdString()}));
+    ASSERT_TRUE(waitFor([&] { return deletedIds().size() == 2; }));
+    EXPECT_EQ(deletedIds(), (std::vector<std::string>{ids[0].toStdString(), ids[1].toStdString()}));
     ASSERT_TRUE(waitFor([&] { return view()->selectedCount() == 0; }));
     EXPECT_TRUE(waitFor([] { return QApplication::focusWidget() && QApplication::focusWidget()->isVisible(); }));
+}
+
+// While a bulk delete is on its way, Delete waits: a second press would ask
+// again and send the same deletes, told as failures of pages already gone.
+TEST_F(LandingPagesTest, DeleteWaitsWhileABulkDeleteIsOnItsWay)
+{
+    openPage();
+    for (int i = 0; i < 2; ++i)
+        grid()->activate(i, LandingPageCardPart::checkbox);
+    const QStringList ids = view()->selectedLoadedIds();
+    ASSERT_EQ(ids.size(), 2);
+    selvo::testing::AnswerGate gate;
+    server().route("DELETE", "/product_landing_pages/" + ids[0].toStdString(), gate.holdThenPass());
+    auto* remove = find<QToolButton>(QStringLiteral("resourceAction_Delete"));
+    click(remove);
+    advance(400);
+    EXPECT_FALSE(remove->isEnabled());  // the question counts as the action's run
+    server().clearLog();
+    confirmDialog();
+    ASSERT_TRUE(waitFor([] { return !server().requests().empty(); }));
+    EXPECT_FALSE(remove->isEnabled());
+    click(remove);
+    advance(400);
+    EXPECT_EQ(dialogTitle(), QString());
+    gate.open();
+    EXPECT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("2 landing pages deleted")); })) << snackText().toStdString();
+    EXPECT_EQ(deletedIds(), (std::vector<std::string>{ids[0].toStdString(), ids[1].toStdString()}));
+
+    // A question answered No gives Delete back.
+    ASSERT_TRUE(waitFor([&] { return grid() && grid()->cardCount() > 0; }));
+    grid()->activate(0, LandingPageCardPart::checkbox);
+    settle();
+    click(remove);
+    advance(400);
+    click(find<QPushButton>(QStringLiteral("resourceDialogCancel")));
+    advance(400);
+    EXPECT_TRUE(remove->isEnabled());
 }
 
 // A selected page a teammate deleted leaves the selection with the grid: the
@@ -1119,6 +1154,7 @@ TEST_F(LandingPagesTest, ScreenshotsInEachLanguage)
         settle();
     }
 }
+
 
 }  // namespace
 }  // namespace selvo::ui

@@ -147,7 +147,10 @@ TEST_F(ResourceFilterBarTest, SelectionSurvivesSearchAndActionsSeeLoadedItemsOnl
 {
     QStringList received;
     makeView({{.label = QStringLiteral("Delete"), .icon = icons::close(), .isDestructive = true,
-               .onSelected = [&](const QStringList& ids) { received = ids; }}});
+               .onSelected = [&](const QStringList& ids) -> QCoro::Task<> {
+                   received = ids;
+                   co_return;
+               }}});
     // Nothing listed and nothing selected is not all selected.
     view->toggleSelection(QStringLiteral("i1"), false);
     EXPECT_FALSE(view->isAllSelected());
