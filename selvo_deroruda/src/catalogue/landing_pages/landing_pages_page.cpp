@@ -45,9 +45,19 @@ namespace {
 
 using LandingController = ResourceController<ProductLandingPageRepository, ProductLandingPage>;
 
+// The labels of the list's filters, by key, in the language of `texts`.
+void labelLandingFilters(std::vector<FilterFieldConfig>& fields, std::vector<ResourceCustomFilterDefinition>& custom,
+                         const i18n::Translations& texts)
+{
+    const auto& t = texts.productLandingPage().landingPages();
+    for (FilterFieldConfig& field : fields)
+        field.label = field.key == QLatin1String("created_at") ? t.createdDate() : t.updatedDate();
+    for (ResourceCustomFilterDefinition& filter : custom)
+        filter.label = filter.key == QLatin1String("product_id") ? t.product() : t.templateLabel();
+}
+
 QWidget* landingEmptyState(QWidget* context)
 {
-    const auto& t = landingPagesTexts(context);
     const Theme& theme = RootScope::themeOf(context);
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("landingPagesEmpty"));
@@ -57,11 +67,13 @@ QWidget* landingEmptyState(QWidget* context)
     icon->setPixmap(glyphIcon(icons::rounded("web"), theme.colors.onSurfaceVariant, 64).pixmap(64, 64));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
-    auto* title = new QLabel(t.noLandingPagesFound(), box);
+    auto* title = new QLabel(box);
+    showWording(title, landingPagesText(&i18n::TranslationsProductLandingPageLandingPagesAr::noLandingPagesFound), context);
     title->setAlignment(Qt::AlignCenter);
     title->setFont(theme.text.titleMedium.font());
     column->addWidget(title);
-    auto* hint = new QLabel(resourceTexts(context).tryAdjustingFilters(), box);
+    auto* hint = new QLabel(box);
+    showWording(hint, resourceText(&i18n::TranslationsProductLandingPageResourceListAr::tryAdjustingFilters), context);
     hint->setAlignment(Qt::AlignCenter);
     QPalette palette = hint->palette();
     palette.setColor(QPalette::WindowText, theme.colors.onSurfaceVariant);
@@ -114,19 +126,16 @@ private:
 
     void build()
     {
-        const auto& t = landingPagesTexts(this);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 0);
         ResourceView::Options options;
         options.filterFields = std::vector<FilterFieldConfig>{
-            {.key = QStringLiteral("created_at"), .label = t.createdDate(), .icon = icons::rounded("calendar_today"),
-             .type = FilterFieldType::date},
-            {.key = QStringLiteral("updated_at"), .label = t.updatedDate(), .icon = icons::rounded("update"),
-             .type = FilterFieldType::date},
+            {.key = QStringLiteral("created_at"), .icon = icons::rounded("calendar_today"), .type = FilterFieldType::date},
+            {.key = QStringLiteral("updated_at"), .icon = icons::rounded("update"), .type = FilterFieldType::date},
         };
         const QString storeId = m_storeId;
         options.customFilters = {
-            {.key = QStringLiteral("product_id"), .label = t.product(), .icon = QStringLiteral("shopping_cart"),
+            {.key = QStringLiteral("product_id"), .icon = QStringLiteral("shopping_cart"),
              .picker = [storeId](QWidget* context) -> QCoro::Task<std::optional<ResourceCustomFilterResult>> {
                  auto picked = showProductPicker(context, storeId);
                  const std::optional<Product> product = co_await picked;
@@ -135,7 +144,7 @@ private:
                  co_return ResourceCustomFilterResult{QString::fromStdString(product->name),
                                                       QString::fromStdString(product->id)};
              }},
-            {.key = QStringLiteral("template_id"), .label = t.templateLabel(), .icon = QStringLiteral("layers"),
+            {.key = QStringLiteral("template_id"), .icon = QStringLiteral("layers"),
              .picker = [](QWidget* context) -> QCoro::Task<std::optional<ResourceCustomFilterResult>> {
                  auto picked = showTemplatePicker(context);
                  const std::optional<ProductLandingPageTemplate> chosen = co_await picked;
@@ -145,6 +154,7 @@ private:
                                                       QString::fromStdString(chosen->id)};
              }},
         };
+        options.filterLabels = labelLandingFilters;
         options.searchHint = Wording([](const i18n::Translations& texts) {
             return texts.productLandingPage().landingPages().searchHint();
         });

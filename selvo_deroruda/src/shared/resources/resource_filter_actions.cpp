@@ -132,6 +132,16 @@ DynamicFilter ResourceFilterBar::shownNow(DynamicFilter filter) const
 {
     if (const auto preset = m_presetOf.find(filter.id); preset != m_presetOf.end() && filter.isActive)
         filter.value = presetLabel(resourceTexts(this), preset->second);
+    // A field's or custom filter's chip names it as the list labels it now (the language may have changed).
+    if (filter.isField()) {
+        const QString key = filter.fieldKey();
+        const auto custom = std::find_if(m_host.customFilters.begin(), m_host.customFilters.end(),
+                                         [&](const ResourceCustomFilterDefinition& d) { return d.key == key; });
+        if (const FilterFieldConfig* field = fieldOf(key); field && !field->label.isEmpty())
+            filter.label = field->label;
+        else if (custom != m_host.customFilters.end() && !custom->label.isEmpty())
+            filter.label = custom->label;
+    }
     return filter;
 }
 

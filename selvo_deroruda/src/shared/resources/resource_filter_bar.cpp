@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shared/resources/dynamic_filter_chip.h"
 #include "selvo_deroruda/src/shared/resources/resource_controller_base.h"
 #include "selvo_deroruda/src/shared/resources/resource_texts.h"
@@ -27,6 +28,8 @@ Q_LOGGING_CATEGORY(lcResourceBar, "selvo.ui.resources")
 ResourceFilterBar::ResourceFilterBar(ResourceControllerBase* controller, Host host, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_host(std::move(host))
 {
+    if (m_host.labels)
+        m_host.labels(m_host.fields, m_host.customFilters, RootScope::translationsOf(parent));
     setObjectName(QStringLiteral("resourceFilterBar"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -67,6 +70,8 @@ ResourceFilterBar::~ResourceFilterBar() = default;
 void ResourceFilterBar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
+        if (m_host.labels)
+            m_host.labels(m_host.fields, m_host.customFilters, RootScope::translationsOf(this));
         rebuildActions();
         rebuildChips();
     }

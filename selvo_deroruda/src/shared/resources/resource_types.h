@@ -11,7 +11,13 @@
 
 class QWidget;
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui {
+
+struct FilterFieldConfig;
 
 // A bulk action of the selection bar ("Delete").
 template <typename T>
@@ -36,6 +42,13 @@ struct ResourceCustomFilterDefinition final {
     QString icon;   // an icon name of the filter icon table
     std::function<QCoro::Task<std::optional<ResourceCustomFilterResult>>(QWidget* context)> picker;
 };
+
+// Writes the labels of a list's filter fields and custom filters (found by
+// their keys) in the language of `texts`; a list's filter row asks it again on
+// a language change.
+using ResourceFilterLabels = std::function<void(std::vector<FilterFieldConfig>& fields,
+                                                std::vector<ResourceCustomFilterDefinition>& customFilters,
+                                                const i18n::Translations& texts)>;
 
 // The selection handle a selectable item builder receives.
 struct ResourceSelectionController final {

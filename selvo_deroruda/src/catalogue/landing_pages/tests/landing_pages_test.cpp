@@ -184,6 +184,48 @@ TEST_F(LandingPagesTest, TheSearchHintFollowsALanguageChange)
     }
 }
 
+// The filters the menu offers, an applied filter's chip and the empty list
+// speak a language chosen while the list is open.
+TEST_F(LandingPagesTest, TheFiltersAndTheEmptyListFollowALanguageChange)
+{
+    openPage();
+    bar()->applyFilter(QStringLiteral("created_at"), QStringLiteral("x"));  // matches no page
+    ASSERT_TRUE(waitFor([&] { return view()->shown() == ResourceView::Shown::empty; }));
+    const auto emptyTitle = [this] {
+        auto* empty = find<QWidget>(QStringLiteral("landingPagesEmpty"));
+        return empty ? empty->findChildren<QLabel*>().value(1)->text() : QString();
+    };
+    const auto offered = [this] {
+        bar()->menuButton()->openMenu();
+        settle();
+        QStringList texts;
+        for (QAction* action : bar()->menuButton()->menu()->actions())
+            if (!action->isSeparator())
+                texts << action->text();
+        bar()->menuButton()->closeMenu();
+        settle();
+        return texts.mid(0, 4);
+    };
+    EXPECT_EQ(offered(), (QStringList{"Product", "Template", "Created Date", "Updated Date"}));
+    EXPECT_EQ(bar()->chips().at(0)->text(), QStringLiteral("Created Date: x"));
+    EXPECT_EQ(emptyTitle(), QStringLiteral("No landing pages found"));
+    const struct {
+        Language language;
+        QStringList offered;
+        QString empty;
+    } cases[] = {
+        {Language::fr, {"Produit", "Modèle", "Date de création", "Date de mise à jour"}, "Aucune page de destination"},
+        {Language::ar, {"المنتج", "القالب", "تاريخ الإنشاء", "تاريخ التحديث"}, "لا توجد صفحات هبوط"},
+    };
+    for (const auto& c : cases) {
+        selvo::testing::runTask(scope->setLanguage(c.language));
+        settle();
+        EXPECT_EQ(offered(), c.offered);
+        EXPECT_EQ(bar()->chips().at(0)->text(), c.offered[2] + QStringLiteral(": x"));
+        EXPECT_EQ(emptyTitle(), c.empty);
+    }
+}
+
 TEST_F(LandingPagesTest, EmbeddedForAProductListsAndFollowsOnlyItsPages)
 {
     openPage(QStringLiteral("p1"));
