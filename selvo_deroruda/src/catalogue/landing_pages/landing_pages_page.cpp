@@ -113,6 +113,12 @@ protected:
         QWidget::resizeEvent(event);
         placeFab();
     }
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LayoutDirectionChange)
+            placeFab();  // to the end corner of the new direction
+    }
 
 private:
     [[nodiscard]] QString channel() const { return QStringLiteral("stores/") + m_storeId + QStringLiteral("/product_landing_pages"); }

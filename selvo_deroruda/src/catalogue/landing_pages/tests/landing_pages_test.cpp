@@ -1105,6 +1105,11 @@ TEST_F(LandingPagesTest, TheCreateButtonShowsAtTheEndCornerAndOpensTheWizard)
         const QRect at = create->geometry();
         EXPECT_TRUE(page->rect().contains(at));
         EXPECT_EQ(language == Language::ar, at.center().x() < page->width() / 2);
+        // A language of the other direction chosen while the list shows: the end corner of that one.
+        selvo::testing::runTask(scope->setLanguage(language == Language::ar ? Language::fr : Language::ar));
+        settle();
+        EXPECT_EQ(language == Language::en, create->geometry().center().x() < page->width() / 2);
+        EXPECT_TRUE(page->rect().contains(create->geometry()));
         navigation->pushed.clear();
         click(create);
         EXPECT_EQ(navigation->pushed, std::vector<QString>{QStringLiteral("/stores/s1/productLandingPages/create/wizard")});
