@@ -45,23 +45,32 @@ struct SavedFilter final {
 
 // The change one list made (`after` against `before`, the list it read) laid
 // over what is stored now: `after` in its order, then stored entries it never
-// had (what others added meanwhile).
+// had (what others added meanwhile). An entry this list read that is no longer
+// stored was deleted elsewhere and stays deleted, also when this list changed
+// it; one this list left as it read it takes its stored form (another list
+// saved it since); one this list changed or added keeps this list's form.
 template <typename E, typename Id>
 [[nodiscard]] std::vector<E> mergeListChange(const std::vector<E>& stored, const std::vector<E>& before,
                                              const std::vector<E>& after, Id idOf)
 {
-    std::vector<E> merged = after;
-    for (const E& entry : stored) {
-        const auto id = idOf(entry);
-        auto has = [&](const std::vector<E>& list) {
-            for (const E& other : list)
-                if (idOf(other) == id)
-                    return true;
-            return false;
-        };
-        if (!has(after) && !has(before))
+    const auto find = [&](const std::vector<E>& list, const auto& id) -> const E* {
+        for (const E& other : list)
+            if (idOf(other) == id)
+                return &other;
+        return nullptr;
+    };
+    std::vector<E> merged;
+    for (const E& entry : after) {
+        const E* read = find(before, idOf(entry));
+        const E* now = find(stored, idOf(entry));
+        if (!read)
             merged.push_back(entry);
+        else if (now)
+            merged.push_back(*read == entry ? *now : entry);
     }
+    for (const E& entry : stored)
+        if (!find(after, idOf(entry)) && !find(before, idOf(entry)))
+            merged.push_back(entry);
     return merged;
 }
 

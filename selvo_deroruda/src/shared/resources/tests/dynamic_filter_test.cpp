@@ -100,14 +100,14 @@ TEST(FilterIcons, TableAndFallback)
         EXPECT_EQ(filterIconFor(c.name).text, QString::fromLatin1(c.ligature)) << c.name.value_or("none").toStdString();
 }
 
-TEST(ResourceFilterMerge, KeepsOtherListsAdditionsAndThisListsRemovals)
+TEST(ResourceFilterMerge, KeepsOtherListsAdditionsAndRemovalsBesideThisListsOwn)
 {
     using Ids = std::vector<std::string>;
     auto id = [](const std::string& s) { return s; };
     // Another list added "c" after this one read ["a", "b"]; this one removed "a" and added "d".
     EXPECT_EQ(mergeListChange(Ids{"a", "b", "c"}, Ids{"a", "b"}, Ids{"b", "d"}, id), (Ids{"b", "d", "c"}));
-    // Another list removed "b": this list's unchanged copy brings it back only when it still has it.
-    EXPECT_EQ(mergeListChange(Ids{"a"}, Ids{"a", "b"}, Ids{"a", "b", "e"}, id), (Ids{"a", "b", "e"}));
+    // Another list removed "b": this list's copy, read before, does not bring it back.
+    EXPECT_EQ(mergeListChange(Ids{"a"}, Ids{"a", "b"}, Ids{"a", "b", "e"}, id), (Ids{"a", "e"}));
 }
 
 }  // namespace

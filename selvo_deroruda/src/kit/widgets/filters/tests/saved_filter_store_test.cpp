@@ -58,6 +58,41 @@ TEST(SavedFiltersStore, AFilterSavedElsewhereMeanwhileStaysBesideThisListsChange
     }
 }
 
+// A list read ["f1", "f2"]; another instance then renamed "f1" and deleted
+// "f2". This list's next change keeps both: the rename unless this list changed
+// "f1" itself, the delete whatever this list did to "f2".
+TEST(SavedFiltersStore, ADeleteOrASaveElsewhereMeanwhileStays)
+{
+    const SavedFilter renamedElsewhere{"f1", "Renamed elsewhere", Json::object()};
+    const SavedFilter renamedHere{"f1", "Renamed here", Json::object()};
+    const struct {
+        const char* name;
+        std::vector<SavedFilter> after;
+        std::vector<SavedFilter> stored;
+    } cases[] = {
+        {"one added", {named("f1"), named("f2"), named("f3")}, {renamedElsewhere, named("f3")}},
+        {"the deleted one edited", {named("f1"), SavedFilter{"f2", "Edited", Json::object()}}, {renamedElsewhere}},
+        {"the renamed one renamed again", {renamedHere, named("f2")}, {renamedHere}},
+        {"the renamed one deleted", {named("f2")}, {}},
+        {"nothing changed", {named("f1"), named("f2")}, {renamedElsewhere}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("prefs.json"));
+        const QString key = QString::fromLatin1(kResourceSavedFiltersKey);
+        PreferencesStore store(path);
+        store.setString(key, QString::fromStdString(savedFiltersToText({named("f1"), named("f2")})));
+        const std::vector<SavedFilter> before = savedFiltersFromText(store.getString(key)->toStdString());
+        PreferencesStore(path).setString(key, QString::fromStdString(savedFiltersToText({renamedElsewhere})));
+
+        const std::optional<std::vector<SavedFilter>> stored = storeSavedFiltersChange(&store, kResourceSavedFiltersKey, before, c.after);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(*stored, c.stored);
+        EXPECT_EQ(savedFiltersFromText(PreferencesStore(path).getString(key)->toStdString()), c.stored);
+    }
+}
+
 TEST(SavedFiltersStore, AStoredListThatCannotBeReadIsNotOverwritten)
 {
     QTemporaryDir dir;
