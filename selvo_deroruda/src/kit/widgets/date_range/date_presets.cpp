@@ -62,9 +62,14 @@ std::optional<DateTimeRange> customRange(const std::optional<QDate>& startDay, c
 {
     if (!startDay || !endDay)
         return std::nullopt;
-    const QTime from = startTime ? QTime(startTime->hour(), startTime->minute(), 0) : QTime(0, 0, 0);
-    const QTime to = endTime ? QTime(endTime->hour(), endTime->minute(), 59) : QTime(23, 59, 59);
-    return DateTimeRange{QDateTime(*startDay, from), QDateTime(*endDay, to)};
+    const auto build = [](QDate firstDay, const std::optional<QTime>& first, QDate lastDay, const std::optional<QTime>& last) {
+        const QTime from = first ? QTime(first->hour(), first->minute(), 0) : QTime(0, 0, 0);
+        const QTime to = last ? QTime(last->hour(), last->minute(), 59) : QTime(23, 59, 59);
+        return DateTimeRange{QDateTime(firstDay, from), QDateTime(lastDay, to)};
+    };
+    const DateTimeRange range = build(*startDay, startTime, *endDay, endTime);
+    // Picked the other way round: from the earlier day and time to the later.
+    return range.end < range.start ? build(*endDay, endTime, *startDay, startTime) : range;
 }
 
 }  // namespace selvo::ui

@@ -26,7 +26,7 @@ inline constexpr int datePresetCount = 7;
 
 // The range of a custom choice: days with optional times (00:00:00 for a start
 // without time, 23:59:59 for an end without); none when a day is missing. An
-// end before the start is kept as it is.
+// end picked before the start is taken as the start, each day with its time.
 [[nodiscard]] std::optional<DateTimeRange> customRange(const std::optional<QDate>& startDay,
                                                        const std::optional<QTime>& startTime,
                                                        const std::optional<QDate>& endDay,

@@ -50,8 +50,16 @@ TEST(DatePresets, CustomRange)
               (DateTimeRange{QDateTime(from, QTime(0, 0, 0)), QDateTime(to, QTime(23, 59, 59))}));
     EXPECT_EQ(customRange(from, QTime(9, 15, 42), to, QTime(18, 30, 7)),
               (DateTimeRange{QDateTime(from, QTime(9, 15, 0)), QDateTime(to, QTime(18, 30, 59))}));
-    // kept unordered, as chosen
-    EXPECT_EQ(customRange(to, std::nullopt, from, std::nullopt)->start.date(), to);
+    // Picked the other way round: the days between, each day keeping its time.
+    EXPECT_EQ(customRange(to, std::nullopt, from, std::nullopt),
+              (DateTimeRange{QDateTime(from, QTime(0, 0, 0)), QDateTime(to, QTime(23, 59, 59))}));
+    EXPECT_EQ(customRange(to, QTime(9, 15), from, QTime(18, 30)),
+              (DateTimeRange{QDateTime(from, QTime(18, 30, 0)), QDateTime(to, QTime(9, 15, 59))}));
+    EXPECT_EQ(customRange(from, QTime(18, 30), from, QTime(9, 15)),
+              (DateTimeRange{QDateTime(from, QTime(9, 15, 0)), QDateTime(from, QTime(18, 30, 59))}));
+    // One day with a start time and no end time runs to its end.
+    EXPECT_EQ(customRange(from, QTime(18, 30), from, std::nullopt),
+              (DateTimeRange{QDateTime(from, QTime(18, 30, 0)), QDateTime(from, QTime(23, 59, 59))}));
     EXPECT_FALSE(customRange(from, std::nullopt, std::nullopt, std::nullopt));
     EXPECT_FALSE(customRange(std::nullopt, std::nullopt, to, std::nullopt));
 }

@@ -196,7 +196,7 @@ TEST_F(DateRangePickerTest, CustomChoices)
         {"days and times", QDate(2026, 3, 2), QTime(7, 45), QDate(2026, 3, 4), QTime(16, 20),
          DateTimeRange{local(QDate(2026, 3, 2), QTime(7, 45, 0)), local(QDate(2026, 3, 4), QTime(16, 20, 59))}},
         {"end before start", QDate(2026, 3, 9), {}, QDate(2026, 3, 1), QTime(12, 0),
-         DateTimeRange{local(QDate(2026, 3, 9), QTime(0, 0, 0)), local(QDate(2026, 3, 1), QTime(12, 0, 59))}},
+         DateTimeRange{local(QDate(2026, 3, 1), QTime(12, 0, 0)), local(QDate(2026, 3, 9), QTime(23, 59, 59))}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
