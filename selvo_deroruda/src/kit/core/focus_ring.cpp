@@ -123,6 +123,12 @@ public:
     }
 
     [[nodiscard]] QWidget* target() const { return m_ring && m_ring->isVisible() ? m_target.data() : nullptr; }
+
+    void markForKeys(QWidget* widget)
+    {
+        if (widget && widget->hasFocus() && !marked(widget) && !widget->isWindow())
+            markInPlace(widget);
+    }
     [[nodiscard]] bool marked(const QWidget* widget) const { return widget && widget == m_keyFocus && widget->hasFocus(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -425,6 +431,12 @@ void installFocusRing(QApplication* app)
 bool showsFocusMark(const QWidget* widget)
 {
     return ringInstance() && ringInstance()->marked(widget);
+}
+
+void markFocusForKeys(QWidget* widget)
+{
+    if (ringInstance())
+        ringInstance()->markForKeys(widget);
 }
 
 QWidget* focusRingTarget()

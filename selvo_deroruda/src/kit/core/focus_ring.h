@@ -33,6 +33,11 @@ void installFocusRing(QApplication* app);
 // then, never on hasFocus() alone: a click focuses without a mark.
 [[nodiscard]] bool showsFocusMark(const QWidget* widget);
 
+// Marks `widget`, which holds the focus without the mark (a click or the code
+// put it there), as the keys' place now that a key is handled there: it shows
+// the mark, its own or the ring, until a click takes it away.
+void markFocusForKeys(QWidget* widget);
+
 // The control the focus mark stands around now, if any (for tests).
 [[nodiscard]] QWidget* focusRingTarget();
 

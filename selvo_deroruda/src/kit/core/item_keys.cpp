@@ -1,6 +1,9 @@
 #include "selvo_deroruda/src/kit/core/item_keys.h"
 
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
+
 #include <QKeyEvent>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -18,6 +21,14 @@ bool isRunKey(const QKeyEvent* event)
     const int key = event->key();
     return (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool currentItemShown(QWidget* view)
+{
+    if (showsFocusMark(view))
+        return true;
+    markFocusForKeys(view);
+    return false;
 }
 
 std::optional<int> itemStep(const QKeyEvent* event, int at, int count, int columns, Qt::LayoutDirection direction)

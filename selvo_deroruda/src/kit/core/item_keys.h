@@ -5,6 +5,7 @@
 #include <optional>
 
 class QKeyEvent;
+class QWidget;
 
 namespace selvo::ui {
 
@@ -16,6 +17,12 @@ namespace selvo::ui {
 // Return, Enter or Space without a modifier (the keypad's aside): what a click
 // on the current item runs.
 [[nodiscard]] bool isRunKey(const QKeyEvent* event);
+
+// Whether `view`, holding the focus, shows its mark on its current item, so a
+// key may act on that item (Space, the menu key, Delete). When it does not (a
+// click or the code focused the view) the view is marked now, and the key
+// should only show which item is current: the next one acts on it.
+[[nodiscard]] bool currentItemShown(QWidget* view);
 
 // The item an unmodified key moves to from item `at` of `count` items laid out
 // in `columns` columns (1 for a list) in reading order: Left and Right step

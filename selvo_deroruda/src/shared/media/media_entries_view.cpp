@@ -555,14 +555,19 @@ void MediaEntriesView::keyPressEvent(QKeyEvent* event)
     const FileObject* found = m_model->entryAt(at);
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool onEntry = (isRunKey(event) && !enter) || isMenuKey(event) || (plain && event->key() == Qt::Key_Delete);
     if (const std::optional<int> to = itemStep(event, at, count, laidOutColumns(), layoutDirection())) {
         m_keysMoved = true;
+        markFocusForKeys(this);
         makeCurrent(*to);
     } else if (enter && !m_keysMoved && !showsFocusMark(this)) {
         // Focused by a click, no entry stood on by the keys: Enter is the dialog's
         // (the picker's Save), not a tap on whichever entry is first in view.
         QListView::keyPressEvent(event);
         return;
+    } else if (found && onEntry && !currentItemShown(this)) {
+        // No entry showed as current: this key shows which one the next acts on.
+        makeCurrent(at);
     } else if (found && isRunKey(event)) {
         if (!event->isAutoRepeat()) {
             const FileObject entry = *found;  // the callbacks may change the list
@@ -654,6 +659,7 @@ void MediaEntriesView::mouseReleaseEvent(QMouseEvent* event)
                 m_callbacks.longPress(entry);
             return;
         }
+        makeCurrent(index.row());  // the keys go on from the file clicked
     }
     if (m_callbacks.tap)
         m_callbacks.tap(entry);

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_app_stores.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/item_keys.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -78,9 +79,12 @@ protected:
         }
         const int at = currentIndex().isValid() ? currentIndex().row() : firstInView();
         if (const std::optional<int> to = itemStep(event, at, count, columns(), layoutDirection())) {
+            markFocusForKeys(this);
             makeCurrent(*to);
         } else if (isRunKey(event)) {
-            if (!event->isAutoRepeat())
+            if (!currentItemShown(this))
+                makeCurrent(at);  // no post showed as current: the next key opens the one shown
+            else if (!event->isAutoRepeat())
                 m_open(at);
         } else if (isWalkKey(event->key())) {
             // Nothing that way (the feed's sides, a modified arrow): the list has no selection to extend.

@@ -104,6 +104,20 @@ public:
         outcome = co_await showMediaPicker(from, std::move(folder), std::move(options));
         finished = true;
     }
+    // Opens the picker at the root on its browse tab, once listed; none if it does not list.
+    MediaPickerDialog* openBrowsing(MediaPickerOptions options)
+    {
+        options.initialPath = QString();  // the root, as the body editor opens it
+        MediaPickerDialog* picker = openPicker(QStringLiteral("/"), std::move(options));
+        if (!picker)
+            return nullptr;
+        picker->showTab(0);
+        MediaBrowserView* browser = picker->browser();
+        if (!browser || !waitUntil([&] { return !browser->controller()->isLoading(); }))
+            return nullptr;
+        settle();
+        return picker;
+    }
     void finish()
     {
         advance(400);
@@ -435,14 +449,9 @@ TEST_F(MediaPicker, BrowseGridKeepsItsColumnsAndAClickPicksTheTileUnderIt)
     MediaPickerOptions options;
     options.allowMultiSelect = true;
     options.allowedFileTypes = QStringList{QStringLiteral("png"), QStringLiteral("jpg")};
-    options.initialPath = QString();  // the root, as the body editor opens it
-    MediaPickerDialog* picker = openPicker(QStringLiteral("/"), options);
+    MediaPickerDialog* picker = openBrowsing(options);
     ASSERT_NE(picker, nullptr);
-    picker->showTab(0);
     MediaBrowserView* browser = picker->browser();
-    ASSERT_NE(browser, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !browser->controller()->isLoading(); }));
-    settle();
     MediaEntriesView* entries = browser->entries();
     auto tilesInFirstRow = [&] {
         const int top = entries->visualRect(entries->model()->index(0, 0)).top();
@@ -479,6 +488,66 @@ TEST_F(MediaPicker, BrowseGridKeepsItsColumnsAndAClickPicksTheTileUnderIt)
     ASSERT_EQ(chosen.size(), 2u);
     EXPECT_EQ(chosen[0].path, listed[7].path);
     EXPECT_EQ(chosen[1].path, listed[3].path);
+    click(find<QPushButton>("mediaPickerCancel"));
+    finish();
+}
+
+// The browse grid focused without its mark (a click on a tile, the code):
+// Space first shows which picture is current, and only a Space on a picture
+// shown as current ticks it.
+TEST_F(MediaPicker, SpaceTicksOnlyAPictureShownAsCurrent)
+{
+    auto files = nlohmann::ordered_json::array();
+    for (int i = 0; i < 6; ++i)
+        files.push_back(storedFile(QStringLiteral("p%1.png").arg(i).toStdString()));
+    resetMediaServer(files);
+    MediaPickerOptions options;
+    options.allowMultiSelect = true;
+    MediaPickerDialog* picker = openBrowsing(options);
+    ASSERT_NE(picker, nullptr);
+    MediaBrowserView* browser = picker->browser();
+    MediaEntriesView* entries = browser->entries();
+    const std::vector<FileObject> listed = browser->controller()->files();
+    const auto& chosen = *picker->session()->selection();
+    const auto marked = [&](int row) {
+        const QRect cell = entries->visualRect(entries->model()->index(row, 0)).adjusted(0, 0, -2, -2);
+        const QImage shown = entries->viewport()->grab().toImage();
+        return QColor(shown.pixel(cell.left() + 2, cell.center().y())) == focusRingColor(entries);
+    };
+    const auto space = [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        settle();
+    };
+
+    const auto currentChosen = [&] {
+        return browser->controller()->selectionPosition(listed[std::size_t(entries->keyRow())]) > 0;
+    };
+
+    entries->setFocus(Qt::OtherFocusReason);  // by the code: no mark
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), entries);
+    EXPECT_FALSE(marked(std::max(entries->keyRow(), 0)));
+    space();
+    EXPECT_TRUE(chosen.empty()) << "nothing showed as current";
+    EXPECT_TRUE(marked(entries->keyRow()));
+    space();
+    EXPECT_EQ(chosen.size(), 1u);
+    EXPECT_TRUE(currentChosen());
+
+    // A click ticks its tile and takes the mark away: the next Space shows it
+    // on that tile again, the one after lets it go.
+    QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, entries->visualRect(entries->model()->index(4, 0)).center());
+    settle();
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[1].path, listed[4].path);
+    EXPECT_FALSE(marked(4));
+    space();
+    EXPECT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(entries->keyRow(), 4);
+    EXPECT_TRUE(marked(4));
+    space();
+    EXPECT_EQ(chosen.size(), 1u);
+    EXPECT_FALSE(currentChosen());
     click(find<QPushButton>("mediaPickerCancel"));
     finish();
 }

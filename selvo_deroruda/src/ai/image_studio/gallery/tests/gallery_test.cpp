@@ -352,6 +352,35 @@ TEST_F(GalleryViewTest, TheKeysWalkThePostsAndEnterOpensOne)
     }
 }
 
+// The list focused without its mark (a click, the code): Enter or Space first
+// shows which post is current, and only then opens it.
+TEST_F(GalleryViewTest, AKeyOpensOnlyAPostShownAsCurrent)
+{
+    openGallery(1000, 800, Language::en);
+    ASSERT_TRUE(waitFor([&] { return model()->items().size() == 24u; }));
+    auto* list = find<QListView>(QStringLiteral("galleryPosts"));
+    ASSERT_NE(list, nullptr);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        list->setFocus(Qt::OtherFocusReason);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        ASSERT_FALSE(showsFocusMark(list));
+        QTest::keyClick(list, key);
+        advance(400);
+        EXPECT_EQ(find<QWidget>(QStringLiteral("galleryPostSheet")), nullptr);
+        EXPECT_TRUE(showsFocusMark(list));
+        QTest::keyClick(list, key);
+        advance(400);
+        ASSERT_NE(find<QWidget>(QStringLiteral("galleryPostSheet")), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        advance(400);
+        ASSERT_TRUE(waitFor([&] { return !find<QWidget>(QStringLiteral("galleryPostSheet")); }));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(1, 1));  // a click takes the mark away
+        settle();
+    }
+}
+
 TEST_F(GalleryViewTest, TheDemoGalleryInThreeLanguages)
 {
     struct Case {
