@@ -106,6 +106,7 @@ public:
     // when the window became active with nothing focused.
     QPointer<QWidget> chosenFocus;
     QPointer<QWidget> focusLeft;  // the control that lost the focus last
+    QPointer<QWidget> typedIn;    // the control the last key was typed in
     bool enterAnswered = false;
     bool enterSeen = false;  // the Enter being delivered has met its first receiver
     bool tabbingBack = false;  // a Shift+Tab is being delivered
@@ -119,6 +120,8 @@ public:
         const bool pressedHere = event->type() == QEvent::MouseButtonPress || typedHere;
         if (pressedHere && watched->isWidgetType())
             last = static_cast<QWidget*>(watched);
+        if (typedHere && watched->isWidgetType())
+            typedIn = static_cast<QWidget*>(watched);
         if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
             lastPressed = static_cast<QWidget*>(watched);
         // Where that control stands, for a route opened once a rebuild has replaced it.
@@ -364,6 +367,8 @@ Route::Route(Options options, QWidget* content) : m_options(std::move(options)),
     setAttribute(Qt::WA_NoSystemBackground);
     // It holds the focus while nothing inside has it (Escape and Enter reach
     // it), and is no Tab stop: Tab goes from the last control to the first.
+    // While a control inside has the focus it takes none by a click (see
+    // keepFocusInside).
     setFocusPolicy(Qt::ClickFocus);
     content->setParent(this);
 }
@@ -410,6 +415,7 @@ void Route::open(OverlayHost* host)
     // The window's own focus when the application's is none (an inactive window keeps it).
     QWidget* focused = QApplication::focusWidget();
     m_focusBefore = focused && focused->window() == host->window() ? focused : host->window()->focusWidget();
+    m_typingBefore = tracker && m_focusBefore && tracker->typedIn == m_focusBefore;
     host->insert(this);
     // Tab walks a dialog's controls as they stand: rows from the top, each from its start side.
     setReadingTabOrder(this, {{m_content}});
@@ -417,7 +423,13 @@ void Route::open(OverlayHost* host)
     setFocus(Qt::OtherFocusReason);
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         m_focusConnection =
-            connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepFocusInside(now); });
+            connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+                // A click on a control that takes no focus (a tool button, a chip, a card) or on
+                // the ground would give it to the route, the nearest parent taking click focus,
+                // away from the field the merchant is typing in.
+                setFocusPolicy(now && now != this && isAncestorOf(now) ? Qt::NoFocus : Qt::ClickFocus);
+                keepFocusInside(now);
+            });
     if (!focusFirstField()) {
         // Content built once shown (forms made on their first polish): look again then,
         // unless the user or the content has put the focus somewhere meanwhile.
@@ -695,9 +707,11 @@ void Route::finish(std::optional<std::any> result)
         // when the opener cannot take the focus.
         const auto takes = [this](QWidget* w) { return takesFocusBack(w) && !isAncestorOf(w); };
         QWidget* back = m_opener.data();
-        // A button that takes no focus (a text toolbar's) left the caret in its field: back there.
-        if (back && back->focusPolicy() == Qt::NoFocus && m_focusBefore && isTextField(m_focusBefore) &&
-            takes(m_focusBefore))
+        // A button that takes no focus (a text toolbar's) left the caret in its field: back there;
+        // so did one whose click took none (a field's own) pressed while typing in the field.
+        // One the keys reached and pressed had the focus itself.
+        if (back && (back->focusPolicy() == Qt::NoFocus || (!(back->focusPolicy() & Qt::ClickFocus) && m_typingBefore)) &&
+            m_focusBefore && m_focusBefore != back && isTextField(m_focusBefore) && takes(m_focusBefore))
             back = m_focusBefore.data();
         if (!takes(back))
             back = standInNotedBy(this);

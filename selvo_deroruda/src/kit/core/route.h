@@ -202,6 +202,7 @@ private:
     QWidget* m_content;
     QPointer<QWidget> m_opener;       // takes the focus back on close, when it still can
     QPointer<QWidget> m_focusBefore;  // else the focus from before the route opened
+    bool m_typingBefore = false;      // the last key before it opened was typed there
     std::function<void()> m_escapeHandler;
     QCoro::Task<> askThenDismiss(std::function<void()> gone);
     struct OwnedCheck {

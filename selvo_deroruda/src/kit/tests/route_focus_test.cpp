@@ -2,12 +2,16 @@
 // the control that opened them; an escape handler replaces the plain dismiss.
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/widgets/date_range/date_range_sheet.h"
 #include "selvo_deroruda/src/kit/widgets/filters/delete_confirmation_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 #include "selvo_deroruda/src/kit/widgets/pickers/pickers.h"
+#include "selvo_deroruda/src/kit/widgets/tab_chip.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,6 +84,83 @@ TEST_F(RouteFocusTest, FocusStaysInsideWhileOpenAndGoesBackToTheOpener)
     advance(200);
     EXPECT_FALSE(route);
     EXPECT_TRUE(opener->hasFocus());
+}
+
+// In a dialog, a click on a control that takes no focus (a tool button, a tab
+// chip, an option chip, a painted card) or on the dialog's ground leaves the
+// focus in the field being typed in; Tab still reaches each of them. A dialog
+// opened from such a button by a click gives the focus back to that field, one
+// opened from it by the keys to the button.
+TEST_F(RouteFocusTest, ClicksOnControlsTakingNoFocusLeaveItInTheField)
+{
+    click(opener);
+    advance(200);
+    ASSERT_TRUE(route);
+    QWidget* content = first->parentWidget();
+    auto* column = static_cast<QVBoxLayout*>(content->layout());
+    int taps = 0;
+    auto* tool = new QToolButton;
+    tool->setObjectName(QStringLiteral("tool"));
+    QPointer<Route> inner;
+    QObject::connect(tool, &QToolButton::clicked, content, [&] {
+        inner = new DialogRoute({}, new QLabel(QStringLiteral("Inner")));
+        inner->open(overlay());
+    });
+    auto* chip = new TabChip({.label = QStringLiteral("Chip"), .onTap = [&] { ++taps; }});
+    chip->setObjectName(QStringLiteral("chip"));
+    auto* option = new OptionChip(QStringLiteral("Option"));
+    option->setObjectName(QStringLiteral("option"));
+    QObject::connect(option, &QAbstractButton::clicked, content, [&] { ++taps; });
+    auto* card = new QWidget;
+    card->setObjectName(QStringLiteral("card"));
+    card->setFixedSize(120, 40);
+    tapOnKeys(card, [&] { ++taps; });
+    auto* ground = new QLabel(QStringLiteral("Ground"));
+    for (QWidget* w : {static_cast<QWidget*>(tool), static_cast<QWidget*>(chip), static_cast<QWidget*>(option), card,
+                       static_cast<QWidget*>(ground)})
+        column->addWidget(w);
+    setReadingTabOrder(route, {{content}});
+    advance(200);
+
+    first->setFocus(Qt::MouseFocusReason);
+    settle();
+    QTest::keyClicks(first, QStringLiteral("a"));
+    for (QWidget* w : {static_cast<QWidget*>(chip), static_cast<QWidget*>(option), static_cast<QWidget*>(ground)}) {
+        SCOPED_TRACE(w->objectName().toStdString() + " " + w->metaObject()->className());
+        click(w);
+        EXPECT_EQ(QApplication::focusWidget(), first);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("b"));
+    }
+    QTest::mouseClick(card, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_EQ(first->text(), QStringLiteral("abbb"));
+    EXPECT_EQ(taps, 2);  // the two chips ran their taps
+
+    click(tool);
+    advance(200);
+    ASSERT_TRUE(inner);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    advance(400);
+    EXPECT_FALSE(inner);
+    EXPECT_EQ(QApplication::focusWidget(), first) << "opened by a click";
+
+    QList<QWidget*> reached;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+        reached.append(QApplication::focusWidget());
+    }
+    for (QWidget* w : {static_cast<QWidget*>(tool), static_cast<QWidget*>(chip), static_cast<QWidget*>(option), card}) {
+        EXPECT_TRUE(reached.contains(w)) << w->objectName().toStdString();
+    }
+    tool->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tool, Qt::Key_Space);
+    advance(200);
+    ASSERT_TRUE(inner);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    advance(400);
+    EXPECT_EQ(QApplication::focusWidget(), tool) << "opened by the keys";
 }
 
 TEST_F(RouteFocusTest, AnEscapeHandlerRunsInPlaceOfTheDismiss)

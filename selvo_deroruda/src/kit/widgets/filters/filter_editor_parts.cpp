@@ -57,6 +57,7 @@ public:
     {
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);  // a click leaves the focus in the field being typed in
     }
     [[nodiscard]] QSize sizeHint() const override
     {
@@ -258,6 +259,7 @@ OptionChip::OptionChip(const QString& label, QWidget* parent) : QAbstractButton(
     setText(label);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);  // a click leaves the focus in the field being typed in
 }
 
 QSize OptionChip::sizeHint() const
