@@ -2,9 +2,11 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo/core/model/both_changed.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/named_values.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
@@ -42,6 +44,13 @@ std::optional<QString> memberServerMessage(const std::optional<SelvoValidationEx
     return message ? std::optional(QString::fromStdString(*message)) : std::nullopt;
 }
 
+// A role as the drop-down lists it.
+QString roleText(StoreMemberRole role)
+{
+    const std::string_view wire = EnumTable<StoreMemberRole>::entries[std::size_t(role)].wire;
+    return QString::fromUtf8(wire.data(), qsizetype(wire.size()));
+}
+
 // What the add and edit dialogs share: the role drop-down with its server
 // message, and the area picker shown while the role is editor (its selection
 // kept across role changes).
@@ -76,8 +85,8 @@ MemberForm memberForm(QWidget* context, QWidget* leading, StoreMemberRole initia
     form.column->addWidget(roleLabel);
     form.role = new QComboBox(form.fields);
     form.role->setObjectName(QStringLiteral("memberRoleField"));
-    for (const auto& entry : EnumTable<StoreMemberRole>::entries)
-        form.role->addItem(QString::fromUtf8(entry.wire.data(), qsizetype(entry.wire.size())));
+    for (std::size_t i = 0; i < EnumTable<StoreMemberRole>::entries.size(); ++i)
+        form.role->addItem(roleText(StoreMemberRole(i)));
     form.role->setCurrentIndex(int(initialRole));
     form.column->addWidget(form.role);
     form.roleMessage = new QLabel(form.fields);
@@ -220,15 +229,22 @@ void showEditMemberDialog(QWidget* context, StoreSettingsCallsRef calls, const Q
     QPointer<ReraviriStoresBloc> stores = memberStores(context);
     const std::string userId = member.userId;
     const MemberAreaScopeState openedAreas = form.picker->state();
-    const std::vector<std::string> openedScopes =
-        memberScopesFromAreaSelection(openedAreas.selectedAreas, openedAreas.readOnlyByArea);
-    options.onSubmit = [calls, stores, name, form, storeId, userId, opened = member,
-                        openedScopes]() -> QCoro::Task<std::any> {
+    // What the dialog opened with; a field a teammate changed meanwhile takes theirs once told.
+    struct Opened {
+        StoreMember member;
+        std::vector<std::string> scopes;
+    };
+    auto base = std::make_shared<Opened>(
+        Opened{member, memberScopesFromAreaSelection(openedAreas.selectedAreas, openedAreas.readOnlyByArea)});
+    QPointer<QWidget> told(form.fields);
+    options.onSubmit = [calls, stores, name, form, storeId, userId, base, told]() -> QCoro::Task<std::any> {
         // The dialog is read before the store is: Escape may close it meanwhile.
         const StoreMemberRole chosen = form.chosenRole();
         const MemberAreaScopeState areas = form.picker->state();
         const std::vector<std::string> mine = memberScopesFromAreaSelection(areas.selectedAreas, areas.readOnlyByArea);
         const QString trimmed = name->text().trimmed();
+        const StoreMember opened = base->member;
+        const std::vector<std::string> openedScopes = base->scopes;
         // What the dialog changed since it opened goes; the rest is the member as the
         // server holds it now (the holder may not have heard of a teammate's change
         // yet), so a role, scopes or name a teammate set meanwhile stay. After a
@@ -241,6 +257,34 @@ void showEditMemberDialog(QWidget* context, StoreSettingsCallsRef calls, const Q
             if (const StoreMember* held = read.members.find(userId))
                 fresh = *held;
             heard = read.updatedAt;
+        }
+        // A field changed here and by a teammate to another value is told, not written over.
+        const MemberAreaScopeState freshAreas = memberAreaStateFromScopes({fresh.scopes.begin(), fresh.scopes.end()});
+        const std::vector<std::string> freshScopes =
+            memberScopesFromAreaSelection(freshAreas.selectedAreas, freshAreas.readOnlyByArea);
+        std::set<std::string> both;
+        if (selvo::model::changedOnBoth(opened.role, chosen, fresh.role))
+            both.insert("role");
+        if (!trimmed.isEmpty() && selvo::model::changedOnBoth(opened.name, trimmed.toStdString(), fresh.name))
+            both.insert("name");
+        if (chosen == StoreMemberRole::editor && selvo::model::changedOnBoth(openedScopes, mine, freshScopes))
+            both.insert("scopes");
+        if (!both.empty()) {
+            if (both.contains("role"))
+                base->member.role = fresh.role;
+            if (both.contains("name"))
+                base->member.name = fresh.name;
+            if (both.contains("scopes"))
+                base->scopes = freshScopes;
+            const i18n::Translations& t = RootScope::translationsOf(told.data());
+            const auto& m = t.settingsView().members();
+            const std::vector<NamedValue> entries{
+                {"name", m.name(), QString::fromStdString(fresh.name)},
+                {"role", m.role(), roleText(fresh.role)},
+                {"scopes", m.accessPermissions(), {}},
+            };
+            const QString message = t.settingsView().messages().fieldsChangedMeanwhile(namedValues(both, entries, t));
+            throw SelvoValidationException({SelvoViolation{.message = message.toStdString()}});
         }
         const StoreMemberRole role = chosen != opened.role ? chosen : fresh.role;
         std::optional<std::vector<QString>> scopes;

@@ -1,4 +1,6 @@
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/settings/store_settings/team/member_dialogs.h"
 #include "selvo_deroruda/src/settings/store_settings/team/team_screens.h"
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace selvo::ui::store_settings {
@@ -325,6 +328,66 @@ TEST_F(MembersSettingsTest, AnEditSendsWhatItChangedOverATeammatesChangeAndKeeps
         EXPECT_EQ(stored["metadata"], ordered_json({{"note", "vip"}}));
         EXPECT_EQ(stored["scopes"], ordered_json({"orders.read"}));
         EXPECT_TRUE(waitFor([&] { return stores->state().store->members.find("u4")->scopes.size() == 1; }));
+    }
+}
+
+// A role, name or scopes changed in the edit dialog while a teammate changed
+// that same field to another value: the save tells it with the value there
+// and sends nothing, the dialog keeps what was typed, and saving again sends it.
+TEST_F(MembersSettingsTest, AFieldChangedHereAndByATeammateIsToldBeforeItGoes)
+{
+    const ordered_json seeded = server().item("stores", "s1");
+    struct Case {
+        const char* field;
+        std::function<void()> type;
+        std::function<void(ordered_json& u4)> teammate;
+        const char* told;
+        const char* sent;
+    };
+    const auto areaBox = [this](const char* area) {
+        return find<QWidget>(QStringLiteral("memberScopeAreaPicker"))
+            ->findChild<QWidget*>(QLatin1String(area))
+            ->findChild<QCheckBox*>();
+    };
+    const Case cases[] = {
+        {"name", [this] { find<QLineEdit>(QStringLiteral("memberNameField"))->setText(QStringLiteral("Sofia Mine")); },
+         [](ordered_json& u4) { u4["name"] = "Sofia Teammate"; }, "Name (Sofia Teammate)",
+         R"({"name":"Sofia Mine","role":"editor","scopes":["orders.read","store.members"]})"},
+        {"role", [this] { find<QComboBox>(QStringLiteral("memberRoleField"))->setCurrentIndex(1); },
+         [](ordered_json& u4) { u4["role"] = "confermer"; }, "Role (confermer)", R"({"role":"viewer"})"},
+        {"scopes", [&] { click(areaBox("areaRow-team")); },
+         [](ordered_json& u4) { u4["scopes"] = {"orders.read", "products.read"}; }, "Access permissions",
+         R"({"role":"editor","scopes":["orders.read"]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        server().put("stores", seeded);
+        selvo::testing::runTask(stores->run(reraviri_stores_event::Set{selvo::modelFromJson<Store>(Json(seeded))}));
+        openPage(QStringLiteral("s1"));
+        click(find<QWidget>(QStringLiteral("memberRow-u4"))->findChild<QToolButton*>(QStringLiteral("memberEdit")));
+        ASSERT_TRUE(find<QWidget>(QStringLiteral("editMemberDialog")));
+        c.type();
+        ordered_json s1 = seeded;
+        c.teammate(s1["members"]["u4"]);
+        server().put("stores", s1);
+        server().clearLog();
+        click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+        ASSERT_TRUE(waitFor([&] {
+            auto* dialog = window->findChild<FormDialog*>();
+            return dialog && dialog->error().has_value();
+        }));
+        EXPECT_EQ(messagesOf(*window->findChild<FormDialog*>()->error()),
+                  QStringList{QStringLiteral("Changed elsewhere while you were editing: %1. Nothing was saved; the form "
+                                             "keeps your values, and saving again puts them in place of those.")
+                                  .arg(QLatin1String(c.told))});
+        EXPECT_TRUE(server().requests("PUT", "/stores/s1/members/u4").empty());
+
+        click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+        ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("editMemberDialog")) == nullptr; }));
+        const auto sent = server().requests("PUT", "/stores/s1/members/u4");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].json().dump(), c.sent);
+        advance(400);
     }
 }
 
