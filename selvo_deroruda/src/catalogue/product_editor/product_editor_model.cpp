@@ -150,12 +150,105 @@ std::optional<List<T>> listOver(const std::optional<List<T>>& base, const std::o
         return theirs;
     if (!mine)
         return mine;  // cleared here
-    return model::mergedInOrderBy(
-        base.value_or(List<T>()), *mine, theirs.value_or(List<T>()), key, [](const T&, const T& now, const T&) { return now; },
-        gone);
+    // An entry changed on both sides takes the fields changed here over theirs.
+    const auto both = [](const T& was, const T& now, const T& their) {
+        if constexpr (std::is_same_v<T, std::string>)
+            return now;
+        else
+            return model::changesOver(was, now, their);
+    };
+    return model::mergedInOrderBy(base.value_or(List<T>()), *mine, theirs.value_or(List<T>()), key, both, gone);
+}
+
+template <class T, class Key>
+const T* entryOf(const List<T>& list, const Key& key, const decltype(std::declval<Key>()(std::declval<T>()))& wanted)
+{
+    for (const T& entry : list)
+        if (key(entry) == wanted)
+            return &entry;
+    return nullptr;
+}
+
+// The entries of `base` that `mine` and `theirs` both changed a field of, to
+// different values, with those fields as `theirs` has them; whether there were any.
+template <class T, class Key>
+bool toldEntries(std::optional<List<T>>& base, const std::optional<List<T>>& mine, const std::optional<List<T>>& theirs,
+                 Key key)
+{
+    if (!base || !mine || !theirs)
+        return false;
+    bool told = false;
+    std::vector<T> next(base->begin(), base->end());
+    for (T& was : next) {
+        const T* now = entryOf(*mine, key, key(was));
+        const T* their = entryOf(*theirs, key, key(was));
+        if (!now || !their)
+            continue;
+        if (std::set<std::string> fields = model::changedOnBothFields(was, *now, *their); !fields.empty()) {
+            was = model::withFieldsOf(was, *their, fields);
+            told = true;
+        }
+    }
+    base = List<T>(std::move(next));
+    return told;
+}
+
+// The same for a variant tree: a level's name, view and required flag, its
+// options by name field by field and their child levels.
+bool toldVariant(std::optional<ProductVariant>& base, const std::optional<ProductVariant>& mine,
+                 const std::optional<ProductVariant>& theirs)
+{
+    if (!base || !mine || !theirs)
+        return false;
+    bool told = false;
+    const auto level = [&](auto member) {
+        if (model::changedOnBoth(*base.*member, *mine.*member, *theirs.*member)) {
+            *base.*member = *theirs.*member;
+            told = true;
+        }
+    };
+    level(&ProductVariant::name);
+    level(&ProductVariant::view);
+    level(&ProductVariant::required);
+    const auto name = [](const ProductVariantOption& o) { return o.name; };
+    const auto childOf = [](const ProductVariantOption& o) {
+        return o.child ? std::optional<ProductVariant>(*o.child) : std::nullopt;
+    };
+    std::vector<ProductVariantOption> options(base->options.begin(), base->options.end());
+    for (ProductVariantOption& was : options) {
+        const ProductVariantOption* now = entryOf(mine->options, name, was.name);
+        const ProductVariantOption* their = entryOf(theirs->options, name, was.name);
+        if (!now || !their)
+            continue;
+        std::set<std::string> fields = model::changedOnBothFields(was, *now, *their);
+        fields.erase("child");
+        if (!fields.empty()) {
+            was = model::withFieldsOf(was, *their, fields);
+            told = true;
+        }
+        std::optional<ProductVariant> child = childOf(was);
+        if (toldVariant(child, childOf(*now), childOf(*their))) {
+            was.child = Box<ProductVariant>(*child);
+            told = true;
+        }
+    }
+    base->options = List<ProductVariantOption>(std::move(options));
+    return told;
 }
 
 }  // namespace
+
+std::set<std::string> toldLists(ProductEditorValues& base, const ProductEditorValues& mine, const ProductEditorValues& theirs)
+{
+    std::set<std::string> lists;
+    if (toldEntries(base.offers, mine.offers, theirs.offers, [](const ProductOffer& o) { return o.code; }))
+        lists.insert("offers");
+    if (toldEntries(base.addons, mine.addons, theirs.addons, [](const ProductAddon& a) { return a.title; }))
+        lists.insert("addons");
+    if (toldVariant(base.variant, mine.variant, theirs.variant))
+        lists.insert("variant");
+    return lists;
+}
 
 std::optional<ProductVariant> variantOver(const std::optional<ProductVariant>& base,
                                          const std::optional<ProductVariant>& mine,
@@ -559,6 +652,8 @@ void ProductEditorModel::takeServerCopy(const Product& fresh)
     m_bothChanged.merge(changedOnBothSides(m_loadedValues, m_values, theirs));
     ProductEditorValues next = refreshedValues(m_loadedValues, m_values, theirs, m_edited);
     const QString freshSlug = QString::fromStdString(fresh.slug);
+    if (model::changedOnBoth(m_loadedSlug, m_slug, freshSlug))
+        m_bothChanged.insert("slug");
     const bool slugFollows = m_slug == m_loadedSlug && m_slug != freshSlug;
     if (slugFollows)
         m_slug = freshSlug;
@@ -680,7 +775,14 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
             const ProductEditorValues theirs = editorValuesOf(fresh);
             std::set<std::string> both = changedOnBothSides(m_loadedValues, sent, theirs);
             both.merge(std::set<std::string>(m_bothChanged));
-            const std::set<std::string> apart = differingFields(sent, theirs);
+            ProductEditorValues toldBase = m_loadedValues;
+            both.merge(toldLists(toldBase, sent, theirs));
+            const QString theirSlug = QString::fromStdString(fresh.slug);
+            if (model::changedOnBoth(m_loadedSlug, sentSlug, theirSlug))
+                both.insert("slug");
+            std::set<std::string> apart = differingFields(sent, theirs);
+            if (sentSlug != theirSlug)
+                apart.insert("slug");
             std::erase_if(both, [&apart](const std::string& field) { return !apart.contains(field); });
             if (!both.empty()) {
                 result.changedMeanwhile = both;
@@ -747,6 +849,8 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
         // save sends over theirs.
         takeServerCopy(*bothChangedCopy);
         m_bothChanged.clear();
+        // An option, offer or add-on field changed on both sides takes theirs as its base.
+        (void)toldLists(m_loadedValues, m_values, editorValuesOf(*bothChangedCopy));
     }
     setLoading(false);
     if (std::exchange(m_refreshAfterLoading, false))

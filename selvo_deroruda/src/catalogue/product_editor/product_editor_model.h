@@ -109,6 +109,11 @@ struct ProductEditorValues final {
 // different values.
 [[nodiscard]] std::set<std::string> changedOnBothSides(const ProductEditorValues& base, const ProductEditorValues& mine,
                                                        const ProductEditorValues& theirs);
+// The lists ("offers", "addons", "variant") with an entry that `mine` and
+// `theirs` both changed a field of from `base`, to different values; `base`
+// takes those fields as `theirs` has them, so a save after telling sends `mine`'s.
+[[nodiscard]] std::set<std::string> toldLists(ProductEditorValues& base, const ProductEditorValues& mine,
+                                              const ProductEditorValues& theirs);
 // The form once a fresh copy of the product (`theirs`) came: a field in
 // `edited` keeps the form's value (`mine`), any other takes the server's; the
 // metadata and the integrations are the server's with what the form changed from `base` set.

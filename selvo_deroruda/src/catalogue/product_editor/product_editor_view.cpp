@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_products.h"
+#include "selvo_deroruda/i18n/strings_app_stores.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
@@ -66,7 +67,8 @@ Wording changedMeanwhileWording(const std::set<std::string>& fields, const Produ
                                 const std::optional<Product>& product)
 {
     const ProductEditorValues now = product ? editorValuesOf(*product) : shown;
-    return [fields, now](const i18n::Translations& t) {
+    const QString slug = product ? QString::fromStdString(product->slug) : QString();
+    return [fields, now, slug](const i18n::Translations& t) {
         const auto& f = t.app().products().fields();
         const auto text = [](const std::optional<std::string>& value) { return QString::fromStdString(value.value_or("")); };
         using product_editor::numberText;
@@ -83,6 +85,10 @@ Wording changedMeanwhileWording(const std::set<std::string>& fields, const Produ
             {"status", f.status().status(), {}},
             {"type", f.type().type(), {}},
             {"photoUrl", f.media().image(), {}},
+            {"variant", f.variants().variants(), {}},
+            {"offers", f.offers().offers(), {}},
+            {"addons", t.merchantStoreProductsCreateView().addons().addons(), {}},
+            {"slug", t.app().stores().fields().slug().slug(), slug},
         };
         return t.merchantStoreProductsCreateView().errors().changedMeanwhile(namedValues(fields, entries, t));
     };

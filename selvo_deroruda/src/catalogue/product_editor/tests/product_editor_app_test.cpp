@@ -580,6 +580,128 @@ TEST_F(AppFixture, AnOptionChangedHereAndDeletedElsewhereIsRefusedWithAWord)
     }
 }
 
+// A field of a variant option, an offer or an add-on changed here that a
+// teammate changed to another value meanwhile: the save names the list and
+// sends nothing; Update again sends the value typed here, and the teammate's
+// other change to that entry stays.
+TEST_F(AppFixture, AnEntryFieldChangedHereAndByATeammateIsToldBeforeItGoes)
+{
+    useLanguage("en");
+    using Entries = std::vector<ProductVariantOption>;
+    struct Case {
+        const char* id;
+        const char* list;  // the list's place in the product ("/variant/options", "/offers", "/addons")
+        ordered_json entries;
+        std::function<void(ProductEditorValues&)> edit;  // the first entry's field set here
+        ordered_json theirs;                               // that field and another of it, set by the teammate
+        const char* told;
+        ordered_json saved;  // the first entry once saved again
+    };
+    const Case cases[] = {
+        {"p1", "/variant/options", {{{"name", "Red"}, {"price", 1000}, {"stock", 4}}},
+         [](ProductEditorValues& v) {
+             Entries options(v.variant->options.begin(), v.variant->options.end());
+             options[0].stock = Number(8);
+             v.variant->options = List<ProductVariantOption>(std::move(options));
+         },
+         {{"stock", 5}, {"price", 1100}}, "Variants", {{"name", "Red"}, {"price", 1100}, {"stock", 8}}},
+        {"p2", "/offers", {{{"code", "BULK"}, {"title", "Bulk"}, {"price", 900}}},
+         [](ProductEditorValues& v) {
+             std::vector<ProductOffer> offers(v.offers->begin(), v.offers->end());
+             offers[0].price = Number(800);
+             v.offers = List<ProductOffer>(std::move(offers));
+         },
+         {{"price", 850}, {"title", "Bulk deal"}}, "Offers", {{"code", "BULK"}, {"title", "Bulk deal"}, {"price", 800}}},
+        {"p3", "/addons", {{{"title", "Gift wrap"}, {"price", 200}, {"stock", 10}}},
+         [](ProductEditorValues& v) {
+             std::vector<ProductAddon> addons(v.addons->begin(), v.addons->end());
+             addons[0].price = Number(250);
+             v.addons = List<ProductAddon>(std::move(addons));
+         },
+         {{"price", 300}, {"stock", 7}}, "Addons", {{"title", "Gift wrap"}, {"price", 250}, {"stock", 7}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        const std::string_view place = c.list;
+        ordered_json product = bareProduct(c.id, std::string("slug-") + c.id);
+        const nlohmann::json::json_pointer list(c.list);
+        if (place == "/variant/options")
+            product["variant"] = {{"name", "Color"}};
+        product[list] = c.entries;
+        server->put("products", product);
+        // The list loaded tells this case's editor from the one before, which may still be on its way out.
+        ProductEditorModel* model = loadedEditorModel(
+            QStringLiteral("/stores/s1/products/") + QLatin1String(c.id), [place](const ProductEditorValues& v) {
+                return place == "/offers" ? v.offers.has_value() : place == "/addons" ? v.addons.has_value() : v.variant.has_value();
+            });
+        ASSERT_NE(model, nullptr);
+        ASSERT_EQ(model->id(), c.id);
+        model->edit(c.edit, true);
+        ordered_json stored = server->item("products", c.id);
+        stored[list][0].update(c.theirs);
+        server->put("products", stored);
+
+        server->clearLog();
+        SnackTexts snacks;
+        click(QStringLiteral("productEditorSave"));
+        EXPECT_TRUE(snacks.waitFor(QStringLiteral("Changed elsewhere while you were editing: ") + QLatin1String(c.told)))
+            << snacks.texts.join(u'\n').toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !model->isLoading(); }));
+        EXPECT_TRUE(server->requests("PUT", std::string("/products/") + c.id).empty());
+
+        SnackTexts::skip();
+        click(QStringLiteral("productEditorSave"));
+        EXPECT_TRUE(snacks.waitFor(QStringLiteral("Product updated successfully"))) << snacks.texts.join(u'\n').toStdString();
+        const ordered_json saved = server->item("products", c.id)[list][0];
+        for (const auto& [key, value] : c.saved.items())
+            EXPECT_EQ(saved[key], value) << key;
+        closeRoutes();
+    }
+}
+
+// A slug set here that a teammate changed to another one meanwhile, heard of
+// before the save or read at it: the save names it with the teammate's slug and
+// sends nothing; Update again sends the slug set here.
+TEST_F(AppFixture, ASlugSetHereAndByATeammateIsToldBeforeItGoes)
+{
+    useLanguage("en");
+    for (const bool announced : {false, true}) {
+        SCOPED_TRACE(announced ? "announced" : "read at the save");
+        const std::string id = announced ? "p2" : "p1";
+        const std::string mine = announced ? "mine-second" : "mine-first";
+        ordered_json product = bareProduct(id, "shoe-" + id);
+        product["name"] = "Bare " + id;  // tells this case's editor from the one before, maybe still on its way out
+        server->put("products", product);
+        ProductEditorModel* model = loadedEditorModel(QStringLiteral("/stores/s1/products/") + QString::fromStdString(id),
+                                                      [&id](const ProductEditorValues& v) { return v.name == "Bare " + id; });
+        ASSERT_NE(model, nullptr);
+        ASSERT_EQ(model->id(), id);
+        model->saveSlug(QString::fromStdString(mine));
+        ordered_json stored = server->item("products", id);
+        stored["slug"] = "theirs-" + id;
+        server->put("products", stored);
+        if (announced) {
+            markChange(QStringLiteral("products"), QStringLiteral("s1"), QString::fromStdString(id), ChangeKind::updated);
+            ASSERT_TRUE(waitUntil([&] { return model->product() && model->product()->slug == "theirs-" + id; }));
+        }
+        server->clearLog();
+        SnackTexts snacks;
+        click(QStringLiteral("productEditorSave"));
+        EXPECT_TRUE(snacks.waitFor(QStringLiteral("Changed elsewhere while you were editing: Slug (theirs-%1)")
+                                       .arg(QString::fromStdString(id))))
+            << snacks.texts.join(u'\n').toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !model->isLoading(); }));
+        EXPECT_TRUE(server->requests("PUT", "/products/" + id).empty());
+        EXPECT_EQ(model->slug(), QString::fromStdString(mine));
+
+        SnackTexts::skip();
+        click(QStringLiteral("productEditorSave"));
+        EXPECT_TRUE(snacks.waitFor(QStringLiteral("Product updated successfully"))) << snacks.texts.join(u'\n').toStdString();
+        EXPECT_EQ(server->item("products", id)["slug"], mine);
+        closeRoutes();
+    }
+}
+
 // The product changed elsewhere while its editor is open, written through the
 // SDK (the list, another window), by a teammate and announced, or by a
 // teammate unheard of (the hub away): a field the user left shows the new
