@@ -82,7 +82,7 @@ template <typename R>
 // A save that found fields it changed changed elsewhere meanwhile too: it sent
 // nothing. The form takes the other side's copy as its base, keeping what was
 // typed, so the next save sends it.
-class ChangedOnBoth final : public std::runtime_error {
+class ChangedOnBoth : public std::runtime_error {
 public:
     explicit ChangedOnBoth(std::set<std::string> fields)
         : std::runtime_error("fields changed here were changed elsewhere meanwhile"), m_fields(std::move(fields))

@@ -257,9 +257,10 @@ QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> 
     }
     if (save)
         save->setBusy(false);
-    // The edit refused (the courier disconnected meanwhile): nothing was sent, and the panel says why.
+    // The edit refused (the courier disconnected meanwhile, a field changed there too): nothing was sent,
+    // and the panel says why.
     if (failure && refusedUnsent(failure)) {
-        told.showError([](const i18n::Translations& t) { return t.app().integrations().entryGone(); });
+        told.showError(merchantFailureWording({}, failure));
         co_return;
     }
     if (failure) {

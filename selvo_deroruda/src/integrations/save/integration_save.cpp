@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QWidget>
 
 #include <algorithm>
@@ -42,10 +43,62 @@ QString serverMessage(const HttpException& error, const char* key = "message")
     return QString::fromStdString(it->get<std::string>());
 }
 
-// The rule of the violation a refused edit turns into: nothing was sent.
+// The rules of the violation a refused edit turns into: nothing was sent.
 constexpr std::string_view unsentRule = "unsent";
+constexpr std::string_view unsentChangedRule = "unsent.changedMeanwhile";
+
+[[nodiscard]] bool isUnsentRule(const std::optional<std::string>& rule)
+{
+    return rule == unsentRule || rule == unsentChangedRule;
+}
+
+// A form's told changes live as long as the form (the save's context).
+class ToldChangesKeeper final : public QObject {
+public:
+    using QObject::QObject;
+    ToldChanges told;
+};
+
+[[nodiscard]] ToldChangesKeeper* toldKeeper(QObject* context, bool create)
+{
+    if (!context)
+        return nullptr;
+    auto* keeper = context->findChild<ToldChangesKeeper*>(QStringLiteral("integrationToldChanges"), Qt::FindDirectChildrenOnly);
+    if (!keeper && create) {
+        keeper = new ToldChangesKeeper(context);
+        keeper->setObjectName(QStringLiteral("integrationToldChanges"));
+    }
+    return keeper;
+}
+
+thread_local const ToldChanges* g_toldNow = nullptr;
+thread_local bool g_storeAsTold = false;
+
+// Whether the refusal `error` holds is the one of a field changed meanwhile.
+[[nodiscard]] bool refusedChangedMeanwhile(const std::exception_ptr& error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const SelvoValidationException& e) {
+        const auto& errors = e.errors();
+        return !errors.empty() && errors.front().rule == unsentChangedRule;
+    } catch (...) {
+    }
+    return false;
+}
 
 }  // namespace
+
+const ToldChanges* toldChangesNow()
+{
+    return g_toldNow;
+}
+
+bool storeAsTold()
+{
+    return g_storeAsTold;
+}
 
 StoreUpdate integrationsUpdate(const Store& base, const IntegrationsEdit& edit)
 {
@@ -93,7 +146,7 @@ bool refusedUnsent(const std::exception_ptr& error)
     } catch (const SelvoValidationException& e) {
         const auto& errors = e.errors();
         return !errors.empty() &&
-               std::all_of(errors.begin(), errors.end(), [](const SelvoViolation& v) { return v.rule == unsentRule; });
+               std::all_of(errors.begin(), errors.end(), [](const SelvoViolation& v) { return isUnsentRule(v.rule); });
     } catch (...) {
     }
     return false;
@@ -101,6 +154,8 @@ bool refusedUnsent(const std::exception_ptr& error)
 
 Wording merchantFailureWording(Wording prefix, const std::exception_ptr& error)
 {
+    if (refusedChangedMeanwhile(error))
+        return Wording([prefix](const i18n::Translations& t) { return prefix.in(t) + t.app().integrations().changedMeanwhile(); });
     if (refusedUnsent(error))
         return Wording([prefix](const i18n::Translations& t) { return prefix.in(t) + t.app().integrations().entryGone(); });
     return Wording([prefix, failure = failureWording(error)](const i18n::Translations& t) {
@@ -144,14 +199,39 @@ QCoro::Task<Store> saveIntegration(QWidget* context, Store opener, IntegrationsE
     StoreWriteQueue& queue = StoreWriteQueue::of(context);
     // The holder takes the answer also when the panel has gone meanwhile.
     const QPointer<ReraviriStoresBloc> holder(queue.holder());
+    // What an earlier save of this form was told of goes in as what the form opened with.
+    const QPointer<QObject> form(context);
+    std::optional<ToldChanges> told0;
+    if (const ToldChangesKeeper* keeper = toldKeeper(context, false))
+        told0 = keeper->told;
+    auto read = std::make_shared<StoreIntegrations>();  // the record the edit went over
     std::exception_ptr failure;
     std::optional<Store> stored;
     try {
-        auto writing = queue.write(std::move(opener), [edit = std::move(edit)](const Store& latest) {
+        auto writing = queue.write(std::move(opener), [edit = std::move(edit), told0, read](const Store& latest) {
+            const ToldChanges* outer = std::exchange(g_toldNow, told0 ? &*told0 : nullptr);
+            const bool outerAsTold = std::exchange(g_storeAsTold, told0 && told0->record == latest.integrations);
+            const auto restore = qScopeGuard([&] {
+                g_toldNow = outer;
+                g_storeAsTold = outerAsTold;
+            });
+            *read = latest.integrations;
             return std::optional<StoreUpdate>(integrationsUpdate(latest, edit));
         });
         std::optional<Store> answer = co_await std::move(writing);
         stored = std::move(answer);
+        if (ToldChangesKeeper* keeper = toldKeeper(form.data(), false))
+            keeper->deleteLater();
+    } catch (const MemberChangedMeanwhile& both) {
+        // Told, not sent: the form's next save takes the store's values of those fields as its base.
+        if (ToldChangesKeeper* keeper = toldKeeper(form.data(), true)) {
+            keeper->told.record = *read;
+            if (!both.member().empty())
+                keeper->told.fields[both.member()].insert(both.fields().begin(), both.fields().end());
+        }
+        const QString changed = RootScope::translationsOf(told.get()).app().integrations().changedMeanwhile();
+        failure = std::make_exception_ptr(SelvoValidationException(
+            {SelvoViolation{.message = changed.toStdString(), .rule = std::string(unsentChangedRule)}}));
     } catch (const selvo::model::EntryGone&) {
         // The edit laid over an entry removed elsewhere meanwhile: nothing was sent.
         const QString gone = RootScope::translationsOf(told.get()).app().integrations().entryGone();

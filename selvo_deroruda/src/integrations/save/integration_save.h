@@ -7,6 +7,7 @@
 // the stores holder's calls), so a change made meanwhile (a teammate, another
 // integration, a settings screen) is kept.
 
+#include "selvo/core/model/both_changed.h"
 #include "selvo/core/model/merge.h"
 #include "selvo/integrations/store_integrations.h"
 #include "selvo/stores/store.h"
@@ -20,8 +21,12 @@
 
 #include <exception>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 class QWidget;
 
@@ -66,6 +71,48 @@ enum class WhenDisconnected { connect, refuse, asOpened };
            (whenDisconnected == WhenDisconnected::asOpened && openedConnected);
 }
 
+// The key of a member of the record ("clarity").
+template <typename T>
+[[nodiscard]] std::string_view memberKey(std::optional<T> StoreIntegrations::*member)
+{
+    std::string_view key;
+    auto visit = [&key, member](std::string_view name, auto field, auto...) {
+        if constexpr (std::is_same_v<decltype(field), std::optional<T> StoreIntegrations::*>)
+            if (field == member)
+                key = name;
+    };
+    StoreIntegrations::fields(visit);
+    return key;
+}
+
+// The fields of a member a save from one form was told were changed elsewhere
+// meanwhile, and the record as the store held it then: the form's next save
+// takes those as the values it opened with, so it sends what was typed.
+struct ToldChanges {
+    StoreIntegrations record;
+    std::map<std::string, std::set<std::string>, std::less<>> fields;
+};
+// The told changes of the form whose edit runs now (saveIntegration sets them).
+[[nodiscard]] const ToldChanges* toldChangesNow();
+// Whether the store holds the record as it was when the form was told: what
+// the form changed goes over it.
+[[nodiscard]] bool storeAsTold();
+
+// A field the form changed that the store holds with another value than both
+// the form's opened and typed ones: nothing is sent.
+class MemberChangedMeanwhile final : public selvo::model::ChangedOnBoth {
+public:
+    // `member` and `fields` where they are known (changedMember).
+    MemberChangedMeanwhile(std::string_view member, std::set<std::string> fields)
+        : ChangedOnBoth(std::move(fields)), m_member(member)
+    {
+    }
+    [[nodiscard]] const std::string& member() const { return m_member; }
+
+private:
+    std::string m_member;
+};
+
 // The edit that lays over the member, as the store holds it when the write
 // leaves, what a form changed from `opened` to `mine`, field by field (a list
 // of entries with ids entry by entry), so what was written elsewhere while the
@@ -73,7 +120,8 @@ enum class WhenDisconnected { connect, refuse, asOpened };
 // `whenDisconnected` refuses a member gone (by default when the form opened on
 // one: a teammate's disconnect meanwhile stays). An entry the form changed that was
 // removed meanwhile fails the save (model::EntryGone) rather than losing the
-// change without a word.
+// change without a word; so does a field changed here and elsewhere to another
+// value (MemberChangedMeanwhile), until the form was told of it.
 template <typename T>
 [[nodiscard]] IntegrationsEdit changedMember(std::optional<T> StoreIntegrations::*member, std::optional<T> opened, T mine,
                                              WhenDisconnected whenDisconnected = WhenDisconnected::asOpened)
@@ -87,17 +135,29 @@ template <typename T>
             theirs = mine;
             return;
         }
-        theirs = selvo::model::changesOver(*opened, mine, std::move(*theirs), selvo::model::GoneEdit::refuse);
+        const std::string_view key = memberKey(member);
+        T base = *opened;
+        if (const ToldChanges* told = toldChangesNow())
+            if (const auto it = told->fields.find(key); it != told->fields.end() && told->record.*member)
+                base = selvo::model::withFieldsOf(std::move(base), *(told->record.*member), it->second);
+        if (std::set<std::string> both = selvo::model::changedOnBothFields(base, mine, *theirs); !both.empty())
+            throw MemberChangedMeanwhile(key, std::move(both));
+        theirs = selvo::model::changesOver(base, mine, std::move(*theirs), selvo::model::GoneEdit::refuse);
     };
 }
 
 // `field` takes `mine` only where the form changed it from `opened`: a value
 // written elsewhere while the form was open (a teammate, another screen) stays.
+// One written elsewhere to another value than `mine` refuses the save
+// (MemberChangedMeanwhile) unless the form was told of the store as it stands.
 template <typename T>
 void takeChanged(T& field, const T& opened, const T& mine)
 {
-    if (!(opened == mine))
-        field = mine;
+    if (opened == mine)
+        return;
+    if (selvo::model::changedOnBoth(opened, mine, field) && !storeAsTold())
+        throw MemberChangedMeanwhile({}, {});
+    field = mine;
 }
 
 // The holder's copy of the store (stores/store_write_queue.h).
@@ -135,7 +195,8 @@ void startDetached(QCoro::Task<> task);
 // What the log keeps of a failure: the status and the server's message, never a body or an address.
 [[nodiscard]] QString describeSaveFailure(const std::exception_ptr& error);
 // Whether saveIntegration refused the edit before sending anything (an entry
-// it changes was removed meanwhile, model::EntryGone); the failure it rethrows
+// it changes was removed meanwhile, model::EntryGone, or a field it changes was
+// changed there too, MemberChangedMeanwhile); the failure it rethrows
 // is then a validation failure holding the reason.
 [[nodiscard]] bool refusedUnsent(const std::exception_ptr& error);
 // What a screen tells the merchant of a failed save: `prefix`, then that refusal's

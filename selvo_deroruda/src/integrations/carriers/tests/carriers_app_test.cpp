@@ -98,30 +98,33 @@ TEST_F(CarriersApp, YalidineChecksTheAppIdAndKeepsOtherMetadata)
     EXPECT_EQ(sent, ordered_json({{"state", "16"}, {"webhook_secret", "old-secret"}, {"extra", true}}));
 }
 
+struct CourierSettingsCase {
+    const char* card;
+    const char* panel;  // a settings panel; none: the courier's form dialog
+    const char* member;
+    const char* field;
+    std::string typed;
+    const char* key;
+    const char* save = nullptr;  // the panel's Save; none: the panel's name + "Save"
+};
+// A courier's settings form, one field of it and what is typed there.
+const CourierSettingsCase courierSettingsCases[] = {
+    {"ecotrack", "ecotrackSettings", "ecotrack", "ecotrackToken", std::string(20, 'k'), "token"},
+    {"zrexpress", "zrSettings", "zrexpress", "zrTenant", "8c4d2e6f-1b3a-4c5d-9e7f-2a1b3c4d5e6f", "tenantId"},
+    {"mdmExpress", "mdmSettings", "mdmExpress", "mdmSellerId", "SLR-9", "mdmSellerId"},
+    {"yalidine", nullptr, "yalidine", "yalidineAppId", "4242", "id"},
+    {"noest", nullptr, "noest", "noestToken", "tok-9", "token"},
+    {"zimou", nullptr, "zimou", "zimouKey", "zk-9", "apiKey"},
+    {"ecomanager", nullptr, "ecomanager", "ecomanagerToken", "em-9", "token"},
+    {"maystro", nullptr, "maystroDelivery", "maystroToken", "ms-9", "token"},
+    {"orderdz", "orderdzSettings", "orderdz", "orderdzToken", "od-9", "token", "orderdzSave"},
+};
+
 // A teammate's change while a courier's settings are open: the save sends the
 // field changed here and leaves the teammate's switch and metadata as they set them.
 TEST_F(CarriersApp, SettingsKeepWhatATeammateChangedMeanwhile)
 {
-    const struct Case {
-        const char* card;
-        const char* panel;  // a settings panel; none: the courier's form dialog
-        const char* member;
-        const char* field;
-        std::string typed;
-        const char* key;
-        const char* save = nullptr;  // the panel's Save; none: the panel's name + "Save"
-    } cases[] = {
-        {"ecotrack", "ecotrackSettings", "ecotrack", "ecotrackToken", std::string(20, 'k'), "token"},
-        {"zrexpress", "zrSettings", "zrexpress", "zrTenant", "3f2b8c1e-7a4d-4e9b-a6c2-5d1e8f0b9a37", "tenantId"},
-        {"mdmExpress", "mdmSettings", "mdmExpress", "mdmSellerId", "SLR-9", "mdmSellerId"},
-        {"yalidine", nullptr, "yalidine", "yalidineAppId", "4242", "id"},
-        {"noest", nullptr, "noest", "noestToken", "tok-9", "token"},
-        {"zimou", nullptr, "zimou", "zimouKey", "zk-9", "apiKey"},
-        {"ecomanager", nullptr, "ecomanager", "ecomanagerToken", "em-9", "token"},
-        {"maystro", nullptr, "maystroDelivery", "maystroToken", "ms-9", "token"},
-        {"orderdz", "orderdzSettings", "orderdz", "orderdzToken", "od-9", "token", "orderdzSave"},
-    };
-    for (const Case& c : cases) {
+    for (const CourierSettingsCase& c : courierSettingsCases) {
         SCOPED_TRACE(c.member);
         const QString opened = c.panel ? QLatin1String(c.panel) + QStringLiteral("Panel") : QLatin1String(c.card) + QStringLiteral("Dialog");
         pressOnCard(QLatin1String(c.card), QStringLiteral("Settings"));
@@ -176,6 +179,52 @@ QString toldOverOrIn(const QPointer<QWidget>& form, const QString& text)
         return false;
     }, 8000);
     return told;
+}
+
+// A teammate sets the very field typed here to another value while a courier's
+// settings are open: the save tells it and sends nothing, keeping what was
+// typed; saving again sends the typed value and keeps the teammate's metadata.
+TEST_F(CarriersApp, AFieldChangedHereAndByATeammateIsToldBeforeItGoes)
+{
+    const QString told = QStringLiteral("A setting you changed was changed elsewhere meanwhile, so nothing was saved.");
+    for (const CourierSettingsCase& c : courierSettingsCases) {
+        SCOPED_TRACE(c.member);
+        const QString opened = c.panel ? QLatin1String(c.panel) + QStringLiteral("Panel") : QLatin1String(c.card) + QStringLiteral("Dialog");
+        pressOnCard(QLatin1String(c.card), QStringLiteral("Settings"));
+        ASSERT_TRUE(waitShown(opened));
+        type(QLatin1String(c.field), QString::fromStdString(c.typed));
+        ordered_json store = server->item("stores", "s1");
+        store["integrations"][c.member][c.key] = "teammate-" + c.typed;
+        store["integrations"][c.member]["metadata"]["setBy"] = "teammate";
+        server->put("stores", store);
+        server->clearLog();
+        const auto save = [&] {
+            if (c.panel)
+                click(shown(c.save ? QString::fromLatin1(c.save) : QString(QLatin1String(c.panel) + QStringLiteral("Save"))));
+            else
+                dialog(opened)->submit();
+        };
+        save();
+        EXPECT_FALSE(toldOverOrIn(shown(opened), told).isEmpty());
+        EXPECT_TRUE(puts().empty()) << puts().front().json().dump();
+        // The Noest dialog sends as it closes: the window told the refusal.
+        if (std::string_view(c.member) == "noest")
+            continue;
+        ASSERT_TRUE(shown(opened));
+        // The refused save has ended: its button takes the next one.
+        ASSERT_TRUE(waitUntil([&] {
+            auto* button = qobject_cast<BusyButton*>(
+                c.panel ? shown(c.save ? QString::fromLatin1(c.save) : QString(QLatin1String(c.panel) + QStringLiteral("Save")))
+                        : dialog(opened)->findChild<QWidget*>(QStringLiteral("formDialogSubmit")));
+            return button && !button->isBusy();
+        }));
+        save();
+        ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+        const ordered_json sent = puts().front().json()["integrations"][c.member];
+        EXPECT_EQ(sent[c.key], c.typed);
+        EXPECT_EQ(sent["metadata"]["setBy"], "teammate");
+        ASSERT_TRUE(waitUntil([&] { return !shown(opened); }));
+    }
 }
 
 // A teammate disconnects a courier or an integration while its settings are
