@@ -20,8 +20,9 @@
 #   use them. Where `json` and `test` hold the JSON libraries they declare the
 #   JSON classes extern (json_instances.h): compiled once, in
 #   selvo_json_instances.
-# - An empty mocs_compilation.cpp compiles without a shared header
-#   (selvo_plain_mocs).
+# - A component's moc output compiles in its last unity batch
+#   (selvo_mocs_in_unity); another target's empty mocs_compilation.cpp
+#   compiles without a shared header (selvo_plain_mocs).
 # - Test units compile with SELVO_TEST_OPTIMIZE (-O0): they are built on every
 #   run and spend their time in the optimised libraries, so code generation
 #   for their many gtest instantiations is not worth optimising.
@@ -186,7 +187,8 @@ endfunction()
 # costs time.
 function(selvo_plain_mocs target)
   get_target_property(automoc ${target} AUTOMOC)
-  if(NOT automoc)
+  get_target_property(mocs_in_unity ${target} SELVO_MOCS_IN_UNITY)
+  if(NOT automoc OR mocs_in_unity)
     return()
   endif()
   get_target_property(dir ${target} SOURCE_DIR)
@@ -264,6 +266,7 @@ function(selvo_mocs_in_unity target)
   set(wrapper "${binary_dir}/${target}_mocs.cpp")
   file(CONFIGURE OUTPUT "${wrapper}" CONTENT "#include \"${mocs}\"\n")
   target_sources(${target} PRIVATE "${wrapper}")
+  set_property(TARGET ${target} PROPERTY SELVO_MOCS_IN_UNITY ON)
 endfunction()
 
 # A tree that several people edit at once can name a source before it is
