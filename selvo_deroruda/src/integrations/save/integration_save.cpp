@@ -63,7 +63,9 @@ public:
 {
     if (!context)
         return nullptr;
-    auto* keeper = context->findChild<ToldChangesKeeper*>(QStringLiteral("integrationToldChanges"), Qt::FindDirectChildrenOnly);
+    // By name and dynamic_cast: without a meta-object of its own, findChild<ToldChangesKeeper*> takes any child.
+    auto* keeper = dynamic_cast<ToldChangesKeeper*>(
+        context->findChild<QObject*>(QStringLiteral("integrationToldChanges"), Qt::FindDirectChildrenOnly));
     if (!keeper && create) {
         keeper = new ToldChangesKeeper(context);
         keeper->setObjectName(QStringLiteral("integrationToldChanges"));
