@@ -379,8 +379,12 @@ QWidget* ProductsSmartFilterBar::buildTypeFilter(QWidget* parentWidget)
             self->popupMenu(QStringLiteral("type"), opener->data());
     };
     if (productTypeFilterActive(f)) {
-        trigger = buildProductsActiveFilterChip(productsFilterKeyIcon(QStringLiteral("type")),
-                                                QString::fromStdString(f.savedFilter->name), open,
+        // Named in the language shown: the type's own name, else a ready-made filter's.
+        const std::optional<ProductType> type = selectedProductType(f);
+        const QString label = type ? productTypeLook(*type, this).label
+                                   : readyFilterName(*f.savedFilter, RootScope::translationsOf(this))
+                                         .value_or(QString::fromStdString(f.savedFilter->name));
+        trigger = buildProductsActiveFilterChip(productsFilterKeyIcon(QStringLiteral("type")), label, open,
                                                 [self] {
                                                     if (self)
                                                         self->update(self->m_host.filters().copyWith({.resetSavedFilter = true}));

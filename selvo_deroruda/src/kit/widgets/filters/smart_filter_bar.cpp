@@ -105,6 +105,14 @@ void SmartFilterBar::finishLoading()
     emit loaded();
 }
 
+void SmartFilterBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The host's chips and the saved filters' names are made again from the texts of the new language.
+    if (event->type() == QEvent::LanguageChange && !m_loading)
+        rebuild();
+}
+
 QSize SmartFilterBar::sizeHint() const
 {
     return m_loading ? QSize(0, 0) : QWidget::sizeHint();

@@ -121,6 +121,7 @@ signals:
     void loaded();
 
 protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void finishLoading();
