@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/kit/core/font_resource.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/shared/media/media_picker.h"
 #include "selvo_deroruda/src/catalogue/product_body/body_image_object.h"
@@ -14,6 +15,7 @@
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -249,6 +251,8 @@ SelvoProductBodyEditor::SelvoProductBodyEditor(const BodyDocument& document, Cha
 
     m_toolbar = makeBodyToolbar(this);
     m_toolbar->hide();
+    // The toolbar's buttons come before the text they format, though it floats at its foot.
+    setReadingTabOrder(this, {{m_toolbar}, {m_edit}});
     m_edit->onTouched = [this] { setSelectionActive(true); };
     m_edit->onEditImage = [this](const QString& id) { editImage(id); };
     m_edit->onDeleteImage = [this](const QString& id) { deleteImage(id); };
@@ -340,7 +344,14 @@ void SelvoProductBodyEditor::closeKeyboard()
     QTextCursor c = m_edit->textCursor();
     c.clearSelection();
     m_edit->setTextCursor(c);
-    m_edit->clearFocus();
+    if (m_toolbar->isAncestorOf(QApplication::focusWidget())) {
+        // Pressed by the keys: the focus goes back to the text, the toolbar hidden until the next key or click there.
+        m_quietFocus = true;
+        m_edit->setFocus(Qt::OtherFocusReason);
+        m_quietFocus = false;
+    } else {
+        m_edit->clearFocus();
+    }
     setSelectionActive(false);
 }
 
@@ -585,7 +596,7 @@ void SelvoProductBodyEditor::resizeEvent(QResizeEvent* event)
 
 bool SelvoProductBodyEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_edit && event->type() == QEvent::FocusIn)
+    if (watched == m_edit && event->type() == QEvent::FocusIn && !m_quietFocus)
         setSelectionActive(true);
     return QWidget::eventFilter(watched, event);
 }

@@ -79,6 +79,7 @@ private:
     BodyToolbar* m_toolbar;
     body::BodyDocument m_last;
     bool m_selectionActive = false;
+    bool m_quietFocus = false;  // the focus given back to the text leaves the toolbar hidden
     std::optional<body::DocumentSelection> m_savedSelection;
     ImagePicker m_picker;
     ImageUpdater m_updater;

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -127,12 +128,14 @@ private:
         b->setFixedSize(40, 40);
         b->setIconSize(QSize(size, size));
         m_glyphs.emplace(b, std::pair(glyph, size));
-        b->setFocusPolicy(Qt::NoFocus);  // the caret stays in the text
+        setTextToolbarButton(b);  // Tab reaches it, a click leaves the caret in the text
         // A press on it gives the focus to the route around the page (Qt's click
         // focus goes to the nearest parent that takes it): the text takes it back
-        // first, so what the button opens returns there and typing goes on.
-        connect(b, &QToolButton::clicked, this, [this, action = std::move(action)] {
-            m_editor->textEdit()->setFocus(Qt::OtherFocusReason);
+        // first, so what the button opens returns there and typing goes on. Pressed
+        // by the keys (Space, Enter), the button keeps the focus.
+        connect(b, &QToolButton::clicked, this, [this, b, action = std::move(action)] {
+            if (!b->hasFocus())
+                m_editor->textEdit()->setFocus(Qt::OtherFocusReason);
             action();
         });
         return b;

@@ -1070,6 +1070,17 @@ void setFocusKey(QWidget* widget, const QString& key)
         widget->setProperty(kFocusKey, key);
 }
 
+void setTextToolbarButton(QWidget* button)
+{
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setProperty("selvoTextToolbarButton", true);
+}
+
+bool isTextToolbarButton(const QWidget* button)
+{
+    return button->property("selvoTextToolbarButton").toBool();
+}
+
 void setFocusSuccessor(QWidget* control, QWidget* successor)
 {
     if (control)

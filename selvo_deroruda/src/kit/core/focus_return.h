@@ -35,6 +35,12 @@ void giveFocusBack(QWidget* control);
 // control of another row of its kind); else the focus leaves the closed route.
 void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window, QWidget* hiddenOpener = nullptr);
 
+// `button` is one of a text box's own toolbar (bold, insert image): Tab
+// reaches it, a click leaves the caret in the text. A route its click opens
+// gives the focus back to the text; one the keys opened, to the button.
+void setTextToolbarButton(QWidget* button);
+[[nodiscard]] bool isTextToolbarButton(const QWidget* button);
+
 // Whether the user put the focus on `control` themselves at some time: a click
 // on it, a Tab to it, or a key pressed while it had the focus. A control the
 // code or Qt gave the focus to, where the user never acted, has not been.

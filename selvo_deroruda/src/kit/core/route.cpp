@@ -707,10 +707,12 @@ void Route::finish(std::optional<std::any> result)
         // when the opener cannot take the focus.
         const auto takes = [this](QWidget* w) { return takesFocusBack(w) && !isAncestorOf(w); };
         QWidget* back = m_opener.data();
-        // A button that takes no focus (a text toolbar's) left the caret in its field: back there;
-        // so did one whose click took none (a field's own) pressed while typing in the field.
-        // One the keys reached and pressed had the focus itself.
-        if (back && (back->focusPolicy() == Qt::NoFocus || (!(back->focusPolicy() & Qt::ClickFocus) && m_typingBefore)) &&
+        // A button that takes no focus, or a text toolbar's clicked, left the caret in its field:
+        // back there; so did one whose click took none (a field's own) pressed while typing in
+        // the field. One the keys reached and pressed had the focus itself.
+        if (back &&
+            (back->focusPolicy() == Qt::NoFocus || isTextToolbarButton(back) ||
+             (!(back->focusPolicy() & Qt::ClickFocus) && m_typingBefore)) &&
             m_focusBefore && m_focusBefore != back && isTextField(m_focusBefore) && takes(m_focusBefore))
             back = m_focusBefore.data();
         if (!takes(back))

@@ -10,10 +10,12 @@
 #include "selvo_deroruda/src/catalogue/product_body/markdown_writer.h"
 #include "selvo_deroruda/src/catalogue/product_body/text_document_mapping.h"
 #include "selvo_deroruda/src/catalogue/product_editor/markdown_preview.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -465,6 +467,80 @@ TEST_F(BodyPageTest, PageStoresImagesOnLinesOfTheirOwn)
     page->editor()->insertImages({QStringLiteral("u")});
     // The image's paragraph had the caret at its end: the image follows it.
     EXPECT_EQ(page->currentBody(), QStringLiteral("abc\n\n\n![](u)\n"));
+}
+
+// The toolbar's buttons are Tab stops between the page's bar and the text, in
+// reading order (right to left in Arabic), each showing the focus mark; Space
+// and Enter press them and the focus stays; hiding it by the keys gives the
+// focus back to the text.
+TEST_F(BodyPageTest, KeysWalkAndPressTheToolbar)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(int(language));
+        open(1100, 720, language);
+        openPage(QStringLiteral("abc"));
+        SelvoProductBodyEditor* e = page->editor();
+        QTextEdit* text = e->textEdit();
+        text->setFocus(Qt::TabFocusReason);
+        settle();
+        ASSERT_TRUE(e->toolbar()->isVisible());
+        const auto focus = [] { return QApplication::focusWidget(); };
+        const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(focus(), key, modifiers);
+            settle();
+        };
+
+        // Back from the text: the toolbar from its end, then the bar's Update.
+        QList<QWidget*> back;
+        for (press(Qt::Key_Backtab, Qt::ShiftModifier); e->toolbar()->isAncestorOf(focus()) && back.size() < 20;
+             press(Qt::Key_Backtab, Qt::ShiftModifier))
+            back.prepend(focus());
+        EXPECT_EQ(focus(), page->findChild<QPushButton*>(QStringLiteral("bodyUpdate")));
+        QList<QWidget*> enabled;
+        for (QToolButton* b : e->toolbar()->findChildren<QToolButton*>())
+            if (b->isEnabled())
+                enabled << b;
+        ASSERT_EQ(back.size(), enabled.size());
+        EXPECT_EQ(back.front()->objectName(), QStringLiteral("toolbarInsertImage"));
+        EXPECT_EQ(back.back()->objectName(), QStringLiteral("toolbarHideKeyboard"));
+        const bool rtl = language == Language::ar;
+        for (qsizetype i = 1; i < back.size(); ++i) {
+            const int before = back[i - 1]->mapTo(window.get(), QPoint()).x();
+            const int after = back[i]->mapTo(window.get(), QPoint()).x();
+            EXPECT_TRUE(rtl ? after < before : after > before) << back[i]->objectName().toStdString();
+        }
+
+        // On from the bar, in the same order, into the text.
+        QList<QWidget*> onward;
+        for (press(Qt::Key_Tab); e->toolbar()->isAncestorOf(focus()) && onward.size() < 20; press(Qt::Key_Tab)) {
+            EXPECT_EQ(focusRingTarget(), focus());
+            onward << focus();
+        }
+        EXPECT_EQ(onward, back);
+        EXPECT_EQ(focus(), text);
+
+        // Space and Enter press the button reached; the focus stays on it.
+        const auto reach = [&](QWidget* target) {
+            for (int i = 0; i < 20 && focus() != target; ++i)
+                press(Qt::Key_Tab);
+            return focus() == target;
+        };
+        for (const auto& [name, key] : {std::pair{"toolbarBold", Qt::Key_Space}, {"toolbarItalics", Qt::Key_Return}}) {
+            QToolButton* target = button(e, name);
+            ASSERT_TRUE(reach(target)) << name;
+            press(key);
+            EXPECT_TRUE(target->property("active").toBool()) << name;
+            EXPECT_EQ(focus(), target) << name;
+        }
+
+        // Hidden by the keys: the text has the focus, the toolbar back at the next key there.
+        ASSERT_TRUE(reach(button(e, "toolbarHideKeyboard")));
+        press(Qt::Key_Return);
+        EXPECT_FALSE(e->toolbar()->isVisible());
+        EXPECT_EQ(focus(), text);
+        press(Qt::Key_Right);
+        EXPECT_TRUE(e->toolbar()->isVisible());
+    }
 }
 
 TEST(MarkdownPreview, LinesByTheirPrefix)
