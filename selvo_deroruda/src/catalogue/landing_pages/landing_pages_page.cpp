@@ -45,17 +45,6 @@ namespace {
 
 using LandingController = ResourceController<ProductLandingPageRepository, ProductLandingPage>;
 
-// The labels of the list's filters, by key, in the language of `texts`.
-void labelLandingFilters(std::vector<FilterFieldConfig>& fields, std::vector<ResourceCustomFilterDefinition>& custom,
-                         const i18n::Translations& texts)
-{
-    const auto& t = texts.productLandingPage().landingPages();
-    for (FilterFieldConfig& field : fields)
-        field.label = field.key == QLatin1String("created_at") ? t.createdDate() : t.updatedDate();
-    for (ResourceCustomFilterDefinition& filter : custom)
-        filter.label = filter.key == QLatin1String("product_id") ? t.product() : t.templateLabel();
-}
-
 QWidget* landingEmptyState(QWidget* context)
 {
     const Theme& theme = RootScope::themeOf(context);
@@ -134,14 +123,17 @@ private:
     {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 0);
+        using Texts = i18n::TranslationsProductLandingPageLandingPagesAr;
         ResourceView::Options options;
         options.filterFields = std::vector<FilterFieldConfig>{
-            {.key = QStringLiteral("created_at"), .icon = icons::rounded("calendar_today"), .type = FilterFieldType::date},
-            {.key = QStringLiteral("updated_at"), .icon = icons::rounded("update"), .type = FilterFieldType::date},
+            {.key = QStringLiteral("created_at"), .label = landingPagesText(&Texts::createdDate),
+             .icon = icons::rounded("calendar_today"), .type = FilterFieldType::date},
+            {.key = QStringLiteral("updated_at"), .label = landingPagesText(&Texts::updatedDate),
+             .icon = icons::rounded("update"), .type = FilterFieldType::date},
         };
         const QString storeId = m_storeId;
         options.customFilters = {
-            {.key = QStringLiteral("product_id"), .icon = QStringLiteral("shopping_cart"),
+            {.key = QStringLiteral("product_id"), .label = landingPagesText(&Texts::product), .icon = QStringLiteral("shopping_cart"),
              .picker = [storeId](QWidget* context) -> QCoro::Task<std::optional<ResourceCustomFilterResult>> {
                  auto picked = showProductPicker(context, storeId);
                  const std::optional<Product> product = co_await picked;
@@ -150,7 +142,7 @@ private:
                  co_return ResourceCustomFilterResult{QString::fromStdString(product->name),
                                                       QString::fromStdString(product->id)};
              }},
-            {.key = QStringLiteral("template_id"), .icon = QStringLiteral("layers"),
+            {.key = QStringLiteral("template_id"), .label = landingPagesText(&Texts::templateLabel), .icon = QStringLiteral("layers"),
              .picker = [](QWidget* context) -> QCoro::Task<std::optional<ResourceCustomFilterResult>> {
                  auto picked = showTemplatePicker(context);
                  const std::optional<ProductLandingPageTemplate> chosen = co_await picked;
@@ -160,7 +152,6 @@ private:
                                                       QString::fromStdString(chosen->id)};
              }},
         };
-        options.filterLabels = labelLandingFilters;
         options.searchHint = Wording([](const i18n::Translations& texts) {
             return texts.productLandingPage().landingPages().searchHint();
         });

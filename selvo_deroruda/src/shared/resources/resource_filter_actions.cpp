@@ -3,6 +3,7 @@
 // dialogs, the picker filters, the filter builder and the save question.
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shared/resources/dynamic_filter_chip.h"
 #include "selvo_deroruda/src/shared/resources/resource_dialogs.h"
 #include "selvo_deroruda/src/shared/resources/resource_filter_bar.h"
@@ -41,9 +42,10 @@ bool isDateField(const FilterFieldConfig& field)
 std::vector<DynamicFilterAction> ResourceFilterBar::buildDynamicActions()
 {
     const auto& t = resourceTexts(this);
+    const i18n::Translations& texts = RootScope::translationsOf(this);
     std::vector<DynamicFilterAction> actions;
     for (const ResourceCustomFilterDefinition& definition : m_host.customFilters)
-        actions.push_back(FilterActionFactory::createCustomAction(definition.label, definition.icon,
+        actions.push_back(FilterActionFactory::createCustomAction(definition.label.in(texts), definition.icon,
                                                                   [this, definition] { openCustomPicker(definition); }));
     for (const FilterFieldConfig& field : m_host.fields)
         actions.push_back(fieldAction(field));
@@ -65,12 +67,13 @@ std::vector<DynamicFilterAction> ResourceFilterBar::buildDynamicActions()
 DynamicFilterAction ResourceFilterBar::fieldAction(const FilterFieldConfig& field)
 {
     const auto& t = resourceTexts(this);
-    DynamicFilterAction action{.label = field.label};
+    const i18n::Translations& texts = RootScope::translationsOf(this);
+    DynamicFilterAction action{.label = field.label.in(texts)};
     if (field.type == FilterFieldType::select) {
         std::vector<DynamicFilterAction> options;
         for (const FilterFieldOption& option : field.options.value_or(std::vector<FilterFieldOption>{}))
             options.push_back(FilterActionFactory::createCustomAction(
-                option.label, std::nullopt, [this, key = field.key, value = option.value] { applyFilter(key, value); }));
+                option.label.in(texts), std::nullopt, [this, key = field.key, value = option.value] { applyFilter(key, value); }));
         action.subActions = std::move(options);
     } else if (field.type == FilterFieldType::boolean) {
         action.onTap = [this, field] { showBooleanDialog(field); };
@@ -95,8 +98,9 @@ void ResourceFilterBar::applyFilter(const QString& key, const QString& value)
         return;
     const QString id = QStringLiteral("braxo_") + key;
     m_presetOf.erase(id);
-    DynamicFilter filter{.id = id, .label = field->label, .value = value, .isPinned = isPinned(id), .isActive = true};
-    filter.action.label = field->label;
+    const QString label = field->label.in(RootScope::translationsOf(this));
+    DynamicFilter filter{.id = id, .label = label, .value = value, .isPinned = isPinned(id), .isActive = true};
+    filter.action.label = label;
     filter.action.onValueSelected = [this, key](const QString& chosen) { applyFilter(key, chosen); };
     if (field->hasOptions()) {
         QStringList values;
@@ -115,9 +119,10 @@ void ResourceFilterBar::applyDateSpan(const QString& key, const DateSpan& span, 
     const QString id = QStringLiteral("braxo_") + key;
     m_presetOf.erase(id);
     m_spanOf[id] = span;
-    DynamicFilter filter{.id = id, .label = field->label, .value = shown, .isPinned = isPinned(id), .isActive = true,
+    const QString label = field->label.in(RootScope::translationsOf(this));
+    DynamicFilter filter{.id = id, .label = label, .value = shown, .isPinned = isPinned(id), .isActive = true,
                          .conditions = dateSpanConditions(key, span)};
-    filter.action.label = field->label;
+    filter.action.label = label;
     m_manager->upsertFilter(std::move(filter));
 }
 
@@ -137,10 +142,11 @@ DynamicFilter ResourceFilterBar::shownNow(DynamicFilter filter) const
         const QString key = filter.fieldKey();
         const auto custom = std::find_if(m_host.customFilters.begin(), m_host.customFilters.end(),
                                          [&](const ResourceCustomFilterDefinition& d) { return d.key == key; });
+        const i18n::Translations& texts = RootScope::translationsOf(this);
         if (const FilterFieldConfig* field = fieldOf(key); field && !field->label.isEmpty())
-            filter.label = field->label;
+            filter.label = field->label.in(texts);
         else if (custom != m_host.customFilters.end() && !custom->label.isEmpty())
-            filter.label = custom->label;
+            filter.label = custom->label.in(texts);
     }
     return filter;
 }
@@ -149,9 +155,10 @@ void ResourceFilterBar::applyCustomFilter(const ResourceCustomFilterDefinition& 
                                           const ResourceCustomFilterResult& result)
 {
     const QString id = QStringLiteral("braxo_") + definition.key;
-    DynamicFilter filter{.id = id, .label = definition.label, .icon = definition.icon, .value = result.label,
+    const QString label = definition.label.in(RootScope::translationsOf(this));
+    DynamicFilter filter{.id = id, .label = label, .icon = definition.icon, .value = result.label,
                          .values = QStringList{result.value}, .isPinned = isPinned(id), .isActive = true};
-    filter.action = {.label = definition.label, .icon = definition.icon};
+    filter.action = {.label = label, .icon = definition.icon};
     const QString key = definition.key;
     filter.action.onTap = [this, key] {
         const auto it = std::find_if(m_host.customFilters.begin(), m_host.customFilters.end(),
@@ -178,8 +185,9 @@ QCoro::Task<> ResourceFilterBar::showTextInput(FilterFieldConfig field)
 {
     const auto& t = resourceTexts(this);
     QPointer<ResourceFilterBar> guard(this);
-    const QString title = t.filterBy(field.label);
-    const QString hint = t.enterValue(field.label.toLower());
+    const QString label = field.label.in(RootScope::translationsOf(this));
+    const QString title = t.filterBy(label);
+    const QString hint = t.enterValue(label.toLower());
     auto asked = askResourceText(this, title, hint);
     const std::optional<QString> text = co_await asked;
     if (!guard || !text || text->trimmed().isEmpty())
@@ -191,7 +199,7 @@ QCoro::Task<> ResourceFilterBar::showBooleanDialog(FilterFieldConfig field)
 {
     const auto& t = resourceTexts(this);
     QPointer<ResourceFilterBar> guard(this);
-    const QString title = t.selectValue(field.label);
+    const QString title = t.selectValue(field.label.in(RootScope::translationsOf(this)));
     const QStringList choices{t.trueText(), t.falseText()};
     auto asked = askResourceChoice(this, title, choices, std::nullopt);
     const std::optional<int> chosen = co_await asked;
@@ -208,11 +216,11 @@ QCoro::Task<> ResourceFilterBar::showSelectEditDialog(FilterFieldConfig field, s
     std::optional<int> chosenNow;
     const std::vector<FilterFieldOption> options = field.options.value_or(std::vector<FilterFieldOption>{});
     for (std::size_t i = 0; i < options.size(); ++i) {
-        labels.push_back(options[i].label);
+        labels.push_back(options[i].label.in(RootScope::translationsOf(this)));
         if (current == options[i].value)
             chosenNow = int(i);
     }
-    const QString title = t.editValue(field.label);
+    const QString title = t.editValue(field.label.in(RootScope::translationsOf(this)));
     const QString cancel = t.cancel();
     auto asked = askResourceChoice(this, title, labels, chosenNow, cancel);
     const std::optional<int> chosen = co_await asked;

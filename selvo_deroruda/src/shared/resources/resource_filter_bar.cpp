@@ -28,8 +28,6 @@ Q_LOGGING_CATEGORY(lcResourceBar, "selvo.ui.resources")
 ResourceFilterBar::ResourceFilterBar(ResourceControllerBase* controller, Host host, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_host(std::move(host))
 {
-    if (m_host.labels)
-        m_host.labels(m_host.fields, m_host.customFilters, RootScope::translationsOf(parent));
     setObjectName(QStringLiteral("resourceFilterBar"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -70,8 +68,6 @@ ResourceFilterBar::~ResourceFilterBar() = default;
 void ResourceFilterBar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        if (m_host.labels)
-            m_host.labels(m_host.fields, m_host.customFilters, RootScope::translationsOf(this));
         rebuildActions();
         rebuildChips();
     }

@@ -33,7 +33,6 @@ public:
     struct Host {
         std::vector<FilterFieldConfig> fields;
         std::vector<ResourceCustomFilterDefinition> customFilters;
-        ResourceFilterLabels labels;  // none: the labels given stay
         bool showSelectAll = false;
         std::function<void(bool)> onSelectAllChanged;
         std::function<void(const std::optional<braxo::ApiQuery>&)> onFilterChanged;

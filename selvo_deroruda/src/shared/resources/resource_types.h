@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -11,13 +12,7 @@
 
 class QWidget;
 
-namespace selvo::i18n {
-class Translations;
-}
-
 namespace selvo::ui {
-
-struct FilterFieldConfig;
 
 // A bulk action of the selection bar ("Delete").
 template <typename T>
@@ -38,17 +33,10 @@ struct ResourceCustomFilterResult final {
 // A filter whose value comes from a screen's own picker (a product, a template).
 struct ResourceCustomFilterDefinition final {
     QString key;    // the query field it constrains, e.g. product_id
-    QString label;
+    Wording label;  // in the language shown then
     QString icon;   // an icon name of the filter icon table
     std::function<QCoro::Task<std::optional<ResourceCustomFilterResult>>(QWidget* context)> picker;
 };
-
-// Writes the labels of a list's filter fields and custom filters (found by
-// their keys) in the language of `texts`; a list's filter row asks it again on
-// a language change.
-using ResourceFilterLabels = std::function<void(std::vector<FilterFieldConfig>& fields,
-                                                std::vector<ResourceCustomFilterDefinition>& customFilters,
-                                                const i18n::Translations& texts)>;
 
 // The selection handle a selectable item builder receives.
 struct ResourceSelectionController final {

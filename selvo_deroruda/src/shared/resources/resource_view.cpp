@@ -117,7 +117,6 @@ void ResourceView::buildSearchRow()
     ResourceFilterBar::Host host{
         .fields = *m_options.filterFields,
         .customFilters = m_options.customFilters,
-        .labels = m_options.filterLabels,
         .showSelectAll = m_options.selectable,
         .onSelectAllChanged = [this](bool ticked) { ticked ? selectAll() : clearSelection(); },
         .onFilterChanged = [this](const std::optional<braxo::ApiQuery>& query) { onQuery(query); },

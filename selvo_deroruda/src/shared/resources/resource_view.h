@@ -39,7 +39,6 @@ public:
     struct Options {
         std::optional<std::vector<FilterFieldConfig>> filterFields;  // given: the search and filter row shows
         std::vector<ResourceCustomFilterDefinition> customFilters;
-        ResourceFilterLabels filterLabels;  // the filters' labels in each language; none: as given
         std::optional<Wording> searchHint;  // none: "Search..."; read again on a language change
         bool selectable = false;
         std::function<QWidget*()> emptyWidget;

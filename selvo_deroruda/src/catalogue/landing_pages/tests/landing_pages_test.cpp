@@ -1,6 +1,8 @@
 #include "selvo/realtime/realtime.h"
 #include "selvo/realtime/subscription.h"
 #include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_product_landing_page.h"
 #include "selvo_deroruda/src/catalogue/landing_pages/landing_page_actions.h"
 #include "selvo_deroruda/src/catalogue/landing_pages/landing_pages_grid.h"
 #include "selvo_deroruda/src/catalogue/landing_pages/landing_pages_page.h"
@@ -14,6 +16,7 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
+#include "selvo_deroruda/src/kit/widgets/filters/tests/filter_builder_test_support.h"
 #include "selvo_deroruda/src/kit/widgets/date_range/date_range_picker_content.h"
 #include "selvo_deroruda/src/kit/widgets/date_range/date_time_button.h"
 #include "testing/lost_answer.h"
@@ -72,6 +75,13 @@ public:
     [[nodiscard]] LandingPagesGrid* grid() const { return find<LandingPagesGrid>(QStringLiteral("landingPagesGrid")); }
     [[nodiscard]] ResourceView* view() const { return find<ResourceView>(QStringLiteral("resourceView")); }
     [[nodiscard]] ResourceFilterBar* bar() const { return view()->filterBar(); }
+    // The bar's filter builder, opened as the Filters menu opens it.
+    FilterBuilderDialog* openBuilder()
+    {
+        bar()->showAdvancedFilter();
+        advance(400);
+        return find<FilterBuilderDialog>(QStringLiteral("filterBuilderDialog"));
+    }
     // The grid's lists, not a look at a product's newest pages.
     [[nodiscard]] static std::vector<LoggedRequest> reloads()
     {
@@ -894,12 +904,33 @@ TEST_F(LandingPagesTest, ThisWeekAsksFromMondayToTheNextMonday)
     EXPECT_EQ(bar()->chips().front()->text(), QStringLiteral("Created Date: This Week"));
 }
 
+// The builder opened from the bar names the list's fields in a language chosen while it is open.
+TEST_F(LandingPagesTest, TheBuildersFieldNamesFollowALanguageChosenWhileItIsOpen)
+{
+    openPage();
+    FilterBuilderDialog* dialog = openBuilder();
+    ASSERT_NE(dialog, nullptr);
+    click(find<QPushButton>(QStringLiteral("addConditionButton")));
+    QWidget* row = find<QWidget>(QStringLiteral("filterConditionRow"));
+    ASSERT_NE(row, nullptr);
+    testing::chooseField(row, QStringLiteral("created_at"));
+    const auto fieldShown = [&] {
+        const auto* field = dialog->findChild<QAbstractButton*>(QStringLiteral("conditionFieldButton"));
+        return field ? field->text() : QString();
+    };
+    for (const Language language : {Language::fr, Language::ar, Language::en}) {
+        selvo::testing::runTask(scope->setLanguage(language));
+        settle();
+        EXPECT_EQ(fieldShown(), scope->translations()->current().productLandingPage().landingPages().createdDate());
+    }
+    topRoute()->dismiss();
+    advance(400);
+}
+
 TEST_F(LandingPagesTest, BuiltFilterSavedOnYesIsStoredAndListed)
 {
     openPage();
-    auto shown = bar()->showAdvancedFilter();
-    advance(400);
-    auto* dialog = find<FilterBuilderDialog>(QStringLiteral("filterBuilderDialog"));
+    FilterBuilderDialog* dialog = openBuilder();
     ASSERT_NE(dialog, nullptr);
     dialog->builder()->state().setName(QStringLiteral("Recent"));
     FilterCondition condition;

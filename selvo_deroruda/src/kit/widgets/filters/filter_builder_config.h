@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_model.h"
 
 #include <QString>
@@ -14,13 +15,13 @@ namespace selvo::ui {
 // One allowed value of a select or multi-select field.
 struct FilterFieldOption final {
     QString value;  // put into the condition
-    QString label;  // shown
+    Wording label;  // shown, in the language shown then
 };
 
 // One filterable field of a list screen.
 struct FilterFieldConfig final {
     QString key;    // the field name sent in the query
-    QString label;  // shown in the field menu
+    Wording label;  // shown in the field menu, in the language shown then
     Glyph icon;
     FilterFieldType type = FilterFieldType::text;
     std::optional<std::vector<FilterFieldOption>> options;

@@ -196,8 +196,9 @@ void FilterConditionWidget::openFieldMenu()
 {
     popupMenuBelow(m_fieldButton, QStringLiteral("conditionFieldMenu"), [this](QMenu* menu) {
         const QColor tint = RootScope::themeOf(this).colors.onSurfaceVariant;
+        const i18n::Translations& texts = builderTranslations(this);
         for (const FilterFieldConfig& field : m_config->fields) {
-            QAction* action = menu->addAction(glyphIcon(field.icon, tint, 18), field.label);
+            QAction* action = menu->addAction(glyphIcon(field.icon, tint, 18), field.label.in(texts));
             action->setObjectName(QStringLiteral("fieldOption_") + field.key);
             connect(action, &QAction::triggered, this, [this, key = field.key] {
                 if (const FilterFieldConfig* f = m_config->getField(key.toStdString()))
@@ -256,7 +257,7 @@ void FilterConditionWidget::applyTexts()
     const auto& t = texts.filterBuilder();
     const FilterFieldConfig* field = selectedField();
     if (field) {
-        m_fieldButton->setText(field->label);
+        m_fieldButton->setText(field->label.in(texts));
         m_fieldButton->setGlyph(field->icon);
     } else {
         m_fieldButton->setText(m_condition && m_condition->field ? QString::fromStdString(*m_condition->field)

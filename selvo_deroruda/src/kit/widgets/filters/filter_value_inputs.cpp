@@ -160,13 +160,13 @@ QWidget* oneOptionInput(const ValueInputHost& host, QWidget* parent)
     const std::vector<FilterFieldOption>& options = *host.field->options;
     const auto chosen = std::find_if(options.begin(), options.end(),
                                      [&](const FilterFieldOption& o) { return host.condition.value && o.value == value; });
-    button->setText(chosen != options.end() ? chosen->label : host.texts.filterBuilder().value());
+    button->setText(chosen != options.end() ? chosen->label.in(host.texts) : host.texts.filterBuilder().value());
     button->setPlaceholder(chosen == options.end());
     auto picked = host.picked;
     QObject::connect(button, &QAbstractButton::clicked, button, [button, options, picked] {
         popupMenuBelow(button, QStringLiteral("conditionOptionMenu"), [&](QMenu* menu) {
             for (const FilterFieldOption& option : options) {
-                QAction* action = menu->addAction(option.label);
+                QAction* action = menu->addAction(option.label.in(RootScope::translationsOf(button)));
                 action->setObjectName(QStringLiteral("optionValue_") + option.value);
                 QObject::connect(action, &QAction::triggered, button, [picked, v = option.value] { picked(v); });
             }
@@ -211,7 +211,7 @@ QWidget* severalOptionsInput(const ValueInputHost& host, QWidget* parent)
     flow->setContentsMargins(0, 0, 0, 0);
     auto report = host.chosen;
     for (const FilterFieldOption& option : options) {
-        auto* chip = new OptionChip(option.label, chips);
+        auto* chip = new OptionChip(option.label.in(host.texts), chips);
         chip->setObjectName(QStringLiteral("optionChip_") + option.value);
         chip->setChecked(chosen.contains(option.value));
         flow->addWidget(chip);

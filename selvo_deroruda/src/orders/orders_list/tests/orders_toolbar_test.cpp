@@ -133,9 +133,10 @@ TEST_F(ToolbarRulesTest, TheThirteenBuilderFields)
     for (int free : {3, 7, 8})
         EXPECT_EQ(en[free].type, FilterFieldType::text) << free;
     EXPECT_EQ(en[10].type, FilterFieldType::number);
-    const std::vector<FilterFieldConfig> ar = orderFilterFields(textsIn(Language::ar));
-    EXPECT_EQ(ar[10].label, QStringLiteral("المبلغ الإجمالي"));
-    EXPECT_EQ(ar[9].options->front().label, QStringLiteral("Meta"));
+    const i18n::Translations& arabic = textsIn(Language::ar);
+    const std::vector<FilterFieldConfig> ar = orderFilterFields(arabic);
+    EXPECT_EQ(ar[10].label.in(arabic), QStringLiteral("المبلغ الإجمالي"));
+    EXPECT_EQ(ar[9].options->front().label.in(arabic), QStringLiteral("Meta"));
 }
 
 TEST_F(ToolbarRulesTest, SavedFiltersAreKeptAsOneJsonArray)

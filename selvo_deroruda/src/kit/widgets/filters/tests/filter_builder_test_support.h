@@ -13,18 +13,18 @@ namespace selvo::ui::testing {
 inline FilterBuilderConfig ordersConfig(int maxDepth = 2)
 {
     const std::vector<FilterFieldOption> statuses{
-        {"pending", "Pending"}, {"accepted", "Accepted"}, {"shipped", "Shipped"}};
+        {"pending", QStringLiteral("Pending")}, {"accepted", QStringLiteral("Accepted")}, {"shipped", QStringLiteral("Shipped")}};
     return FilterBuilderConfig{
         .fields =
             {
-                {.key = "name", .label = "Name", .icon = icons::rounded("person"), .type = FilterFieldType::text},
-                {.key = "total", .label = "Total", .icon = icons::rounded("payments"), .type = FilterFieldType::number},
-                {.key = "created_at", .label = "Created", .icon = icons::rounded("event"),
+                {.key = "name", .label = QStringLiteral("Name"), .icon = icons::rounded("person"), .type = FilterFieldType::text},
+                {.key = "total", .label = QStringLiteral("Total"), .icon = icons::rounded("payments"), .type = FilterFieldType::number},
+                {.key = "created_at", .label = QStringLiteral("Created"), .icon = icons::rounded("event"),
                  .type = FilterFieldType::dateTime},
-                {.key = "paid", .label = "Paid", .icon = icons::rounded("paid"), .type = FilterFieldType::boolean},
-                {.key = "status", .label = "Status", .icon = icons::rounded("flag"), .type = FilterFieldType::select,
+                {.key = "paid", .label = QStringLiteral("Paid"), .icon = icons::rounded("paid"), .type = FilterFieldType::boolean},
+                {.key = "status", .label = QStringLiteral("Status"), .icon = icons::rounded("flag"), .type = FilterFieldType::select,
                  .options = statuses},
-                {.key = "tags", .label = "Tags", .icon = icons::rounded("sell"), .type = FilterFieldType::multiSelect,
+                {.key = "tags", .label = QStringLiteral("Tags"), .icon = icons::rounded("sell"), .type = FilterFieldType::multiSelect,
                  .options = statuses},
             },
         .maxDepth = maxDepth,
