@@ -181,7 +181,7 @@ ProductsSmartFilterBar::ProductsSmartFilterBar(ProductsFilterHost host, QWidget*
     h.onCreateSavedFilter = [this](QWidget* context, std::optional<SavedFilterEntry>)
         -> QCoro::Task<std::optional<SavedFilterEntry>> {
         QPointer<ProductsSmartFilterBar> self(this);
-        auto showing = SavedFilterDialog::show(context, productFilterFields(context), std::nullopt);
+        auto showing = SavedFilterDialog::show(context, productFilterFields(), std::nullopt);
         std::optional<SavedFilter> result = co_await std::move(showing);
         if (!self || !result)
             co_return std::nullopt;

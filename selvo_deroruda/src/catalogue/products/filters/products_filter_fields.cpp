@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
 #include "selvo_deroruda/src/kit/widgets/filters/smart_filter_bar.h"
 
@@ -146,42 +147,48 @@ SavedFilter productTypeSavedFilter(ProductType type, const QString& label)
     return SavedFilter{"temp_type_" + wire, label.toStdString(), Json(std::move(query))};
 }
 
-std::vector<FilterFieldConfig> productFilterFields(const QObject* context)
+std::vector<FilterFieldConfig> productFilterFields()
 {
-    const auto& view = ordersTexts(context).productsView();
-    const auto& f = view.filters();
-    const auto& s = view.filterOptions().status();
-    const auto& t = view.filterOptions().type();
-    const std::vector<FilterFieldOption> statuses{{QStringLiteral("published"), s.published()},
-                                                  {QStringLiteral("draft"), s.draft()},
-                                                  {QStringLiteral("unlisted"), s.unlisted()},
-                                                  {QStringLiteral("archived"), s.archived()}};
-    const std::vector<FilterFieldOption> types{{productsWire(wireString(ProductType::physical)), t.physical()},
-                                               {productsWire(wireString(ProductType::digital)), t.digital()},
-                                               {productsWire(wireString(ProductType::service)), t.service()}};
+    // A text of one section of the list's texts, read in the language shown at each use.
+    const auto in = [](auto sectionOf) {
+        return [sectionOf](const auto text) { return sectionText(sectionOf, text); };
+    };
+    const auto f = in([](const i18n::Translations& t) -> const auto& { return t.productsView().filters(); });
+    const auto s = in([](const i18n::Translations& t) -> const auto& { return t.productsView().filterOptions().status(); });
+    const auto t = in([](const i18n::Translations& texts) -> const auto& { return texts.productsView().filterOptions().type(); });
+    using F = i18n::TranslationsProductsViewFiltersAr;
+    using S = i18n::TranslationsProductsViewFilterOptionsStatusAr;
+    using Ty = i18n::TranslationsProductsViewFilterOptionsTypeAr;
+    const std::vector<FilterFieldOption> statuses{{QStringLiteral("published"), s(&S::published)},
+                                                  {QStringLiteral("draft"), s(&S::draft)},
+                                                  {QStringLiteral("unlisted"), s(&S::unlisted)},
+                                                  {QStringLiteral("archived"), s(&S::archived)}};
+    const std::vector<FilterFieldOption> types{{productsWire(wireString(ProductType::physical)), t(&Ty::physical)},
+                                               {productsWire(wireString(ProductType::digital)), t(&Ty::digital)},
+                                               {productsWire(wireString(ProductType::service)), t(&Ty::service)}};
     using T = FilterFieldType;
-    const auto field = [](const char* key, const QString& label, const char* icon, T type,
+    const auto field = [](const char* key, Wording label, const char* icon, T type,
                           std::optional<std::vector<FilterFieldOption>> options = std::nullopt) {
-        return FilterFieldConfig{QString::fromLatin1(key), label, icons::rounded(icon), type, std::move(options)};
+        return FilterFieldConfig{QString::fromLatin1(key), std::move(label), icons::rounded(icon), type, std::move(options)};
     };
     return {
-        field("status", f.productStatus(), "flag", T::select, statuses),
-        field("type", f.productType(), "category", T::select, types),
-        field("category_id", f.category(), "category", T::text),
-        field("price", f.price(), "payments", T::number),
-        field("stock", f.stock(), "inventory", T::number),
-        field("sold", f.sold(), "shopping_cart", T::number),
-        field("sku", f.sku(), "qr_code", T::text),
-        field("barcode", f.barcode(), "barcode_reader", T::text),
-        field("name", f.productName(), "title", T::text),
-        field("description", f.description(), "description", T::text),
-        field("slug", f.link(), "link", T::text),
-        field("in_stock", f.inStock(), "check_circle", T::boolean),
-        field("has_media", f.hasMedia(), "image", T::boolean),
-        field("has_photo", f.hasImage(), "photo", T::boolean),
-        field("variant", f.hasOptions(), "tune", T::boolean),
-        field("created_at", f.createdAt(), "calendar_today", T::dateTime),
-        field("updated_at", f.updatedAt(), "update", T::dateTime),
+        field("status", f(&F::productStatus), "flag", T::select, statuses),
+        field("type", f(&F::productType), "category", T::select, types),
+        field("category_id", f(&F::category), "category", T::text),
+        field("price", f(&F::price), "payments", T::number),
+        field("stock", f(&F::stock), "inventory", T::number),
+        field("sold", f(&F::sold), "shopping_cart", T::number),
+        field("sku", f(&F::sku), "qr_code", T::text),
+        field("barcode", f(&F::barcode), "barcode_reader", T::text),
+        field("name", f(&F::productName), "title", T::text),
+        field("description", f(&F::description), "description", T::text),
+        field("slug", f(&F::link), "link", T::text),
+        field("in_stock", f(&F::inStock), "check_circle", T::boolean),
+        field("has_media", f(&F::hasMedia), "image", T::boolean),
+        field("has_photo", f(&F::hasImage), "photo", T::boolean),
+        field("variant", f(&F::hasOptions), "tune", T::boolean),
+        field("created_at", f(&F::createdAt), "calendar_today", T::dateTime),
+        field("updated_at", f(&F::updatedAt), "update", T::dateTime),
     };
 }
 

@@ -58,9 +58,9 @@ struct ProductTypeLook final {
 // The temporary filter "temp_type_<wire>" that a type choice puts in force.
 [[nodiscard]] SavedFilter productTypeSavedFilter(ProductType type, const QString& label);
 
-// The seventeen fields a saved product filter is built from, labelled in the
-// language of `context`.
-[[nodiscard]] std::vector<FilterFieldConfig> productFilterFields(const QObject* context);
+// The seventeen fields a saved product filter is built from, named in the
+// language shown at each use.
+[[nodiscard]] std::vector<FilterFieldConfig> productFilterFields();
 
 // The date chip's text at `now` (local time).
 [[nodiscard]] QString productsDateFilterLabel(const ProductListFilters& filters, const QDateTime& now,

@@ -212,7 +212,7 @@ TEST(ProductsFilterKeys, TypeFilterQueryAndSingleChoiceStatus)
 
 TEST(ProductsFilterFields, SeventeenFieldsInOrder)
 {
-    const auto fields = productFilterFields(nullptr);
+    const auto fields = productFilterFields();
     QStringList keys;
     for (const auto& f : fields)
         keys << f.key;

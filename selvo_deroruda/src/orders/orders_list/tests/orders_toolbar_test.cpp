@@ -116,7 +116,8 @@ TEST_F(ToolbarRulesTest, ChipLabelsOfWilayasAndSources)
 
 TEST_F(ToolbarRulesTest, TheThirteenBuilderFields)
 {
-    const std::vector<FilterFieldConfig> en = orderFilterFields(textsIn(Language::en));
+    const std::vector<FilterFieldConfig> fields = orderFilterFields();
+    const std::vector<FilterFieldConfig>& en = fields;
     ASSERT_EQ(en.size(), 13u);
     EXPECT_EQ(en.front().key, QStringLiteral("status"));
     EXPECT_EQ(en.back().key, QStringLiteral("updated_at"));
@@ -133,10 +134,11 @@ TEST_F(ToolbarRulesTest, TheThirteenBuilderFields)
     for (int free : {3, 7, 8})
         EXPECT_EQ(en[free].type, FilterFieldType::text) << free;
     EXPECT_EQ(en[10].type, FilterFieldType::number);
+    // Named in the language they are read in.
+    EXPECT_EQ(fields[10].label.in(textsIn(Language::en)), QStringLiteral("Total"));
     const i18n::Translations& arabic = textsIn(Language::ar);
-    const std::vector<FilterFieldConfig> ar = orderFilterFields(arabic);
-    EXPECT_EQ(ar[10].label.in(arabic), QStringLiteral("المبلغ الإجمالي"));
-    EXPECT_EQ(ar[9].options->front().label.in(arabic), QStringLiteral("Meta"));
+    EXPECT_EQ(fields[10].label.in(arabic), QStringLiteral("المبلغ الإجمالي"));
+    EXPECT_EQ(fields[9].options->front().label.in(arabic), QStringLiteral("Meta"));
 }
 
 TEST_F(ToolbarRulesTest, SavedFiltersAreKeptAsOneJsonArray)
@@ -877,6 +879,12 @@ TEST_F(ToolbarScreenTest, TheSavedFilterEditorFollowsALanguageChosenAfterTheList
     chooseField(row, QStringLiteral("total"));
     EXPECT_EQ(row->findChild<QAbstractButton*>(QStringLiteral("conditionFieldButton"))->text(),
               QStringLiteral("المبلغ الإجمالي"));
+    // And one chosen while the editor is open.
+    chooseField(row, QStringLiteral("created_at"));
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    settle();
+    EXPECT_EQ(row->findChild<QAbstractButton*>(QStringLiteral("conditionFieldButton"))->text(),
+              QStringLiteral("Date de création"));
     topRoute()->dismiss();
     ASSERT_TRUE(waitFor([&] { return !topRoute(); }));
 }

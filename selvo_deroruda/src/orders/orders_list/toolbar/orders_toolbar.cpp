@@ -138,7 +138,7 @@ QWidget* OrdersToolbar::buildFilterRow()
         if (m_hooks.onRefresh)
             m_hooks.onRefresh();
     };
-    in.builderFields = [](QWidget* context) { return orderFilterFields(ordersTexts(context)); };
+    in.builderFields = [](QWidget*) { return orderFilterFields(); };
     in.pickProduct = [this](QWidget* context, QString) -> QCoro::Task<std::any> {
         auto picking = m_hooks.pickProduct(context);
         const std::optional<Product> product = co_await std::move(picking);

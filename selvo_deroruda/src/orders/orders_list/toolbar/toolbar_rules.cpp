@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_state.h"
 #include "selvo_deroruda/i18n/token_text.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/orders/order_card/order_card_rules.h"
 #include "selvo_deroruda/src/orders/orders_list/orders_view_rules.h"
@@ -130,42 +131,53 @@ QString customStatusChipLabel(const std::vector<CustomStatusMapping>& mappings, 
     return mappings.empty() ? QString::fromStdString(chosen) : QString::fromStdString(mappings.front().name);
 }
 
-std::vector<FilterFieldConfig> orderFilterFields(const i18n::Translations& texts)
+std::vector<FilterFieldConfig> orderFilterFields()
 {
-    const auto& b = texts.ordersView().filterBuilder();
-    const auto& f = b.fields();
-    const auto& s = b.statusOptions();
-    const auto& d = b.deliveryStatusOptions();
-    const auto& p = b.paymentStatusOptions();
-    const auto& o = b.sourceOptions();
-    const auto opt = [](const char* value, const QString& label) {
-        return FilterFieldOption{QString::fromLatin1(value), label};
+    // A text of one section of the builder's texts, read in the language shown at each use.
+    const auto in = [](auto sectionOf) {
+        return [sectionOf](const auto text) { return sectionText(sectionOf, text); };
     };
-    const auto field = [](const char* key, const QString& label, const char* icon, FilterFieldType type,
+    const auto f = in([](const i18n::Translations& t) -> const auto& { return t.ordersView().filterBuilder().fields(); });
+    const auto s = in([](const i18n::Translations& t) -> const auto& { return t.ordersView().filterBuilder().statusOptions(); });
+    const auto d = in(
+        [](const i18n::Translations& t) -> const auto& { return t.ordersView().filterBuilder().deliveryStatusOptions(); });
+    const auto p = in(
+        [](const i18n::Translations& t) -> const auto& { return t.ordersView().filterBuilder().paymentStatusOptions(); });
+    const auto o = in([](const i18n::Translations& t) -> const auto& { return t.ordersView().filterBuilder().sourceOptions(); });
+    using F = i18n::TranslationsOrdersViewFilterBuilderFieldsAr;
+    using S = i18n::TranslationsOrdersViewFilterBuilderStatusOptionsAr;
+    using D = i18n::TranslationsOrdersViewFilterBuilderDeliveryStatusOptionsAr;
+    using P = i18n::TranslationsOrdersViewFilterBuilderPaymentStatusOptionsAr;
+    using O = i18n::TranslationsOrdersViewFilterBuilderSourceOptionsAr;
+    const auto opt = [](const char* value, Wording label) {
+        return FilterFieldOption{QString::fromLatin1(value), std::move(label)};
+    };
+    const auto field = [](const char* key, Wording label, const char* icon, FilterFieldType type,
                           std::optional<std::vector<FilterFieldOption>> options = std::nullopt) {
-        return FilterFieldConfig{QString::fromLatin1(key), label, icons::rounded(icon), type, std::move(options)};
+        return FilterFieldConfig{QString::fromLatin1(key), std::move(label), icons::rounded(icon), type, std::move(options)};
     };
     return {
-        field("status", f.status(), "flag", FilterFieldType::select,
-              std::vector{opt("draft", s.draft()), opt("pending", s.pending()), opt("accepted", s.accepted()),
-                          opt("rejected", s.rejected()), opt("cancelled", s.cancelled()), opt("returned", s.returned())}),
-        field("delivery_status", f.deliveryStatus(), "local_shipping", FilterFieldType::select,
-              std::vector{opt("pending", d.pending()), opt("shipped", d.shipped()), opt("delivered", d.delivered()),
-                          opt("returned", d.returned())}),
-        field("payment_status", f.paymentStatus(), "payments", FilterFieldType::select,
-              std::vector{opt("unpaid", p.unpaid()), opt("paid", p.paid()), opt("refunded", p.refunded())}),
-        field("custom_status", f.customStatus(), "label", FilterFieldType::text),
-        field("customer_name", f.customerName(), "person", FilterFieldType::text),
-        field("customer_phone", f.customerPhone(), "call", FilterFieldType::text),
-        field("customer_email", f.customerEmail(), "mail", FilterFieldType::text),
-        field("shipping_state", f.shippingState(), "location_on", FilterFieldType::text),
-        field("shipping_city", f.shippingCity(), "location_city", FilterFieldType::text),
-        field("source", f.source(), "campaign", FilterFieldType::select,
-              std::vector{opt("meta", o.meta()), opt("instagram", o.instagram()), opt("youtube", o.youtube()),
-                          opt("google", o.google()), opt("tiktok", o.tiktok()), opt("direct", o.direct())}),
-        field("total", f.total(), "payments", FilterFieldType::number),
-        field("created_at", f.createdAt(), "calendar_month", FilterFieldType::date),
-        field("updated_at", f.updatedAt(), "update", FilterFieldType::date),
+        field("status", f(&F::status), "flag", FilterFieldType::select,
+              std::vector{opt("draft", s(&S::draft)), opt("pending", s(&S::pending)), opt("accepted", s(&S::accepted)),
+                          opt("rejected", s(&S::rejected)), opt("cancelled", s(&S::cancelled)),
+                          opt("returned", s(&S::returned))}),
+        field("delivery_status", f(&F::deliveryStatus), "local_shipping", FilterFieldType::select,
+              std::vector{opt("pending", d(&D::pending)), opt("shipped", d(&D::shipped)),
+                          opt("delivered", d(&D::delivered)), opt("returned", d(&D::returned))}),
+        field("payment_status", f(&F::paymentStatus), "payments", FilterFieldType::select,
+              std::vector{opt("unpaid", p(&P::unpaid)), opt("paid", p(&P::paid)), opt("refunded", p(&P::refunded))}),
+        field("custom_status", f(&F::customStatus), "label", FilterFieldType::text),
+        field("customer_name", f(&F::customerName), "person", FilterFieldType::text),
+        field("customer_phone", f(&F::customerPhone), "call", FilterFieldType::text),
+        field("customer_email", f(&F::customerEmail), "mail", FilterFieldType::text),
+        field("shipping_state", f(&F::shippingState), "location_on", FilterFieldType::text),
+        field("shipping_city", f(&F::shippingCity), "location_city", FilterFieldType::text),
+        field("source", f(&F::source), "campaign", FilterFieldType::select,
+              std::vector{opt("meta", o(&O::meta)), opt("instagram", o(&O::instagram)), opt("youtube", o(&O::youtube)),
+                          opt("google", o(&O::google)), opt("tiktok", o(&O::tiktok)), opt("direct", o(&O::direct))}),
+        field("total", f(&F::total), "payments", FilterFieldType::number),
+        field("created_at", f(&F::createdAt), "calendar_month", FilterFieldType::date),
+        field("updated_at", f(&F::updatedAt), "update", FilterFieldType::date),
     };
 }
 

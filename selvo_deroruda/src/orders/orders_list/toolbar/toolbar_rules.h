@@ -56,8 +56,8 @@ inline constexpr int kDatePopupFrom = 500;
 [[nodiscard]] QString customStatusChipLabel(const std::vector<CustomStatusMapping>& mappings,
                                             const std::string& chosen);
 
-// The thirteen fields of the saved-filter builder, labelled in the language.
-[[nodiscard]] std::vector<FilterFieldConfig> orderFilterFields(const i18n::Translations& texts);
+// The thirteen fields of the saved-filter builder, named in the language shown at each use.
+[[nodiscard]] std::vector<FilterFieldConfig> orderFilterFields();
 
 // --- saved filters in the preferences ---
 
