@@ -59,7 +59,7 @@ struct Bar {
     const char* name;
     const char* location;
     std::function<void()> choose;                                  // runs on the opened list
-    std::function<QWidget*()> bar;                                 // the list's filter bar
+    std::function<QWidget*()> bar;                                 // the list's filter row, its search field with it
     std::function<QString()> chipShown;                            // a chosen filter's chip as it reads
     std::function<QString(const i18n::Translations&)> chipWanted;  // the same from the tables
 };
@@ -81,7 +81,7 @@ TEST_F(FilterBarLanguageTest, EveryTextOfABarWithFiltersChosenFollowsTheLanguage
              filters.createdAfter = localDateTimeOf(now.addDays(-7).addSecs(60));
              view->updateFilters(std::move(filters));
          },
-         [] { return shownChild<QWidget>(QStringLiteral("ordersSmartFilterBar")); },
+         [] { return shownChild<QWidget>(QStringLiteral("ordersFilterRow")); },
          [] {
              auto* control = shownChild<QWidget>(QStringLiteral("filterChip_status"));
              auto* chip = control ? control->findChild<ActiveFilterChip*>() : nullptr;
@@ -99,7 +99,7 @@ TEST_F(FilterBarLanguageTest, EveryTextOfABarWithFiltersChosenFollowsTheLanguage
              settle(150);
              bar->applyDateRange(DateTimeRange{now.addDays(-3), now.addDays(-1)});
          },
-         [] { return shownChild<QWidget>(QStringLiteral("productsSmartFilterBar")); },
+         [] { return shownChild<QWidget>(QStringLiteral("productsFilterRow")); },
          [] {
              auto* chip = shownChild<QWidget>(QStringLiteral("savedFilterChip_ready_physical"));
              auto* label = chip ? chip->findChild<QLabel*>(QStringLiteral("savedFilterChipText")) : nullptr;
@@ -112,7 +112,7 @@ TEST_F(FilterBarLanguageTest, EveryTextOfABarWithFiltersChosenFollowsTheLanguage
              ASSERT_NE(bar, nullptr);
              bar->applyDateRange(QStringLiteral("created_at"), DatePresetPeriod::week);
          },
-         [] { return shownChild<QWidget>(QStringLiteral("resourceFilterBar")); },
+         [] { return shownChild<QWidget>(QStringLiteral("resourceSearchRow")); },
          [] {
              auto* bar = shownChild<ResourceFilterBar>();
              return bar && !bar->chips().empty() ? bar->chips().front()->text() : QString();
