@@ -533,6 +533,12 @@ TEST_F(BodyPageTest, KeysWalkAndPressTheToolbar)
             EXPECT_EQ(focus(), target) << name;
         }
 
+        // A button its own press disables (the paragraph now a list) gives the focus back to the text.
+        ASSERT_TRUE(reach(button(e, "toolbarUnorderedList")));
+        press(Qt::Key_Space);
+        EXPECT_FALSE(button(e, "toolbarUnorderedList")->isEnabled());
+        EXPECT_EQ(focus(), text);
+
         // Hidden by the keys: the text has the focus, the toolbar back at the next key there.
         ASSERT_TRUE(reach(button(e, "toolbarHideKeyboard")));
         press(Qt::Key_Return);
