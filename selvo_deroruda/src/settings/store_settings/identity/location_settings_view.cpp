@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/settings/store_settings/identity/identity_rules.h"
 #include "selvo_deroruda/src/settings/store_settings/identity/identity_screens.h"
 #include "selvo_deroruda/src/settings/store_settings/identity/settings_index_edits.h"
+#include "selvo_deroruda/src/settings/store_settings/identity/store_address_dialog.h"
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
 #include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
@@ -57,7 +58,7 @@ protected:
         edit->setFixedSize(36, 36);
         connect(edit, &QToolButton::clicked, this, [this] {
             if (const Store* store = m_writer->store())
-                editLocation(this, m_writer, store->address);
+                showStoreAddressDialog(this, m_writer, store->address);
         });
         row->addWidget(edit);
         card->contentLayout()->addLayout(row);

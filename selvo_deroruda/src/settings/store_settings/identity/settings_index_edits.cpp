@@ -10,7 +10,6 @@
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/src/settings/store_settings/identity/identity_rules.h"
-#include "selvo_deroruda/src/settings/store_settings/identity/store_address_dialog.h"
 #include "selvo_deroruda/src/settings/store_settings/presence/domain_setup_panel.h"
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
 #include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
@@ -284,24 +283,6 @@ void editImages(QWidget* context, StoreSettingsWriter* writer, const Store& stor
     auto* panel = new FormPanel(std::move(options));
     panel->setObjectName(QStringLiteral("storeImagesPanel"));
     openPanel(context, panel);
-}
-
-QCoro::Task<> editLocation(QWidget* context, StoreSettingsWriter* writer, std::optional<EmbaddedAddress> address)
-{
-    QPointer<StoreSettingsWriter> guard(writer);
-    QPointer<QWidget> view(context);
-    auto dialog = showCreateOrEditEmbeddedAddressDialog(context, address);
-    const std::optional<EmbaddedAddress> chosen = co_await std::move(dialog);
-    if (!chosen || !guard || !view)
-        co_return;
-    auto task = guard->writeReporting(
-        [opened = address, chosen = *chosen](const Store& store) {
-            StoreUpdate update;
-            update.address = addressOver(opened, chosen, store.address);
-            return std::optional(update);
-        },
-        standardFeedback());
-    co_await std::move(task);
 }
 
 QCoro::Task<> removeDomain(QWidget* context, StoreSettingsWriter* writer)

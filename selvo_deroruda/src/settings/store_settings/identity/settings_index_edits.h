@@ -22,8 +22,6 @@ void editStoreText(QWidget* context, StoreSettingsWriter* writer, const Store& s
 void editTagline(QWidget* context, StoreSettingsWriter* writer, const Store& store);
 // The icon and logo panel; both addresses are always sent.
 void editImages(QWidget* context, StoreSettingsWriter* writer, const Store& store);
-// The address dialog, then the address saved (a failure shows the error bar).
-QCoro::Task<> editLocation(QWidget* context, StoreSettingsWriter* writer, std::optional<EmbaddedAddress> address);
 // Asks first; "Delete" sends {"domain": null}.
 QCoro::Task<> removeDomain(QWidget* context, StoreSettingsWriter* writer);
 

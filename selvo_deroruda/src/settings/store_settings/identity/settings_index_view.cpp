@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/settings/store_settings/identity/identity_rules.h"
 #include "selvo_deroruda/src/settings/store_settings/identity/settings_index_parts.h"
 #include "selvo_deroruda/src/settings/store_settings/identity/settings_index_edits.h"
+#include "selvo_deroruda/src/settings/store_settings/identity/store_address_dialog.h"
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
 #include "selvo_deroruda/src/settings/store_settings/identity/identity_screens.h"
 #include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
@@ -174,7 +175,7 @@ private:
         };
         a.editLocation = [this] {
             if (const Store* s = store())
-                editLocation(this, m_writer, s->address);
+                showStoreAddressDialog(this, m_writer, s->address);
         };
         a.removeDomain = [this] { removeDomain(this, m_writer); };
         a.openDomain = [this] { openDomain(); };

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/settings/store_settings/identity/identity_rules.h"
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
+#include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 
@@ -19,8 +20,7 @@
 
 namespace selvo::ui::store_settings {
 
-QCoro::Task<std::optional<EmbaddedAddress>> showCreateOrEditEmbeddedAddressDialog(QWidget* context,
-                                                                                 std::optional<EmbaddedAddress> address)
+void showStoreAddressDialog(QWidget* context, StoreSettingsWriter* writer, std::optional<EmbaddedAddress> address)
 {
     RootScope* scope = RootScope::of(context);
     const ReraviriStoresBloc* stores = scope ? scope->holder<ReraviriStoresBloc>() : nullptr;
@@ -76,12 +76,19 @@ QCoro::Task<std::optional<EmbaddedAddress>> showCreateOrEditEmbeddedAddressDialo
     options.submitLabel = [editing](const i18n::Translations& in) {
         return editing ? in.app().general().update() : in.app().general().save();
     };
-    options.onSubmit = [draft]() -> QCoro::Task<std::any> { co_return std::any(confirmedAddress(*draft)); };
+    options.onSubmit = submitWrite(
+        writer,
+        [draft, opened = std::move(address)]() -> StoreSettingsWriter::Build {
+            return [opened, chosen = confirmedAddress(*draft)](const Store& store) {
+                StoreUpdate update;
+                update.address = addressOver(opened, chosen, store.address);
+                return std::optional(update);
+            };
+        },
+        standardFeedback());
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("storeAddressDialog"));
-    Route* route = openFormDialog(context, dialog);
-    auto result = route->result<EmbaddedAddress>();
-    co_return co_await result;
+    openFormDialog(context, dialog);
 }
 
 }  // namespace selvo::ui::store_settings

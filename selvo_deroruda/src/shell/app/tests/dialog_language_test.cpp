@@ -162,7 +162,7 @@ TEST_F(DialogLanguage, formDialogsReadTheLanguageChosenWhileTheyAreOpenAndKeepWh
         {"store settings: tagline", [](QWidget* w) { store_settings::editTagline(w, nullptr, aStore()); },
          "taglineTitleField"},
         {"store settings: address",
-         [](QWidget* w) { opened(store_settings::showCreateOrEditEmbeddedAddressDialog(w, std::nullopt)); }, nullptr},
+         [](QWidget* w) { store_settings::showStoreAddressDialog(w, nullptr, std::nullopt); }, nullptr},
         {"store settings: add member",
          [](QWidget* w) { store_settings::showAddMemberDialog(w, {}, QStringLiteral("s1"), {}); }, "memberEmailField"},
         {"store settings: delete member",

@@ -553,15 +553,13 @@ TEST_F(SettingsIndexTest, TheAddressDialogAndTheLocationPageSaveTheAddress)
         [&] { return find<QLabel>(QStringLiteral("settingsRowLocationSubtitle"))->text() == QStringLiteral("تونس"); }));
 }
 
-TEST_F(SettingsIndexTest, TheLocationPageReadsAlgeriaWithoutCountriesAndShowsAFailedSave)
+TEST_F(SettingsIndexTest, TheLocationPageReadsAlgeriaWithoutCountriesAndSavesItsAddress)
 {
     openStore(QStringLiteral("s6"));
     auto* page = show(createLocationSettingsView(QStringLiteral("s6"), nullptr));
     advance(400);
     shot(QStringLiteral("settings_location_en"));
     EXPECT_EQ(find<QLabel>(QStringLiteral("locationCountry"))->text(), QStringLiteral("Algeria"));
-    StoresTestEnv::server().script("PUT", "/stores/s6",
-                                   Answer::json(422, {{"errors", {{{"message", "Address refused"}}}}}), 1);
     click(find<QToolButton>(QStringLiteral("locationEdit")));
     advance(400);
     auto* country = find<QComboBox>(QStringLiteral("addressCountryField"));
@@ -575,11 +573,70 @@ TEST_F(SettingsIndexTest, TheLocationPageReadsAlgeriaWithoutCountriesAndShowsAFa
     EXPECT_EQ(hint->text(), QStringLiteral("Manage countries the store operates in"));
     shot(QStringLiteral("settings_address_dialog_no_countries_en"));
     save();
-    ASSERT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("Address refused")); }));
-    ASSERT_EQ(storeWrites("s6").size(), 1u);
+    ASSERT_TRUE(waitFor([&] { return storeWrites("s6").size() == 1; }));
     EXPECT_EQ(storeWrites("s6")[0]["address"]["country"], "dz");
-    EXPECT_EQ(find<QLabel>(QStringLiteral("locationCountry"))->text(), QStringLiteral("Algeria"));
+    ASSERT_TRUE(waitFor([&] { return topRoute() == nullptr || topRoute()->isCompleted(); }));
     (void)page;
+}
+
+// The address dialog stays open while its write is on its way, busy, and
+// closes only once it is accepted; a refused or failed write is told in the
+// dialog, which keeps the country picked, and Save again sends it.
+TEST_F(SettingsIndexTest, TheAddressDialogKeepsThePickedCountryUntilTheWriteIsAccepted)
+{
+    const struct Case {
+        const char* name;
+        Answer answer;
+        QString told;
+    } cases[] = {
+        {"refused", Answer::json(422, {{"errors", {{{"message", "Address refused"}}}}}), QStringLiteral("Address refused")},
+        {"server failure", Answer::json(500, {{"message", "Store service down"}}), QStringLiteral("Store service down")},
+        {"no words", Answer::json(503, ordered_json::object()),
+         QStringLiteral("Something went wrong, please try again.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layIdentityOverSeed();
+        openIndex();
+        selvo::testing::AnswerGate gate;
+        StoresTestEnv::server().route("PUT", "/stores/s1", gate.holdFirstThenAnswer(c.answer));
+        click(find<QToolButton>(QStringLiteral("settingsEditLocation")));
+        advance(400);
+        QPointer<FormDialog> dialog = window->findChild<FormDialog*>(QStringLiteral("storeAddressDialog"));
+        ASSERT_TRUE(dialog);
+        const QPointer<Route> route = Route::of(dialog);
+        auto* country = dialog->findChild<QComboBox*>(QStringLiteral("addressCountryField"));
+        country->setCurrentIndex(1);
+        emit country->activated(1);
+        save();
+        ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+        // On its way: still open and busy, a second Save sends nothing more.
+        auto* submit = dialog->findChild<BusyButton*>(QStringLiteral("formDialogSubmit"));
+        EXPECT_FALSE(route->isCompleted());
+        EXPECT_TRUE(submit->isBusy());
+        save();
+        gate.open();
+        ASSERT_TRUE(waitFor([&] { return dialog && dialog->error().has_value(); }));
+        ASSERT_FALSE(route->isCompleted());
+        EXPECT_FALSE(submit->isBusy());
+        auto* alert = dialog->findChild<AlertCard*>();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_TRUE(alert->isVisible());
+        EXPECT_EQ(messagesOf(*dialog->error()), QStringList{c.told});
+        EXPECT_EQ(country->currentText(), QStringLiteral("تونس"));
+        EXPECT_EQ(storeWrites().size(), 1u);
+        EXPECT_EQ(StoresTestEnv::server().item("stores", "s1")["address"]["country"], "DZ");
+
+        save();
+        ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 2; }));
+        EXPECT_EQ(storeWrites()[1]["address"]["country"], "TN");
+        ASSERT_TRUE(waitFor([&] { return !route || route->isCompleted(); }));
+        ASSERT_TRUE(waitFor(
+            [&] { return find<QLabel>(QStringLiteral("settingsRowLocationSubtitle"))->text() == QStringLiteral("تونس"); }));
+        advance(400);
+        delete view;
+        StoresTestEnv::server().clearLog();
+    }
 }
 
 TEST_F(SettingsIndexTest, RestartingTheSetupClearsBothMarksThenOpensTheGuide)
