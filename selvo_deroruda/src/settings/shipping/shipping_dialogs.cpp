@@ -129,10 +129,11 @@ void showDeleteConfirmation(QWidget* context, DeleteConfirmation confirmation)
     showWording(remove, kitWording(&KitTexts::deleteLabel), context);
     QLabel* message = makeDialogMessage(confirmation.message, confirmation.objectPrefix + QStringLiteral("Message"));
     message->setTextFormat(Qt::PlainText);
+    // A delete is answered from its button only: never by an Enter meant for something else.
     Route* route = showIconDialog(context,
                                   makeTitleRow(icons::rounded("delete"), confirmation.title, theme.colors.error,
                                                confirmation.objectPrefix + QStringLiteral("Title")),
-                                  message, {cancel, remove});
+                                  message, {cancel, remove}, DialogEnter::pressesFocused);
     route->setObjectName(confirmation.objectPrefix + QStringLiteral("Dialog"));
     QPointer<Route> guard(route);
     QObject::connect(cancel, &QPushButton::clicked, route, [guard] {
@@ -141,8 +142,11 @@ void showDeleteConfirmation(QWidget* context, DeleteConfirmation confirmation)
     });
     QPointer<QWidget> where(context);
     QPointer<BusyButton> button(remove);
-    QObject::connect(remove, &QPushButton::clicked, route,
-                     [where, guard, button, confirmation] { runDelete(where, guard, button, confirmation); });
+    // A question already answered otherwise (Escape, Cancel, a click beside it) deletes nothing as it fades.
+    QObject::connect(remove, &QPushButton::clicked, route, [where, guard, button, confirmation] {
+        if (guard && !guard->isCompleted())
+            runDelete(where, guard, button, confirmation);
+    });
 }
 
 void showDeleteShippingMethodDialog(QWidget* context, ShippingCallsRef calls, const ShippingMethod& shippingMethod)

@@ -1054,6 +1054,98 @@ TEST_F(AppFixture, ShippingRatesRouteShowsThePricesOfAStoreWithACountrySelectsAn
     shoot(QStringLiteral("shipping_settings_prices_en"));
 }
 
+// A shipping method's or price's delete runs only on its question's Delete:
+// Escape, Cancel, a click beside the question, an Enter nobody gave to Delete
+// (the focus where the question put it) and a Delete pressed once the question
+// was dismissed delete nothing; Delete does.
+TEST_F(AppFixture, AShippingDeleteRunsOnlyOnItsConfirmedQuestion)
+{
+    useLanguage("en");
+    const struct Place {
+        const char* location;
+        const char* question;  // the question's prefix
+        const char* opener;    // the first method's or price's delete button
+        std::string resource;
+    } places[] = {
+        {"/stores/s1/shipping_methods", "deleteMethod", "methodCardDelete", "shipping_methods"},
+        {"/stores/s1/settings/shipping", "deletePrice", "deletePrice", "shipping_prices"},
+    };
+    const struct Way {
+        const char* name;
+        std::function<void(Route*, const QString& question)> leave;
+        bool closes = true;  // the question goes; else it stays, unanswered
+    } ways[] = {
+        {"Escape", [](Route* route, const QString&) { QTest::keyClick(route, Qt::Key_Escape); }},
+        {"Cancel", [](Route*, const QString& question) { click(question + QStringLiteral("Cancel")); }},
+        {"beside", [](Route* route, const QString&) { QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(3, 3)); }},
+        {"Enter",
+         [](Route* route, const QString&) {
+             QWidget* focused = QApplication::focusWidget();
+             QTest::keyClick(focused && route->isAncestorOf(focused) ? focused : static_cast<QWidget*>(route), Qt::Key_Return);
+         },
+         false},
+        // The question fading out after Escape still shows its Delete for a moment.
+        {"Escape, then Delete as it goes",
+         [](Route* route, const QString& question) {
+             auto* remove = route->findChild<QAbstractButton*>(question + QStringLiteral("Confirm"));
+             ASSERT_NE(remove, nullptr);
+             QTest::keyClick(route, Qt::Key_Escape);
+             remove->click();
+         }},
+    };
+    for (const Place& place : places) {
+        const auto deletes = [&] {
+            int sent = 0;
+            for (const auto& request : server->requests())
+                sent += request.method == "DELETE" && request.path.find("/" + place.resource + "/") != std::string::npos;
+            return sent;
+        };
+        const auto stored = server->items(place.resource);
+        const auto putBack = qScopeGuard([&] {
+            for (const auto& item : stored)
+                server->put(place.resource, item);
+        });
+        go(QLatin1String(place.location));
+        ASSERT_TRUE(waitUntil([&] { return visible(QLatin1String(place.opener)) != nullptr; }, 8000)) << place.location;
+        closeRoutes();
+        const QString question = QLatin1String(place.question);
+        const auto ask = [&]() -> QPointer<Route> {
+            auto* opener = visible<QAbstractButton>(QLatin1String(place.opener));
+            if (!opener)
+                return nullptr;
+            opener->click();
+            Route* route = nullptr;
+            waitUntil([&] { return (route = openDialog()) && visible(question + QStringLiteral("Confirm")); });
+            return route;
+        };
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(place.location) + ", " + way.name);
+            server->clearLog();
+            const QPointer<Route> route = ask();
+            ASSERT_TRUE(route);
+            way.leave(route, question);
+            if (way.closes) {
+                ASSERT_TRUE(waitUntil([&] { return !route || route->isCompleted(); }));
+            }
+            pause(300);  // nothing more is sent once the question was left
+            EXPECT_EQ(deletes(), 0);
+            EXPECT_EQ(server->items(place.resource).size(), stored.size());
+            if (route && !route->isCompleted()) {
+                EXPECT_FALSE(way.closes);
+                route->dismiss();
+                ASSERT_TRUE(waitUntil([&] { return !route || route->isCompleted(); }));
+            }
+        }
+        server->clearLog();
+        ASSERT_TRUE(ask());
+        click(question + QStringLiteral("Confirm"));
+        ASSERT_TRUE(waitUntil([&] { return server->items(place.resource).size() == stored.size() - 1; }));
+        EXPECT_EQ(deletes(), 1);
+    }
+    // Left, so that the next visit reads the records put back.
+    go(QStringLiteral("/stores/s1/orders"));
+}
+
 // A price deleted from the keys: the row below takes its place, and the focus
 // goes to none of its buttons (Enter there would delete that price too), but
 // to a control shown.
