@@ -161,21 +161,6 @@ bool checkFields(const QList<YalidineTextField*>& fields)
     return valid;
 }
 
-namespace {
-
-QCoro::Task<> sendOnly(QWidget* context, Store opener, IntegrationsEdit edit)
-{
-    auto saving = saveIntegration(context, std::move(opener), std::move(edit), {.publishAndClose = false});
-    co_await std::move(saving);
-}
-
-}  // namespace
-
-void saveWithoutWaiting(QWidget* context, const Store& opener, IntegrationsEdit edit)
-{
-    startDetached(sendOnly(context ? context->window() : nullptr, opener, std::move(edit)));
-}
-
 FormDialog* openCarrierDialog(QWidget* context, FormDialog::Options options, const QString& name)
 {
     auto* dialog = new FormDialog(std::move(options));

@@ -68,10 +68,6 @@ struct CarrierFieldOptions {
 // Checks every field; true when all pass (each shows its message).
 bool checkFields(const QList<YalidineTextField*>& fields);
 
-// Form A: sends the write on the store's write queue and does not wait; a failure
-// shows the error snack bar. The holder follows the answer.
-void saveWithoutWaiting(QWidget* context, const Store& opener, IntegrationsEdit edit);
-
 // Opens a form dialog named `name` on the root overlay.
 FormDialog* openCarrierDialog(QWidget* context, FormDialog::Options options, const QString& name);
 

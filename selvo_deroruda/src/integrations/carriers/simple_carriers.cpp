@@ -33,7 +33,9 @@ namespace selvo::ui::integrations {
 namespace {
 
 // The dialog of the two-credential carriers (Noest, Procolis): both fields as
-// typed and required, the switch, "Link" or "Save"; form A.
+// typed and required, the switch, "Link" or "Save". The save is waited for: the
+// dialog closes once it is accepted, and a refusal shows in its alert card with
+// what was typed kept.
 struct KeyPairDialog {
     QString name;
     Wording title;
@@ -69,15 +71,16 @@ void openKeyPairDialog(QWidget* context, const Store& store, KeyPairDialog bluep
     auto* first = carrierField(blueprint.first);
     auto* second = carrierField(blueprint.second);
     auto* active = carrierSwitch(blueprint.name + QStringLiteral("Active"), carrierWording(&CarrierTexts::enableService), blueprint.switchSubtitle, blueprint.active);
-    QPointer<QWidget> window(context->window());
     openCarrierDialog(context,
                       {.title = blueprint.title,
                        .fields = carrierColumn({first, second, active}),
                        .validate = [first, second] { return checkFields({first, second}); },
                        .onSubmit =
-                           [window, store, first, second, active, edit = blueprint.edit]() -> QCoro::Task<std::any> {
-                               // Sent without waiting; the dialog closes at once.
-                               saveWithoutWaiting(window, store, edit(first->text(), second->text(), active->isOn()));
+                           [store, first, second, active, edit = blueprint.edit]() -> QCoro::Task<std::any> {
+                               // The alert card shows a refusal; once the dialog closed, the form dialog tells it over the window.
+                               auto saving = saveIntegration(first, store, edit(first->text(), second->text(), active->isOn()),
+                                                             {.reportFailure = false});
+                               co_await std::move(saving);
                                co_return std::any();
                            },
                        .submitLabel = blueprint.connected ? Wording()  // Save

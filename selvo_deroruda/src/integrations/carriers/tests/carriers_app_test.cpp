@@ -205,12 +205,10 @@ TEST_F(CarriersApp, AFieldChangedHereAndByATeammateIsToldBeforeItGoes)
                 dialog(opened)->submit();
         };
         save();
-        EXPECT_FALSE(toldOverOrIn(shown(opened), told).isEmpty());
+        EXPECT_FALSE(toldOverOrIn(shown(opened), told).isEmpty()) << snackTexts().toStdString();
         EXPECT_TRUE(puts().empty()) << puts().front().json().dump();
-        // The Noest dialog sends as it closes: the window told the refusal.
-        if (std::string_view(c.member) == "noest")
-            continue;
         ASSERT_TRUE(shown(opened));
+        EXPECT_EQ(shown<QLineEdit>(QLatin1String(c.field))->text(), QString::fromStdString(c.typed));
         // The refused save has ended: its button takes the next one.
         ASSERT_TRUE(waitUntil([&] {
             auto* button = qobject_cast<BusyButton*>(
@@ -259,7 +257,7 @@ TEST_F(CarriersApp, SettingsOfACourierDisconnectedMeanwhileAreRefused)
         {"zimou", settingsOf("zimou"), "zimouDialog", "zimouKey", "zk-9", nullptr},
         {"ecomanager", settingsOf("ecomanager"), "ecomanagerDialog", "ecomanagerToken", "em-9", nullptr},
         {"yalidine", settingsOf("yalidine"), "yalidineDialog", "yalidineAppId", "4242", nullptr},
-        {"noest", settingsOf("noest"), "noestDialog", "noestToken", "tok-9", nullptr, false},
+        {"noest", settingsOf("noest"), "noestDialog", "noestToken", "tok-9", nullptr},
         {"googleAnalytics", [] { ig::showGoogleAnalyticsSettingsPanel(win(), *stores().state().store); },
          "googleAnalyticsDialogContent", "googleAnalyticsMeasurementId", "G-NEW22", "googleAnalyticsSave"},
         {"clarity", [] { ig::showClaritySettingsPanel(win(), *stores().state().store); }, "claritySettingsForm",
@@ -475,6 +473,9 @@ TEST_F(CarriersApp, NoestAndEcomanagerSavesPressedTogetherGoOneAfterTheOther)
     ASSERT_TRUE(dialog(QStringLiteral("noestDialog")));
     type(QStringLiteral("noestToken"), QStringLiteral("new-noest"));
     dialog(QStringLiteral("noestDialog"))->submit();
+    // Closed while its save is on its way: the save goes on.
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    dismissRoutes();
     ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("noestDialog")); }));
     pressOnCard(QStringLiteral("ecomanager"), QStringLiteral("Settings"));
     ASSERT_TRUE(dialog(QStringLiteral("ecomanagerDialog")));
@@ -515,6 +516,67 @@ TEST_F(CarriersApp, NoestDialogOnAFirstConnection)
     ASSERT_TRUE(dialog(QStringLiteral("noestDialog")));
     EXPECT_EQ(dialog(QStringLiteral("noestDialog"))->findChild<QAbstractButton*>(QStringLiteral("formDialogSubmit"))->text(),
               "Save");
+}
+
+// The Noest and Procolis dialogs wait for their save: open and busy while it
+// is on its way, closed once it is accepted. A refusal or a failure shows in
+// the dialog with both fields and the switch as typed, and Save again sends them.
+TEST_F(CarriersApp, TheKeyPairDialogsKeepWhatWasTypedOverARefusal)
+{
+    const struct Courier {
+        const char* card;
+        const char* member;
+        const char* first;
+        const char* firstKey;
+        const char* second;
+        const char* secondKey;
+    } couriers[] = {
+        {"noest", "noest", "noestToken", "token", "noestGuid", "guid"},
+        {"procolis", "procolis", "procolisKey", "key", "procolisToken", "token"},
+    };
+    const struct Answered {
+        const char* name;
+        Answer answer;
+        QString told;
+    } answers[] = {
+        {"refused", Answer::json(422, {{"errors", {{{"message", "The token is not valid"}}}}}),
+         QStringLiteral("The token is not valid")},
+        {"failed", Answer::json(500, ordered_json::object()), QStringLiteral("Something went wrong, please try again.")},
+    };
+    for (const Courier& c : couriers) {
+        for (const Answered& a : answers) {
+            SCOPED_TRACE(std::string(c.card) + ", " + a.name);
+            setIntegrations(ordered_json::object());
+            pressOnCard(QLatin1String(c.card));
+            const QPointer<FormDialog> form = dialog(QLatin1String(c.card) + QStringLiteral("Dialog"));
+            ASSERT_TRUE(form);
+            type(QLatin1String(c.first), QStringLiteral(" typed-1 "));
+            type(QLatin1String(c.second), QStringLiteral("typed-2"));
+            shown<QCheckBox>(QLatin1String(c.card) + QStringLiteral("Active"))->setChecked(true);
+            selvo::testing::AnswerGate gate;
+            server->route("PUT", "/stores/s1", gate.holdFirstThenAnswer(a.answer));
+            form->submit();
+            ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+            EXPECT_TRUE(shown(QLatin1String(c.card) + QStringLiteral("Dialog")));
+            EXPECT_TRUE(form->findChild<BusyButton*>(QStringLiteral("formDialogSubmit"))->isBusy());
+            gate.open();
+            ASSERT_TRUE(waitUntil([&] { return form && form->error().has_value(); }));
+            EXPECT_EQ(messagesOf(*form->error()), QStringList{a.told});
+            ASSERT_TRUE(shown(QLatin1String(c.card) + QStringLiteral("Dialog")));
+            EXPECT_EQ(shown<QLineEdit>(QLatin1String(c.first))->text(), QStringLiteral(" typed-1 "));
+            EXPECT_EQ(shown<QLineEdit>(QLatin1String(c.second))->text(), QStringLiteral("typed-2"));
+            EXPECT_FALSE(stores().state().store->integrations.toJson()[c.member].isObject());
+
+            form->submit();
+            ASSERT_TRUE(waitUntil([] { return puts().size() == 2; }));
+            const ordered_json sent = puts().back().json()["integrations"][c.member];
+            EXPECT_EQ(sent[c.firstKey], " typed-1 ");
+            EXPECT_EQ(sent[c.secondKey], "typed-2");
+            EXPECT_EQ(sent["active"], true);
+            ASSERT_TRUE(waitUntil([&] { return !shown(QLatin1String(c.card) + QStringLiteral("Dialog")); }));
+            server->clearLog();
+        }
+    }
 }
 
 TEST_F(CarriersApp, ProcolisCopyMakesAPublishedDefaultPriceOrTheDefaultTable)
