@@ -22,6 +22,21 @@
 
 namespace selvo::ui::integrations {
 
+namespace {
+
+// What a field keeps of its options for the refusals that name it.
+class FieldNaming final : public QObject {
+public:
+    FieldNaming(Wording label, bool secret, QObject* field) : QObject(field), label(std::move(label)), secret(secret)
+    {
+        setObjectName(QStringLiteral("carrierFieldNaming"));
+    }
+    const Wording label;
+    const bool secret;
+};
+
+}  // namespace
+
 YalidineTextField* carrierField(CarrierFieldOptions options, QWidget* parent)
 {
     const i18n::Translations& texts = RootScope::translationsOf(parent);
@@ -52,7 +67,18 @@ YalidineTextField* carrierField(CarrierFieldOptions options, QWidget* parent)
         if (auto* column = qobject_cast<QBoxLayout*>(field->layout()))
             column->addWidget(note);
     }
+    new FieldNaming(options.label, options.masked, field);
     return field;
+}
+
+NamedField namedField(std::string key, const YalidineTextField* field)
+{
+    // By name and dynamic_cast: the keeper has no meta-object of its own.
+    const auto* naming = dynamic_cast<const FieldNaming*>(
+        field->findChild<QObject*>(QStringLiteral("carrierFieldNaming"), Qt::FindDirectChildrenOnly));
+    if (!naming)
+        return {.key = std::move(key)};
+    return {.key = std::move(key), .label = naming->label, .secret = naming->secret};
 }
 
 QLineEdit* lineOf(YalidineTextField* field)

@@ -45,6 +45,9 @@ struct CarrierFieldOptions {
     Wording note;         // a help line under the field
 };
 [[nodiscard]] YalidineTextField* carrierField(CarrierFieldOptions options, QWidget* parent = nullptr);
+// A carrier field as a refusal over a teammate's change names it: `key` in the
+// member, the field's label, and its value left out for a masked one.
+[[nodiscard]] NamedField namedField(std::string key, const YalidineTextField* field);
 [[nodiscard]] YalidineSwitchRow* carrierSwitch(const QString& name, Wording title, Wording subtitle, bool on,
                                                QWidget* parent = nullptr);
 [[nodiscard]] QWidget* carrierAdvice(Wording text, QWidget* parent = nullptr);

@@ -239,7 +239,7 @@ CarrierOverview carrierOverviewOf(const CarrierCardLayout& kind, const QWidget* 
 }
 
 QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> save, QPointer<QWidget> opener,
-                                  Store store, IntegrationsEdit edit, Wording saved, QString courier)
+                                  Store store, IntegrationsEdit edit, FieldNames names, Wording saved, QString courier)
 {
     if (!save || save->isBusy())
         co_return;
@@ -250,7 +250,7 @@ QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> 
     Store stored;
     try {
         auto saving = saveIntegration(panel.data(), std::move(store), std::move(edit),
-                                      {.publishAndClose = false, .reportFailure = false});
+                                      {.publishAndClose = false, .reportFailure = false, .names = std::move(names)});
         stored = co_await std::move(saving);
     } catch (...) {
         failure = std::current_exception();

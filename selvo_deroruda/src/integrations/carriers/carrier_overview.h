@@ -90,9 +90,10 @@ void finishSettingsSave(QWidget* panel, QWidget* opener, const Store& stored, co
 // and shown as errorFailureWording (an edit refused with model::EntryGone, the
 // courier or an entry removed meanwhile: entryGone), the panel left open; an
 // answer ends in finishSettingsSave. A panel closed meanwhile tells a failure
-// over its window and leaves the answer to its opener, else its window.
+// over its window and leaves the answer to its opener, else its window. A
+// refusal over a teammate's change names the fields of `names` it is about.
 QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> save, QPointer<QWidget> opener,
-                                  Store store, IntegrationsEdit edit, Wording saved, QString courier);
+                                  Store store, IntegrationsEdit edit, FieldNames names, Wording saved, QString courier);
 
 // Closes the route of `panel` as the merchant's way out (a panel with edits
 // asks first), then (next turn, while `opener` lives) runs `open` on the

@@ -335,17 +335,19 @@ private:
                                  baseUrl, token, active, autoSync](StoreIntegrations& record) {
             EcotrackDeliveryIntegration& member = connectedMember(record.ecotrack);
             const EcotrackDeliveryIntegration from = opened.value_or(member);
-            takeChanged(member.baseUrl, from.baseUrl, baseUrl);
-            takeChanged(member.token, from.token, token);
-            takeChanged(member.active, from.active, active);
+            takeChanged(member, from, &EcotrackDeliveryIntegration::baseUrl, baseUrl);
+            takeChanged(member, from, &EcotrackDeliveryIntegration::token, token);
+            takeChanged(member, from, &EcotrackDeliveryIntegration::active, active);
             if (autoSync != openedAutoSync)
                 member.metadata = member.metadata.with("autoSync", Json(autoSync));
         };
         const Wording saved = [](const i18n::Translations& t) {
             return t.app().integrations().ecotrack().parameters().settingsSaved();
         };
-        auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_caller, store, std::move(edit), saved,
-                                          QStringLiteral("Ecotrack"));
+        FieldNames names{.member = "ecotrack",
+                         .fields = {namedField("baseUrl", self->m_host), namedField("token", self->m_token)}};
+        auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_caller, store, std::move(edit), std::move(names),
+                                          saved, QStringLiteral("Ecotrack"));
         co_await std::move(saving);
     }
 

@@ -269,7 +269,10 @@ void showMaystroDialog(QWidget* context, const Store& opener)
                                   token, baseUrl, secret, active, autoSend}),
          .validate = [token] { return checkFields({token}); },
          .onSubmit =
-             [store, token, baseUrl, secret, active, autoSend, saved]() -> QCoro::Task<std::any> {
+             [store, token, baseUrl, secret, active, autoSend, saved,
+              names = FieldNames{.member = "maystroDelivery",
+                                 .fields = {namedField("token", token), namedField("baseUrl", baseUrl),
+                                            namedField("webhookSecret", secret)}}]() -> QCoro::Task<std::any> {
                  MaystroDeliveryIntegration entered{token->text().trimmed().toStdString(), trimmedOrNone(baseUrl->text()),
                                                     trimmedOrNone(secret->text()), active->isOn(), autoSend->isOn(), {}};
                  // What the dialog changed laid over the member as it stands when the write is sent.
@@ -281,7 +284,7 @@ void showMaystroDialog(QWidget* context, const Store& opener)
                  // in the alert card; once the dialog closed, the window tells either (a refusal
                  // through the form dialog).
                  const OutcomePlace told(token);
-                 auto saving = saveIntegration(token, store, std::move(edit), {.reportFailure = false});
+                 auto saving = saveIntegration(token, store, std::move(edit), {.reportFailure = false, .names = names});
                  co_await std::move(saving);
                  told.showSuccess(saved);
                  co_return std::any();

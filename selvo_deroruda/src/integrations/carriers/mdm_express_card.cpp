@@ -103,7 +103,8 @@ private:
         const std::optional<MdmExpressDeliveryIntegration>& opened = self->m_store.integrations.mdmExpress;
         IntegrationsEdit edit = changedMember(&StoreIntegrations::mdmExpress, opened,
                                               entered.member(opened, carrierConnectionClock()()), WhenDisconnected::refuse);
-        auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_opener, store, std::move(edit),
+        FieldNames names = self->m_fields->names();
+        auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_opener, store, std::move(edit), std::move(names),
                                           [](const i18n::Translations& in) { return in.mdmExpress().parameters().settingsSaved(); },
                                           QStringLiteral("MDM Express"));
         co_await std::move(saving);

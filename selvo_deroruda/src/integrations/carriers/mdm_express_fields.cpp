@@ -42,6 +42,13 @@ MdmFields::Seed MdmFields::Seed::of(const MdmExpressDeliveryIntegration& member)
             QString::fromStdString(member.mdmStoreId), member.active, member.autoSend};
 }
 
+FieldNames MdmFields::names() const
+{
+    return {.member = "mdmExpress",
+            .fields = {namedField("mdmSellerId", m_sellerId), namedField("mdmStoreId", m_storeId),
+                       namedField("apiKey", m_apiKey), namedField("bearerToken", m_bearer)}};
+}
+
 MdmFields::MdmFields(const QWidget* context, const Seed& seed, bool live, QWidget* owner) : QObject(owner)
 {
     const auto& d = RootScope::translationsOf(context).mdmExpress().dialog();

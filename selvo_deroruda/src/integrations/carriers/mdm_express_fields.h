@@ -4,6 +4,7 @@
 // settings panel, the key rule, and the member a save writes.
 
 #include "selvo/integrations/mdm_express_delivery_integration.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_form_parts.h"
 
 #include <QList>
@@ -61,6 +62,8 @@ public:
 
     void fill(const QString& apiKey, const QString& sellerId, const QString& storeId);
     [[nodiscard]] MdmEntered entered() const;
+    // The four fields as a refusal over a teammate's change names them.
+    [[nodiscard]] FieldNames names() const;
 
 private:
     YalidineTextField* m_sellerId;

@@ -45,10 +45,10 @@ QWidget* orderdzLogo(QWidget* parent, CarrierState state, int size)
 }
 
 // The settings form: title and the check button, the fields, the advice card;
-// `onSave` stores the member (form D).
+// `onSave` stores the member (form D), with the fields a refusal names.
 class OrderdzDialogContent final : public QWidget {
 public:
-    using Save = std::function<QCoro::Task<>(OrderdzDeliveryIntegration)>;
+    using Save = std::function<QCoro::Task<>(OrderdzDeliveryIntegration, FieldNames)>;
 
     OrderdzDialogContent(const QWidget* context, std::optional<OrderdzDeliveryIntegration> integration, Save onSave)
         : m_onSave(std::move(onSave))
@@ -124,11 +124,13 @@ private:
         OrderdzDeliveryIntegration record{self->m_url->text().trimmed().toStdString(),
                                           self->m_token->text().trimmed().toStdString(), self->m_active->isOn(),
                                           self->m_autoSend->isOn(), {}};
+        FieldNames names{.member = "orderdz",
+                         .fields = {namedField("url", self->m_url), namedField("token", self->m_token)}};
         self->m_save->setBusy(true);
         Save save = self->m_onSave;
         std::exception_ptr failure;
         try {
-            auto saving = save(std::move(record));
+            auto saving = save(std::move(record), std::move(names));
             co_await std::move(saving);
         } catch (...) {
             failure = std::current_exception();
@@ -243,7 +245,8 @@ void showOrderdzSettingsPanel(QWidget* context, const Store& opener)
     const Store store = latestStore(context, opener);
     auto holder = std::make_shared<QPointer<QWidget>>();
     auto* form = new OrderdzDialogContent(context, store.integrations.orderdz,
-                                          [holder, store](OrderdzDeliveryIntegration record) -> QCoro::Task<> {
+                                          [holder, store](OrderdzDeliveryIntegration record,
+                                                          FieldNames names) -> QCoro::Task<> {
                                               // What the form changed laid over the member as the store holds
                                               // it when the write leaves (its metadata stays). Waits, pushes
                                               // the answer and closes this panel only.
@@ -253,7 +256,8 @@ void showOrderdzSettingsPanel(QWidget* context, const Store& opener)
                                                   record.metadata = opened->metadata;
                                               auto saving = saveIntegration(
                                                   holder->data(), store,
-                                                  changedMember(&StoreIntegrations::orderdz, opened, std::move(record)));
+                                                  changedMember(&StoreIntegrations::orderdz, opened, std::move(record)),
+                                                  {.names = std::move(names)});
                                               co_await std::move(saving);
                                           });
     *holder = form;

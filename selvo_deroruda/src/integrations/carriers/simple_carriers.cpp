@@ -32,6 +32,13 @@ namespace selvo::ui::integrations {
 
 namespace {
 
+// How the key-pair dialog writes: the edit of the two fields and the switch,
+// and the member's and the two fields' keys a refusal names them by.
+struct KeyPairWrite {
+    std::function<IntegrationsEdit(const QString& first, const QString& second, bool active)> edit;
+    std::string member, firstKey, secondKey;
+};
+
 // The dialog of the two-credential carriers (Noest, Procolis): both fields as
 // typed and required, the switch, "Link" or "Save". The save is waited for: the
 // dialog closes once it is accepted, and a refusal shows in its alert card with
@@ -44,24 +51,26 @@ struct KeyPairDialog {
     Wording switchSubtitle;
     bool connected = false;
     bool active = false;
-    std::function<IntegrationsEdit(const QString& first, const QString& second, bool active)> edit;
+    KeyPairWrite write;
 };
 
-// The key-pair dialog's edit: the two fields and the switch over the member the
-// dialog opened with, laid over the member as the store holds it when the write
-// leaves (its metadata and what a teammate changed meanwhile stay).
+// The key-pair dialog's write: the two fields and the switch over the member
+// the dialog opened with, laid over the member as the store holds it when the
+// write leaves (its metadata and what a teammate changed meanwhile stay).
 template <typename Member>
-std::function<IntegrationsEdit(const QString&, const QString&, bool)> keyPairEdit(
-    std::optional<Member> StoreIntegrations::*slot, std::optional<Member> opened, std::string Member::*first,
-    std::string Member::*second)
+KeyPairWrite keyPairWrite(std::optional<Member> StoreIntegrations::*slot, std::optional<Member> opened,
+                          std::string Member::*first, std::string Member::*second)
 {
-    return [slot, opened = std::move(opened), first, second](const QString& one, const QString& two, bool active) {
-        Member mine = opened.value_or(Member{});
-        mine.*first = one.toStdString();
-        mine.*second = two.toStdString();
-        mine.active = active;
-        return changedMember(slot, opened, std::move(mine));
-    };
+    return {.edit = [slot, opened = std::move(opened), first, second](const QString& one, const QString& two, bool active) {
+                Member mine = opened.value_or(Member{});
+                mine.*first = one.toStdString();
+                mine.*second = two.toStdString();
+                mine.active = active;
+                return changedMember(slot, opened, std::move(mine));
+            },
+            .member = std::string(memberKey(slot)),
+            .firstKey = std::string(fieldKey(first)),
+            .secondKey = std::string(fieldKey(second))};
 }
 
 void openKeyPairDialog(QWidget* context, const Store& store, KeyPairDialog blueprint)
@@ -70,16 +79,18 @@ void openKeyPairDialog(QWidget* context, const Store& store, KeyPairDialog bluep
     blueprint.second.rules = {requiredRule()};
     auto* first = carrierField(blueprint.first);
     auto* second = carrierField(blueprint.second);
+    const FieldNames names{.member = blueprint.write.member,
+                           .fields = {namedField(blueprint.write.firstKey, first), namedField(blueprint.write.secondKey, second)}};
     auto* active = carrierSwitch(blueprint.name + QStringLiteral("Active"), carrierWording(&CarrierTexts::enableService), blueprint.switchSubtitle, blueprint.active);
     openCarrierDialog(context,
                       {.title = blueprint.title,
                        .fields = carrierColumn({first, second, active}),
                        .validate = [first, second] { return checkFields({first, second}); },
                        .onSubmit =
-                           [store, first, second, active, edit = blueprint.edit]() -> QCoro::Task<std::any> {
+                           [store, first, second, active, edit = blueprint.write.edit, names]() -> QCoro::Task<std::any> {
                                // The alert card shows a refusal; once the dialog closed, the form dialog tells it over the window.
                                auto saving = saveIntegration(first, store, edit(first->text(), second->text(), active->isOn()),
-                                                             {.reportFailure = false});
+                                                             {.reportFailure = false, .names = names});
                                co_await std::move(saving);
                                co_return std::any();
                            },
@@ -148,14 +159,14 @@ QCoro::Task<> testZimouKey(QPointer<QWidget> dialog, QPointer<QWidget> window, S
 
 // Waits for the write; shows `done` (closing the dialog while it is shown) or
 // `failedPrefix` + the failure, also when the dialog was closed meanwhile.
-QCoro::Task<> writeFromDialog(QPointer<QWidget> dialog, Store store, IntegrationsEdit edit, Wording done,
+QCoro::Task<> writeFromDialog(QPointer<QWidget> dialog, Store store, IntegrationsEdit edit, FieldNames names, Wording done,
                               Wording failedPrefix, QString logPrefix)
 {
     const OutcomePlace told(dialog);
     std::exception_ptr failure;
     try {
-        auto saving =
-            saveIntegration(told.get(), std::move(store), std::move(edit), {.publishAndClose = false, .reportFailure = false});
+        auto saving = saveIntegration(told.get(), std::move(store), std::move(edit),
+                                      {.publishAndClose = false, .reportFailure = false, .names = std::move(names)});
         co_await std::move(saving);
     } catch (...) {
         failure = std::current_exception();
@@ -194,8 +205,8 @@ void showNoestDialog(QWidget* context, const Store& opener)
                        .switchSubtitle = carrierWording(&CarrierTexts::noestSwitch),
                        .connected = member.has_value(),
                        .active = member ? member->active : false,
-                       .edit = keyPairEdit(&StoreIntegrations::noest, member, &NoestDeliveryIntegration::token,
-                                           &NoestDeliveryIntegration::guid)});
+                       .write = keyPairWrite(&StoreIntegrations::noest, member, &NoestDeliveryIntegration::token,
+                                             &NoestDeliveryIntegration::guid)});
 }
 
 CarrierCardLayout noestCardLayout(CarrierCallsRef calls)
@@ -250,8 +261,8 @@ void showProcolisDialog(QWidget* context, const Store& opener)
                        .switchSubtitle = carrierWording(&CarrierTexts::procolisSwitch),
                        .connected = member.has_value(),
                        .active = member ? member->active : false,
-                       .edit = keyPairEdit(&StoreIntegrations::procolis, member, &ProcolisDeliveryIntegration::key,
-                                           &ProcolisDeliveryIntegration::token)});
+                       .write = keyPairWrite(&StoreIntegrations::procolis, member, &ProcolisDeliveryIntegration::key,
+                                             &ProcolisDeliveryIntegration::token)});
 }
 
 CarrierCardLayout procolisCardLayout(CarrierCallsRef calls)
@@ -330,7 +341,8 @@ void showZimouDialog(QWidget* context, const Store& opener, CarrierCallsRef call
          .fields = fields,
          .validate = [key] { return checkFields({key}); },
          .onSubmit =
-             [window, store, key, active, silent]() -> QCoro::Task<std::any> {
+             [window, store, key, active, silent,
+              names = FieldNames{.member = "zimou", .fields = {namedField("apiKey", key)}}]() -> QCoro::Task<std::any> {
                  QPointer<QWidget> shown(key);
                  if (window)
                      showInfoSnackBar(window, [](const i18n::Translations& t) { return t.integrations().simpleCarriers().saving(); });
@@ -346,7 +358,7 @@ void showZimouDialog(QWidget* context, const Store& opener, CarrierCallsRef call
                  mine.silentMode = isSilent;
                  IntegrationsEdit edit = changedMember(&StoreIntegrations::zimou, opened, std::move(mine));
                  auto writing = writeFromDialog(
-                     shown, store, std::move(edit),
+                     shown, store, std::move(edit), names,
                      [](const i18n::Translations& t) { return t.integrations().simpleCarriers().zimouSaved(); },
                      [](const i18n::Translations& t) { return t.integrations().simpleCarriers().saveFailedPrefix(); },
                      QStringLiteral("Zimou Express save: "));
@@ -369,7 +381,7 @@ void showZimouDialog(QWidget* context, const Store& opener, CarrierCallsRef call
             showInfoSnackBar(window, [](const i18n::Translations& t) { return t.integrations().simpleCarriers().removing(); });
             startDetached(writeFromDialog(
                 QPointer<QWidget>(dialog), store,
-                replaceMember(&StoreIntegrations::zimou, std::optional<ZimouExpressDeliveryIntegration>{}),
+                replaceMember(&StoreIntegrations::zimou, std::optional<ZimouExpressDeliveryIntegration>{}), FieldNames{},
                 [](const i18n::Translations& t) { return t.integrations().simpleCarriers().zimouDisconnected(); },
                 [](const i18n::Translations& t) { return t.integrations().simpleCarriers().disconnectFailedPrefix(); },
                                           QStringLiteral("Zimou Express disconnect: ")));
@@ -439,7 +451,9 @@ void showEcomanagerDialog(QWidget* context, const Store& opener)
                                   carrierAdvice(carrierWording(&CarrierTexts::ecomanagerAdvice))}),
          .validate = [url, token] { return checkFields({url, token}); },
          .onSubmit =
-             [store, url, token, active, autoSend]() -> QCoro::Task<std::any> {
+             [store, url, token, active, autoSend,
+              names = FieldNames{.member = "ecomanager",
+                                 .fields = {namedField("baseUrl", url), namedField("token", token)}}]() -> QCoro::Task<std::any> {
                  QPointer<QWidget> shown(url);
                  const std::string baseUrl = url->text().trimmed().toStdString();
                  const std::string key = token->text().trimmed().toStdString();
@@ -454,7 +468,7 @@ void showEcomanagerDialog(QWidget* context, const Store& opener)
                  mine.autoSend = isAuto;
                  IntegrationsEdit edit = changedMember(&StoreIntegrations::ecomanager, opened, std::move(mine));
                  auto writing = writeFromDialog(
-                     shown, store, std::move(edit),
+                     shown, store, std::move(edit), names,
                      [](const i18n::Translations& t) { return t.integrations().simpleCarriers().ecomanagerLinked(); },
                      [](const i18n::Translations& t) { return t.integrations().simpleCarriers().connectionFailedPrefix(); },
                      QStringLiteral("Ecomanager save: "));

@@ -198,7 +198,9 @@ void showYalidinExpressDialog(QWidget* context, const Store& opener)
          .fields = fields,
          .validate = [appId, token, chosen] { return checkFields({appId, token}) && getStateByCode(*chosen).has_value(); },
          .onSubmit =
-             [store, appId, token, secret, agent, chosen, active, autoSend, freeShipping]() -> QCoro::Task<std::any> {
+             [store, appId, token, secret, agent, chosen, active, autoSend, freeShipping,
+              names = FieldNames{.member = "yalidine",
+                                 .fields = {namedField("id", appId), namedField("token", token)}}]() -> QCoro::Task<std::any> {
                  const std::string id = appId->text().toStdString();
                  const std::string key = token->text().toStdString();
                  const std::string webhookSecret = secret->text().toStdString();
@@ -223,12 +225,12 @@ void showYalidinExpressDialog(QWidget* context, const Store& opener)
                          return;
                      }
                      YalidineDeliveryIntegration member = *record.yalidine;
-                     takeChanged(member.id, opened->id, id);
-                     takeChanged(member.token, opened->token, key);
-                     takeChanged(member.agent, opened->agent, network);
-                     takeChanged(member.active, opened->active, isActive);
-                     takeChanged(member.autoSend, opened->autoSend, isAuto);
-                     takeChanged(member.forceFreeShipping, opened->forceFreeShipping, isFree);
+                     takeChanged(member, *opened, &YalidineDeliveryIntegration::id, id);
+                     takeChanged(member, *opened, &YalidineDeliveryIntegration::token, key);
+                     takeChanged(member, *opened, &YalidineDeliveryIntegration::agent, network);
+                     takeChanged(member, *opened, &YalidineDeliveryIntegration::active, isActive);
+                     takeChanged(member, *opened, &YalidineDeliveryIntegration::autoSend, isAuto);
+                     takeChanged(member, *opened, &YalidineDeliveryIntegration::forceFreeShipping, isFree);
                      if (state != departureOf(opened).toStdString())
                          member.metadata = member.metadata.with("state", Json(state));
                      if (!webhookSecret.empty() && webhookSecret != webhookSecretOf(opened).toStdString())
@@ -236,7 +238,7 @@ void showYalidinExpressDialog(QWidget* context, const Store& opener)
                      record.yalidine = std::move(member);
                  };
                  // The alert card shows a refusal; once the dialog closed, the form dialog tells it over the window.
-                 auto saving = saveIntegration(appId, store, std::move(edit), {.reportFailure = false});
+                 auto saving = saveIntegration(appId, store, std::move(edit), {.reportFailure = false, .names = names});
                  co_await std::move(saving);
                  co_return std::any();
              },

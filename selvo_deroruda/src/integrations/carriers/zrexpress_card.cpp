@@ -300,13 +300,16 @@ private:
                                  apiKey, tenantId, webhookSecret, active, autoSend](StoreIntegrations& record) {
             ZrexpressDeliveryIntegration& member = connectedMember(record.zrexpress);
             const ZrexpressDeliveryIntegration from = opened.value_or(member);
-            takeChanged(member.apiKey, from.apiKey, apiKey);
-            takeChanged(member.tenantId, from.tenantId, tenantId);
-            takeChanged(member.webhookSecret, from.webhookSecret, webhookSecret);
-            takeChanged(member.active, from.active, active);
-            takeChanged(member.autoSend, from.autoSend, autoSend);
+            takeChanged(member, from, &ZrexpressDeliveryIntegration::apiKey, apiKey);
+            takeChanged(member, from, &ZrexpressDeliveryIntegration::tenantId, tenantId);
+            takeChanged(member, from, &ZrexpressDeliveryIntegration::webhookSecret, webhookSecret);
+            takeChanged(member, from, &ZrexpressDeliveryIntegration::active, active);
+            takeChanged(member, from, &ZrexpressDeliveryIntegration::autoSend, autoSend);
         };
-        auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_opener, store, std::move(edit),
+        FieldNames names{.member = "zrexpress",
+                         .fields = {namedField("apiKey", self->m_apiKey), namedField("tenantId", self->m_tenant),
+                                    namedField("webhookSecret", self->m_secret)}};
+        auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_opener, store, std::move(edit), std::move(names),
                                           [](const i18n::Translations& in) { return in.zrexpress().settings().settingsSaved(); },
                                           QStringLiteral("ZR Express"));
         co_await std::move(saving);

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
+#include "selvo_deroruda/src/kit/core/named_values.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
@@ -43,15 +44,6 @@ QString serverMessage(const HttpException& error, const char* key = "message")
     return QString::fromStdString(it->get<std::string>());
 }
 
-// The rules of the violation a refused edit turns into: nothing was sent.
-constexpr std::string_view unsentRule = "unsent";
-constexpr std::string_view unsentChangedRule = "unsent.changedMeanwhile";
-
-[[nodiscard]] bool isUnsentRule(const std::optional<std::string>& rule)
-{
-    return rule == unsentRule || rule == unsentChangedRule;
-}
-
 // A form's told changes live as long as the form (the save's context).
 class ToldChangesKeeper final : public QObject {
 public:
@@ -75,22 +67,48 @@ public:
 
 thread_local const ToldChanges* g_toldNow = nullptr;
 thread_local bool g_storeAsTold = false;
+thread_local std::set<std::string>* g_bothNow = nullptr;
 
-// Whether the refusal `error` holds is the one of a field changed meanwhile.
-[[nodiscard]] bool refusedChangedMeanwhile(const std::exception_ptr& error)
+// A field's value as a refusal names it: a text or a number, else nothing.
+[[nodiscard]] QString valueText(const nlohmann::ordered_json& value)
 {
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const SelvoValidationException& e) {
-        const auto& errors = e.errors();
-        return !errors.empty() && errors.front().rule == unsentChangedRule;
-    } catch (...) {
-    }
-    return false;
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    if (value.is_number())
+        return QString::fromStdString(value.dump());
+    return {};
 }
 
 }  // namespace
+
+void noteChangedOnBoth(std::string key)
+{
+    if (!g_bothNow)
+        throw MemberChangedMeanwhile({}, {std::move(key)});
+    g_bothNow->insert(std::move(key));
+}
+
+Wording changedMeanwhileWording(const FieldNames& names, const std::set<std::string>& fields,
+                                const StoreIntegrations& stored)
+{
+    const Json record = stored.toJson();
+    const nlohmann::ordered_json member =
+        record->is_object() && record->contains(names.member) ? record->at(names.member) : nlohmann::ordered_json();
+    std::vector<std::pair<NamedField, QString>> shown;
+    for (const NamedField& field : names.fields)
+        if (fields.contains(field.key))
+            shown.emplace_back(field, field.secret || !member.is_object() || !member.contains(field.key)
+                                          ? QString()
+                                          : valueText(member.at(field.key)));
+    return [fields, shown](const i18n::Translations& t) {
+        std::vector<NamedValue> entries;
+        for (const auto& [field, value] : shown)
+            entries.push_back({field.key, field.label.in(t), value});
+        const QString named = namedValues(fields, entries, t);
+        return named.isEmpty() ? t.app().integrations().changedMeanwhile()
+                               : t.app().integrations().fieldsChangedMeanwhile(named);
+    };
+}
 
 const ToldChanges* toldChangesNow()
 {
@@ -119,9 +137,15 @@ QString describeSaveFailure(const std::exception_ptr& error)
     try {
         if (error)
             std::rethrow_exception(error);
+    } catch (const RefusedUnsent& refused) {
+        if (refused.why() == RefusedUnsent::Why::entryGone)
+            return QStringLiteral("not sent: an entry changed here was deleted meanwhile");
+        QStringList keys;
+        for (const std::string& key : refused.fields())
+            keys << QString::fromStdString(key);
+        return QStringLiteral("not sent: changed meanwhile (%1)").arg(keys.join(QStringLiteral(", ")));
     } catch (const SelvoValidationException& e) {
-        const QString messages = messagesOf(e).join(QStringLiteral("; "));
-        return refusedUnsent(error) ? QStringLiteral("not sent: ") + messages : QStringLiteral("HTTP 422: ") + messages;
+        return QStringLiteral("HTTP 422: ") + messagesOf(e).join(QStringLiteral("; "));
     } catch (const HttpException& e) {
         switch (e.kind()) {
         case HttpException::Kind::Timeout:
@@ -145,10 +169,8 @@ bool refusedUnsent(const std::exception_ptr& error)
     try {
         if (error)
             std::rethrow_exception(error);
-    } catch (const SelvoValidationException& e) {
-        const auto& errors = e.errors();
-        return !errors.empty() &&
-               std::all_of(errors.begin(), errors.end(), [](const SelvoViolation& v) { return isUnsentRule(v.rule); });
+    } catch (const RefusedUnsent&) {
+        return true;
     } catch (...) {
     }
     return false;
@@ -156,10 +178,6 @@ bool refusedUnsent(const std::exception_ptr& error)
 
 Wording merchantFailureWording(Wording prefix, const std::exception_ptr& error)
 {
-    if (refusedChangedMeanwhile(error))
-        return Wording([prefix](const i18n::Translations& t) { return prefix.in(t) + t.app().integrations().changedMeanwhile(); });
-    if (refusedUnsent(error))
-        return Wording([prefix](const i18n::Translations& t) { return prefix.in(t) + t.app().integrations().entryGone(); });
     return Wording([prefix, failure = failureWording(error)](const i18n::Translations& t) {
         return prefix.in(t) + failure.in(t);
     });
@@ -211,14 +229,20 @@ QCoro::Task<Store> saveIntegration(QWidget* context, Store opener, IntegrationsE
     std::optional<Store> stored;
     try {
         auto writing = queue.write(std::move(opener), [edit = std::move(edit), told0, read](const Store& latest) {
+            std::set<std::string> both;
             const ToldChanges* outer = std::exchange(g_toldNow, told0 ? &*told0 : nullptr);
             const bool outerAsTold = std::exchange(g_storeAsTold, told0 && told0->record == latest.integrations);
+            std::set<std::string>* outerBoth = std::exchange(g_bothNow, &both);
             const auto restore = qScopeGuard([&] {
                 g_toldNow = outer;
                 g_storeAsTold = outerAsTold;
+                g_bothNow = outerBoth;
             });
             *read = latest.integrations;
-            return std::optional<StoreUpdate>(integrationsUpdate(latest, edit));
+            StoreUpdate update = integrationsUpdate(latest, edit);
+            if (!both.empty())
+                throw MemberChangedMeanwhile({}, std::move(both));
+            return std::optional<StoreUpdate>(std::move(update));
         });
         std::optional<Store> answer = co_await std::move(writing);
         stored = std::move(answer);
@@ -231,14 +255,13 @@ QCoro::Task<Store> saveIntegration(QWidget* context, Store opener, IntegrationsE
             if (!both.member().empty())
                 keeper->told.fields[both.member()].insert(both.fields().begin(), both.fields().end());
         }
-        const QString changed = RootScope::translationsOf(told.get()).app().integrations().changedMeanwhile();
-        failure = std::make_exception_ptr(SelvoValidationException(
-            {SelvoViolation{.message = changed.toStdString(), .rule = std::string(unsentChangedRule)}}));
+        failure = std::make_exception_ptr(RefusedUnsent(RefusedUnsent::Why::changedMeanwhile,
+                                                        changedMeanwhileWording(options.names, both.fields(), *read),
+                                                        both.fields()));
     } catch (const selvo::model::EntryGone&) {
         // The edit laid over an entry removed elsewhere meanwhile: nothing was sent.
-        const QString gone = RootScope::translationsOf(told.get()).app().integrations().entryGone();
-        failure = std::make_exception_ptr(
-            SelvoValidationException({SelvoViolation{.message = gone.toStdString(), .rule = std::string(unsentRule)}}));
+        failure = std::make_exception_ptr(RefusedUnsent(
+            RefusedUnsent::Why::entryGone, [](const i18n::Translations& t) { return t.app().integrations().entryGone(); }));
     } catch (...) {
         failure = std::current_exception();
     }

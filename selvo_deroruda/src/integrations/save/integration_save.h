@@ -12,6 +12,7 @@
 #include "selvo/integrations/store_integrations.h"
 #include "selvo/stores/store.h"
 #include "selvo/stores/store_update.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 
@@ -27,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 class QWidget;
 
@@ -146,19 +148,80 @@ template <typename T>
     };
 }
 
-// `field` takes `mine` only where the form changed it from `opened`: a value
-// written elsewhere while the form was open (a teammate, another screen) stays.
-// One written elsewhere to another value than `mine` refuses the save
-// (MemberChangedMeanwhile) unless the form was told of the store as it stands.
-template <typename T>
-void takeChanged(T& field, const T& opened, const T& mine)
+// Notes a field (its key in the member) that a form changed here and that was
+// changed elsewhere to another value: the save running now refuses once its
+// edit ran, naming every such field (MemberChangedMeanwhile); outside a save it
+// refuses at once.
+void noteChangedOnBoth(std::string key);
+
+// The key of a member's field ("token").
+template <typename M, typename T>
+[[nodiscard]] std::string_view fieldKey(T M::*field)
 {
-    if (opened == mine)
-        return;
-    if (selvo::model::changedOnBoth(opened, mine, field) && !storeAsTold())
-        throw MemberChangedMeanwhile({}, {});
-    field = mine;
+    std::string_view key;
+    auto visit = [&key, field](std::string_view name, auto visited, auto...) {
+        if constexpr (std::is_same_v<decltype(visited), T M::*>)
+            if (visited == field)
+                key = name;
+    };
+    M::fields(visit);
+    return key;
 }
+
+// `field` of `member` takes `mine` only where the form changed it from
+// `opened`: a value written elsewhere while the form was open (a teammate,
+// another screen) stays. One written elsewhere to another value than `mine`
+// refuses the save (noteChangedOnBoth) unless the form was told of the store as
+// it stands.
+template <typename M, typename T>
+void takeChanged(M& member, const M& opened, T M::*field, const std::type_identity_t<T>& mine)
+{
+    if (opened.*field == mine)
+        return;
+    if (selvo::model::changedOnBoth(opened.*field, mine, member.*field) && !storeAsTold()) {
+        noteChangedOnBoth(std::string(fieldKey(field)));
+        return;
+    }
+    member.*field = mine;
+}
+
+// A field of a form as a refusal over a teammate's change names it: its key in
+// the member ("token"), its label on the form, and whether it holds a secret,
+// whose value is never shown.
+struct NamedField {
+    std::string key;
+    Wording label;
+    bool secret = false;
+};
+// The fields a form names, of one member (its key in the record: "noest").
+struct FieldNames {
+    std::string member;
+    std::vector<NamedField> fields;
+};
+
+// A save refused before anything was sent, worded in the language it is read
+// in: an entry it changes was removed meanwhile (model::EntryGone), or fields
+// it changes were changed there too (MemberChangedMeanwhile; `fields` their keys).
+class RefusedUnsent final : public WordedFailure {
+public:
+    enum class Why { entryGone, changedMeanwhile };
+    RefusedUnsent(Why why, Wording wording, std::set<std::string> fields = {})
+        : WordedFailure(std::move(wording)), m_why(why), m_fields(std::move(fields))
+    {
+    }
+    [[nodiscard]] Why why() const { return m_why; }
+    [[nodiscard]] const std::set<std::string>& fields() const { return m_fields; }
+
+private:
+    Why m_why;
+    std::set<std::string> m_fields;
+};
+
+// What a refusal over fields changed here and by a teammate says: each of them
+// that `names` holds by its label, with its value as `stored` holds it (none
+// for a secret), else that a setting was changed.
+[[nodiscard]] Wording changedMeanwhileWording(const FieldNames& names, const std::set<std::string>& fields,
+                                              const StoreIntegrations& stored);
 
 // The holder's copy of the store (stores/store_write_queue.h).
 using selvo::ui::latestStore;
@@ -176,6 +239,8 @@ struct SaveOptions {
     // text) and a log line of status and message. Callers with messages of
     // their own turn it off.
     bool reportFailure = true;
+    // The form's fields a refusal over a teammate's change names.
+    FieldNames names;
 };
 
 // Saves one edit of the opener's store on the context's store write queue; rethrows a
@@ -197,7 +262,7 @@ void startDetached(QCoro::Task<> task);
 // Whether saveIntegration refused the edit before sending anything (an entry
 // it changes was removed meanwhile, model::EntryGone, or a field it changes was
 // changed there too, MemberChangedMeanwhile); the failure it rethrows
-// is then a validation failure holding the reason.
+// is then a RefusedUnsent holding the reason.
 [[nodiscard]] bool refusedUnsent(const std::exception_ptr& error);
 // What a screen tells the merchant of a failed save: `prefix`, then that refusal's
 // reason, else the server's own words, the transport's text or the generic failure

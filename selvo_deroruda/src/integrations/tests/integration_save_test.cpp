@@ -167,14 +167,15 @@ TEST_F(IntegrationSaveTest, AChangeToAnEntryDeletedMeanwhileIsRefusedWithAWord)
     served.integrations.customFields = record({field("f2", "Colour")});  // f1 deleted elsewhere
     answer();
 
-    QStringList told;
+    QString told;
     try {
         (void)selvo::testing::runTask(save(record({field("f1", "Taille"), field("f2", "Colour")})));
-    } catch (const SelvoValidationException& refusal) {
-        told = messagesOf(refusal);
+    } catch (const integrations::RefusedUnsent& refusal) {
+        EXPECT_EQ(refusal.why(), integrations::RefusedUnsent::Why::entryGone);
+        told = refusal.wording().in(RootScope::translationsOf(window.get()));
     }
-    EXPECT_EQ(told, QStringList{QStringLiteral("An entry you changed was deleted elsewhere meanwhile, so nothing was saved. "
-                                               "Open it again to see what is saved.")});
+    EXPECT_EQ(told, QStringLiteral("An entry you changed was deleted elsewhere meanwhile, so nothing was saved. "
+                                   "Open it again to see what is saved."));
     EXPECT_EQ(sent, 0);
 
     holdNextAnswer();
@@ -183,6 +184,44 @@ TEST_F(IntegrationSaveTest, AChangeToAnEntryDeletedMeanwhileIsRefusedWithAWord)
     EXPECT_EQ(sent, 1);
     ASSERT_EQ(stored.integrations.customFields->definitions.size(), 1u);
     EXPECT_EQ(stored.integrations.customFields->definitions[0].label, "Couleur");
+}
+
+// Fields changed here that a teammate changed to other values meanwhile: one
+// refusal names them all by their labels, with the teammate's value except for
+// a secret, in the language it is read in; nothing is sent.
+TEST_F(IntegrationSaveTest, AChangedMeanwhileRefusalNamesEveryFieldItIsAbout)
+{
+    const auto member = [](const char* apiKey, const char* tenantId) {
+        return ZrexpressDeliveryIntegration{.id = "zr-1", .apiKey = apiKey, .tenantId = tenantId};
+    };
+    Store opener = opened();
+    opener.integrations.zrexpress = member("key-0", "tenant-0");
+    served.integrations.zrexpress = member("key-theirs", "tenant-theirs");
+    const integrations::FieldNames names{
+        .member = "zrexpress",
+        .fields = {{.key = "tenantId", .label = QStringLiteral("Tenant ID")},
+                   {.key = "apiKey", .label = QStringLiteral("API key"), .secret = true}}};
+    const auto edit = [](StoreIntegrations& record) {
+        ZrexpressDeliveryIntegration& zr = *record.zrexpress;
+        const ZrexpressDeliveryIntegration from{.id = "zr-1", .apiKey = "key-0", .tenantId = "tenant-0"};
+        integrations::takeChanged(zr, from, &ZrexpressDeliveryIntegration::apiKey, std::string("key-mine"));
+        integrations::takeChanged(zr, from, &ZrexpressDeliveryIntegration::tenantId, std::string("tenant-mine"));
+    };
+    std::exception_ptr failure;
+    try {
+        (void)selvo::testing::runTask(
+            integrations::saveIntegration(window.get(), opener, edit, {.reportFailure = false, .names = names}));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    EXPECT_EQ(sent, 0);
+    ASSERT_TRUE(integrations::refusedUnsent(failure));
+    const Wording told = failureWording(failure);
+    EXPECT_EQ(told.in(RootScope::translationsOf(window.get())),
+              QStringLiteral("Changed elsewhere while you were editing: Tenant ID (tenant-theirs), API key. Nothing was "
+                             "saved; the form keeps your values, and saving again puts them in place of those."));
+    open(800, 600, Language::ar);
+    EXPECT_TRUE(told.in(RootScope::translationsOf(window.get())).startsWith(QStringLiteral("تغيّر في مكان آخر أثناء تعديلك: Tenant ID (tenant-theirs)، API key.")));
 }
 
 }  // namespace

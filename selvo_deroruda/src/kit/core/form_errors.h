@@ -35,8 +35,9 @@ namespace selvo::ui {
 // The same as failureText, but an answer whose body gives a "message" shows the server's own words.
 [[nodiscard]] QString serverFailureText(const std::exception_ptr& error, const QString& generic);
 // A failure worded by the code that met it (a text built around the server's
-// words): failureWording, and so the form frames, read it as it is worded.
-class WordedFailure final : public std::exception {
+// words): failureWording, and so the form frames, read it as it is worded. A
+// kind of failure its callers tell apart derives from it.
+class WordedFailure : public std::exception {
 public:
     explicit WordedFailure(Wording why) : m_why(std::move(why)) {}
     [[nodiscard]] const Wording& wording() const { return m_why; }

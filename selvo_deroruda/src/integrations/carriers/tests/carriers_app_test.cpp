@@ -105,19 +105,22 @@ struct CourierSettingsCase {
     const char* field;
     std::string typed;
     const char* key;
+    const char* label;           // the field's label in English
+    bool secret;                 // a masked field: its value is never told
     const char* save = nullptr;  // the panel's Save; none: the panel's name + "Save"
 };
 // A courier's settings form, one field of it and what is typed there.
 const CourierSettingsCase courierSettingsCases[] = {
-    {"ecotrack", "ecotrackSettings", "ecotrack", "ecotrackToken", std::string(20, 'k'), "token"},
-    {"zrexpress", "zrSettings", "zrexpress", "zrTenant", "8c4d2e6f-1b3a-4c5d-9e7f-2a1b3c4d5e6f", "tenantId"},
-    {"mdmExpress", "mdmSettings", "mdmExpress", "mdmSellerId", "SLR-9", "mdmSellerId"},
-    {"yalidine", nullptr, "yalidine", "yalidineAppId", "4242", "id"},
-    {"noest", nullptr, "noest", "noestToken", "tok-9", "token"},
-    {"zimou", nullptr, "zimou", "zimouKey", "zk-9", "apiKey"},
-    {"ecomanager", nullptr, "ecomanager", "ecomanagerToken", "em-9", "token"},
-    {"maystro", nullptr, "maystroDelivery", "maystroToken", "ms-9", "token"},
-    {"orderdz", "orderdzSettings", "orderdz", "orderdzToken", "od-9", "token", "orderdzSave"},
+    {"ecotrack", "ecotrackSettings", "ecotrack", "ecotrackToken", std::string(20, 'k'), "token", "API Token", true},
+    {"zrexpress", "zrSettings", "zrexpress", "zrTenant", "8c4d2e6f-1b3a-4c5d-9e7f-2a1b3c4d5e6f", "tenantId",
+     "Tenant ID (x-tenant)", false},
+    {"mdmExpress", "mdmSettings", "mdmExpress", "mdmSellerId", "SLR-9", "mdmSellerId", "MDM seller id", false},
+    {"yalidine", nullptr, "yalidine", "yalidineAppId", "4242", "id", "APP ID", false},
+    {"noest", nullptr, "noest", "noestToken", "tok-9", "token", "Access token", true},
+    {"zimou", nullptr, "zimou", "zimouKey", "zk-9", "apiKey", "API key", true},
+    {"ecomanager", nullptr, "ecomanager", "ecomanagerToken", "em-9", "token", "API token", true},
+    {"maystro", nullptr, "maystroDelivery", "maystroToken", "ms-9", "token", "API Token", true},
+    {"orderdz", "orderdzSettings", "orderdz", "orderdzToken", "od-9", "token", "API token", true, "orderdzSave"},
 };
 
 // A teammate's change while a courier's settings are open: the save sends the
@@ -182,12 +185,15 @@ QString toldOverOrIn(const QPointer<QWidget>& form, const QString& text)
 }
 
 // A teammate sets the very field typed here to another value while a courier's
-// settings are open: the save tells it and sends nothing, keeping what was
-// typed; saving again sends the typed value and keeps the teammate's metadata.
+// settings are open: the save tells it by its label, with the teammate's value
+// unless it is a secret, sends nothing and keeps what was typed; saving again
+// sends the typed value and keeps the teammate's metadata.
 TEST_F(CarriersApp, AFieldChangedHereAndByATeammateIsToldBeforeItGoes)
 {
-    const QString told = QStringLiteral("A setting you changed was changed elsewhere meanwhile, so nothing was saved.");
     for (const CourierSettingsCase& c : courierSettingsCases) {
+        const QString named = c.secret ? QLatin1String(c.label)
+                                       : QStringLiteral("%1 (teammate-%2)").arg(QLatin1String(c.label), QString::fromStdString(c.typed));
+        const QString told = QStringLiteral("Changed elsewhere while you were editing: %1. Nothing was saved;").arg(named);
         SCOPED_TRACE(c.member);
         const QString opened = c.panel ? QLatin1String(c.panel) + QStringLiteral("Panel") : QLatin1String(c.card) + QStringLiteral("Dialog");
         pressOnCard(QLatin1String(c.card), QStringLiteral("Settings"));
