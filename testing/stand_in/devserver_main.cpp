@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -20,6 +21,13 @@ int main(int argc, char** argv)
     int port = 3333;
     std::string seed;
     std::string host = "127.0.0.1";
+    struct Scripted {
+        std::string method, path;
+        int status;
+        std::string body;
+        int times;
+    };
+    std::vector<Scripted> scripts;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc)
@@ -28,8 +36,13 @@ int main(int argc, char** argv)
             seed = argv[++i];
         else if (arg == "--host" && i + 1 < argc)
             host = argv[++i];
-        else {
-            std::cerr << "usage: devserver [--port N] [--host H] [--seed FOLDER]\n";
+        else if (arg == "--script" && i + 5 < argc) {
+            // A refusal or failure to try a screen with: the next TIMES requests of METHOD PATH
+            // (below /api/v1) answer STATUS with the JSON BODY.
+            scripts.push_back({argv[i + 1], argv[i + 2], std::atoi(argv[i + 3]), argv[i + 4], std::atoi(argv[i + 5])});
+            i += 5;
+        } else {
+            std::cerr << "usage: devserver [--port N] [--host H] [--seed FOLDER] [--script METHOD PATH STATUS BODY TIMES]...\n";
             return 2;
         }
     }
@@ -44,6 +57,9 @@ int main(int argc, char** argv)
     // The AI code actions take a moment, as the real ones do.
     selvo::testing::setCodeAiReplyDelay(server, std::chrono::milliseconds(1500));
     selvo::testing::setCodeAiDemoSlot(server, true);
+    for (const Scripted& scripted : scripts)
+        server.script(scripted.method, scripted.path,
+                      selvo::testing::Answer{.status = scripted.status, .body = scripted.body}, scripted.times);
     server.start(port, host);
     // The demo stores' Ecotrack company is this server: Copy Rates reads its
     // fee list (GET <address>/api/v1/get/fees).
