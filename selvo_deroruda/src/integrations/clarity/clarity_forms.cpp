@@ -364,7 +364,10 @@ QCoro::Task<> ClarityForm::save(ClarityIntegration record)
         mine.trackingCode = record.trackingCode;
         mine.apiKey = record.apiKey;
         auto edit = changedMember(&StoreIntegrations::clarity, opened, std::move(mine));
-        auto saving = saveIntegration(this, m_store, std::move(edit));
+        const FieldNames names{.member = "clarity",
+                               .fields = {{.key = "trackingCode", .label = clarityText(&ClarityTexts::clarityProjectId)},
+                                          {.key = "apiKey", .label = clarityText(&ClarityTexts::apiKeyOptional), .secret = true}}};
+        auto saving = saveIntegration(this, m_store, std::move(edit), {.names = names});
         co_await std::move(saving);
     } catch (...) {
         // Reported by the save path (snack bar, log without the record); the entries stay.

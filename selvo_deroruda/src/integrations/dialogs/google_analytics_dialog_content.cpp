@@ -188,7 +188,12 @@ void showGoogleAnalyticsSettingsPanel(QWidget* context, const Store& store)
         GoogleAnalyticsIntegration mine = opened.value_or(GoogleAnalyticsIntegration{});
         mine.id = record.id;
         mine.active = record.active;
-        auto saving = saveIntegration(shown, opener, changedMember(&StoreIntegrations::googleAnalytics, opened, mine));
+        const FieldNames names{
+            .member = "googleAnalytics",
+            .fields = {{.key = "id",
+                        .label = [](const i18n::Translations& t) { return t.app().integrations().googleAnalytics().settings().measurementId(); }}}};
+        auto saving = saveIntegration(shown, opener, changedMember(&StoreIntegrations::googleAnalytics, opened, mine),
+                                      {.names = names});
         co_await std::move(saving);
     };
     form->setOnSave(std::move(onSave));

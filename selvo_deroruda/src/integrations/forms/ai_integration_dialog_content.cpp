@@ -251,9 +251,16 @@ void showAiSettingsPanel(QWidget* context, const Store& store)
     const Store opener = latestStore(context, store);
     auto* form = new AiIntegrationDialogContent(opener.integrations.ai, {}, context);
     QPointer<AiIntegrationDialogContent> shown(form);
-    form->setOnSave([shown, opener](AiIntegration record) -> QCoro::Task<> {
+    using Ai = std::remove_cvref_t<decltype(aiTexts(RootScope::translationsOf(context)))>;
+    FieldNames names{.member = "ai",
+                     .fields = {{.key = "apiKey", .label = aiText(&Ai::apiKey), .secret = true},
+                                {.key = "planningModel", .label = aiText(&Ai::planningModel)},
+                                {.key = "textModel", .label = aiText(&Ai::textModel)},
+                                {.key = "imageModel", .label = aiText(&Ai::imageModel)}}};
+    form->setOnSave([shown, opener, names = std::move(names)](AiIntegration record) -> QCoro::Task<> {
         auto saving = saveIntegration(shown, opener,
-                                      changedMember(&StoreIntegrations::ai, opener.integrations.ai, std::move(record)));
+                                      changedMember(&StoreIntegrations::ai, opener.integrations.ai, std::move(record)),
+                                      {.names = names});
         co_await std::move(saving);
     });
     openFormPanel(context, form, QStringLiteral("aiSettingsPanel"), 440);

@@ -231,6 +231,52 @@ TEST_F(CarriersApp, AFieldChangedHereAndByATeammateIsToldBeforeItGoes)
     }
 }
 
+// The same for an integration's settings: the refusal names the field by its
+// label, with the teammate's value, and sends nothing.
+TEST_F(CarriersApp, AnIntegrationFieldChangedHereAndByATeammateIsNamed)
+{
+    const struct Case {
+        const char* member;
+        std::function<void()> open;
+        const char* form;
+        const char* field;
+        const char* key;
+        const char* typed;
+        const char* theirs;
+        const char* save;
+        const char* named;
+    } cases[] = {
+        {"googleAnalytics", [] { ig::showGoogleAnalyticsSettingsPanel(win(), *stores().state().store); },
+         "googleAnalyticsDialogContent", "googleAnalyticsMeasurementId", "id", "G-MINE22", "G-THEIRS3", "googleAnalyticsSave",
+         "Measurement ID (G-THEIRS3)"},
+        {"clarity", [] { ig::showClaritySettingsPanel(win(), *stores().state().store); }, "claritySettingsForm",
+         "clarityProjectId", "trackingCode", "ProjAB12", "theirs99", "claritySave", "Clarity project id (theirs99)"},
+    };
+    ordered_json seeded = original();
+    seeded["integrations"]["googleAnalytics"] = {{"id", "G-OLD1"}, {"active", true}, {"metadata", ordered_json::object()}};
+    seeded["integrations"]["clarity"] = {
+        {"active", true}, {"trackingCode", "k3j9x2"}, {"apiKey", "ck-old"}, {"metadata", ordered_json::object()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        setStore(seeded);
+        openHub();
+        c.open();
+        const QPointer<QWidget> form = waitShown(QLatin1String(c.form));
+        ASSERT_TRUE(form);
+        type(QLatin1String(c.field), QLatin1String(c.typed));
+        ordered_json store = server->item("stores", "s1");
+        store["integrations"][c.member][c.key] = c.theirs;
+        server->put("stores", store);
+        server->clearLog();
+        click(shown(QLatin1String(c.save)));
+        const QString told = QStringLiteral("Changed elsewhere while you were editing: %1.").arg(QLatin1String(c.named));
+        EXPECT_FALSE(toldOverOrIn(form, told).isEmpty()) << snackTexts().toStdString();
+        EXPECT_TRUE(puts().empty());
+        dismissRoutes();
+        clearSnackBars();
+    }
+}
+
 // A teammate disconnects a courier or an integration while its settings are
 // open, and Save comes after the holder heard of it or before: the save is
 // refused with the reason, nothing is written (the teammate's disconnect
