@@ -76,12 +76,17 @@ void showStoreAddressDialog(QWidget* context, StoreSettingsWriter* writer, std::
     options.submitLabel = [editing](const i18n::Translations& in) {
         return editing ? in.app().general().update() : in.app().general().save();
     };
+    auto opened = std::make_shared<std::optional<EmbaddedAddress>>(std::move(address));
     options.onSubmit = submitWrite(
         writer,
-        [draft, opened = std::move(address)]() -> StoreSettingsWriter::Build {
+        [draft, opened]() -> StoreSettingsWriter::Build {
             return [opened, chosen = confirmedAddress(*draft)](const Store& store) {
+                // A country a teammate set meanwhile to another than the one picked is told, not
+                // written over; the next save sends the pick.
+                if (*opened && store.address)
+                    refuseChangedOnBoth((*opened)->country, chosen.country, store.address->country);
                 StoreUpdate update;
-                update.address = addressOver(opened, chosen, store.address);
+                update.address = addressOver(*opened, chosen, store.address);
                 return std::optional(update);
             };
         },

@@ -639,6 +639,34 @@ TEST_F(SettingsIndexTest, TheAddressDialogKeepsThePickedCountryUntilTheWriteIsAc
     }
 }
 
+// A country picked here that a teammate changed to another meanwhile: the
+// save tells it and sends nothing, the pick stays, and Save again sends it.
+TEST_F(SettingsIndexTest, TheAddressDialogTellsACountryATeammateChangedMeanwhile)
+{
+    openIndex();
+    click(find<QToolButton>(QStringLiteral("settingsEditLocation")));
+    advance(400);
+    auto* country = find<QComboBox>(QStringLiteral("addressCountryField"));
+    ASSERT_NE(country, nullptr);
+    country->setCurrentIndex(1);
+    emit country->activated(1);
+    StoreUpdate theirs;
+    theirs.address = *stores->state().store->address;
+    theirs.address->country = "MA";
+    writeElsewhere(theirs);
+    save();
+    ASSERT_TRUE(dialogRefuses());
+    EXPECT_TRUE(storeWrites().empty());
+    EXPECT_EQ(country->currentText(), QStringLiteral("تونس"));
+    EXPECT_TRUE(messagesOf(*window->findChild<FormDialog*>()->error())
+                    .join(QString())
+                    .startsWith(QStringLiteral("This was changed elsewhere while you were editing, so nothing was saved.")));
+
+    save();
+    ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+    EXPECT_EQ(storeWrites()[0]["address"]["country"], "TN");
+}
+
 TEST_F(SettingsIndexTest, RestartingTheSetupClearsBothMarksThenOpensTheGuide)
 {
     ordered_json s1 = seedStore("s1");
