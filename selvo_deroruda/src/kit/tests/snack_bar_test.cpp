@@ -288,6 +288,45 @@ TEST_F(SnackBars, F6ReachesTheActionAndGivesTheFocusBack)
     }
 }
 
+// Tab on the page walks its own controls: a bar passing over it (its action, its
+// close icon) is no stop of the screen, so Tab never lands on a control that
+// goes within seconds.
+TEST_F(SnackBars, TabOnThePageNeverReachesABarPassingOverIt)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* first = new QLineEdit(window.get());
+    first->setObjectName(QStringLiteral("firstField"));
+    auto* second = new QLineEdit(window.get());
+    second->setObjectName(QStringLiteral("secondField"));
+    second->move(0, 40);
+    first->show();
+    second->show();
+    const struct {
+        const char* name;
+        std::function<void()> show;
+    } bars[] = {
+        {"with a close icon", [this] { showSnackBar(window.get(), QStringLiteral("saved")); }},
+        {"with an action", [this] { showErrorSnackBar(window.get(), QStringLiteral("not sent"), SnackBarAction{QStringLiteral("Retry"), [] {}}); }},
+    };
+    for (const auto& bar : bars) {
+        SCOPED_TRACE(bar.name);
+        first->setFocus(Qt::TabFocusReason);
+        bar.show();
+        advance(250);
+        ASSERT_NE(current(), nullptr);
+        QStringList walked;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(window->focusWidget() ? window->focusWidget() : window.get(), Qt::Key_Tab);
+            settle();
+            walked << (window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"));
+        }
+        EXPECT_EQ(walked.join(QLatin1Char(' ')).toStdString(), "secondField firstField secondField firstField");
+        current()->startExit();
+        advance(300);
+    }
+}
+
 TEST_F(SnackBars, closeIconPressedTwiceDismissesOnce)
 {
     showSnackBar(window.get(), QStringLiteral("a"));

@@ -62,6 +62,8 @@ void AnimatedSnackBar::build()
         showWording(button, m_item.action->label);
         button->setProperty("variant", QStringLiteral("text"));
         button->setCursor(Qt::PointingHandCursor);
+        // No Tab stop of the screen under it: F6 reaches it (reachAction).
+        button->setFocusPolicy(Qt::ClickFocus);
         const QColor c = contrast;
         button->setStyleSheet(QStringLiteral("QPushButton { color: rgba(%1,%2,%3,%4); font-weight: 600; }")
                                   .arg(c.red())
@@ -79,6 +81,8 @@ void AnimatedSnackBar::build()
     } else if (m_item.showCloseIcon) {
         auto* close = new QToolButton(m_bar);
         close->setObjectName(QStringLiteral("snackBarClose"));
+        // The pointer's: no Tab stop of the screen under it, and a click leaves the focus where it was.
+        close->setFocusPolicy(Qt::NoFocus);
         showTip(close, kitWording(&KitTexts::close));
         const QColor color = m_item.closeIconColor.value_or(
             theme.snackBar.closeIconColor.isValid() ? theme.snackBar.closeIconColor : contrast);
