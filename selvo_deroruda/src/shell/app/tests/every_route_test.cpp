@@ -27,6 +27,7 @@
 #include "selvo_deroruda/src/shell/app/tests/window_motion.h"
 #include "selvo_deroruda/src/shell/app/tests/layout_audit.h"
 #include "selvo_deroruda/src/shell/app/tests/route_audit.h"
+#include "selvo_deroruda/src/shell/app/tests/route_cases.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
@@ -83,34 +84,6 @@ constexpr int kChildSeconds = 400;
 constexpr int kChildSeconds = 90;
 #endif
 
-// The demo store, and for each other path parameter the resource whose first
-// record of that store gives its id.
-const char* const kStoreId = "s1";
-const std::map<QString, std::string> kParameterResources = {
-    {QStringLiteral("productId"), "products"},
-    {QStringLiteral("orderId"), "orders"},
-    {QStringLiteral("pageId"), "product_landing_pages"},
-    {QStringLiteral("shippingMethodId"), "shipping_methods"},
-    {QStringLiteral("shippingPriceId"), "shipping_prices"},
-};
-
-// Where the guards send a signed-in merchant asking for these locations.
-const std::map<QString, QString> kGuardRedirects = {
-    {QStringLiteral("/"), QStringLiteral("/stores")},
-    {QStringLiteral("/auth"), QStringLiteral("/stores")},
-    {QStringLiteral("/join"), QStringLiteral("/stores")},
-    // Without an auth code the sign-in by code has nothing to do and goes home.
-    {QStringLiteral("/auth/code"), QStringLiteral("/stores")},
-};
-
-// Screens a pattern shows only with a query, opened at these besides the bare
-// pattern: the demo merchant's pending invitation to Sahara Crafts with its link's token,
-// and an earlier one it accepted (its id holding "_" and "-"), told as accepted.
-const std::multimap<QString, QString> kQueriedLocations = {
-    {QStringLiteral("/join"), QStringLiteral("/join?storeId=s3&inviteId=inv1&token=demo-invite-token")},
-    {QStringLiteral("/join"), QStringLiteral("/join?storeId=s3&inviteId=inv_team-4&token=seed-inv-team-4")},
-};
-
 // Routes with a known fault: the case is skipped with its reason.
 const std::map<QString, const char*> kKnownFaults = {};
 
@@ -123,88 +96,10 @@ const std::map<QString, const char*> kNoOpeners = {
     {QStringLiteral("/stores/s1/productLandingPages/lp1"), "its openers start the landing page wizard, which does not settle"},
 };
 
-std::optional<std::string> demoId(const QString& parameter)
-{
-    if (parameter == QLatin1String("storeId"))
-        return kStoreId;
-    const auto resource = kParameterResources.find(parameter);
-    if (resource == kParameterResources.end())
-        return std::nullopt;
-    // Read once a program: every process (parent and children) lists the cases
-    // several times, and the demo files are large.
-    static std::map<QString, std::optional<std::string>> found;
-    if (const auto known = found.find(parameter); known != found.end())
-        return known->second;
-    std::optional<std::string>& id = found[parameter];
-    QFile file(QDir(QStringLiteral(SELVO_SEED_DIR)).filePath(QString::fromStdString(resource->second) + ".json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return id;
-    const auto records = nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
-    if (!records.is_array())
-        return id;
-    for (const auto& record : records)
-        if (record.is_object() && record.value("storeId", "") == kStoreId && record.contains("id"))
-            return id = record["id"].get<std::string>();
-    return id;
-}
-
 // The languages each route is shown in, the first one as it opens. The
 // screen's bars, menus and dialogs open in the last one, French, whose texts
 // are the longest (a control may lead to another page: it ends the visit).
 const char* const kLanguages[] = {"en", "ar", "fr"};
-
-struct RouteCase {
-    QString pattern;
-    QString location;  // empty when a parameter has no demo id
-};
-
-void PrintTo(const RouteCase& c, std::ostream* out)
-{
-    *out << c.location.toStdString();
-}
-
-// The registered patterns with the demo ids put in; a child, told its route,
-// reads no demo files for them.
-std::vector<RouteCase> routeCases()
-{
-    std::vector<RouteCase> cases;
-    const QStringList patterns = routePatterns(appRoutes(GuardContext{}));
-    const auto addQueried = [&](const QString& pattern) {
-        const auto [first, last] = kQueriedLocations.equal_range(pattern);
-        for (auto queried = first; queried != last; ++queried)
-            cases.push_back({pattern, queried->second});
-    };
-    if (qEnvironmentVariableIsSet(kChildLocation)) {
-        for (const QString& pattern : patterns) {
-            cases.push_back({pattern, QString()});
-            addQueried(pattern);
-        }
-        return cases;
-    }
-    for (const QString& pattern : patterns) {
-        addQueried(pattern);
-        QStringList parts = pattern.split(QLatin1Char('/'));
-        bool complete = true;
-        for (QString& part : parts) {
-            if (!part.startsWith(QLatin1Char(':')))
-                continue;
-            const auto id = demoId(part.mid(1));
-            complete = complete && id.has_value();
-            part = id ? QString::fromStdString(*id) : part;
-        }
-        cases.push_back({pattern, complete ? parts.join(QLatin1Char('/')) : QString()});
-    }
-    return cases;
-}
-
-std::string caseName(const ::testing::TestParamInfo<RouteCase>& info)
-{
-    QString name = info.param.pattern == QLatin1String("/")          ? QStringLiteral("root")
-                   : info.param.location.contains(QLatin1Char('?')) ? info.param.location
-                                                                    : info.param.pattern;
-    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-    return name.toStdString();
-}
 
 struct ChildResult {
     int exitCode = -1;
@@ -227,7 +122,7 @@ public:
             return;
         std::deque<RouteCase> pending;
         const auto* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
-        const std::vector<RouteCase> all = routeCases();
+        const std::vector<RouteCase> all = routeCases(!qEnvironmentVariableIsSet(kChildLocation));
         for (const RouteCase& c : all) {
             bool runs = false;
             for (int i = 0; suite && i < suite->total_test_count(); ++i) {
@@ -351,7 +246,7 @@ TEST_P(EveryRoute, Opens)
                       << result.output.right(16000).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, EveryRoute, ::testing::ValuesIn(routeCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Routes, EveryRoute, ::testing::ValuesIn(routeCases(!qEnvironmentVariableIsSet(kChildLocation))), caseName);
 
 // --- child: the application, signed in, on one route.
 
