@@ -701,8 +701,10 @@ inline QWidget* surfaceOf(QWidget* view)
 // `rect` of `view`, the page's scroll area around it scrolled to show it.
 inline QRect scrolledTo(QWidget* view, const QRect& rect)
 {
+    // The column whose content holds it: a bar floating in a scroll area's margins scrolls with none.
     QWidget* up = view->parentWidget();
-    while (up && !qobject_cast<QScrollArea*>(up))
+    while (up && !(qobject_cast<QScrollArea*>(up) && static_cast<QScrollArea*>(up)->widget() &&
+                   static_cast<QScrollArea*>(up)->widget()->isAncestorOf(view)))
         up = up->parentWidget();
     if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
         const QPoint at = view->mapTo(scroll->widget(), rect.center());

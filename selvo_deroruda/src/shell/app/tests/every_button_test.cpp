@@ -89,7 +89,8 @@ QString buttonKey(const QAbstractButton* button)
 }
 
 // The page's shown, enabled push and tool buttons (a toggle, a tick box or a
-// choice is no opener), in the window's order, those of what is open over it aside.
+// choice is no opener), in the window's order, also those a column scrolls
+// to, those of what is open over it aside.
 QList<QAbstractButton*> pageButtons()
 {
     QList<QAbstractButton*> found;
@@ -99,7 +100,7 @@ QList<QAbstractButton*> pageButtons()
     for (QAbstractButton* button : area->findChildren<QAbstractButton*>()) {
         if (!qobject_cast<QPushButton*>(button) && !qobject_cast<QToolButton*>(button))
             continue;
-        if (button->isCheckable() || !button->isEnabled() || !auditSeen(button) || Route::of(button) ||
+        if (button->isCheckable() || !button->isEnabled() || !auditLaidOut(button, area) || Route::of(button) ||
             onPageLeft(button))
             continue;
         found << button;
@@ -410,7 +411,11 @@ TEST_P(EveryButton, OpensAndCloses)
             const bool frame = !onScreen(button);
             if (frame && !frameJudged[language].insert(key).second)
                 continue;
+            // Scrolled to, as the merchant scrolls to it.
             const QPointer<QAbstractButton> clickedButton = button;
+            scrolledTo(button, button->rect());
+            if (!waitUntil([&] { return !clickedButton || auditSeen(clickedButton); }, 1000) || !clickedButton)
+                continue;
             const QPointer<QWidget> focusBefore = QApplication::focusWidget();
             const int routesBefore = int(host->routes().size());
             const Clicked clicked = click(button);
