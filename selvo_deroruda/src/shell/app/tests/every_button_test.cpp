@@ -448,6 +448,8 @@ TEST_P(EveryButton, OpensAndCloses)
                 if (!waitUntil(focusInside, 1000)) {
                     found << QStringLiteral("opened, the focus is on %1, not inside it").arg(placeOf(focus));
                 } else {
+                    if (focus == route)
+                        opened.last() += QStringLiteral(", holds the focus itself");
                     const QPointer<QWidget> first = focus;
                     found << tabRound(route, false);
                     if (first)
