@@ -50,7 +50,7 @@ const std::map<QString, const char*> kNotClicked = {};
 
 // Findings known and left, by a part of their text, with the reason: printed, not failed.
 const std::map<QString, const char*> kKnownButtonFaults = {
-    {QStringLiteral("Tab types into templateFullJsonPages/templateFullJsonSchemaEditor/"),
+    {QStringLiteral("/templateFullJsonSchemaEditor/monacoEditor"),
      "the template's JSON editor keeps Tab as text"},
 };
 
@@ -221,9 +221,13 @@ QStringList tabRound(QWidget* inside, bool back)
 {
     QWidget* window = AppFixture::window.get();
     const QString keys = back ? QStringLiteral("Shift+Tab") : QStringLiteral("Tab");
-    // A route with no field to start on holds the focus itself: the first Tab goes to its first control.
-    if (QApplication::focusWidget() == inside)
+    // A route with no field to start on holds the focus itself: the first Tab
+    // goes to its first control, if it shows one (an empty cart's sheet shows none).
+    if (QApplication::focusWidget() == inside) {
+        if (controlsInReadingOrder(inside).isEmpty())
+            return {};
         pressTab(window, back);
+    }
     const QPointer<QWidget> start = QApplication::focusWidget();
     if (!start || start == inside || !inside->isAncestorOf(start))
         return {QStringLiteral("%1 from the route goes to %2, not to a control inside it").arg(keys, placeOf(start))};
