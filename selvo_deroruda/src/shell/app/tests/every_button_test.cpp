@@ -283,12 +283,14 @@ void pressEscape()
 // Escape on the route opened: it closes, or asks first, where Cancel keeps it
 // (the focus inside) and Confirm closes it. A letter is typed first where the
 // focus is in a text field, so a form that asks before its edits go asks.
-// The findings; `asked` tells whether it asked.
-QStringList escapeCloses(const QPointer<Route>& route, bool& asked)
+// The findings; `typed` tells whether a letter was typed, `asked` whether it asked.
+QStringList escapeCloses(const QPointer<Route>& route, bool& typed, bool& asked)
 {
     const auto gone = [&] { return !route || route->isCompleted(); };
     asked = false;
+    typed = false;
     if (QWidget* focus = QApplication::focusWidget(); focus && route->isAncestorOf(focus) && isTextField(focus)) {
+        typed = true;
         QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_X);
         calm();
     }
@@ -466,10 +468,13 @@ TEST_P(EveryButton, OpensAndCloses)
                     notClicked << QStringLiteral("%1 (its %2 keeps Escape)").arg(key, routeKind(route));
                     route->dismiss();
                 } else if (route) {
+                    bool typed = false;
                     bool asked = false;
-                    found << escapeCloses(route, asked);
+                    found << escapeCloses(route, typed, asked);
                     if (asked)
                         opened.last() += QStringLiteral(", asks before Escape closes it");
+                    else if (typed)
+                        opened.last() += QStringLiteral(", typed in, closes on Escape unasked");
                 }
             } else if (clicked.panel) {
                 const QPointer<QWidget> panel = clicked.panel;
