@@ -25,14 +25,44 @@ QString priceText(const Product& product, const QString& symbol)
     return QString::fromStdString(product.price.toString()) + symbol;
 }
 
+namespace {
+
+int indexOf(const std::vector<Product>& products, const std::string& id)
+{
+    for (int i = 0; !id.empty() && i < int(products.size()); ++i)
+        if (products[std::size_t(i)].id == id)
+            return i;
+    return -1;
+}
+
+}  // namespace
+
 int ProductKeys::current(const std::vector<Product>& products) const
 {
     if (products.empty())
         return -1;
-    for (int i = 0; i < int(products.size()); ++i)
-        if (!m_id.empty() && products[std::size_t(i)].id == m_id)
-            return i;
+    if (const int found = indexOf(products, m_id); found >= 0)
+        return found;
     return std::clamp(m_index, 0, int(products.size()) - 1);
+}
+
+void ProductKeys::follow(const std::vector<Product>& products)
+{
+    if (const int found = indexOf(products, m_id); found >= 0)
+        m_index = found;
+}
+
+bool ProductKeys::onItsProduct(const std::vector<Product>& products) const
+{
+    return indexOf(products, m_id) >= 0;
+}
+
+bool ProductKeys::shownIn(QWidget* view, const std::vector<Product>& products, bool inView)
+{
+    if (currentItemShown(view, inView && onItsProduct(products)))
+        return true;
+    setCurrent(products, current(products));
+    return false;
 }
 
 void ProductKeys::setCurrent(const std::vector<Product>& products, int index)
@@ -44,16 +74,19 @@ void ProductKeys::setCurrent(const std::vector<Product>& products, int index)
 }
 
 ProductKeys::Outcome ProductKeys::press(const QKeyEvent* event, const std::vector<Product>& products, int columns,
-                                        Qt::LayoutDirection direction)
+                                        QWidget* view, bool inView)
 {
     const int at = current(products);
-    if (const std::optional<int> to = itemStep(event, at, int(products.size()), columns, direction)) {
+    if (const std::optional<int> to = itemStep(event, at, int(products.size()), columns, view->layoutDirection())) {
+        markFocusForKeys(view);
         setCurrent(products, *to);
         return Outcome::moved;
     }
-    if (at >= 0 && isRunKey(event))
-        return event->isAutoRepeat() ? Outcome::held : Outcome::run;
-    return Outcome::none;
+    if (at < 0 || !isRunKey(event))
+        return Outcome::none;
+    if (!shownIn(view, products, inView))
+        return Outcome::shown;
+    return event->isAutoRepeat() ? Outcome::held : Outcome::run;
 }
 
 void paintProductPicture(QPainter& painter, const QRectF& rect, const std::optional<std::string>& url,
@@ -255,7 +288,7 @@ void ProductGrid::paintEvent(QPaintEvent*)
         drawElided(p, QRectF(text.left(), text.top() + 24, text.width(), 20), priceText(product, m_symbol), price,
                    theme.colors.primary, layoutDirection());
     }
-    if (const int at = current(); at >= 0 && showsFocusMark(this))
+    if (const int at = current(); at >= 0 && showsFocusMark(this) && m_keys.onItsProduct(m_products))
         paintKeysMark(p, tileRect(at).adjusted(2, 2, -2, -2), 12, this);
 }
 
@@ -273,8 +306,10 @@ void ProductGrid::keyPressEvent(QKeyEvent* event)
     const int at = current();
     const bool remove = at >= 0 && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) &&
                         m_inCart.contains(QString::fromStdString(m_products[std::size_t(at)].id));
-    switch (m_keys.press(event, m_products, m_columns, layoutDirection())) {
+    const bool inView = at >= 0 && tileRect(at).intersects(QRectF(viewport()->rect()));
+    switch (m_keys.press(event, m_products, m_columns, this, inView)) {
     case ProductKeys::Outcome::moved:
+    case ProductKeys::Outcome::shown:
         showCurrent();
         break;
     case ProductKeys::Outcome::run:
@@ -290,7 +325,9 @@ void ProductGrid::keyPressEvent(QKeyEvent* event)
             QAbstractScrollArea::keyPressEvent(event);
             return;
         }
-        if (onRemove) {
+        if (!m_keys.shownIn(this, m_products, inView)) {
+            showCurrent();
+        } else if (onRemove) {
             const Product product = m_products[std::size_t(at)];
             onRemove(product);
         }
@@ -302,8 +339,10 @@ void ProductGrid::keyPressEvent(QKeyEvent* event)
 void ProductGrid::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    if (showsFocusMark(this))
+    if (showsFocusMark(this)) {
+        m_keys.setCurrent(m_products, current());
         showCurrent();  // reached by the keys: the current card in view
+    }
     viewport()->update();
 }
 
@@ -394,7 +433,7 @@ void RecentStrip::paintEvent(QPaintEvent*)
         const QRectF after = mirrored(QRectF(ltrRight, 8, 1, 44), QRectF(viewport()->rect()), direction);
         p.fillRect(after, theme.dividerColor);
     }
-    if (const int at = current(); at >= 0 && showsFocusMark(this))
+    if (const int at = current(); at >= 0 && showsFocusMark(this) && m_keys.onItsProduct(m_products))
         paintKeysMark(p, entryRect(at).adjusted(2, 4, -2, -4), 8, this);
 }
 
@@ -408,8 +447,10 @@ void RecentStrip::showCurrent()
 void RecentStrip::keyPressEvent(QKeyEvent* event)
 {
     const int at = current();
-    switch (m_keys.press(event, m_products, int(m_products.size()), layoutDirection())) {
+    const bool inView = at >= 0 && entryRect(at).intersects(QRectF(viewport()->rect()));
+    switch (m_keys.press(event, m_products, int(m_products.size()), this, inView)) {
     case ProductKeys::Outcome::moved:
+    case ProductKeys::Outcome::shown:
         showCurrent();
         break;
     case ProductKeys::Outcome::run:
@@ -430,8 +471,10 @@ void RecentStrip::keyPressEvent(QKeyEvent* event)
 void RecentStrip::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    if (showsFocusMark(this))
+    if (showsFocusMark(this)) {
+        m_keys.setCurrent(m_products, current());
         showCurrent();
+    }
     viewport()->update();
 }
 

@@ -23,13 +23,22 @@ class ProductKeys final {
 public:
     [[nodiscard]] int current(const std::vector<Product>& products) const;
     void setCurrent(const std::vector<Product>& products, int index);
-    // After the list changed: the same product, else the same place.
-    void follow(const std::vector<Product>& products) { setCurrent(products, current(products)); }
+    // After the list changed: the same product, else the same place, where the
+    // product now standing is not the keys' own until a key makes it so.
+    void follow(const std::vector<Product>& products);
+    // Whether the current product is the one the keys stood on, not one in the
+    // place of a product filtered out or gone: only its mark is drawn.
+    [[nodiscard]] bool onItsProduct(const std::vector<Product>& products) const;
+    // Whether a key may act on the current product of `view`: its mark shows,
+    // on the keys' own product, `inView`. Else that product becomes the keys'
+    // one, for the view to bring into view: the next key acts on it.
+    [[nodiscard]] bool shownIn(QWidget* view, const std::vector<Product>& products, bool inView);
     // What a key does: moves to another product (itemStep), runs the current
-    // one (Enter or Space; a held key runs it once), or nothing.
-    enum class Outcome { none, moved, run, held };
+    // one (Enter or Space; a held key runs it once), shows it when it did not
+    // show (shownIn), or nothing.
+    enum class Outcome { none, moved, shown, run, held };
     [[nodiscard]] Outcome press(const QKeyEvent* event, const std::vector<Product>& products, int columns,
-                                Qt::LayoutDirection direction);
+                                QWidget* view, bool inView);
 
 private:
     int m_index = 0;

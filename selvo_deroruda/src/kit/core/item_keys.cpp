@@ -31,6 +31,11 @@ bool currentItemShown(QWidget* view)
     return false;
 }
 
+bool currentItemShown(QWidget* view, bool itemShows)
+{
+    return currentItemShown(view) && itemShows;
+}
+
 std::optional<int> itemStep(const QKeyEvent* event, int at, int count, int columns, Qt::LayoutDirection direction)
 {
     if (at < 0 || at >= count || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)

@@ -23,6 +23,11 @@ namespace selvo::ui {
 // click or the code focused the view) the view is marked now, and the key
 // should only show which item is current: the next one acts on it.
 [[nodiscard]] bool currentItemShown(QWidget* view);
+// The same for an item that may not show while the view's mark does:
+// `itemShows` false (scrolled out of view, or current only since its list
+// changed: the item before it filtered out or removed) the key only shows it
+// too; the view brings it into view and draws its mark.
+[[nodiscard]] bool currentItemShown(QWidget* view, bool itemShows);
 
 // The item an unmodified key moves to from item `at` of `count` items laid out
 // in `columns` columns (1 for a list) in reading order: Left and Right step

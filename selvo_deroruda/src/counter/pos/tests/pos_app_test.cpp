@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
@@ -26,6 +27,7 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "testing/painted_list_focus.h"
 #include "testing/painted_texts.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/answer_gate.h"
@@ -707,6 +709,106 @@ TEST_F(PosApp, TheKeysWalkTheGridAndTheRecentStripAndAddWhatTheyAreOn)
         spinEventLoop(50);
     }
     useLanguage("en");
+}
+
+// The grid and the strip add only a product shown as current: focused by the
+// code or by a click (on a tile, or elsewhere once the keys were there), Enter
+// first shows which one the next adds; a product gone from the catalogue or
+// scrolled away is not added unseen either.
+TEST_F(PosApp, AKeyAddsOnlyAProductShownAsCurrent)
+{
+    place(1280, 420);  // a grid too low for a row of cards and a half
+    pos::ProductGrid* grid = m_view->grid();
+    auto* strip = child<pos::RecentStrip>("posRecent");
+    ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && grid->products().size() == 7; }));
+    for (const int i : {2, 1})
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->tileRect(i).center().toPoint());
+    ASSERT_TRUE(waitUntil([&] { return strip->isVisible() && m_view->recentProducts().size() >= 2; }));
+    const auto units = [&](const std::string& id) {
+        const OrderItem* line = m_view->cart().line(id);
+        return line ? line->quantity.toDouble() : 0.0;
+    };
+    // The mark's colour on the left edge of an entry, where the card itself has none.
+    const auto marked = [](QAbstractScrollArea* view, const QRectF& entry) {
+        const QImage shown = view->viewport()->grab().toImage();
+        return QColor(shown.pixel(int(entry.left() + 3), int(entry.center().y()))) == focusRingColor(view);
+    };
+    const auto settle = [] { spinEventLoop(50); };
+
+    struct List {
+        const char* name;
+        QAbstractScrollArea* view;
+        std::function<QRectF(int)> entry;
+        std::function<int()> current;
+        std::function<std::string(int)> idAt;
+    };
+    const List lists[] = {
+        {"grid", grid, [&](int i) { return grid->tileRect(i); }, [&] { return grid->current(); },
+         [&](int i) { return grid->products()[std::size_t(i)].id; }},
+        {"strip", strip, [&](int i) { return strip->entryRect(i); }, [&] { return strip->current(); },
+         [&](int i) { return m_view->recentProducts()[std::size_t(i)].id; }},
+    };
+    using selvo::testing::FocusCame;
+    for (const List& list : lists) {
+        for (const std::optional<FocusCame> came : {std::optional(FocusCame::byCode), std::optional<FocusCame>(),
+                                                    std::optional(FocusCame::afterAClickBeside)}) {
+            SCOPED_TRACE(std::string(list.name) + (came ? " " + std::to_string(int(*came)) : " by a click on it"));
+            if (came) {
+                QLabel* beside = selvo::testing::labelBeside(m_view, list.view);  // the cart's are made anew as it changes
+                ASSERT_NE(beside, nullptr);
+                selvo::testing::bringFocus(list.view, beside, *came, Qt::Key_Home, settle);
+            } else {
+                const std::string clicked = list.idAt(1);
+                const double before = units(clicked);
+                QTest::mouseClick(list.view->viewport(), Qt::LeftButton, {}, list.entry(1).center().toPoint());
+                ASSERT_EQ(units(clicked), before + 1);
+                ASSERT_EQ(list.idAt(list.current()), clicked);
+            }
+            const int at = list.current();
+            ASSERT_TRUE(list.view->hasFocus());
+            ASSERT_FALSE(showsFocusMark(list.view));
+            const std::string shown = list.idAt(at);
+            const double before = units(shown);
+            const int lines = m_view->cart().size();
+            QTest::keyClick(list.view, Qt::Key_Return);
+            EXPECT_EQ(m_view->cart().size(), lines);
+            EXPECT_EQ(units(shown), before) << "nothing showed as current";
+            EXPECT_EQ(list.current(), at);
+            EXPECT_TRUE(marked(list.view, list.entry(at)));
+            QTest::keyClick(list.view, Qt::Key_Return);
+            EXPECT_EQ(units(shown), before + 1);
+        }
+    }
+
+    // The product the keys were on goes from the catalogue: the one now in its
+    // place is shown before a key adds it.
+    grid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(grid, Qt::Key_End);
+    ASSERT_EQ(grid->current(), 6);
+    const std::string gone = grid->products()[6].id;
+    ASSERT_TRUE(marked(grid, grid->tileRect(6)));
+    deleteProduct(gone.c_str());
+    ASSERT_TRUE(waitUntil([&] { return grid->products().size() == 6; }));
+    const std::string standing = grid->products()[std::size_t(grid->current())].id;
+    EXPECT_FALSE(marked(grid, grid->tileRect(grid->current())));
+    const int lines = m_view->cart().size();
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(m_view->cart().size(), lines);
+    EXPECT_TRUE(marked(grid, grid->tileRect(grid->current())));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(units(standing), 1);
+
+    // Scrolled away by the wheel: the key brings it back into view first.
+    ASSERT_GT(grid->verticalScrollBar()->maximum(), int(grid->tileRect(0).height()));
+    selvo::testing::bringFocus(grid, nullptr, FocusCame::scrolledAway, Qt::Key_Home, settle);
+    ASSERT_FALSE(grid->tileRect(0).intersects(QRectF(grid->viewport()->rect())));
+    const std::string first = grid->products()[0].id;
+    const double before = units(first);
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(units(first), before);
+    EXPECT_TRUE(grid->tileRect(0).intersects(QRectF(grid->viewport()->rect())));
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(units(first), before + 1);
 }
 
 // Laid by place as the store's shell lays its page, Tab reads the catalogue,
