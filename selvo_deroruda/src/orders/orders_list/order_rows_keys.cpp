@@ -1,7 +1,9 @@
 // The orders list from the keys: the arrows walk its rows, Enter opens the
-// current one, Space ticks it and the menu key opens its menu.
+// current one, Space ticks it and the menu key opens its menu, each only on a
+// row shown as current (the first such key shows it).
 #include "selvo_deroruda/src/orders/orders_list/order_rows_view.h"
 
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/item_keys.h"
 
 #include <QKeyEvent>
@@ -70,6 +72,7 @@ void OrderRowsView::focusOutEvent(QFocusEvent* event)
 void OrderRowsView::keyPressEvent(QKeyEvent* event)
 {
     OrderRef current = refOf(m_currentId);  // held: the callbacks may change the rows
+    const bool itsOwn = current != nullptr;
     if (!current) {  // it went with a reload or a live change
         m_currentId = firstOrderInView();
         current = refOf(m_currentId);
@@ -78,10 +81,30 @@ void OrderRowsView::keyPressEvent(QKeyEvent* event)
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
+    if (isMenuKey(event) || isRunKey(event)) {
+        // An order not shown as current (the list focused by a click or the code,
+        // the row scrolled away, or standing in for one gone) is only shown.
+        const std::optional<QRect> row = rowRect(current->id);
+        if (!currentItemShown(this, itsOwn && row && row->intersects(viewport()->rect()))) {
+            makeCurrent(current->id);
+            event->accept();
+            return;
+        }
+    }
     if (isMenuKey(event)) {
         const QRect menu = rowMenuRect(current->id).value_or(rowRect(current->id).value_or(QRect()));
         if (m_callbacks.onRowMenu)
             m_callbacks.onRowMenu(current, viewport()->mapToGlobal(menu.center()));
+        event->accept();
+        return;
+    }
+    if (isRunKey(event)) {
+        if (event->key() == Qt::Key_Space) {
+            if (m_callbacks.onToggleSelected)
+                m_callbacks.onToggleSelected(current);
+        } else if (m_callbacks.onTap) {
+            m_callbacks.onTap(current);
+        }
         event->accept();
         return;
     }
@@ -90,11 +113,13 @@ void OrderRowsView::keyPressEvent(QKeyEvent* event)
     const int last = int(ids.size()) - 1;
     if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && index == last &&
         m_footer == Footer::loadMore && m_callbacks.onLoadMore) {
+        markFocusForKeys(this);
         m_callbacks.onLoadMore();  // as the wheel does past the end
         event->accept();
         return;
     }
     if (const std::optional<int> to = itemStep(event, index, int(ids.size()), 1, layoutDirection())) {
+        markFocusForKeys(this);  // a walking key marks the row it reaches
         makeCurrent(ids[std::size_t(*to)]);
         event->accept();
         return;
@@ -102,16 +127,13 @@ void OrderRowsView::keyPressEvent(QKeyEvent* event)
     const int rowHeight = std::max(1, rowRect(current->id).value_or(QRect(0, 0, 1, 120)).height());
     const int page = std::max(1, viewport()->height() / rowHeight);
     switch (event->key()) {
-    case Qt::Key_PageDown: makeCurrent(ids[std::size_t(std::min(index + page, last))]); break;
-    case Qt::Key_PageUp: makeCurrent(ids[std::size_t(std::max(index - page, 0))]); break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (m_callbacks.onTap)
-            m_callbacks.onTap(current);
+    case Qt::Key_PageDown:
+        markFocusForKeys(this);
+        makeCurrent(ids[std::size_t(std::min(index + page, last))]);
         break;
-    case Qt::Key_Space:
-        if (m_callbacks.onToggleSelected)
-            m_callbacks.onToggleSelected(current);
+    case Qt::Key_PageUp:
+        markFocusForKeys(this);
+        makeCurrent(ids[std::size_t(std::max(index - page, 0))]);
         break;
     default: QAbstractScrollArea::keyPressEvent(event); return;
     }

@@ -4,6 +4,7 @@
 #include "selvo/core/model/parse.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
@@ -11,6 +12,7 @@
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "testing/dialog_checks.h"
+#include "testing/painted_list_focus.h"
 #include "testing/painted_texts.h"
 #include "testing/screenshot.h"
 #include "selvo_deroruda/src/orders/order_card/order_card_rules.h"
@@ -50,6 +52,9 @@ namespace {
 
 using nlohmann::ordered_json;
 using selvo::testing::Answer;
+using selvo::testing::bringFocus;
+using selvo::testing::FocusCame;
+using selvo::testing::labelBeside;
 using selvo::testing::StandInServer;
 
 TEST_F(OrdersViewTest, TheFirstLoadCarriesTheRouteFiltersAndAnUnknownStatusIsDropped)
@@ -316,6 +321,98 @@ TEST_F(OrdersViewTest, TheKeysWalkTheRowsAndTickOpenAndShowTheMenuOfTheCurrentOn
     ASSERT_TRUE(box);
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, box->center());
     EXPECT_EQ(rows->currentId(), ids[2]);
+}
+
+// A key acts only on a row shown as current: with the list focused by the code
+// or after a click elsewhere, Space, Enter or the menu key first shows the row
+// the next one acts on; a row gone with a live change, or scrolled away, is
+// shown before a key acts on the one standing there.
+TEST_F(OrdersViewTest, AKeyActsOnlyOnARowShownAsCurrent)
+{
+    std::vector<ordered_json> seeded;
+    for (int i = 0; i < 8; ++i)
+        seeded.push_back(orderJson("o308" + std::to_string(i), "pending", 30 + i));
+    seedOrders(seeded);
+    OrdersView* view = openOrders(1400, 700);
+    OrderRowsView* rows = view->rows();
+    ASSERT_TRUE(waitFor([&] { return rows->rowRect("o3087").has_value(); }));
+    const auto popup = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; };
+    const auto focusedId = [&] { return view->focusedOrder() ? (*view->focusedOrder())->id : std::string(); };
+    struct Case {
+        const char* name;
+        FocusCame came;
+        Qt::Key key;
+    };
+    for (const Case& c : {Case{"code, space", FocusCame::byCode, Qt::Key_Space},
+                          Case{"click, space", FocusCame::afterAClickBeside, Qt::Key_Space},
+                          Case{"code, menu", FocusCame::byCode, Qt::Key_Menu},
+                          Case{"click, menu", FocusCame::afterAClickBeside, Qt::Key_Menu},
+                          Case{"code, enter", FocusCame::byCode, Qt::Key_Return},
+                          Case{"click, enter", FocusCame::afterAClickBeside, Qt::Key_Return}}) {
+        SCOPED_TRACE(c.name);
+        QLabel* beside = nullptr;  // found again: an order opened makes the pane anew
+        ASSERT_TRUE(waitFor([&] { return (beside = labelBeside(view, rows)) != nullptr; }));
+        // Down: another row than the last case's.
+        bringFocus(rows, beside, c.came, Qt::Key_Down, [&] { settle(); });
+        ASSERT_TRUE(rows->hasFocus());
+        ASSERT_FALSE(showsFocusMark(rows));
+        const std::string current = rows->currentId();
+        const std::string opened = focusedId();
+        QTest::keyClick(rows, c.key);
+        settle();
+        EXPECT_TRUE(view->selectedIds().empty());
+        EXPECT_FALSE(popup());
+        EXPECT_EQ(focusedId(), opened);
+        EXPECT_TRUE(showsFocusMark(rows));
+        EXPECT_EQ(rows->currentId(), current);
+        QTest::keyClick(rows, c.key);
+        switch (c.key) {
+        case Qt::Key_Space:
+            EXPECT_EQ(view->selectedIds(), std::set<std::string>{current});
+            QTest::keyClick(rows, Qt::Key_Space);
+            EXPECT_TRUE(view->selectedIds().empty());
+            break;
+        case Qt::Key_Menu:
+            ASSERT_TRUE(waitFor(popup));
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            ASSERT_TRUE(waitFor([&] { return !popup() && rows->hasFocus(); }));
+            settle();
+            window->activateWindow();  // the menu's window gave the activation back late
+            ASSERT_TRUE(waitFor([&] { return rows->hasFocus(); }));
+            break;
+        default:
+            ASSERT_TRUE(waitFor([&] { return focusedId() == current; }));
+            break;
+        }
+    }
+
+    // The row the keys were on goes: the first one in view is shown, then ticked.
+    rows->verticalScrollBar()->setValue(0);
+    rows->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(rows, Qt::Key_Home);
+    QTest::keyClick(rows, Qt::Key_Down);
+    const std::string gone = rows->currentId();
+    ASSERT_TRUE(showsFocusMark(rows));
+    ASSERT_TRUE(deliver("stores/s1/orders", {{"event", "deleted"}, {"data", orderJson(gone, "pending", 31)}},
+                        [&] { return !rows->orderOf(gone); }));
+    settle();
+    QTest::keyClick(rows, Qt::Key_Space);
+    EXPECT_TRUE(view->selectedIds().empty());
+    const std::string standing = rows->currentId();
+    EXPECT_NE(standing, gone);
+    QTest::keyClick(rows, Qt::Key_Space);
+    EXPECT_EQ(view->selectedIds(), std::set<std::string>{standing});
+    QTest::keyClick(rows, Qt::Key_Space);
+
+    // Scrolled away by the wheel: brought back into view first.
+    bringFocus(rows, nullptr, FocusCame::scrolledAway, Qt::Key_Home, [&] { settle(); });
+    const std::string first = rows->currentId();
+    ASSERT_FALSE(rows->rowRect(first)->intersects(rows->viewport()->rect()));
+    QTest::keyClick(rows, Qt::Key_Space);
+    EXPECT_TRUE(view->selectedIds().empty());
+    EXPECT_TRUE(rows->rowRect(first)->intersects(rows->viewport()->rect()));
+    QTest::keyClick(rows, Qt::Key_Space);
+    EXPECT_EQ(view->selectedIds(), std::set<std::string>{first});
 }
 
 TEST_F(OrdersViewTest, ScrollingPastNinetyPercentAsksTheNextPageSpacedOnTheClock)
