@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/orders/order_form/order_form_texts.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -229,7 +230,17 @@ void OrderItemsView::setItems(std::vector<OrderItem> items)
 {
     if (items == m_items)
         return;
+    // The keys stay on their line where it went; gone, on the line now in its place.
+    const std::optional<std::string> line =
+        m_current >= 0 && m_current < int(m_items.size()) ? std::optional(m_items[std::size_t(m_current)].productId) : std::nullopt;
     m_items = std::move(items);
+    if (line) {
+        const auto found = std::find_if(m_items.begin(), m_items.end(), [&](const OrderItem& i) { return i.productId == *line; });
+        const bool same = m_current < int(m_items.size()) && m_items[std::size_t(m_current)].productId == *line;
+        if (!same && found != m_items.end())
+            m_current = int(found - m_items.begin());
+        m_standsIn = m_standsIn || (!same && found == m_items.end());
+    }
     if (m_current >= int(m_items.size()))
         m_current = int(m_items.size()) - 1;
     updateGeometry();
@@ -302,7 +313,7 @@ void OrderItemsView::paintEvent(QPaintEvent*)
         }
         paintOrderItemCard(painter, box, item, theme, picture, errorOf(item), layoutDirection(),
                            int(i) == m_hoverIndex ? m_hoverPart : OrderItemCardPart::none);
-        if (int(i) == m_current && showsFocusMark(this))
+        if (int(i) == m_current && !m_standsIn && showsFocusMark(this))
             paintItemFocusMark(painter, box.adjusted(1, 1, -1, -1), 11, this);
         y += all[i].height;
         painter.fillRect(QRectF(0, y, width(), 1), theme.dividerColor);
@@ -320,20 +331,21 @@ void OrderItemsView::keyPressEvent(QKeyEvent* event)
     const int at = std::clamp(m_current, 0, count - 1);
     // + and - as typed, Shift on some layouts, or on the keypad.
     const bool plain = (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
+    const bool plus = plain && event->key() == Qt::Key_Plus;
+    const bool minus = plain && event->key() == Qt::Key_Minus;
+    const bool remove = event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Delete;
     if (const std::optional<int> next = itemStep(event, at, count, 1, layoutDirection())) {
-        m_current = *next;
-        update();
+        markFocusForKeys(this);
+        makeCurrent(*next);
+    } else if ((isRunKey(event) || plus || minus || remove) && !currentItemShown(this, m_current == at && currentShows())) {
+        makeCurrent(at);  // no line showed as current: this key shows the one the next acts on
     } else if (isRunKey(event)) {
-        m_current = at;
         tapPart(at, OrderItemCardPart::chips);
-    } else if (plain && event->key() == Qt::Key_Plus) {
-        m_current = at;
+    } else if (plus) {
         tapPart(at, OrderItemCardPart::increase);
-    } else if (plain && event->key() == Qt::Key_Minus) {
-        m_current = at;
+    } else if (minus) {
         tapPart(at, OrderItemCardPart::decrease);
-    } else if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Delete) {
-        m_current = at;
+    } else if (remove) {
         askDelete(at);
     } else {
         QWidget::keyPressEvent(event);
@@ -347,6 +359,31 @@ void OrderItemsView::focusInEvent(QFocusEvent* event)
     QWidget::focusInEvent(event);
     if (m_current < 0 && !m_items.empty())
         m_current = 0;
+    if (showsFocusMark(this) && m_current >= 0)
+        makeCurrent(m_current);  // reached by the keys: the current line marked, in view
+    update();
+}
+
+QRectF OrderItemsView::lineRect(int index) const
+{
+    const auto all = geometries(width());
+    double y = 1;
+    for (int i = 0; i < index && i < int(all.size()); ++i)
+        y += all[std::size_t(i)].height + 1;
+    return index >= 0 && index < int(all.size()) ? QRectF(0, y, width(), all[std::size_t(index)].height) : QRectF();
+}
+
+bool OrderItemsView::currentShows() const
+{
+    return !m_standsIn && m_current >= 0 && visibleRegion().intersects(lineRect(m_current).toAlignedRect());
+}
+
+void OrderItemsView::makeCurrent(int index)
+{
+    m_current = index;
+    m_standsIn = false;
+    const QRect line = lineRect(index).toAlignedRect();
+    ensureVisibleAround(this, line.center(), line.width() / 2, line.height() / 2);
     update();
 }
 
@@ -390,7 +427,8 @@ void OrderItemsView::mouseReleaseEvent(QMouseEvent* event)
     const auto all = geometries(width());
     for (std::size_t i = 0; i < all.size(); ++i)
         if (const auto part = orderItemCardPartAt(all[i], event->position()); part != OrderItemCardPart::none) {
-            m_current = int(i);
+            m_current = int(i);  // the keys go on from the line clicked
+            m_standsIn = false;
             tapPart(int(i), part);
             return;
         }

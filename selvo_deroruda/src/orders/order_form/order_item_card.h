@@ -57,7 +57,8 @@ struct OrderItemCardHost final {
 // The lines of an order as painted cards with a divider after each; "Empty"
 // when there are none. One Tab stop: the arrows, Home and End walk the lines,
 // Enter or Space opens the current line's edit, + and - change its quantity
-// and Delete asks to take it out.
+// and Delete asks to take it out, each only on a line shown as current (the
+// first such key shows it).
 class OrderItemsView final : public QWidget {
     Q_OBJECT
 public:
@@ -89,6 +90,10 @@ protected:
 
 private:
     [[nodiscard]] std::vector<OrderItemCardGeometry> geometries(int width) const;
+    // Line `index`'s card; whether the merchant sees its mark; the keys on it, in view.
+    [[nodiscard]] QRectF lineRect(int index) const;
+    [[nodiscard]] bool currentShows() const;
+    void makeCurrent(int index);
     [[nodiscard]] std::optional<QString> errorOf(const OrderItem& item) const;
     void decrease(int index);
     void askDelete(int index);
@@ -96,6 +101,7 @@ private:
     OrderItemCardHost m_host;
     std::vector<OrderItem> m_items;
     int m_current = -1;
+    bool m_standsIn = false;  // current since its line went: no mark until a key shows it
     int m_hoverIndex = -1;
     OrderItemCardPart m_hoverPart = OrderItemCardPart::none;
 };

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/shell/auth/auth_screens.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/shell/dashboard/store_onboarding_view.h"
@@ -14,6 +15,7 @@
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/i18n/app_locale.h"
+#include "testing/painted_list_focus.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
 #include "testing/stand_in/answer_gate.h"
@@ -1105,6 +1107,7 @@ TEST_F(AppFixture, TheLinesAnswerTheKeys)
     items->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == items; }));
     EXPECT_EQ(items->current(), 0);
+    QTest::keyClick(items, Qt::Key_Home);  // the keys' mark on the first line
     const auto quantity = [&](std::size_t line) { return form->state().values().items.at(line).quantity.toDouble(); };
     const double first = quantity(0);
     QTest::keyClick(items, Qt::Key_Plus);
@@ -1468,19 +1471,99 @@ void teammateWritesOrder(nlohmann::ordered_json order, bool heard)
                                       {{"event", "updated"}, {"data", order}});
 }
 
+// The order under review in its form, once the form is quiet and hears the
+// store's orders channel (no form nor lines if it does not); the order as the
+// server held it then is put back when this goes, for the later tests.
+struct HeardReviewOrder final {
+    HeardReviewOrder()
+    {
+        form = openOrderUnderReview();
+        if (!form || !formQuiet(form) || !waitUntil([] { return AppFixture::server->listened("stores/s9/orders"); }, 8000)) {
+            form = nullptr;
+            return;
+        }
+        seeded = AppFixture::server->item("orders", "o-review");
+        items = form->findChild<OrderItemsView*>(QStringLiteral("orderItems"));
+    }
+    ~HeardReviewOrder()
+    {
+        if (!seeded.is_null())
+            AppFixture::server->put("orders", seeded);
+    }
+    HeardReviewOrder(const HeardReviewOrder&) = delete;
+    HeardReviewOrder& operator=(const HeardReviewOrder&) = delete;
+
+    CreateOrUpdateOrderForm* form = nullptr;
+    OrderItemsView* items = nullptr;
+    nlohmann::ordered_json seeded;
+};
+
+// A key acts on a line only once it shows as current: where a teammate took
+// out the line the keys were on, with the lines focused by the code or by a
+// click on a line's +, or with the line scrolled away, the first + or - shows
+// the line the next one changes.
+TEST_F(AppFixture, ALineKeyActsOnlyOnALineShownAsCurrent)
+{
+    const HeardReviewOrder review;
+    ASSERT_NE(review.items, nullptr);
+    CreateOrUpdateOrderForm* form = review.form;
+    OrderItemsView* items = review.items;
+    ASSERT_EQ(items->items().size(), 2u);
+    AppFixture::window->activateWindow();
+    const auto quantity = [&] { return form->state().values().items.at(0).quantity.toDouble(); };
+    // The key shows the line and changes nothing; the next one changes it.
+    const auto showsThenChanges = [&](Qt::Key key) {
+        const double before = quantity();
+        QTest::keyClick(items, key);
+        spinEventLoop(100);
+        EXPECT_EQ(quantity(), before) << "nothing showed as current";
+        EXPECT_TRUE(showsFocusMark(items));
+        EXPECT_EQ(items->current(), 0);
+        QTest::keyClick(items, key);
+        EXPECT_TRUE(waitUntil([&] { return quantity() == before + (key == Qt::Key_Plus ? 1 : -1); })) << quantity();
+    };
+
+    items->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(items, Qt::Key_Home);
+    ASSERT_TRUE(showsFocusMark(items));
+    nlohmann::ordered_json removed = review.seeded;
+    removed["items"].erase(0);
+    teammateWritesOrder(removed, true);
+    ASSERT_TRUE(waitUntil([&] { return items->items().size() == 1u; }, 8000));
+    ASSERT_EQ(QApplication::focusWidget(), items);
+    showsThenChanges(Qt::Key_Plus);
+
+    QLabel* beside = selvo::testing::labelBeside(form, items);
+    ASSERT_NE(beside, nullptr);
+    const auto settle = [] { spinEventLoop(50); };
+    selvo::testing::bringFocus(items, beside, selvo::testing::FocusCame::byCode, Qt::Key_Home, settle);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == items; }));
+    ASSERT_FALSE(showsFocusMark(items));
+    showsThenChanges(Qt::Key_Plus);
+
+    const double clicked = quantity();
+    QTest::mouseClick(items, Qt::LeftButton, {}, items->partRect(0, OrderItemCardPart::increase)->center());
+    ASSERT_TRUE(waitUntil([&] { return quantity() == clicked + 1; }));
+    ASSERT_EQ(QApplication::focusWidget(), items);
+    ASSERT_FALSE(showsFocusMark(items));
+    showsThenChanges(Qt::Key_Minus);
+
+    selvo::testing::bringFocus(items, nullptr, selvo::testing::FocusCame::scrolledAway, Qt::Key_Home, settle);
+    const QRect line = *items->partRect(0, OrderItemCardPart::increase);
+    ASSERT_FALSE(items->visibleRegion().intersects(line)) << "the form does not scroll the lines away";
+    showsThenChanges(Qt::Key_Minus);
+    EXPECT_TRUE(items->visibleRegion().intersects(line));
+}
+
 // A line's dialog open while a teammate removes that line: its Save says so in
 // the merchant's language and keeps the choices, which "Add it again" puts back
 // as a line; nothing is dropped without a word.
 TEST_F(AppFixture, ALineRemovedElsewhereWhileItsDialogIsOpenIsToldAndCanBeAddedAgain)
 {
-    CreateOrUpdateOrderForm* form = openOrderUnderReview();
-    ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(formQuiet(form));
-    ASSERT_TRUE(waitUntil([] { return AppFixture::server->listened("stores/s9/orders"); }, 8000));
-    const nlohmann::ordered_json seeded = server->item("orders", "o-review");
-    const auto restore = qScopeGuard([&] { server->put("orders", seeded); });  // the later tests' order
-    auto* items = form->findChild<OrderItemsView*>(QStringLiteral("orderItems"));
-    ASSERT_NE(items, nullptr);
+    const HeardReviewOrder review;
+    ASSERT_NE(review.items, nullptr);
+    CreateOrUpdateOrderForm* form = review.form;
+    OrderItemsView* items = review.items;
     const std::string dress = form->state().values().items.at(0).productId;
 
     // The dress (Red/M) taken to Blue in its dialog.
@@ -1492,7 +1575,7 @@ TEST_F(AppFixture, ALineRemovedElsewhereWhileItsDialogIsOpenIsToldAndCanBeAddedA
         auto* drawn = visible<QPushButton>(QStringLiteral("variantOption_0_1"));
         return drawn && drawn->isChecked();
     }));
-    nlohmann::ordered_json removed = seeded;
+    nlohmann::ordered_json removed = review.seeded;
     removed["items"].erase(0);
     teammateWritesOrder(removed, true);
     ASSERT_TRUE(waitUntil([&] { return form->state().values().items.size() == 1; }, 8000));
