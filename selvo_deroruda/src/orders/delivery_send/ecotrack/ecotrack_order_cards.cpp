@@ -410,17 +410,24 @@ void OrderCardList::keyPressEvent(QKeyEvent* event)
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     const int forward = layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right;
     const int backward = forward == Qt::Key_Left ? Qt::Key_Right : Qt::Key_Left;
-    if (const std::optional<int> to = itemStep(event, at, count, 1, layoutDirection())) {
-        const QModelIndex index = model()->index(*to, 0);
+    const auto show = [&](const QModelIndex& index, int part) {
+        markFocusForKeys(this);
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-        m_keyPart = 1;
+        m_keyPart = part;
         scrollTo(index);
+    };
+    if (const std::optional<int> to = itemStep(event, at, count, 1, layoutDirection())) {
+        show(model()->index(*to, 0), 1);
     } else if (plain && event->key() == forward && OrderCardDelegate::hasPart(current, 2)) {
-        m_keyPart = 2;
+        show(current, 2);
     } else if (plain && event->key() == backward) {
-        m_keyPart = 1;
+        show(current, 1);
     } else if (isRunKey(event)) {
-        if (!event->isAutoRepeat())
+        // A card not shown as current (the list focused by a click or the code,
+        // the card scrolled away) is only shown: the next key runs it.
+        if (!currentItemShown(this, currentIndex() == current && viewport()->rect().intersects(visualRect(current))))
+            show(current, m_keyPart);
+        else if (!event->isAutoRepeat())
             cards->run(current, m_keyPart == 2 && OrderCardDelegate::hasPart(current, 2) ? 2 : 1);
     } else if (plain && event->key() == forward) {
         // No button on this card: the list has no selection to extend.

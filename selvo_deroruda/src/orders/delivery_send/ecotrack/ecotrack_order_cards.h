@@ -32,8 +32,9 @@ private:
 
 // The list of the cards from the keys: one Tab stop; Up, Down, Home and End walk
 // the cards, Left and Right (as seen) a card's parts in reading order (the card,
-// then its trailing button), Enter or Space runs the marked one as a click does;
-// the delegate draws the kit's mark around it.
+// then its trailing button), Enter or Space runs the marked one as a click does
+// (one unmarked, or scrolled away, it shows first); the delegate draws the
+// kit's mark around it.
 class OrderCardList final : public QListView {
     Q_OBJECT
 public:

@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "testing/locale_texts.h"
+#include "testing/painted_list_focus.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
 #include "testing/stand_in/answer_gate.h"
@@ -41,6 +42,9 @@ namespace selvo::ui::testing {
 namespace {
 
 using selvo::testing::Answer;
+using selvo::testing::bringFocus;
+using selvo::testing::FocusCame;
+using selvo::testing::labelBeside;
 using selvo::testing::runTask;
 using selvo::testing::saveScreenshot;
 
@@ -772,6 +776,48 @@ TEST_F(EcotrackDialogsTest, TheCardsEditRetryAndCopyFromTheKeys)
         advance(400);
         EXPECT_FALSE(find(QStringLiteral("ecotrackBulkSendDialog")));
     }
+}
+
+// Enter runs only a card shown as current: with the list focused by the code,
+// after a click beside it, or with the card scrolled away, the first Enter
+// shows the card the next one runs.
+TEST_F(EcotrackDialogsTest, EnterRunsOnlyACardShownAsCurrent)
+{
+    openScreen(1280, 560, Language::en);
+    courierBook().reset();
+    BulkSendCore* state = openBulk(seedOrders(8, "k"));
+    ASSERT_TRUE(state);
+    auto* list = find<OrderCardList>(QStringLiteral("bulkOrderList"));
+    ASSERT_TRUE(list);
+    const auto editShown = [&] { return find(QStringLiteral("ecotrackEditForm")) != nullptr; };
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(list, k);
+        settle();
+    };
+    const auto inView = [&](int row) { return list->viewport()->rect().intersects(list->visualRect(list->model()->index(row, 0))); };
+    for (const FocusCame came : {FocusCame::byCode, FocusCame::afterAClickBeside, FocusCame::scrolledAway}) {
+        SCOPED_TRACE(int(came));
+        QLabel* beside = labelBeside(find(QStringLiteral("ecotrackBulkSendDialog")), list);
+        ASSERT_TRUE(beside);
+        bringFocus(list, beside, came, came == FocusCame::scrolledAway ? Qt::Key_Home : Qt::Key_Down, [&] { settle(); });
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        const int current = list->currentIndex().row();
+        ASSERT_GE(current, 0);
+        EXPECT_EQ(inView(current), came != FocusCame::scrolledAway);
+        key(Qt::Key_Return);
+        EXPECT_FALSE(editShown()) << "nothing showed as current";
+        EXPECT_TRUE(showsFocusMark(list));
+        EXPECT_EQ(list->currentIndex().row(), current);
+        EXPECT_TRUE(inView(current));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitFor(editShown));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return !editShown(); }));
+        advance(400);
+    }
+    EXPECT_FALSE(state->isProcessing());
+    click(QStringLiteral("bulkCancelOrClose"));
+    advance(400);
 }
 
 TEST_F(EcotrackDialogsTest, TheEditDialogChecksAndReturnsTheEditedParcel)
