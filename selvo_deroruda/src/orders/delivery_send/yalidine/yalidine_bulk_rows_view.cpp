@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_yalidine.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/item_keys.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
@@ -235,6 +236,8 @@ public:
             p->setFont(theme.text.labelLarge.font());
             p->drawText(button, Qt::AlignCenter, e.editAndResend());
         }
+        if (m_view->currentIndex() == index && showsFocusMark(m_view))
+            paintItemFocusMark(*p, outer.adjusted(4, 3, -4, -3), 12, m_view);
         p->restore();
     }
 
@@ -287,6 +290,7 @@ YalidineBulkRowsView::YalidineBulkRowsView(YalidineBulkSend* bulk, QWidget* pare
     setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_Hover);
     viewport()->setAutoFillBackground(false);
+    setProperty("ownFocusMark", true);
 }
 
 QRect YalidineBulkRowsView::resendRect(int row) const
@@ -325,18 +329,54 @@ void YalidineBulkRowsView::mouseReleaseEvent(QMouseEvent* event)
         emit rowAction(row, action);
 }
 
-// Enter or Space on the current row runs what a click on it runs: its edit.
+// Up, Down, Home and End walk the rows; Enter or Space on the current row runs
+// what a click on it runs, its edit, once the row shows as current: on a row
+// not marked (the list focused by a click or the code) or scrolled away, the
+// first such key shows it.
 void YalidineBulkRowsView::keyPressEvent(QKeyEvent* event)
 {
+    const int count = m_model->rowCount();
     const QModelIndex index = currentIndex();
-    if (isRunKey(event) && index.isValid()) {
-        event->accept();
-        const YalidineBulkRow& r = m_model->bulk()->rows()[std::size_t(index.row())];
-        if (!r.isSending() && r.status != YalidineRowStatus::changed)
-            emit rowAction(index.row(), YalidineRowAction::edit);
+    const int at = index.isValid() ? index.row() : 0;
+    const auto show = [&](int row) {
+        const QModelIndex to = m_model->index(row);
+        selectionModel()->setCurrentIndex(to, QItemSelectionModel::NoUpdate);
+        scrollTo(to);
+        viewport()->update();
+    };
+    if (const std::optional<int> to = itemStep(event, at, count, 1, layoutDirection())) {
+        markFocusForKeys(this);
+        show(*to);
+    } else if (isRunKey(event) && count > 0) {
+        if (!currentItemShown(this, index.isValid() && viewport()->rect().intersects(visualRect(index)))) {
+            show(at);
+        } else if (!event->isAutoRepeat()) {
+            const YalidineBulkRow& r = m_model->bulk()->rows()[std::size_t(at)];
+            if (!r.isSending() && r.status != YalidineRowStatus::changed)
+                emit rowAction(at, YalidineRowAction::edit);
+        }
+    } else {
+        QListView::keyPressEvent(event);
         return;
     }
-    QListView::keyPressEvent(event);
+    event->accept();
+}
+
+void YalidineBulkRowsView::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    // The keys start from a row in view.
+    if (m_model->rowCount() > 0 && (!currentIndex().isValid() || !viewport()->rect().intersects(visualRect(currentIndex())))) {
+        const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, 4));
+        selectionModel()->setCurrentIndex(top.isValid() ? top : m_model->index(0), QItemSelectionModel::NoUpdate);
+    }
+    viewport()->update();
+}
+
+void YalidineBulkRowsView::focusOutEvent(QFocusEvent* event)
+{
+    QListView::focusOutEvent(event);
+    viewport()->update();
 }
 
 void YalidineBulkRowsView::changeEvent(QEvent* event)

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/app/tests/layout_audit.h"
 #include "selvo_deroruda/src/shell/app/tests/route_audit.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
@@ -742,6 +743,7 @@ inline Opened pressPainted(const PaintedCase& c, QPointer<QWidget>& opener)
             selvo::testing::clickAt(surface, at);
     } else {
         view->setFocus(Qt::TabFocusReason);
+        markFocusForKeys(view);  // reached as Tab reaches it: its current row shows, so the key acts on it
         QTest::keyClick(AppFixture::window->windowHandle(), c.key);
     }
     Opened opened = before.opened();

@@ -16,12 +16,14 @@
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/strings_yalidine.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "testing/courier_book.h"
 #include "testing/dialog_checks.h"
+#include "testing/painted_list_focus.h"
 #include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/shared_server.h"
 
@@ -45,6 +47,9 @@ namespace {
 using nlohmann::ordered_json;
 using selvo::testing::Answer;
 using selvo::testing::AnswerGate;
+using selvo::testing::bringFocus;
+using selvo::testing::FocusCame;
+using selvo::testing::labelBeside;
 using selvo::testing::courierBook;
 using selvo::testing::CourierScript;
 using selvo::testing::sharedServer;
@@ -774,6 +779,81 @@ TEST_F(YalidineDialogsTest, BulkRowEditsReachTheirOwnParcel)
     EXPECT_EQ(bulk->successCount(), 2);
     topRoute()->dismiss();
     advance(400);
+}
+
+// The bulk rows from the keys: Up, Down, Home and End walk them with the kit's
+// mark on the current row (left to right and right to left), and Enter opens
+// the edit of a row only once it shows as current: with the list focused by
+// the code, after a click beside it, or with the row scrolled away, the first
+// Enter shows the row the next one opens.
+TEST_F(YalidineDialogsTest, BulkRowKeysEditOnlyARowShownAsCurrent)
+{
+    std::vector<Order> orders;
+    for (int i = 1; i <= 8; ++i)
+        orders.push_back(
+            YalidineTestEnv::seedOrder("m" + std::to_string(i), {{"shippingState", "16"}, {"shippingCity", "Hydra"}}));
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(int(language));
+        selvo::testing::runTask(scope->setLanguage(language));
+        auto running = showBulkSendToYalidineDialog(window.get(), orders, YalidineTestEnv::store(), sdkDeliveryCalls());
+        ASSERT_TRUE(waitUntil([&] { return window->findChild<YalidineBulkRowsView*>() != nullptr; }));
+        auto* rows = window->findChild<YalidineBulkRowsView*>();
+        advance(400);
+        const auto rect = [&](int row) { return rows->visualRect(rows->model()->index(row, 0)); };
+        const auto inView = [&](int row) { return rows->viewport()->rect().intersects(rect(row)); };
+        // The mark's colour at the row's left edge, where the row paints nothing of its own.
+        const auto marked = [&](int row) {
+            const QImage shown = rows->viewport()->grab().toImage();
+            return QColor(shown.pixel(rect(row).left() + 5, rect(row).center().y())) == focusRingColor(rows);
+        };
+        const auto editShown = [&] { return window->findChild<YalidineDestination*>() != nullptr; };
+        const auto key = [&](Qt::Key k) {
+            QTest::keyClick(rows, k);
+            settle();
+        };
+        const auto closeEdit = [&] {
+            ASSERT_TRUE(waitUntil([&] { return editShown() && find<QLineEdit>(QStringLiteral("customerName")); }));
+            advance(400);
+            QTest::keyClick(topRoute(), Qt::Key_Escape);
+            advance(400);
+            ASSERT_TRUE(waitUntil([&] { return !editShown(); }));
+        };
+        rows->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Down);
+        ASSERT_EQ(rows->currentIndex().row(), 1);
+        EXPECT_TRUE(marked(1));
+        EXPECT_FALSE(marked(0));
+        key(Qt::Key_End);
+        EXPECT_EQ(rows->currentIndex().row(), 7);
+        EXPECT_TRUE(inView(7));
+        key(Qt::Key_Home);
+        key(Qt::Key_Return);
+        closeEdit();
+
+        for (const FocusCame came : {FocusCame::byCode, FocusCame::afterAClickBeside, FocusCame::scrolledAway}) {
+            SCOPED_TRACE(int(came));
+            QLabel* beside = labelBeside(topRoute(), rows);
+            ASSERT_NE(beside, nullptr);
+            bringFocus(rows, beside, came, came == FocusCame::scrolledAway ? Qt::Key_Home : Qt::Key_Down, [&] { settle(); });
+            ASSERT_EQ(QApplication::focusWidget(), rows);
+            const int current = rows->currentIndex().row();
+            ASSERT_GE(current, 0);
+            ASSERT_EQ(inView(current), came != FocusCame::scrolledAway);
+            if (came != FocusCame::scrolledAway) {
+                EXPECT_FALSE(marked(current));
+            }
+            key(Qt::Key_Return);
+            EXPECT_FALSE(editShown()) << "nothing showed as current";
+            EXPECT_EQ(rows->currentIndex().row(), current);
+            EXPECT_TRUE(inView(current));
+            EXPECT_TRUE(marked(current));
+            key(Qt::Key_Return);
+            closeEdit();
+        }
+        topRoute()->dismiss();
+        advance(400);
+    }
+    selvo::testing::runTask(scope->setLanguage(Language::en));
 }
 
 class YalidineScreenshots : public YalidineDialogsTest, public ::testing::WithParamInterface<Language> {};
