@@ -61,6 +61,7 @@ OrderRowsView::OrderRowsView(Callbacks callbacks, QWidget* parent)
     : QAbstractScrollArea(parent), m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("orderRows"));
+    setProperty("ownFocusMark", true);  // the current row's mark, not a ring round the whole list
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setMouseTracking(true);

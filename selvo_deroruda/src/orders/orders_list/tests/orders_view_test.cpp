@@ -364,6 +364,7 @@ TEST_F(OrdersViewTest, AKeyActsOnlyOnARowShownAsCurrent)
         EXPECT_FALSE(popup());
         EXPECT_EQ(focusedId(), opened);
         EXPECT_TRUE(showsFocusMark(rows));
+        EXPECT_NE(focusRingTarget(), rows) << "the row's mark alone, no ring round the list";
         EXPECT_EQ(rows->currentId(), current);
         QTest::keyClick(rows, c.key);
         switch (c.key) {
