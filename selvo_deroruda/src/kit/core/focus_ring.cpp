@@ -129,6 +129,11 @@ public:
         if (widget && widget->hasFocus() && !marked(widget) && !widget->isWindow())
             markInPlace(widget);
     }
+    void unmark(QWidget* widget)
+    {
+        if (widget && (widget == m_keyFocus || widget == m_target))
+            dropMark();
+    }
     [[nodiscard]] bool marked(const QWidget* widget) const { return widget && widget == m_keyFocus && widget->hasFocus(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -437,6 +442,12 @@ void markFocusForKeys(QWidget* widget)
 {
     if (ringInstance())
         ringInstance()->markForKeys(widget);
+}
+
+void dropFocusMark(QWidget* widget)
+{
+    if (ringInstance())
+        ringInstance()->unmark(widget);
 }
 
 QWidget* focusRingTarget()

@@ -38,6 +38,11 @@ void installFocusRing(QApplication* app);
 // the mark, its own or the ring, until a click takes it away.
 void markFocusForKeys(QWidget* widget);
 
+// Takes the mark off `widget` (its own or the ring) as a click would, the
+// focus staying: the item it stood on went from its list, and the next key
+// shows which item is current now before one acts on it.
+void dropFocusMark(QWidget* widget);
+
 // The control the focus mark stands around now, if any (for tests).
 [[nodiscard]] QWidget* focusRingTarget();
 

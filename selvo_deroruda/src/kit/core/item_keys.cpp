@@ -2,12 +2,31 @@
 
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 
+#include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace selvo::ui {
+
+namespace {
+
+// Whether what `paintedOn`'s parents show of it holds half of `item`, or is
+// all inside it.
+bool inSight(const QWidget* paintedOn, const QRect& item)
+{
+    const QWidget* window = paintedOn->window();
+    QRect room = window->rect();
+    for (const QWidget* w = paintedOn; w && !w->isWindow(); w = w->parentWidget())
+        room &= QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+    const QRect at = item.translated(paintedOn->mapTo(window, QPoint(0, 0)));
+    const QRect seen = room & at;
+    return !seen.isEmpty() && seen.width() * 2 >= std::min(at.width(), room.width()) &&
+           seen.height() * 2 >= std::min(at.height(), room.height());
+}
+
+}  // namespace
 
 bool isMenuKey(const QKeyEvent* event)
 {
@@ -34,6 +53,14 @@ bool currentItemShown(QWidget* view)
 bool currentItemShown(QWidget* view, bool itemShows)
 {
     return currentItemShown(view) && itemShows;
+}
+
+bool currentItemShown(QWidget* view, const QRectF& item)
+{
+    if (!currentItemShown(view))
+        return false;
+    const auto* list = qobject_cast<const QAbstractScrollArea*>(view);
+    return inSight(list ? list->viewport() : view, item.toAlignedRect());
 }
 
 std::optional<int> itemStep(const QKeyEvent* event, int at, int count, int columns, Qt::LayoutDirection direction)

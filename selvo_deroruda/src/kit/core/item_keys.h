@@ -5,6 +5,7 @@
 #include <optional>
 
 class QKeyEvent;
+class QRectF;
 class QWidget;
 
 namespace selvo::ui {
@@ -28,6 +29,12 @@ namespace selvo::ui {
 // changed: the item before it filtered out or removed) the key only shows it
 // too; the view brings it into view and draws its mark.
 [[nodiscard]] bool currentItemShown(QWidget* view, bool itemShows);
+
+// As above, and the current item is in sight: `item`, where it is painted (in
+// `view`'s coordinates, its viewport's for a list), shows half of itself or
+// fills what the view shows. One scrolled away is not acted on unseen: the key
+// should bring it into view.
+[[nodiscard]] bool currentItemShown(QWidget* view, const QRectF& item);
 
 // The item an unmodified key moves to from item `at` of `count` items laid out
 // in `columns` columns (1 for a list) in reading order: Left and Right step

@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -1795,6 +1796,61 @@ TEST_F(KitKeysTest, AClickOnAPaintedControlTakesTheMarkAway)
     settle();
     ASSERT_TRUE(tile->hasFocus());
     EXPECT_EQ(focusRingTarget(), tile);
+}
+
+// A painted list holding the focus acts on its current item only while the
+// mark shows and the item is in sight: half of it in view, or all the view
+// shows of it. The first key marks a list a click or the code focused; a list
+// whose item went takes its mark off, the focus staying.
+TEST_F(KitKeysTest, AKeyActsOnlyOnAnItemShownAsCurrent)
+{
+    auto* area = new QScrollArea(window.get());
+    area->setGeometry(0, 0, 400, 300);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* items = new QWidget;
+    items->resize(400, 1000);
+    items->setFocusPolicy(Qt::TabFocus);
+    items->setProperty("ownFocusMark", true);
+    area->setWidget(items);
+    area->show();
+    settle();
+
+    items->setFocus(Qt::OtherFocusReason);  // by the code: no mark
+    settle();
+    ASSERT_TRUE(items->hasFocus());
+    const QRectF top(0, 0, 400, 100);
+    EXPECT_FALSE(currentItemShown(items, top));
+    EXPECT_TRUE(showsFocusMark(items)) << "the first key marks the list";
+    EXPECT_TRUE(currentItemShown(items, top));
+
+    struct Case {
+        const char* what;
+        QRectF item;
+        int scrolled;
+        bool shown;
+    };
+    for (const Case& c : {Case{"in view", {0, 100, 400, 100}, 0, true}, Case{"half in view", {0, 250, 400, 100}, 0, true},
+                          Case{"a sliver in view", {0, 270, 400, 100}, 0, false},
+                          Case{"scrolled away", {0, 0, 400, 100}, 400, false},
+                          Case{"scrolled to", {0, 450, 400, 100}, 400, true},
+                          Case{"taller than the view", {0, 0, 400, 900}, 300, true},
+                          Case{"below the view's end", {0, 300, 400, 100}, 0, false}}) {
+        SCOPED_TRACE(c.what);
+        area->verticalScrollBar()->setValue(c.scrolled);
+        settle();
+        EXPECT_EQ(currentItemShown(items, c.item), c.shown);
+        EXPECT_TRUE(showsFocusMark(items));
+    }
+
+    area->verticalScrollBar()->setValue(0);
+    dropFocusMark(items);
+    settle();
+    EXPECT_TRUE(items->hasFocus());
+    EXPECT_FALSE(showsFocusMark(items));
+    EXPECT_FALSE(currentItemShown(items, top));
+    EXPECT_TRUE(currentItemShown(items, top));
 }
 
 // A row of tab chips is one Tab stop, the selected chip; the arrows walk the
