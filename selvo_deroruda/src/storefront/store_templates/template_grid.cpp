@@ -56,7 +56,11 @@ void TemplateGrid::setContent(std::vector<StoreTemplate> shown, std::optional<st
     m_installingId = std::move(installingId);
     m_loading = loading;
     m_columns = std::max(1, columns);
-    // The keys' tile follows its template; one that went leaves its place to the next.
+    // The keys' tile follows its template; one that went leaves its place to
+    // the next, which shows as current only once a key asks.
+    if (!m_loading && m_currentId &&
+        std::none_of(m_shown.begin(), m_shown.end(), [&](const StoreTemplate& t) { return t.id == *m_currentId; }))
+        dropFocusMark(this);
     if (const int at = current(); at >= 0) {
         m_currentIndex = at;
         m_currentId = m_shown[std::size_t(at)].id;
@@ -139,13 +143,18 @@ void TemplateGrid::setCurrent(int index)
 {
     if (m_loading || m_shown.empty())
         return;
+    setCurrentInPlace(index);
+    const QRectF tile = tileRect(current());
+    ensureVisibleAround(this, tile.center().toPoint(), int(tile.width() / 2), int(tile.height() / 2) + 8);
+}
+
+void TemplateGrid::setCurrentInPlace(int index)
+{
     const int at = std::clamp(index, 0, int(m_shown.size()) - 1);
     m_currentIndex = at;
     m_currentId = m_shown[std::size_t(at)].id;
     nameCurrent();
     update();
-    const QRectF tile = tileRect(at);
-    ensureVisibleAround(this, tile.center().toPoint(), int(tile.width() / 2), int(tile.height() / 2) + 8);
 }
 
 void TemplateGrid::nameCurrent()
@@ -199,7 +208,10 @@ void TemplateGrid::keyPressEvent(QKeyEvent* event)
 {
     const int at = current();
     if (const std::optional<int> to = itemStep(event, at, int(m_shown.size()), m_columns, layoutDirection())) {
+        markFocusForKeys(this);
         setCurrent(*to);
+    } else if (at >= 0 && (isMenuKey(event) || isRunKey(event)) && !currentItemShown(this, tileRect(at))) {
+        setCurrent(at);  // no tile showed as current: the next key acts on the one shown
     } else if (at >= 0 && isMenuKey(event)) {
         openActionsMenu(at);
     } else if (at >= 0 && isRunKey(event)) {
@@ -423,6 +435,7 @@ void TemplateGrid::mouseReleaseEvent(QMouseEvent* event)
         const StoreTemplate item = m_shown[std::size_t(i)];
         if (m_installingId && *m_installingId == item.id)
             return;  // disabled while it installs
+        setCurrentInPlace(i);  // the keys go on from the tile clicked
         const Actions actions = m_actions;
         if (actionRect(i).contains(at))
             runAction(item);

@@ -6,7 +6,9 @@
 // Customize button). Only the tiles in view are painted. From the keys it is
 // one Tab stop: the arrows walk the tiles in reading order, Enter or Space
 // opens the current one's details as a click does, the menu key (Shift+F10)
-// opens its buttons' actions as a menu.
+// opens its buttons' actions as a menu. A key acts only on a tile shown as
+// current: focused by a click or the code, or its tile gone or scrolled away,
+// the first key shows the current tile.
 
 #include "selvo/store_templates/store_template.h"
 
@@ -65,6 +67,7 @@ private:
     void runAction(const StoreTemplate& item) const;
     void openActionsMenu(int index);
     void nameCurrent();
+    void setCurrentInPlace(int index);  // no scroll: a tile clicked
 
     Actions m_actions;
     std::vector<StoreTemplate> m_shown;

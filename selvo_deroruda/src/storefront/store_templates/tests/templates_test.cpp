@@ -5,6 +5,8 @@
 #include "selvo_deroruda/src/storefront/store_templates/templates_rules.h"
 #include "selvo_deroruda/src/storefront/store_templates/templates_view.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
+#include "selvo_deroruda/src/kit/tests/item_keys_steps.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
 #include "testing/stand_in/answer_gate.h"
 #include "selvo/selvo.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 
 #include <QApplication>
 #include <QLabel>
@@ -22,6 +25,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -241,11 +246,13 @@ TEST_F(TemplatesViewTest, TheKeysWalkTheTilesAndRunWhatAClickRuns)
         QTest::keyClick(grid, Qt::Key_Return);
         ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("storeTemplateThemePanel")) != nullptr; }));
         EXPECT_EQ(find<QLabel>(QStringLiteral("themeTitle"))->text(), QString::fromStdString(shown[1].title));
-        click(find<QToolButton>(QStringLiteral("themeClose")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // the focus back on the tile the keys opened
         ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("storeTemplateThemePanel")) == nullptr; }));
 
         for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
                                              std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+            window->activateWindow();  // as the desktop does once the menu before closed
+            ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get(); }));
             grid->setFocus(Qt::TabFocusReason);
             QTest::keyClick(grid, key, modifiers);
             QMenu* menu = find<QMenu>(QStringLiteral("templateTileMenu"));
@@ -262,6 +269,103 @@ TEST_F(TemplatesViewTest, TheKeysWalkTheTilesAndRunWhatAClickRuns)
             ASSERT_TRUE(waitFor([&] { return !view->installingId(); }));
             EXPECT_EQ(server().requests("POST", "/store_templates/" + shown[1].id + "/install").size(), 1u);
         }
+    }
+}
+
+// The grid holding the focus with no tile shown as current (the code put the
+// focus there, a click elsewhere took the mark, a tile clicked, the current
+// template gone, the current tile scrolled away): the first Enter or menu key
+// shows the current tile, in view, and only the next one opens it.
+TEST_F(TemplatesViewTest, AKeyOpensOnlyATileShownAsCurrent)
+{
+    openScreen(1280, 560);
+    chooseStore("s1");
+    TemplatesView* view = openView();
+    TemplateGrid* grid = view->grid();
+    QWidget* viewport = find<QScrollArea>(QStringLiteral("templatesScroll"))->viewport();
+    QScrollBar* bar = find<QScrollArea>(QStringLiteral("templatesScroll"))->verticalScrollBar();
+    const std::vector<StoreTemplate> shown = grid->shown();
+    ASSERT_GE(shown.size(), 7u);
+    ASSERT_EQ(grid->columns(), 5);
+    const int last = int(shown.size()) - 1;
+    const auto panel = [&] { return find<QWidget>(QStringLiteral("storeTemplateThemePanel")); };
+    const auto inView = [&](int index) { return ui::testing::halfInView(grid, grid->tileRect(index).toRect(), viewport); };
+    // Walks to tile `index` from the keys, its mark showing.
+    const auto walkTo = [&](int index) {
+        ASSERT_TRUE(ui::testing::walkFromTheKeys(grid, index, Qt::Key_Right));
+        ASSERT_EQ(grid->current(), index);
+    };
+    const auto clickAside = [&] { ui::testing::clickAside(window.get()); };
+    const ui::testing::UnseenCurrent cases[] = {
+        {"focused by the code", Qt::Key_Menu,
+         [&] {
+             walkTo(1);
+             clickAside();
+             grid->clearFocus();
+             grid->setFocus(Qt::OtherFocusReason);
+         },
+         1},
+        {"a click elsewhere took the mark", Qt::Key_Return,
+         [&] {
+             walkTo(2);
+             clickAside();
+         },
+         2},
+        {"a tile clicked", Qt::Key_Return,
+         [&] {
+             walkTo(0);
+             QTest::mouseClick(grid, Qt::LeftButton, {}, grid->tileRect(3).center().toPoint());
+             ASSERT_TRUE(waitFor([&] { return panel() != nullptr; }));
+             click(find<QToolButton>(QStringLiteral("themeClose")));
+             ASSERT_TRUE(waitFor([&] { return panel() == nullptr; }));
+             grid->setFocus(Qt::OtherFocusReason);
+         },
+         3},
+        {"scrolled away", Qt::Key_Return,
+         [&] {
+             walkTo(0);
+             QTest::keyClick(grid, Qt::Key_End);
+             bar->setValue(0);
+             settle();
+             ASSERT_FALSE(inView(last));
+         },
+         last},
+        {"its template went", Qt::Key_Return,
+         [&] {
+             walkTo(1);
+             std::vector<StoreTemplate> fewer = shown;
+             fewer.erase(fewer.begin() + 1);
+             grid->setContent(fewer, std::nullopt, std::nullopt, false, grid->columns());
+             EXPECT_FALSE(showsFocusMark(grid)) << "the mark went with its tile";
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.leave();
+        settle();
+        ASSERT_TRUE(grid->hasFocus());
+        ASSERT_EQ(grid->current(), c.current);
+        const StoreTemplate current = grid->shown()[std::size_t(c.current)];
+        QTest::keyClick(grid, c.key);
+        advance(400);
+        EXPECT_EQ(panel(), nullptr);
+        EXPECT_EQ(find<QMenu>(QStringLiteral("templateTileMenu")), nullptr);
+        EXPECT_TRUE(showsFocusMark(grid));
+        EXPECT_EQ(grid->current(), c.current);
+        EXPECT_TRUE(inView(c.current));
+
+        QTest::keyClick(grid, c.key);
+        if (c.key == Qt::Key_Menu) {
+            QMenu* menu = find<QMenu>(QStringLiteral("templateTileMenu"));
+            ASSERT_NE(menu, nullptr);
+            menu->findChild<QAction*>(QStringLiteral("templateTileDetails"))->trigger();
+            menu->close();
+        }
+        ASSERT_TRUE(waitFor([&] { return panel() != nullptr; }));
+        EXPECT_EQ(find<QLabel>(QStringLiteral("themeTitle"))->text(), QString::fromStdString(current.title));
+        click(find<QToolButton>(QStringLiteral("themeClose")));
+        ASSERT_TRUE(waitFor([&] { return panel() == nullptr; }));
     }
 }
 
