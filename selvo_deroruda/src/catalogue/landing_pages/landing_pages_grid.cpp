@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace selvo::ui {
 
 namespace {
@@ -64,7 +66,10 @@ protected:
     {
         const int at = m_grid->current();
         if (const std::optional<int> to = itemStep(event, at, m_grid->cardCount(), m_grid->columns(), layoutDirection())) {
+            markFocusForKeys(this);
             m_grid->setCurrent(*to);
+        } else if (at >= 0 && (isMenuKey(event) || isRunKey(event)) && !currentItemShown(this, m_grid->cardRect(at))) {
+            m_grid->setCurrent(at);  // no card showed as current: the next key acts on the one shown
         } else if (at >= 0 && isMenuKey(event)) {
             m_grid->activate(at, LandingPageCardPart::menu);
         } else if (at >= 0 && isRunKey(event)) {
@@ -127,8 +132,11 @@ protected:
         const auto hit = hitAt(event->position());
         // The card under the pointer must still be the page pressed: a live insert moves the others.
         if (event->button() == Qt::LeftButton && hit && hit == m_pressed && pageIdAt(hit->first) == m_pressedId
-            && !m_longPressed)
+            && !m_longPressed) {
+            m_grid->m_currentIndex = hit->first;  // the keys go on from the card clicked
+            m_grid->m_currentId = m_pressedId;
             m_grid->activate(hit->first, hit->second);
+        }
         m_pressed.reset();
         m_pressedId.reset();
     }
@@ -325,7 +333,11 @@ void LandingPagesGrid::setCurrent(int index)
 
 void LandingPagesGrid::refresh()
 {
-    // The keys' card follows its page; one that went leaves its place to the next.
+    // The keys' card follows its page; one that went leaves its place to the
+    // next, which shows as current only once a key asks.
+    if (const auto* pages = m_callbacks.pages ? m_callbacks.pages() : nullptr; pages && !pages->empty() && m_currentId &&
+        std::none_of(pages->begin(), pages->end(), [&](const ProductLandingPage& p) { return p.id == *m_currentId; }))
+        dropFocusMark(widget());
     if (const int at = current(); at >= 0) {
         m_currentIndex = at;
         m_currentId = (*m_callbacks.pages())[std::size_t(at)].id;

@@ -6,6 +6,8 @@
 #include "selvo_deroruda/src/catalogue/landing_pages/landing_page_actions.h"
 #include "selvo_deroruda/src/catalogue/landing_pages/landing_pages_grid.h"
 #include "selvo_deroruda/src/catalogue/landing_pages/landing_pages_page.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
+#include "selvo_deroruda/src/kit/tests/item_keys_steps.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/shared/resources/dynamic_filter_chip.h"
 #include "selvo_deroruda/src/shared/resources/resource_controller_base.h"
@@ -27,6 +29,7 @@
 #include <QApplication>
 #include <QLabel>
 
+#include <functional>
 #include <tuple>
 #include <QLineEdit>
 #include <QMenu>
@@ -564,7 +567,112 @@ TEST_F(LandingPagesTest, TheKeysWalkTheCardsAndRunWhatAClickRuns)
             EXPECT_EQ(navigation->pushed, std::vector<QString>{QStringLiteral("/stores/s1/productLandingPages/") + second});
             menu->close();
             ASSERT_TRUE(waitFor([&] { return find<QMenu>(QStringLiteral("landingPageMenu")) == nullptr; }));
+            window->activateWindow();  // as the desktop does once a menu closed
+            ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get(); }));
         }
+    }
+}
+
+// The cards holding the focus with none shown as current (the code put the
+// focus there, a click elsewhere took the mark, a card clicked, the current
+// card scrolled away, its page deleted elsewhere): the first Enter, Space or
+// menu key shows the current card, in view, and only the next acts on it.
+TEST_F(LandingPagesTest, AKeyActsOnlyOnACardShownAsCurrent)
+{
+    openPage();
+    followed();
+    QWidget* cards = grid()->content();
+    ASSERT_EQ(grid()->columns(), 4);
+    ASSERT_EQ(grid()->cardCount(), 10);
+    const QString pages = QStringLiteral("/stores/s1/productLandingPages/");
+    // The page of card `index`, as a click on it opens it.
+    const auto pageOf = [&](int index) {
+        navigation->pushed.clear();
+        grid()->activate(index, LandingPageCardPart::card);
+        const QString id = navigation->pushed.empty() ? QString() : navigation->pushed.front().section(QLatin1Char('/'), -1);
+        navigation->pushed.clear();
+        return id;
+    };
+    const auto inView = [&](int index) { return testing::halfInView(cards, grid()->cardRect(index).toRect(), grid()->viewport()); };
+    const auto walkTo = [&](int index) {
+        ASSERT_TRUE(testing::walkFromTheKeys(cards, index, Qt::Key_Right));
+        ASSERT_EQ(grid()->current(), index);
+    };
+    const auto clickAside = [&] { testing::clickAside(window.get()); };
+    const testing::UnseenCurrent cases[] = {
+        {"focused by the code", Qt::Key_Space,
+         [&] {
+             walkTo(1);
+             clickAside();
+             cards->clearFocus();
+             cards->setFocus(Qt::OtherFocusReason);
+         },
+         1},
+        {"a click elsewhere took the mark", Qt::Key_Menu,
+         [&] {
+             walkTo(2);
+             clickAside();
+         },
+         2},
+        {"a card clicked", Qt::Key_Return,
+         [&] {
+             walkTo(0);
+             QTest::mouseClick(cards, Qt::LeftButton, {}, grid()->cardRect(3).center().toPoint());
+             settle();
+         },
+         3},
+        {"scrolled away", Qt::Key_Return,
+         [&] {
+             walkTo(0);
+             QTest::keyClick(cards, Qt::Key_End);
+             grid()->verticalScrollBar()->setValue(0);
+             settle();
+             ASSERT_FALSE(inView(9));
+         },
+         9},
+        {"its page deleted elsewhere", Qt::Key_Return,
+         [&] {
+             walkTo(1);
+             const int before = grid()->cardCount();
+             server().broadcast("stores/s1/product_landing_pages",
+                                {{"event", "deleted"}, {"data", {{"id", pageOf(1).toStdString()}}}});
+             ASSERT_TRUE(waitFor([&] { return grid()->cardCount() == before - 1; }));
+             EXPECT_FALSE(showsFocusMark(cards)) << "the mark went with its card";
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.leave();
+        settle();
+        ASSERT_TRUE(cards->hasFocus());
+        ASSERT_EQ(grid()->current(), c.current);
+        const QString page = pageOf(c.current);
+        QTest::keyClick(cards, c.key);
+        settle();
+        EXPECT_EQ(navigation->pushed, std::vector<QString>{});
+        EXPECT_TRUE(view()->selectedLoadedIds().isEmpty());
+        EXPECT_EQ(find<QMenu>(QStringLiteral("landingPageMenu")), nullptr);
+        EXPECT_TRUE(showsFocusMark(cards));
+        EXPECT_EQ(grid()->current(), c.current);
+        EXPECT_TRUE(inView(c.current));
+
+        QTest::keyClick(cards, c.key);
+        settle();
+        if (c.key == Qt::Key_Space) {
+            EXPECT_EQ(view()->selectedLoadedIds(), QStringList{page});
+            grid()->activate(c.current, LandingPageCardPart::checkbox);
+            continue;
+        }
+        if (c.key == Qt::Key_Menu) {
+            QMenu* menu = find<QMenu>(QStringLiteral("landingPageMenu"));
+            ASSERT_NE(menu, nullptr);
+            menu->findChild<QAction*>(QStringLiteral("landingPageEdit"))->trigger();
+            menu->close();
+            ASSERT_TRUE(waitFor([&] { return find<QMenu>(QStringLiteral("landingPageMenu")) == nullptr; }));
+        }
+        EXPECT_EQ(navigation->pushed, std::vector<QString>{pages + page});
+        navigation->pushed.clear();
     }
 }
 
@@ -611,6 +719,7 @@ TEST_F(LandingPagesTest, TheSelectionBarSpeaksTheLanguageShownAndTakesTheKeys)
     openPage();
     QWidget* cards = grid()->content();
     window->activateWindow();
+    QTest::keyClick(cards, Qt::Key_Shift);  // the keyboard is the last input: Tab's focus shows its mark
     cards->setFocus(Qt::TabFocusReason);
     QTest::keyClick(cards, Qt::Key_Space);
     QTest::keyClick(cards, Qt::Key_Right);
