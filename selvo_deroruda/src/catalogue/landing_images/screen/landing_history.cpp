@@ -109,7 +109,18 @@ void LandingHistoryCanvas::setData(Data data)
 {
     const bool resized = data.rows.size() != m_data.rows.size();
     m_data = std::move(data);
-    // The keys' row follows its card; one that went leaves its place to the next.
+    // The keys' row follows its card; one that went leaves its place to the
+    // next, which shows as current only once a key asks.
+    if (const std::size_t count = cardCount(m_data.rows); count > 0 && m_currentKey) {
+        std::size_t i = 0;
+        while (i < count && rowKey(i) != m_currentKey)
+            ++i;
+        if (i == count) {
+            if (m_currentKey != m_removedByKeys)
+                dropFocusMark(this);  // the Delete's own row hands the mark on to the next
+            m_removedByKeys.reset();
+        }
+    }
     if (const std::optional<std::size_t> at = current()) {
         m_currentIndex = *at;
         m_currentKey = rowKey(*at);
@@ -219,6 +230,8 @@ void LandingHistoryCanvas::mouseReleaseEvent(QMouseEvent* event)
     const std::optional<QString> pressed = std::exchange(m_pressedKey, std::nullopt);
     if (!index || !pressed || rowKeyAt(point) != pressed)
         return;
+    if (*index < cardCount(m_data.rows))
+        setCurrentInPlace(*index);  // the keys go on from the card clicked
     const LandingHistoryRow row = m_data.rows[*index];
     if (const auto* run = std::get_if<LandingRunRecord>(&row.item)) {
         if (removeButtonRect(*index).contains(point) && onRemove)
@@ -253,12 +266,17 @@ void LandingHistoryCanvas::setCurrent(std::size_t index)
 {
     if (!current())
         return;
+    setCurrentInPlace(index);
+    const QRect card = rowRect(m_currentIndex);
+    ensureVisibleAround(this, card.center(), 0, card.height() / 2 + kGap);
+}
+
+void LandingHistoryCanvas::setCurrentInPlace(std::size_t index)
+{
     m_currentIndex = std::min(index, cardCount(m_data.rows) - 1);
     m_currentKey = rowKey(m_currentIndex);
     setAccessibleName(rowName(m_currentIndex));
     update();
-    const QRect card = rowRect(m_currentIndex);
-    ensureVisibleAround(this, card.center(), 0, card.height() / 2 + kGap);
     if (onCurrentChanged && m_currentKey)
         onCurrentChanged(*m_currentKey);
 }
@@ -280,6 +298,7 @@ void LandingHistoryCanvas::keyPressEvent(QKeyEvent* event)
 {
     const std::optional<std::size_t> at = current();
     if (const std::optional<int> to = itemStep(event, at ? int(*at) : -1, int(cardCount(m_data.rows)), 1, layoutDirection())) {
+        markFocusForKeys(this);
         setCurrent(std::size_t(*to));
         event->accept();
         return;
@@ -287,6 +306,14 @@ void LandingHistoryCanvas::keyPressEvent(QKeyEvent* event)
     const bool menuKey = isMenuKey(event);
     if (!at || ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier && !menuKey)) {
         QWidget::keyPressEvent(event);
+        return;
+    }
+    const int key = event->key();
+    const bool onCard = menuKey || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space ||
+                        key == Qt::Key_Delete || key == Qt::Key_Backspace;
+    if (onCard && !currentItemShown(this, rowRect(*at))) {
+        setCurrent(*at);  // no card showed as current: the next key acts on the one shown
+        event->accept();
         return;
     }
     const LandingHistoryRow row = m_data.rows[*at];  // the callbacks may change the rows
@@ -301,8 +328,10 @@ void LandingHistoryCanvas::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
-        if (run && !removeButtonRect(*at).isNull() && onRemove)
+        if (run && !removeButtonRect(*at).isNull() && onRemove) {
+            m_removedByKeys = rowKey(*at);
             onRemove(run->id);
+        }
         break;
     default:
         if (!menuKey) {

@@ -35,7 +35,9 @@ struct LandingHistoryRow final {
 // The history rows painted as cards, one widget for the whole list. From the
 // keys it is one Tab stop: Up and Down walk the cards, Enter or Space opens a
 // generation as a click does, the menu key (Shift+F10) opens its menu, Delete
-// removes a failed run.
+// removes a failed run. A key acts only on a card shown as current: focused
+// by a click or the code, or its card gone or scrolled away, the first key
+// shows the current card.
 class LandingHistoryCanvas final : public QWidget {
     Q_OBJECT
 public:
@@ -83,6 +85,7 @@ private:
     [[nodiscard]] std::optional<QString> rowKeyAt(QPoint point) const;
     [[nodiscard]] std::optional<QString> rowKey(std::size_t index) const;
     [[nodiscard]] QString rowName(std::size_t index) const;
+    void setCurrentInPlace(std::size_t index);  // no scroll: a card clicked
     void paintRun(QPainter& p, const QRect& card, const LandingRunRecord& run) const;
     void paintGeneration(QPainter& p, const QRect& card, const ImageGeneration& generation, bool selected);
     [[nodiscard]] QRectF side(const QRectF& rect, const QRectF& outer) const;
@@ -90,6 +93,7 @@ private:
     Data m_data;
     std::optional<QString> m_pressedKey;  // the row a click began on
     std::optional<QString> m_currentKey;  // the keys' row
+    std::optional<QString> m_removedByKeys;  // the row a Delete asked away
     std::size_t m_currentIndex = 0;       // its place, for when it goes
 };
 

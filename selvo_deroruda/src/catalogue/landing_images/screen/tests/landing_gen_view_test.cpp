@@ -1,6 +1,8 @@
 #include "selvo_deroruda/src/catalogue/landing_images/screen/landing_gen_view.h"
 
 #include "selvo_deroruda/src/ai/ai_kit/composer.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
+#include "selvo_deroruda/src/kit/tests/item_keys_steps.h"
 #include "selvo_deroruda/src/kit/core/platform/file_saver.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/platform/share_plugin.h"
@@ -21,9 +23,13 @@
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
+
+#include <functional>
 
 namespace selvo::ui::landing_images::testing {
 namespace {
@@ -288,6 +294,8 @@ TEST_F(LandingGenViewTest, TheKeysWalkTheHistoryAndRunWhatAClickRuns)
             ASSERT_NE(menu->findChild<QAction*>(QStringLiteral("landingMenu_download")), nullptr);
             menu->close();
             ASSERT_TRUE(waitFor([&] { return find<QMenu>("landingHistoryMenu") == nullptr; }));
+            window->activateWindow();  // as the desktop does once a menu closed
+            ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get(); }));
         }
 
         server().script("POST", "/actions/generateImageLandingPage",
@@ -324,6 +332,144 @@ TEST_F(LandingGenViewTest, TheKeysWalkTheHistoryAndRunWhatAClickRuns)
         EXPECT_EQ(canvas()->current(), kept);
         EXPECT_EQ(kept, std::optional(rowOf("ilp9001")));
     }
+}
+
+// The history holding the focus with no card shown as current (the code put
+// the focus there, a click elsewhere took the mark, a card clicked, the
+// current card scrolled away): the first Enter or menu key shows the current
+// card, in view, and only the next acts on it.
+TEST_F(LandingGenViewTest, AKeyActsOnlyOnAHistoryCardShownAsCurrent)
+{
+    reopen(820, 420, Language::en);
+    openGenerator();
+    const int first = int(rowOf("ilp9004")), middle = int(rowOf("ilp9003")), last = int(rowOf("ilp9001"));
+    ASSERT_EQ(first, 0);
+    QScrollArea* scroll = nullptr;
+    for (QWidget* w = canvas()->parentWidget(); w && !scroll; w = w->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(w);
+    ASSERT_NE(scroll, nullptr);
+    QPlainTextEdit* brief = find<LandingComposer>("landingComposer")->card()->editor();
+    const auto inView = [&](int index) {
+        return selvo::ui::testing::halfInView(canvas(), canvas()->rowRect(std::size_t(index)), scroll->viewport());
+    };
+    const auto current = [&] { return canvas()->current() ? int(*canvas()->current()) : -1; };
+    const auto walkTo = [&](int index) {
+        ASSERT_TRUE(selvo::ui::testing::walkFromTheKeys(canvas(), index, Qt::Key_Down));
+        ASSERT_EQ(current(), index);
+    };
+    const auto clickAside = [&] { selvo::ui::testing::clickAside(window.get()); };
+    const selvo::ui::testing::UnseenCurrent cases[] = {
+        {"focused by the code", Qt::Key_Menu,
+         [&] {
+             walkTo(middle);
+             clickAside();
+             canvas()->clearFocus();
+             canvas()->setFocus(Qt::OtherFocusReason);
+         },
+         middle},
+        {"a click elsewhere took the mark", Qt::Key_Return,
+         [&] {
+             walkTo(middle);
+             clickAside();
+         },
+         middle},
+        {"a card clicked", Qt::Key_Return,
+         [&] {
+             walkTo(first);
+             tapRow(last);
+             canvas()->setFocus(Qt::OtherFocusReason);
+         },
+         last},
+        {"scrolled away", Qt::Key_Return,
+         [&] {
+             walkTo(last);
+             scroll->verticalScrollBar()->setValue(0);
+             settle();
+             ASSERT_FALSE(inView(last));
+         },
+         last},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.leave();
+        settle();
+        ASSERT_TRUE(canvas()->hasFocus());
+        ASSERT_EQ(current(), c.current);
+        const auto* generation = std::get_if<ImageGeneration>(&canvas()->data().rows[std::size_t(c.current)].item);
+        ASSERT_NE(generation, nullptr);
+        const QString title = generation->displayTitle();
+        brief->setPlainText(QString());
+        QTest::keyClick(canvas(), c.key);
+        settle();
+        EXPECT_TRUE(brief->toPlainText().isEmpty());
+        EXPECT_EQ(find<QMenu>("landingHistoryMenu"), nullptr);
+        EXPECT_TRUE(showsFocusMark(canvas()));
+        EXPECT_EQ(current(), c.current);
+        EXPECT_TRUE(inView(c.current));
+
+        QTest::keyClick(canvas(), c.key);
+        settle();
+        if (c.key == Qt::Key_Menu) {
+            const QPointer<QMenu> menu = find<QMenu>("landingHistoryMenu");
+            ASSERT_NE(menu, nullptr);
+            menu->close();
+            ASSERT_TRUE(waitFor([&] { return find<QMenu>("landingHistoryMenu") == nullptr; }));
+        } else {
+            EXPECT_EQ(brief->toPlainText(), title);
+        }
+    }
+}
+
+// A card that goes from the history (its generation deleted elsewhere) takes
+// the mark along: the card now current is shown by the next key before one
+// opens it. A failed run the Delete key removed hands the mark on to the next.
+TEST_F(LandingGenViewTest, ACardGoneTakesTheMarkUnlessTheKeysRemovedIt)
+{
+    openGenerator();
+    LandingHistoryCanvas::Data data = canvas()->data();
+    ASSERT_EQ(data.rows.size(), 3u);
+    data.rows.insert(data.rows.begin(), LandingHistoryRow{LandingRunRecord{.id = QStringLiteral("r1"),
+                                                                           .status = LandingRunStatus::failed,
+                                                                           .errorMessage = QStringLiteral("Busy."),
+                                                                           .prompt = QStringLiteral("Candles")}});
+    auto* list = new LandingHistoryCanvas(window.get());
+    list->setGeometry(0, 0, 400, 740);
+    list->show();
+    std::vector<std::string> opened;
+    std::vector<QString> removed;
+    list->onTap = [&](const ImageGeneration& g) { opened.push_back(g.id); };
+    list->onRemove = [&](const QString& id) { removed.push_back(id); };
+    list->setData(data);
+    settle();
+    const auto idAt = [&](std::size_t index) {
+        const auto* g = std::get_if<ImageGeneration>(&list->data().rows[index].item);
+        return g ? g->id : std::string();
+    };
+    list->setFocus(Qt::OtherFocusReason);
+    for (const Qt::Key key : {Qt::Key_Home, Qt::Key_Down, Qt::Key_Down})
+        QTest::keyClick(list, key);
+    ASSERT_TRUE(showsFocusMark(list));
+    ASSERT_EQ(idAt(*list->current()), "ilp9003");
+
+    LandingHistoryCanvas::Data fewer = data;
+    fewer.rows.erase(fewer.rows.begin() + 2);
+    list->setData(fewer);
+    EXPECT_FALSE(showsFocusMark(list)) << "the mark went with its card";
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(showsFocusMark(list));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(opened, std::vector<std::string>{idAt(*list->current())});
+    EXPECT_EQ(opened.back(), "ilp9001");
+
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Delete);
+    ASSERT_EQ(removed, std::vector<QString>{QStringLiteral("r1")});
+    fewer.rows.erase(fewer.rows.begin());
+    list->setData(fewer);
+    EXPECT_TRUE(showsFocusMark(list)) << "on the card after the run removed";
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(opened.back(), "ilp9004");
 }
 
 TEST_F(LandingGenViewTest, DownloadShareOpenAndEdit)
