@@ -170,22 +170,24 @@ public:
             endResetModel();
             return;
         }
-        if (m_footer) {
-            const int row = int(m_items.size());
-            beginRemoveRows({}, row, row);
-            m_footer = false;
-            endRemoveRows();
-        }
+        // A page lands before the footer, which stays the same row: the keys'
+        // "Load more" is still theirs once the page came.
         if (items.size() > m_items.size()) {
             beginInsertRows({}, int(m_items.size()), int(items.size()) - 1);
             m_items = items;
             endInsertRows();
         }
+        if (footer == m_footer)
+            return;
+        const int row = int(m_items.size());
         if (footer) {
-            const int row = int(m_items.size());
             beginInsertRows({}, row, row);
             m_footer = true;
             endInsertRows();
+        } else {
+            beginRemoveRows({}, row, row);
+            m_footer = false;
+            endRemoveRows();
         }
     }
 
@@ -415,6 +417,14 @@ RemoteComponentsTab::RemoteComponentsTab(Options options, QWidget* parent)
     m_list->setProperty("ownFocusMark", true);  // on the keys' card, not around the list
     m_list->installEventFilter(this);
     m_model = new RemoteComponentsModel(this);
+    // A row that goes (a new query, the footer once the last page came) takes
+    // the mark along: the next key shows which row is current now. Heard
+    // before the list's selection moves its current row off it.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, m_list, [this] { dropFocusMark(m_list); });
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, m_list, [this](const QModelIndex&, int first, int last) {
+        if (const int at = m_list->currentIndex().row(); at >= first && at <= last)
+            dropFocusMark(m_list);
+    });
     m_list->setModel(m_model);
     const std::string owner = m_options.currentStoreId.toStdString();
     auto* delegate = new RemoteCardDelegate(this, m_model, m_list, [this, owner](const selvo::TemplateComponent& e) {
@@ -572,6 +582,22 @@ void RemoteComponentsTab::onScroll()
     }
 }
 
+int RemoteComponentsTab::firstRowInView() const
+{
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (m_list->viewport()->rect().intersects(m_list->visualRect(m_model->index(row, 0))))
+            return row;
+    return m_model->rowCount() > 0 ? 0 : -1;
+}
+
+void RemoteComponentsTab::makeCurrent(int row)
+{
+    const QModelIndex index = m_model->index(row, 0);
+    m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    m_list->scrollTo(index);
+    m_list->viewport()->update();
+}
+
 void RemoteComponentsTab::pressInsert(int row)
 {
     if (const RemoteEntry* entry = m_model->entry(row); entry && m_options.onInsert) {
@@ -617,12 +643,22 @@ QCoro::Task<> RemoteComponentsTab::fork(RemoteEntry entry)
 bool RemoteComponentsTab::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_list && event->type() == QEvent::KeyPress) {
-        // Return or Space runs the keys' row as a click on its card does.
+        // The arrows walk the rows; Return or Space runs the keys' row as a
+        // click on its card does, once it shows as current.
         auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex current = m_list->currentIndex();
-        if (!isRunKey(key) || !current.isValid())
+        const int at = current.isValid() ? current.row() : firstRowInView();
+        if (const std::optional<int> to = itemStep(key, at, m_model->rowCount(), 1, m_list->layoutDirection())) {
+            markFocusForKeys(m_list);
+            makeCurrent(*to);
+            return true;
+        }
+        if (!isRunKey(key) || at < 0)
             return QWidget::eventFilter(watched, event);
-        if (!key->isAutoRepeat()) {
+        if (!current.isValid() || !currentItemShown(m_list, m_list->visualRect(current))) {
+            markFocusForKeys(m_list);
+            makeCurrent(at);  // no row showed as current: the next key runs the one shown
+        } else if (!key->isAutoRepeat()) {
             if (m_model->isFooter(current.row()))
                 pressLoadMore();
             else

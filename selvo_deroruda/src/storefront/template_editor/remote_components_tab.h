@@ -4,7 +4,10 @@
 // marketplace): the loaded library entries as painted cards, paged 24 at a
 // time as the list nears its end or "Load more" is pressed, pulled down to
 // start over, with its error and empty views. It keeps its items while the
-// panel shows another tab.
+// panel shows another tab. From the keys the list is one Tab stop: Up, Down,
+// Home and End walk its rows, Return or Space runs the current one as a click
+// does once it shows as current (focused by a click or the code, or its row
+// gone or scrolled away, the first key shows the current row).
 
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_calls_ref.h"
 
@@ -72,6 +75,8 @@ private:
     [[nodiscard]] QString currentQueryKey() const;
     void render();
     void onScroll();
+    [[nodiscard]] int firstRowInView() const;  // -1: no rows
+    void makeCurrent(int row);
     QCoro::Task<> fork(Entry entry);
 
     Options m_options;

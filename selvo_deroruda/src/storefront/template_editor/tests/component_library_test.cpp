@@ -4,6 +4,7 @@
 // checks, the create payload and the conversion to a reference.
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/kit/tests/item_keys_steps.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
@@ -30,6 +31,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <stdexcept>
 
@@ -515,6 +518,82 @@ TEST_F(ComponentLibraryTest, ALibraryCardInsertsItsOwnEntryByClickOrFromTheKeys)
         EXPECT_EQ(placed.props, chosen.propsDefault);
         EXPECT_EQ(root(2).instanceId, std::optional<std::string>("C"));
         EXPECT_EQ(controller->selection().component, std::optional<int>(1));
+    }
+}
+
+// The marketplace's list holding the focus with no row shown as current (the
+// code put the focus there, the current row scrolled away, the "Load more" row
+// gone once its page came): the first Return shows the current row, in view,
+// and only the next runs it.
+TEST_F(ComponentLibraryTest, AKeyRunsOnlyARowShownAsCurrent)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QListView*)> leave;
+    };
+    const auto walkTo = [](QListView* list, int row) {
+        ASSERT_TRUE(testing::walkFromTheKeys(list, row, Qt::Key_Down));
+        ASSERT_EQ(list->currentIndex().row(), row);
+    };
+    const Case cases[] = {
+        {"focused by the code",
+         [&](QListView* list) {
+             walkTo(list, 1);
+             testing::clickAside(window.get());
+             list->clearFocus();
+             list->setFocus(Qt::OtherFocusReason);
+         }},
+        {"scrolled away",
+         [&](QListView* list) {
+             walkTo(list, 0);
+             list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+             settle();
+             ASSERT_FALSE(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
+         }},
+        {"its row gone",
+         [&](QListView* list) {
+             walkTo(list, 0);
+             QTest::keyClick(list, Qt::Key_End);  // "Load more", its page asked as it comes into view
+             ASSERT_EQ(list->currentIndex().row(), 24);
+             ASSERT_TRUE(showsFocusMark(list));
+             ASSERT_TRUE(waitFor([&] { return tab("marketplace-tab")->items().size() == 31u; }));
+             settle();
+             EXPECT_FALSE(showsFocusMark(list)) << "the mark went with its row, the last page come";
+             EXPECT_EQ(list->currentIndex().row(), 30);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeController(kLibraryDocument);
+        openPanel();
+        chooseTab(2);
+        RemoteComponentsTab* market = tab("marketplace-tab");
+        ASSERT_TRUE(waitLoaded(market));
+        QListView* list = market->list();
+        ASSERT_TRUE(waitFor([&] { return list->verticalScrollBar()->maximum() > 300; }));
+        c.leave(list);
+        ASSERT_TRUE(list->hasFocus());
+        const int current = list->currentIndex().row();
+        ASSERT_GE(current, 0);
+        ASSERT_LT(current, int(market->items().size()));
+        const std::string chosen = market->items()[std::size_t(current)]->id;
+        const int before = rootCount();
+        QTest::keyClick(list, Qt::Key_Return);
+        settle();
+        EXPECT_FALSE(result.has_value()) << "nothing inserted";
+        EXPECT_EQ(rootCount(), before);
+        EXPECT_TRUE(showsFocusMark(list));
+        EXPECT_EQ(list->currentIndex().row(), current);
+        const QRect row = list->visualRect(list->currentIndex());
+        EXPECT_GE((list->viewport()->rect() & row).height() * 2, std::min(row.height(), list->viewport()->height()));
+
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_TRUE(waitClosed());
+        ASSERT_EQ(rootCount(), before + 1);
+        bool placed = false;
+        for (int i = 0; i < rootCount(); ++i)
+            placed = placed || root(i).refId == std::optional<std::string>(chosen);
+        EXPECT_TRUE(placed) << chosen;
     }
 }
 
