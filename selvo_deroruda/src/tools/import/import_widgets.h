@@ -77,6 +77,8 @@ private:
 // (compact: 200, 280, 8). A tap anywhere on a tile toggles it; the grid is one
 // Tab stop whose arrows, Home and End walk the tiles in reading order, and
 // Enter or Space toggles the current one (marked while the focus ring shows).
+// A key toggles only a tile shown as current: focused by a click or the code,
+// or its tile gone or scrolled away, the first key shows the current tile.
 // The card look (Storeino, Foorweb): a square picture over the name and prices,
 // a badge for a selected or imported product, each tile 0.7 times as wide as
 // high, 16 apart; imported tiles take no taps.

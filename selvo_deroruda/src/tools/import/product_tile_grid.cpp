@@ -346,6 +346,11 @@ ProductTileGrid::~ProductTileGrid() = default;
 
 void ProductTileGrid::setTiles(std::vector<ProductTile> tiles)
 {
+    // A current tile that went leaves its place to the next, which shows as
+    // current only once a key asks.
+    if (!tiles.empty() && !m_currentId.isEmpty() &&
+        std::none_of(tiles.begin(), tiles.end(), [&](const ProductTile& t) { return t.id == m_currentId; }))
+        dropFocusMark(this);
     m_model->setTiles(std::move(tiles));
     fitHeight();
     followImporting();
@@ -466,7 +471,10 @@ void ProductTileGrid::keyPressEvent(QKeyEvent* event)
 {
     const int at = currentTile();
     if (const std::optional<int> to = itemStep(event, at, m_model->rowCount(), m_columns, layoutDirection())) {
+        markFocusForKeys(this);
         setCurrentTile(*to);
+    } else if (at >= 0 && isRunKey(event) && !currentItemShown(this, tileRect(at))) {
+        setCurrentTile(at);  // no tile showed as current: the next key toggles the one shown
     } else if (at >= 0 && isRunKey(event)) {
         if (!event->isAutoRepeat())
             toggle(at);

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/tests/item_keys_steps.h"
 #include "selvo_deroruda/src/catalogue/products/merchant_store_products_view.h"
 #include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
@@ -46,12 +47,16 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <map>
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace selvo::ui::testing {
@@ -207,6 +212,18 @@ void expectRefusedRun(Page* page, const QString& confirmName, int n, SnackTexts&
 
 class ImportApp : public AppFixture {
 protected:
+    // The YouCan wizard on its products step, its grid showing the shop's six
+    // products; none if it does not get there.
+    YouCanImportPage* openYouCanProducts()
+    {
+        auto* page = open<YouCanImportPage>(QStringLiteral("/stores/s1/tools/import/youcan"));
+        if (!page)
+            return nullptr;
+        page->findChild<QLineEdit*>(QStringLiteral("storeUrlField"))->setText(QStringLiteral("my-shop.youcan.shop"));
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("checkStore")), Qt::LeftButton);
+        auto* grid = waitUntil([&] { return page->step() == 1; }) ? page->findChild<ProductTileGrid*>() : nullptr;
+        return grid && waitUntil([&] { return grid->isVisible() && grid->tiles()->rowCount() == 6; }) ? page : nullptr;
+    }
     void SetUp() override
     {
         server->clearLog();
@@ -1470,13 +1487,9 @@ TEST_F(ImportApp, TheProductGridSelectsFromTheKeys)
         SCOPED_TRACE(language);
         useLanguage(language);
         const bool rtl = QLatin1String(language) == QLatin1String("ar");
-        auto* page = open<YouCanImportPage>(QStringLiteral("/stores/s1/tools/import/youcan"));
+        YouCanImportPage* page = openYouCanProducts();
         ASSERT_TRUE(page);
-        page->findChild<QLineEdit*>(QStringLiteral("storeUrlField"))->setText(QStringLiteral("my-shop.youcan.shop"));
-        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("checkStore")), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return page->step() == 1; }));
         auto* grid = page->findChild<ProductTileGrid*>();
-        ASSERT_TRUE(waitUntil([&] { return grid && grid->isVisible() && grid->tiles()->rowCount() == 6; }));
         QTest::keyClick(grid, Qt::Key_Shift);  // the keyboard is the last input: the mark shows
         grid->setFocus(Qt::TabFocusReason);
         const QStringList ids = [&] {
@@ -1502,6 +1515,87 @@ TEST_F(ImportApp, TheProductGridSelectsFromTheKeys)
         EXPECT_TRUE(waitUntil([&] { return confirm->isEnabled(); }));
     }
     useLanguage("en");
+}
+
+// The product grid holding the focus with no tile shown as current (a tile
+// clicked, the code put the focus there, the current tile scrolled away or its
+// product gone): the first Space or Enter shows the current tile, in view, and
+// only the next toggles it.
+TEST_F(ImportApp, AKeyTogglesOnlyATileShownAsCurrent)
+{
+    YouCanImportPage* page = openYouCanProducts();
+    ASSERT_TRUE(page);
+    auto* grid = page->findChild<ProductTileGrid*>();
+    QScrollArea* scroll = nullptr;
+    for (QWidget* w = grid->parentWidget(); w && !scroll; w = w->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(w);
+    const auto restore = qScopeGuard([] { AppFixture::window->resize(1280, 720); });
+    const auto selected = [&] { return page->provider()->selectedProductIds(); };
+    const auto inView = [&](int row) {
+        return halfInView(grid->viewport(), grid->tileRect(row), scroll ? scroll->viewport() : grid->viewport());
+    };
+    const auto walkTo = [&](int row) {
+        ASSERT_TRUE(walkFromTheKeys(grid, row, Qt::Key_Right));
+        ASSERT_EQ(grid->currentTile(), row);
+    };
+    const UnseenCurrent cases[] = {
+        {"a tile clicked", Qt::Key_Space,
+         [&] {
+             walkTo(0);
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->tileRect(2).center());
+             ASSERT_EQ(selected(), QStringList{grid->tiles()->tile(2).id});
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->tileRect(2).center());
+             ASSERT_TRUE(selected().isEmpty());
+         },
+         2},
+        {"focused by the code", Qt::Key_Return,
+         [&] {
+             walkTo(1);
+             clickAside(AppFixture::window.get());
+             grid->clearFocus();
+             grid->setFocus(Qt::OtherFocusReason);
+         },
+         1},
+        {"scrolled away", Qt::Key_Space,
+         [&] {
+             QScrollBar* bar = scroll ? scroll->verticalScrollBar() : grid->verticalScrollBar();  // the page's, else its own
+             AppFixture::window->resize(1280, 480);  // a low window: a row of tiles scrolls away
+             ASSERT_TRUE(waitUntil([&] { return bar->maximum() > grid->tileSize().height(); })) << bar->maximum();
+             walkTo(0);
+             bar->setValue(bar->maximum());
+             QCoreApplication::processEvents();
+             ASSERT_FALSE(inView(0));
+         },
+         0},
+        {"its product went", Qt::Key_Space,
+         [&] {
+             walkTo(3);
+             std::vector<ProductTile> fewer;
+             for (int row = 0; row < grid->tiles()->rowCount(); ++row)
+                 if (row != 3)
+                     fewer.push_back(grid->tiles()->tile(row));
+             grid->setTiles(std::move(fewer));
+             EXPECT_FALSE(showsFocusMark(grid)) << "the mark went with its tile";
+         },
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.leave();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(grid->hasFocus());
+        ASSERT_EQ(grid->currentTile(), c.current);
+        const QString id = grid->tiles()->tile(c.current).id;
+        QTest::keyClick(grid, c.key);
+        EXPECT_TRUE(selected().isEmpty());
+        EXPECT_TRUE(showsFocusMark(grid));
+        EXPECT_EQ(grid->currentTile(), c.current);
+        EXPECT_TRUE(inView(c.current));
+        QTest::keyClick(grid, c.key);
+        EXPECT_EQ(selected(), QStringList{id});
+        page->provider()->toggleProductSelection(id);
+        ASSERT_TRUE(waitUntil([&] { return selected().isEmpty(); }));
+    }
 }
 
 // Enter on Next reaches the run step, whose Import takes the focus Next held:
