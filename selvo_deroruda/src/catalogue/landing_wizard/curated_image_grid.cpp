@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/item_keys.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -13,6 +14,7 @@
 #include "selvo_deroruda/src/catalogue/landing_wizard/image_step_parts.h"
 #include "selvo_deroruda/src/kit/widgets/for_screen.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -250,6 +252,7 @@ void CuratedImageGrid::mouseReleaseEvent(QMouseEvent* event)
     }
     if (indexAt(event->position()) != pressed)
         return;
+    setCurrent(pressed);  // the keys go on from the cell clicked
     if (pressed == count()) {
         if (!m_longPressed && m_callbacks.pick)
             m_callbacks.pick();
@@ -278,8 +281,18 @@ void CuratedImageGrid::keyPressEvent(QKeyEvent* event)
     else if (key == Qt::Key_Up || key == Qt::Key_Down)
         step = key == Qt::Key_Down ? columns() : -columns();
     const bool tile = m_current < count() && !isPending(m_current);
-    if (step != 0 && modifiers == Qt::NoModifier) {
+    const bool plain = modifiers == Qt::NoModifier;
+    const bool onCell = (step != 0 && modifiers == Qt::ControlModifier) ||
+                        (plain && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space ||
+                                   key == Qt::Key_Delete || key == Qt::Key_Backspace));
+    if (step != 0 && plain) {
+        markFocusForKeys(this);
         setCurrent(m_current + step);
+    } else if (onCell && !currentItemShown(this, cellRect(m_current))) {
+        // No cell showed as current: this key shows which one the next acts on.
+        const QRectF cell = cellRect(m_current);
+        ensureVisibleAround(this, cell.center().toPoint(), int(cell.width() / 2), int(cell.height() / 2));
+        update();
     } else if (step != 0 && modifiers == Qt::ControlModifier) {
         const int to = m_current + step;
         if (!tile || to < 0 || to >= count() || !m_callbacks.reorder)

@@ -22,7 +22,9 @@ namespace selvo::ui::landing_wizard {
 // uploads), a double click relabels it, a drag moves it; the add tile picks
 // from the library on a tap and pastes on a long press. From the keys it is one
 // Tab stop: the arrows walk its cells in reading order, Enter or Space picks on
-// the add tile and relabels a tile, Delete removes it, Ctrl with an arrow moves it.
+// the add tile and relabels a tile, Delete removes it, Ctrl with an arrow moves
+// it. A key acts only on a cell shown as current: focused by a click or the
+// code, or the cell scrolled away, the first key shows the current cell.
 class CuratedImageGrid final : public QWidget {
     Q_OBJECT
 public:

@@ -7,7 +7,9 @@
 #include "testing/run_task.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page_wizard.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/tests/item_keys_steps.h"
 
 #include <QClipboard>
 #include <QEvent>
@@ -19,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <functional>
 #include <map>
 
 namespace selvo::ui::landing_wizard::testing {
@@ -349,6 +352,53 @@ TEST_F(ImagesStepTest, TheGridAnswersTheKeysInReadingOrder)
     EXPECT_EQ(grid()->current(), 2);  // the add tile, the last cell
     key(Qt::Key_Space);
     EXPECT_NE(find<MediaPickerDialog>(QStringLiteral("mediaPicker")), nullptr);
+}
+
+// The grid holding the focus with no cell shown as current (the code put the
+// focus there, a tile clicked): the first Delete shows the current tile, and
+// only the next removes it.
+TEST_F(ImagesStepTest, DeleteRemovesOnlyATileShownAsCurrent)
+{
+    openWizard(900, 640, Language::en);
+    state().curatedImages = {image("https://cdn.example/a.jpg"), image("https://cdn.example/b.jpg"),
+                             image("https://cdn.example/c.jpg")};
+    openImagesStep();
+    ASSERT_NE(grid(), nullptr);
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+        Urls left;
+    } cases[] = {
+        {"focused by the code",
+         [&] {
+             ASSERT_TRUE(selvo::ui::testing::walkFromTheKeys(grid(), 1, Qt::Key_Right));
+             selvo::ui::testing::clickAside(window.get());
+             grid()->clearFocus();
+             grid()->setFocus(Qt::OtherFocusReason);
+         },
+         {"https://cdn.example/a.jpg", "https://cdn.example/c.jpg"}},
+        {"a tile clicked",
+         [&] {
+             ASSERT_TRUE(selvo::ui::testing::walkFromTheKeys(grid(), 1, Qt::Key_Right));
+             clickAt(grid(), grid()->cellRect(0).center());
+             grid()->setFocus(Qt::OtherFocusReason);
+         },
+         {"https://cdn.example/c.jpg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.leave();
+        settle();
+        ASSERT_TRUE(grid()->hasFocus());
+        const Urls before = urlsOf(state().curatedImages);
+        QTest::keyClick(grid(), Qt::Key_Delete);
+        settle();
+        EXPECT_EQ(urlsOf(state().curatedImages), before);
+        EXPECT_TRUE(showsFocusMark(grid()));
+        QTest::keyClick(grid(), Qt::Key_Delete);
+        settle();
+        EXPECT_EQ(urlsOf(state().curatedImages), c.left);
+    }
 }
 
 // Right to left a tile's remove button stands at its top left, the end corner.
