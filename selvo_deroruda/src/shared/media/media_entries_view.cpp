@@ -565,8 +565,8 @@ void MediaEntriesView::keyPressEvent(QKeyEvent* event)
         // (the picker's Save), not a tap on whichever entry is first in view.
         QListView::keyPressEvent(event);
         return;
-    } else if (found && onEntry && !currentItemShown(this)) {
-        // No entry showed as current: this key shows which one the next acts on.
+    } else if (found && onEntry && !currentItemShown(this, visualRect(m_model->index(at)))) {
+        // No entry showed as current, or it is scrolled away: this key shows which one the next acts on.
         makeCurrent(at);
     } else if (found && isRunKey(event)) {
         if (!event->isAutoRepeat()) {

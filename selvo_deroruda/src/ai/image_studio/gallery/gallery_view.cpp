@@ -82,8 +82,8 @@ protected:
             markFocusForKeys(this);
             makeCurrent(*to);
         } else if (isRunKey(event)) {
-            if (!currentItemShown(this))
-                makeCurrent(at);  // no post showed as current: the next key opens the one shown
+            if (!currentItemShown(this, visualRect(model()->index(at, 0))))
+                makeCurrent(at);  // no post showed as current, or it is scrolled away: the next key opens the one shown
             else if (!event->isAutoRepeat())
                 m_open(at);
         } else if (isWalkKey(event->key())) {

@@ -552,6 +552,47 @@ TEST_F(MediaPicker, SpaceTicksOnlyAPictureShownAsCurrent)
     finish();
 }
 
+// The current picture scrolled away by the wheel: the first Space brings it
+// back into view, only the next ticks it.
+TEST_F(MediaPicker, SpaceTicksNoPictureScrolledAway)
+{
+    auto files = nlohmann::ordered_json::array();
+    for (int i = 0; i < 40; ++i)
+        files.push_back(storedFile(QStringLiteral("p%1.png").arg(i, 2, 10, QLatin1Char('0')).toStdString()));
+    resetMediaServer(files);
+    MediaPickerOptions options;
+    options.allowMultiSelect = true;
+    MediaPickerDialog* picker = openBrowsing(options);
+    ASSERT_NE(picker, nullptr);
+    MediaEntriesView* entries = picker->browser()->entries();
+    const auto& chosen = *picker->session()->selection();
+    const auto currentInView = [&] {
+        const QRect cell = entries->visualRect(entries->model()->index(entries->keyRow(), 0));
+        return (entries->viewport()->rect() & cell).height() * 2 >= cell.height();
+    };
+    entries->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(entries, Qt::Key_Home);
+    settle();
+    ASSERT_TRUE(showsFocusMark(entries));
+    ASSERT_EQ(entries->keyRow(), 0);
+    QScrollBar* bar = entries->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    settle();
+    ASSERT_FALSE(currentInView());
+
+    QTest::keyClick(entries, Qt::Key_Space);
+    settle();
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_TRUE(currentInView());
+    QTest::keyClick(entries, Qt::Key_Space);
+    settle();
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0].path, picker->browser()->controller()->files()[0].path);
+    click(find<QPushButton>("mediaPickerCancel"));
+    finish();
+}
+
 // Editing an uploaded picture: a copy sits beside the original; a replacement
 // happens only once the edit is stored, so a failed upload keeps the original.
 TEST_F(MediaPicker, EditedPictureIsSavedAsCopyOrReplacesOnlyAfterItsUpload)

@@ -379,6 +379,27 @@ TEST_F(GalleryViewTest, AKeyOpensOnlyAPostShownAsCurrent)
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(1, 1));  // a click takes the mark away
         settle();
     }
+
+    // The current post scrolled away by the wheel: the first Enter brings it
+    // back into view, the next opens it.
+    list->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(list, Qt::Key_Home);
+    ASSERT_TRUE(showsFocusMark(list));
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);  // short of the end, which pages
+    settle();
+    const auto currentInView = [&] {
+        return (list->viewport()->rect() & list->visualRect(list->currentIndex())).height() * 2 >=
+               list->visualRect(list->currentIndex()).height();
+    };
+    ASSERT_FALSE(currentInView());
+    QTest::keyClick(list, Qt::Key_Return);
+    advance(400);
+    EXPECT_EQ(find<QWidget>(QStringLiteral("galleryPostSheet")), nullptr);
+    EXPECT_TRUE(currentInView());
+    QTest::keyClick(list, Qt::Key_Return);
+    advance(400);
+    ASSERT_NE(find<QWidget>(QStringLiteral("galleryPostSheet")), nullptr);
+    EXPECT_EQ(list->currentIndex().row(), 0);
 }
 
 TEST_F(GalleryViewTest, TheDemoGalleryInThreeLanguages)
