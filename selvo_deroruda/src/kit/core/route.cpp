@@ -688,6 +688,12 @@ void Route::setDismissCheck(QWidget* owner, DismissCheck check)
         m_dismissChecks.push_back({owner, std::move(check)});
 }
 
+bool Route::hasDismissCheckBesides(const QWidget* owner) const
+{
+    return std::any_of(m_dismissChecks.begin(), m_dismissChecks.end(),
+                       [this, owner](const OwnedCheck& c) { return c.owner && c.owner != owner && isAncestorOf(c.owner); });
+}
+
 void Route::onCompleted(std::function<void(bool)> listener)
 {
     if (m_completion->done)

@@ -119,6 +119,8 @@ public:
     // the route go. Goes with `owner`; an empty check removes it.
     using DismissCheck = std::function<QCoro::Task<bool>()>;
     void setDismissCheck(QWidget* owner, DismissCheck check);
+    // Whether a part inside other than `owner` set a check (a form with its own question).
+    [[nodiscard]] bool hasDismissCheckBesides(const QWidget* owner) const;
     // Whether requestDismiss is asking now.
     [[nodiscard]] bool isAskingToDismiss() const { return m_askingToDismiss; }
 

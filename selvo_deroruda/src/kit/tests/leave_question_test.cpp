@@ -1,7 +1,9 @@
 // A dialog or side panel holding typed edits asks before the merchant's way
 // out closes it; its own save closes it without a question.
+#include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/form_panel.h"
 #include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 
@@ -50,6 +52,9 @@ public:
         return route;
     }
 
+    // A click on the barrier, at the window's start edge, clear of a dialog or a side panel.
+    void clickBarrier(Route* route) const { QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(5, window->height() / 2)); }
+
     [[nodiscard]] QPushButton* questionButton(const char* name) const
     {
         const Route* top = topRoute();
@@ -90,7 +95,7 @@ TEST_F(LeaveQuestionTest, eachWayOutOfAnEditedRouteAsksAndOnlyConfirmClosesIt)
                 QTest::keyClick(field, Qt::Key_Escape);
                 break;
             case Way::barrier:
-                QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(5, window->height() / 2));
+                clickBarrier(route);
                 break;
             case Way::closeChip:
                 click(route->findChild<QToolButton*>(QStringLiteral("panelCloseButton")));
@@ -160,6 +165,157 @@ TEST_F(LeaveQuestionTest, aSaveOrTheProgramClosesAnEditedRouteWithoutAsking)
         }));
         EXPECT_EQ(questionButton("confirmAccept"), nullptr);
     }
+}
+
+// A kit form dialog or panel asks by itself before a way out drops what the
+// merchant typed; what the program fills in, before or after it shows, is no
+// edit, and a dialog that holds no work of the merchant's asks nothing.
+TEST_F(LeaveQuestionTest, aFormFrameAsksBeforeDroppingWhatTheMerchantTyped)
+{
+    enum class Frame { dialog, panel };
+    enum class Way { escape, barrier, cancel, save, escapeWhileSaving };
+    enum class Fill {
+        typed,             // the merchant typed in a field there at opening
+        typedInLaterField, // in a field made once an answer arrived
+        none,
+        answerArrives,     // the program sets a field after the frame showed
+        answerMakesField,  // the program adds a filled field after it showed
+        optedOut,          // typed, in a dialog that is no form of the merchant's work
+    };
+    const struct {
+        const char* name;
+        Fill fill;
+        bool asks;
+    } fills[] = {
+        {"typed", Fill::typed, true},
+        {"typed in a field made later", Fill::typedInLaterField, true},
+        {"nothing typed", Fill::none, false},
+        {"the program set a field after showing", Fill::answerArrives, false},
+        {"the program made a filled field after showing", Fill::answerMakesField, false},
+        {"typed in a dialog left silent", Fill::optedOut, false},
+    };
+    for (const Frame frame : {Frame::dialog, Frame::panel})
+        for (const auto& fill : fills)
+            for (const Way way : {Way::escape, Way::barrier, Way::cancel, Way::save, Way::escapeWhileSaving})
+                for (const bool confirm : {true, false}) {
+                    const bool saving = way == Way::save || way == Way::escapeWhileSaving;
+                    if (!confirm && (!fill.asks || saving))
+                        continue;  // no question to answer
+                    SCOPED_TRACE(std::string(frame == Frame::dialog ? "dialog / " : "panel / ") + fill.name + " / way "
+                                 + std::to_string(int(way)) + (confirm ? " / Confirm" : " / Cancel"));
+                    TearDown();
+                    SetUp();
+                    auto* fields = new QWidget;
+                    auto* column = new QVBoxLayout(fields);
+                    QPointer<QLineEdit> opened = new QLineEdit(QStringLiteral("filled at opening"), fields);
+                    column->addWidget(opened);
+                    const auto save = [c = &clock]() -> QCoro::Task<std::any> {
+                        co_await ClockDelay{c, milliseconds(1000)};
+                        co_return std::any(1);
+                    };
+                    QPointer<Route> route;
+                    if (frame == Frame::dialog) {
+                        route = openFormDialog(window.get(), new FormDialog({.fields = fields,
+                                                                              .onSubmit = save,
+                                                                              .showCancelButton = true,
+                                                                              .askBeforeLeavingEdits = fill.fill != Fill::optedOut}));
+                    } else {
+                        route = openPanel(window.get(), new FormPanel({.fields = fields,
+                                                                       .onSubmit = save,
+                                                                       .askBeforeLeavingEdits = fill.fill != Fill::optedOut}));
+                    }
+                    advance(300);
+                    QPointer<QLineEdit> field = opened;
+                    switch (fill.fill) {
+                    case Fill::answerArrives:
+                        opened->setText(QStringLiteral("the answer"));
+                        break;
+                    case Fill::answerMakesField:
+                    case Fill::typedInLaterField:
+                        field = new QLineEdit(QStringLiteral("the answer"), fields);
+                        column->addWidget(field);
+                        advance(100);
+                        break;
+                    default:
+                        break;
+                    }
+                    click(field);
+                    ASSERT_EQ(QApplication::focusWidget(), field.data());
+                    if (fill.fill == Fill::typed || fill.fill == Fill::typedInLaterField || fill.fill == Fill::optedOut)
+                        QTest::keyClicks(field, QStringLiteral(" typed"));
+                    const QString held = field->text();
+                    const QString buttons = frame == Frame::dialog ? QStringLiteral("formDialog") : QStringLiteral("formPanel");
+                    if (way == Way::escape)
+                        QTest::keyClick(field, Qt::Key_Escape);
+                    else if (way == Way::barrier)
+                        clickBarrier(route);
+                    else
+                        click(route->findChild<QPushButton*>(buttons + (saving ? "Submit" : "Cancel")));
+                    // What was typed is on its way: nothing to lose.
+                    if (way == Way::escapeWhileSaving)
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                    advance(300);
+                    if (!fill.asks || saving) {
+                        EXPECT_EQ(questionButton("confirmAccept"), nullptr) << "closes without a question";
+                        EXPECT_TRUE(selvo::testing::waitUntil([&] {
+                            advance(100);
+                            return !route || route->isCompleted();
+                        }));
+                        continue;
+                    }
+                    ASSERT_TRUE(route && !route->isCompleted()) << "the question holds the frame";
+                    ASSERT_NE(questionButton("confirmAccept"), nullptr) << "the question shows";
+                    click(questionButton(confirm ? "confirmAccept" : "confirmCancel"));
+                    ASSERT_TRUE(selvo::testing::waitUntil([&] {
+                        advance(100);
+                        return questionButton("confirmAccept") == nullptr;
+                    }));
+                    if (confirm) {
+                        EXPECT_TRUE(!route || route->isCompleted());
+                        continue;
+                    }
+                    ASSERT_TRUE(route && !route->isCompleted()) << "Cancel keeps the frame";
+                    EXPECT_EQ(field->text(), held);
+                    QWidget* focus = QApplication::focusWidget();
+                    if (way == Way::cancel)
+                        EXPECT_TRUE(focus && route->isAncestorOf(focus)) << "the focus stays inside";
+                    else
+                        EXPECT_EQ(focus, field.data()) << "the focus stays in the field";
+                }
+}
+
+// A save that keeps the dialog open leaves nothing to ask about; what is typed after it asks again.
+TEST_F(LeaveQuestionTest, aSaveThatKeepsTheDialogOpenSettlesWhatWasTyped)
+{
+    auto* field = new QLineEdit;
+    QPointer<Route> route = openFormDialog(window.get(), new FormDialog({.fields = field,
+                                                                         .onSubmit = []() -> QCoro::Task<std::any> {
+                                                                             co_return std::any(1);
+                                                                         },
+                                                                         .popOnSuccess = false}));
+    advance(300);
+    click(field);
+    QTest::keyClicks(field, QStringLiteral("sent"));
+    QTest::keyClick(field, Qt::Key_Return);
+    advance(300);
+    ASSERT_TRUE(route && !route->isCompleted()) << "the save keeps the dialog";
+    QTest::keyClicks(field, QStringLiteral(" then more"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    advance(300);
+    ASSERT_NE(questionButton("confirmCancel"), nullptr) << "typed after the save";
+    click(questionButton("confirmCancel"));
+    ASSERT_TRUE(selvo::testing::waitUntil([&] {
+        advance(100);
+        return questionButton("confirmCancel") == nullptr;
+    }));
+    QTest::keyClick(field, Qt::Key_Return);
+    advance(300);
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(selvo::testing::waitUntil([&] {
+        advance(100);
+        return !route || route->isCompleted();
+    })) << "all saved: closes without a question";
+    EXPECT_EQ(questionButton("confirmAccept"), nullptr);
 }
 
 // The question's end reaches the route a turn after its Cancel: an Escape

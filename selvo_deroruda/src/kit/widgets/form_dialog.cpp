@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/vertical_scroll_area.h"
 
 #include <QEvent>
@@ -45,6 +46,8 @@ FormDialog::FormDialog(Options options, QWidget* parent)
                         [this](std::any value) {
                             if (m_options.popOnSuccess && Route::of(this))
                                 closeRoute(std::move(value));
+                            else if (m_edits)
+                                m_edits->settle();
                         },
                     .onRendered =
                         [this] {
@@ -165,6 +168,8 @@ void FormDialog::build()
         column->addLayout(buttons);
         setMaximumSize(m_options.maxWidth, 600);
     }
+    if (m_options.askBeforeLeavingEdits)
+        m_edits = askBeforeLeavingTypedEdits(this, scroll, [this] { return status() == FutureStatus::inProgress; });
     showTexts();
 }
 

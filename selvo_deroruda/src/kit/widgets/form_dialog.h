@@ -19,6 +19,8 @@ class QToolButton;
 
 namespace selvo::ui {
 
+class TypedFieldEdits;
+
 // A form frame with an asynchronous submit: validates, runs the action once
 // at a time, shows a busy mark, and turns any failure into the messages of a
 // red alert card above the fields, or, once the frame has closed, in a snack
@@ -41,6 +43,10 @@ public:
         bool popOnSuccess = true;
         bool fullscreenOnMobile = false;
         int maxWidth = 500;            // a dialog's widest; fields that need more room ask for it
+        // The merchant's ways out ask before they drop what was typed, ticked
+        // or chosen in the fields (askBeforeLeavingTypedEdits). False for a
+        // dialog that is no form of the merchant's work: a search, a picker, a question.
+        bool askBeforeLeavingEdits = true;
     };
 
     explicit FormDialog(Options options, QWidget* parent = nullptr);
@@ -75,6 +81,7 @@ private:
     QToolButton* m_close = nullptr;
     QPushButton* m_cancel = nullptr;
     BusyButton* m_submit = nullptr;
+    TypedFieldEdits* m_edits = nullptr;
 };
 
 // The height `dialog` needs to show `scroll`'s content whole at the width it

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/vertical_scroll_area.h"
 
@@ -119,6 +120,8 @@ void FormPanel::build()
     column->addLayout(footer);
 
     dress(shownAsSidePanel(this));
+    if (m_options.askBeforeLeavingEdits)
+        askBeforeLeavingTypedEdits(this, m_frame, [this] { return status() == FutureStatus::inProgress; });
     showTexts();
 }
 

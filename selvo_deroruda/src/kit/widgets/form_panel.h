@@ -17,6 +17,7 @@ public:
         std::function<void(const std::optional<SelvoValidationException>&)> onErrors;
         SubmitAction onSubmit;
         std::optional<int> width;  // 400 when absent
+        bool askBeforeLeavingEdits = true;  // as FormDialog's
     };
     explicit FormPanel(Options options);
 

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -136,8 +137,14 @@ void TypedFieldEdits::watch(QWidget* root)
         return;
     for (QWidget* field : root->findChildren<QWidget*>()) {
         QVariant value = fieldValue(field);
-        if (!value.isValid() || std::any_of(m_fields.begin(), m_fields.end(), [field](const Field& f) { return f.field == field; }))
+        if (!value.isValid())
             continue;
+        if (auto taken = std::find_if(m_fields.begin(), m_fields.end(), [field](const Field& f) { return f.field == field; });
+            taken != m_fields.end()) {
+            if (!taken->touched)
+                taken->opened = std::move(value);
+            continue;
+        }
         const std::size_t index = m_fields.size();
         m_fields.push_back({field, std::move(value)});
         const auto touched = [this, index] { m_fields[index].touched = true; };
@@ -160,6 +167,32 @@ bool TypedFieldEdits::any() const
 {
     return std::any_of(m_fields.begin(), m_fields.end(),
                        [](const Field& f) { return f.touched && f.field && fieldValue(f.field) != f.opened; });
+}
+
+void TypedFieldEdits::settle()
+{
+    for (Field& f : m_fields) {
+        f.touched = false;
+        if (f.field)
+            f.opened = fieldValue(f.field);
+    }
+}
+
+TypedFieldEdits* askBeforeLeavingTypedEdits(QWidget* frame, QWidget* part, std::function<bool()> saving)
+{
+    auto* edits = new TypedFieldEdits(part);
+    edits->watch(frame);
+    // A field made later is taken before the merchant can type in it: the focus comes first.
+    QObject::connect(qApp, &QApplication::focusChanged, edits, [frame, edits](QWidget*, QWidget* now) {
+        if (now && frame->isAncestorOf(now))
+            edits->watch(frame);
+    });
+    QPointer<QWidget> owner(part);
+    askBeforeLeavingEdits(part, [owner, edits, saving = std::move(saving)] {
+        const Route* route = owner ? Route::of(owner) : nullptr;
+        return route && !route->hasDismissCheckBesides(owner) && !(saving && saving()) && edits->any();
+    });
+    return edits;
 }
 
 void askBeforeLeavingEdits(QWidget* owner, std::function<bool()> hasEdits, LeaveQuestion question)

@@ -49,9 +49,12 @@ void askBeforeLeavingFieldEdits(QWidget* owner, LeaveQuestion question = {});
 class TypedFieldEdits final : public QObject {
 public:
     using QObject::QObject;
-    // Takes the fields under `root` not taken yet, with what they hold now.
+    // Takes the fields under `root` not taken yet, with what they hold now;
+    // one taken already and not changed by the merchant counts from now.
     void watch(QWidget* root);
     [[nodiscard]] bool any() const;
+    // What every field holds now is no edit (a save that keeps the form open).
+    void settle();
 
 private:
     struct Field {
@@ -61,5 +64,15 @@ private:
     };
     std::vector<Field> m_fields;
 };
+
+// The question of a form frame (FormDialog, FormPanel), set on `part`, a part
+// of it no form sets a question on: an edit is a field under `frame` the
+// merchant typed, ticked or chose in (TypedFieldEdits), taken as the frame
+// first shows and, made later, as the focus first reaches it, so what the
+// program fills in once an answer arrives is none. Silent while a form inside
+// asks its own question, and while `saving` (if any) answers true: what was
+// typed is on its way, a refusal told over the window. Returns the edits, to
+// settle after a save.
+TypedFieldEdits* askBeforeLeavingTypedEdits(QWidget* frame, QWidget* part, std::function<bool()> saving = {});
 
 }  // namespace selvo::ui

@@ -121,6 +121,7 @@ QCoro::Task<> showPixelEventDialog(QWidget* context, PixelTextsOf textsOf, Pixel
     o.showCancelButton = true;
     o.submitLabel = [textsOf](const i18n::Translations& t) { return textsOf(t).send; };
     o.popOnSuccess = false;
+    o.askBeforeLeavingEdits = false;  // a choice of event, no work to lose
     o.onSubmit = [host, dialogSlot, selected, send, textsOf, orderId, storeId]() -> QCoro::Task<std::any> {
         const int value = *selected;
         Wording why;

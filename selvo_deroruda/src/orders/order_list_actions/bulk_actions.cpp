@@ -130,6 +130,7 @@ QLabel* memberLabel(const StoreMember& member, const QColor& muted)
 FormDialog* openDialog(QWidget* context, FormDialog::Options options, const char* object)
 {
     options.showCancelButton = true;
+    options.askBeforeLeavingEdits = false;  // a question or a choice of whom or how, no work to lose
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(QString::fromLatin1(object));
     openFormDialog(context, dialog);

@@ -207,6 +207,7 @@ QCoro::Task<> SigninForm::resetPassword()
             co_return std::any(true);
         },
         .showCancelButton = true,
+        .askBeforeLeavingEdits = false,  // what is typed stays in the sign-in form's e-mail
     });
     dialog->setObjectName(QStringLiteral("resetDialog"));
     const std::optional<bool> sent = co_await showFormDialog<bool>(this, dialog);

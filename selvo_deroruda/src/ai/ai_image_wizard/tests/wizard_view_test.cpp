@@ -802,20 +802,24 @@ TEST_F(WizardViewTest, EscapeClosesThePanelOnlyWhileNothingGenerates)
 
 // A picture's label dialog, opened from its card's pen: its texts in the
 // three languages, Enter keeps the label and the focus on that card's pen,
-// Escape keeps the label before.
+// Escape, once the question about the typed text is confirmed, keeps the label before.
 TEST_F(WizardViewTest, TheLabelDialogNamesAPictureAndGivesTheFocusBack)
 {
     struct Case {
         Language language;
         QStringList texts;  // title, field's hint, Cancel, Save
+        QString dropQuestion;
     } cases[] = {
         {Language::ar, {QStringLiteral("تعيين تسمية الصورة"), QStringLiteral("تسمية لصورة المرجع هذه (تُرسل للذكاء الاصطناعي)"),
-                        QStringLiteral("إلغاء"), QStringLiteral("حفظ")}},
+                        QStringLiteral("إلغاء"), QStringLiteral("حفظ")},
+         QStringLiteral("سيتم إلغاء التعديلات التي قمت بها.")},
         {Language::fr, {QStringLiteral("Définir le libellé de l'image"),
                         QStringLiteral("Libellé pour cette image de référence (envoyé à l'IA)"), QStringLiteral("Annuler"),
-                        QStringLiteral("Enregistrer")}},
+                        QStringLiteral("Enregistrer")},
+         QStringLiteral("Les modifications que vous avez apportées seront annulées.")},
         {Language::en, {QStringLiteral("Set image label"), QStringLiteral("Label for this reference image (sent to AI)"),
-                        QStringLiteral("Cancel"), QStringLiteral("Save")}},
+                        QStringLiteral("Cancel"), QStringLiteral("Save")},
+         QStringLiteral("The changes you made will be cancelled.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(codeOf(c.language).toStdString());
@@ -862,6 +866,11 @@ TEST_F(WizardViewTest, TheLabelDialogNamesAPictureAndGivesTheFocusBack)
         EXPECT_EQ(field->text(), QStringLiteral("Back"));
         QTest::keyClicks(field, QStringLiteral("side"));
         QTest::keyClick(field, Qt::Key_Escape);
+        // What was typed is asked about first, in the screen's language; Confirm drops it.
+        QLabel* question = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (question = find<QLabel>(QStringLiteral("confirmMessage"))) && question->isVisible(); }));
+        EXPECT_EQ(question->text(), c.dropQuestion);
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("confirmAccept")), Qt::LeftButton);
         ASSERT_TRUE(waitFor(dialogGone));
         EXPECT_EQ(wizard->labelOf(wizard->sources()[1]), QStringLiteral("Back"));
         EXPECT_TRUE(waitFor([&] { return pen() && pen()->hasFocus(); }));

@@ -433,6 +433,9 @@ TEST_F(AppFixture, ProductsSavedFilterMadeFromTheBarIsStoredAndNarrowsTheList)
     ASSERT_TRUE(start());
     QTest::keyClicks(field("filterNameField"), QStringLiteral("Kept nowhere"));
     tap(editor()->findChild<QWidget*>(QStringLiteral("formDialogClose")));
+    // The typed name is asked about first; Confirm drops it.
+    ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("confirmAccept")) != nullptr; }));
+    tap(visible<QPushButton>(QStringLiteral("confirmAccept")));
     ASSERT_TRUE(waitUntil([&] { return editor() == nullptr; }));
     settle(200);
     EXPECT_EQ(filterBar->savedFilters().size(), 14u);

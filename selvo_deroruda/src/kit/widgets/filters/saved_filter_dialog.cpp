@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QHBoxLayout>
@@ -93,9 +94,11 @@ public:
         footer->addWidget(submitButton);
         column->addLayout(footer);
 
+        // Asks before it drops what was typed or chosen, as the dialog does.
+        askBeforeLeavingTypedEdits(this, scroll);
         const auto dismiss = [this] {
-            if (Route* route = Route::of(this); route && !route->isCompleted())
-                route->dismiss();
+            if (Route* route = Route::of(this))
+                route->requestDismiss();
         };
         connect(close, &QPushButton::clicked, this, dismiss);
         connect(cancelButton, &QPushButton::clicked, this, dismiss);

@@ -782,8 +782,9 @@ TEST_F(ToolbarScreenTest, ASavedFilterChosenNarrowsTheListUntilItIsLetGo)
 }
 
 // A merchant makes a saved filter from the bar's menu: a dialog from 500 wide,
-// a sheet below. Escape and cancel keep nothing; Enter in the value saves the
-// name and tree typed, and the focus goes back to the menu button.
+// a sheet below. Escape and cancel ask about a typed name, then keep nothing;
+// Enter in the value saves the name and tree typed, and the focus goes back to
+// the menu button.
 TEST_F(ToolbarScreenTest, ASavedFilterMadeFromTheBarIsStoredAsTyped)
 {
     struct Case {
@@ -819,6 +820,10 @@ TEST_F(ToolbarScreenTest, ASavedFilterMadeFromTheBarIsStoredAsTyped)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             else
                 click(find<QPushButton>(QString::fromLatin1(c.cancel)));
+            // The typed name is asked about first, in the dialog as in the sheet; Confirm drops it.
+            QPushButton* drop = nullptr;
+            ASSERT_TRUE(waitFor([&] { return (drop = find<QPushButton>(QStringLiteral("confirmAccept"))) != nullptr; }));
+            click(drop);
             ASSERT_TRUE(waitFor([&] { return !topRoute(); }));
             settle();
             EXPECT_TRUE(view->toolbar()->savedFilters().empty()) << escape;

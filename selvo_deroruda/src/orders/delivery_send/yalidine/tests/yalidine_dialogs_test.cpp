@@ -734,10 +734,17 @@ TEST_F(YalidineDialogsTest, BulkRowEditsReachTheirOwnParcel)
         }));
         advance(400);
         typeInto(QStringLiteral("customerName"), name);
-        if (keep)
+        if (keep) {
             click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
-        else
+        } else {
             QTest::keyClick(topRoute(), Qt::Key_Escape);
+            // The typed name is asked about first; Confirm drops it.
+            ASSERT_TRUE(waitUntil([&] {
+                advance(100);
+                return find<QPushButton>(QStringLiteral("confirmAccept")) != nullptr;
+            }));
+            click(find<QPushButton>(QStringLiteral("confirmAccept")));
+        }
         advance(400);
         ASSERT_TRUE(waitUntil([&] { return window->findChild<YalidineDestination*>() == nullptr; }));
         EXPECT_EQ(topRoute(), bulkRoute);
