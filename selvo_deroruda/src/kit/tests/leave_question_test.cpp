@@ -181,6 +181,8 @@ TEST_F(LeaveQuestionTest, aFormFrameAsksBeforeDroppingWhatTheMerchantTyped)
         answerArrives,     // the program sets a field after the frame showed
         answerMakesField,  // the program adds a filled field after it showed
         optedOut,          // typed, in a dialog that is no form of the merchant's work
+        pictureChosen,     // a field of another kind (a picture) told of a choice
+        pictureChosenBack, // and then that it holds what it opened with
     };
     const struct {
         const char* name;
@@ -193,6 +195,8 @@ TEST_F(LeaveQuestionTest, aFormFrameAsksBeforeDroppingWhatTheMerchantTyped)
         {"the program set a field after showing", Fill::answerArrives, false},
         {"the program made a filled field after showing", Fill::answerMakesField, false},
         {"typed in a dialog left silent", Fill::optedOut, false},
+        {"a picture chosen", Fill::pictureChosen, true},
+        {"a picture chosen, then the one before", Fill::pictureChosenBack, false},
     };
     for (const Frame frame : {Frame::dialog, Frame::panel})
         for (const auto& fill : fills)
@@ -209,6 +213,8 @@ TEST_F(LeaveQuestionTest, aFormFrameAsksBeforeDroppingWhatTheMerchantTyped)
                     auto* column = new QVBoxLayout(fields);
                     QPointer<QLineEdit> opened = new QLineEdit(QStringLiteral("filled at opening"), fields);
                     column->addWidget(opened);
+                    auto* picture = new QWidget(fields);
+                    column->addWidget(picture);
                     const auto save = [c = &clock]() -> QCoro::Task<std::any> {
                         co_await ClockDelay{c, milliseconds(1000)};
                         co_return std::any(1);
@@ -235,6 +241,13 @@ TEST_F(LeaveQuestionTest, aFormFrameAsksBeforeDroppingWhatTheMerchantTyped)
                         field = new QLineEdit(QStringLiteral("the answer"), fields);
                         column->addWidget(field);
                         advance(100);
+                        break;
+                    case Fill::pictureChosen:
+                        noteChosenIn(picture);
+                        break;
+                    case Fill::pictureChosenBack:
+                        noteChosenIn(picture);
+                        noteChosenIn(picture, false);
                         break;
                     default:
                         break;
@@ -287,8 +300,13 @@ TEST_F(LeaveQuestionTest, aFormFrameAsksBeforeDroppingWhatTheMerchantTyped)
 // A save that keeps the dialog open leaves nothing to ask about; what is typed after it asks again.
 TEST_F(LeaveQuestionTest, aSaveThatKeepsTheDialogOpenSettlesWhatWasTyped)
 {
-    auto* field = new QLineEdit;
-    QPointer<Route> route = openFormDialog(window.get(), new FormDialog({.fields = field,
+    auto* fields = new QWidget;
+    auto* column = new QVBoxLayout(fields);
+    auto* field = new QLineEdit(fields);
+    auto* picture = new QWidget(fields);
+    column->addWidget(field);
+    column->addWidget(picture);
+    QPointer<Route> route = openFormDialog(window.get(), new FormDialog({.fields = fields,
                                                                          .onSubmit = []() -> QCoro::Task<std::any> {
                                                                              co_return std::any(1);
                                                                          },
@@ -296,6 +314,7 @@ TEST_F(LeaveQuestionTest, aSaveThatKeepsTheDialogOpenSettlesWhatWasTyped)
     advance(300);
     click(field);
     QTest::keyClicks(field, QStringLiteral("sent"));
+    noteChosenIn(picture);
     QTest::keyClick(field, Qt::Key_Return);
     advance(300);
     ASSERT_TRUE(route && !route->isCompleted()) << "the save keeps the dialog";

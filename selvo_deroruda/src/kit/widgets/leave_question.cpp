@@ -131,10 +131,24 @@ void askBeforeLeavingFieldEdits(QWidget* owner, LeaveQuestion question)
     }, std::move(question));
 }
 
+namespace {
+
+const char* const chosenInProperty = "chosenInByMerchant";
+
+}  // namespace
+
+void noteChosenIn(QWidget* field, bool changed)
+{
+    if (field)
+        field->setProperty(chosenInProperty, changed);
+}
+
 void TypedFieldEdits::watch(QWidget* root)
 {
     if (!root)
         return;
+    if (std::find(m_roots.begin(), m_roots.end(), root) == m_roots.end())
+        m_roots.emplace_back(root);
     for (QWidget* field : root->findChildren<QWidget*>()) {
         QVariant value = fieldValue(field);
         if (!value.isValid())
@@ -165,8 +179,15 @@ void TypedFieldEdits::watch(QWidget* root)
 
 bool TypedFieldEdits::any() const
 {
-    return std::any_of(m_fields.begin(), m_fields.end(),
-                       [](const Field& f) { return f.touched && f.field && fieldValue(f.field) != f.opened; });
+    if (std::any_of(m_fields.begin(), m_fields.end(),
+                    [](const Field& f) { return f.touched && f.field && fieldValue(f.field) != f.opened; }))
+        return true;
+    for (const QPointer<QWidget>& root : m_roots)
+        if (root)
+            for (const QWidget* field : root->findChildren<QWidget*>())
+                if (field->property(chosenInProperty).toBool())
+                    return true;
+    return false;
 }
 
 void TypedFieldEdits::settle()
@@ -176,6 +197,11 @@ void TypedFieldEdits::settle()
         if (f.field)
             f.opened = fieldValue(f.field);
     }
+    for (const QPointer<QWidget>& root : m_roots)
+        if (root)
+            for (QWidget* field : root->findChildren<QWidget*>())
+                if (field->property(chosenInProperty).isValid())
+                    field->setProperty(chosenInProperty, false);
 }
 
 TypedFieldEdits* askBeforeLeavingTypedEdits(QWidget* frame, QWidget* part, std::function<bool()> saving)

@@ -42,10 +42,16 @@ void askBeforeLeavingEdits(QWidget* owner, std::function<bool()> hasEdits, Leave
 // later are not counted: for forms whose fields are all there once filled.
 void askBeforeLeavingFieldEdits(QWidget* owner, LeaveQuestion question = {});
 
+// A field of another kind (a picture) tells the forms around it that the
+// merchant chose in it, and whether it now holds something else than it
+// opened with: an edit for TypedFieldEdits until a save settles it.
+void noteChosenIn(QWidget* field, bool changed = true);
+
 // The fields of a form whose fields come step by step (a wizard's), each
 // taken by `watch` as it first appears: one is an edit once the merchant
-// typed, ticked or chose in it and while it holds something else than then.
-// What the program fills in (a sign-in's answer, a tile's address) is none.
+// typed, ticked or chose in it and while it holds something else than then
+// (noteChosenIn for other kinds). What the program fills in (a sign-in's
+// answer, a tile's address) is none.
 class TypedFieldEdits final : public QObject {
 public:
     using QObject::QObject;
@@ -63,6 +69,7 @@ private:
         bool touched = false;
     };
     std::vector<Field> m_fields;
+    std::vector<QPointer<QWidget>> m_roots;  // where fields of other kinds note their choices
 };
 
 // The question of a form frame (FormDialog, FormPanel), set on `part`, a part

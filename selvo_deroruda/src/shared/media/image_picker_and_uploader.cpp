@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "selvo_deroruda/src/kit/widgets/cross_fade.h"
 #include "selvo_deroruda/src/kit/widgets/form_submit.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QLabel>
@@ -223,14 +224,17 @@ void ImagePickerAndUploader::onStateChanged()
         // a state put back: no reaction
     } else if (const auto* stored = std::get_if<UploaderUploadedState>(&state)) {
         m_edit.reset();
-        if (!stored->urls.isEmpty())
+        if (!stored->urls.isEmpty()) {
+            noteChosenIn(this);
             emit uploaded(stored->urls.first());
+        }
         if (guard)
             showSuccessSnackBar(this, [](const i18n::Translations& t) { return t.app().media().imageField().uploadedSuccessfully(); });
     } else if (const auto* error = std::get_if<UploaderErrorState>(&state)) {
         showErrorSnackBar(this, error->message);
     } else if (std::holds_alternative<UploaderInitialState>(state)) {
         // A removal: the idle card shows it, no bar.
+        noteChosenIn(this, m_options.initialUrl.has_value() && !m_options.initialUrl->isEmpty());
         emit removed();
     }
     // After `uploaded`: a form waiting for the picture sends its address.

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_event.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/form_submit.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "testing/stand_in/answer_gate.h"
@@ -158,6 +159,56 @@ TEST_F(ImageField, RemovingReportsOnceAndShowsTheIdleCard)
     click(inCard<QWidget>("uploaderCancel"));
     EXPECT_EQ(cardName(), QStringLiteral("uploader-idle"));
     EXPECT_TRUE(waitUntil([&] { return snackText().contains(QStringLiteral("Upload cancelled")); })) << snackText().toStdString();
+}
+
+// A picture chosen or removed in a form dialog is the merchant's edit: Escape
+// asks first; a fresh one removed again leaves nothing to ask about.
+TEST_F(ImageField, APictureChosenInAFormDialogIsAskedAboutBeforeEscapeDropsIt)
+{
+    const struct {
+        const char* name;
+        bool initial;
+        bool choose;
+        bool remove;
+        bool asks;
+    } cases[] = {
+        {"a picture chosen", false, true, false, true},
+        {"the picture there removed", true, false, true, true},
+        {"a picture chosen, then removed", false, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ImageFieldOptions options;
+        if (c.initial)
+            options.initialUrl = kInitialUrl;
+        field = new ImagePickerAndUploader(options);
+        QPointer<Route> route = openFormDialog(window.get(), new FormDialog({.fields = field, .showCancelButton = true}));
+        advance(300);
+        if (c.choose) {
+            pickerAnswers({{QStringLiteral("logo.png"), QStringLiteral("brand/logo.png")}});
+            field->chooseImage();
+            ASSERT_TRUE(waitUntil([&] { return cardName().startsWith(QStringLiteral("uploader-uploaded-")); }));
+        }
+        if (c.remove)
+            click(inCard<QWidget>("uploaderRemove"));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && route->isAncestorOf(focus) ? focus : route.data(), Qt::Key_Escape);
+        advance(300);
+        QPushButton* confirm = window->findChild<QPushButton*>(QStringLiteral("confirmAccept"));
+        if (c.asks) {
+            ASSERT_NE(confirm, nullptr) << "the question shows";
+            ASSERT_TRUE(route && !route->isCompleted());
+            click(confirm);
+        } else {
+            EXPECT_EQ(confirm, nullptr);
+        }
+        EXPECT_TRUE(waitUntil([&] {
+            advance(100);
+            return !route || route->isCompleted();
+        }));
+    }
 }
 
 // Giving up the upload of an edited picture, while it runs or on its error
