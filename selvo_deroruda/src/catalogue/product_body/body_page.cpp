@@ -212,7 +212,8 @@ QCoro::Task<std::optional<QString>> openProductBodyEditor(QWidget* context, QStr
     Route::Options options;
     options.barrierDismissible = false;
     options.escapeDismisses = false;  // the page's own Escape asks first
-    auto* route = new SheetRoute(options, page, 1.0);
+    // Full height: the sheet's own height would be the editor's hint, a third of a tall window.
+    auto* route = new SheetRoute(options, page, 1.0, 1.0);
     route->open(OverlayHost::of(context));
     // Filters run last-installed first: the page's keeps the sheet's drag out.
     page->removeEventFilter(page);

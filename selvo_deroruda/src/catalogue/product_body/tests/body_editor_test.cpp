@@ -402,6 +402,23 @@ TEST_F(BodyPageTest, EmptyBodyOpensOnTheStarterAndUpdateReturnsItUnchanged)
     EXPECT_EQ(result, QStringLiteral("x\r\ny  "));
 }
 
+// The page stands over the whole window, also a tall one and after a resize
+// (it took its editor's height, the window's lower third).
+TEST_F(BodyPageTest, PageFillsTheWindowHeight)
+{
+    open(900, 1400);
+    openPage(QStringLiteral("body"));
+    ASSERT_NE(page, nullptr);
+    const auto covers = [this] {
+        const QRect placed(page->mapTo(window.get(), QPoint(0, 0)), page->size());
+        return placed == window->rect();
+    };
+    EXPECT_TRUE(covers()) << page->height() << " of " << window->height();
+    window->resize(700, 1800);
+    advance(400);
+    EXPECT_TRUE(covers()) << page->height() << " of " << window->height();
+}
+
 TEST_F(BodyPageTest, EscapeAfterAnEditAsksFirst)
 {
     openPage(QStringLiteral("body"));
