@@ -349,7 +349,7 @@ TEST(TableDataTest, APluralTextHasItsOtherForm)
                 << where(row).toStdString() << " " << locale.toStdString();
         }
     }
-    EXPECT_EQ(plurals, 7);
+    EXPECT_EQ(plurals, 14);
 }
 
 // The two plural texts give each locale's forms; the count picks the form by

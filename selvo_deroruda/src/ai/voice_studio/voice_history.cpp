@@ -59,11 +59,6 @@ std::optional<QDateTime> parseIso(const QString& text)
     return moment;
 }
 
-QString replaced(QString text, const char* placeholder, qint64 number)
-{
-    return text.replace(QLatin1String(placeholder), QString::number(number));
-}
-
 }  // namespace
 
 QString shortLabel(const QString& text)
@@ -72,26 +67,6 @@ QString shortLabel(const QString& text)
     if (trimmed.isEmpty())
         return QStringLiteral("Voice");
     return trimmed.size() > 50 ? trimmed.left(50) + QStringLiteral("...") : trimmed;
-}
-
-QString formatTimeAgo(const i18n::Translations& t, const QDateTime& createdAt, const QDateTime& now)
-{
-    const auto& texts = t.voiceGen().timeAgo();
-    const qint64 seconds = createdAt.secsTo(now);
-    if (seconds < 60)
-        return texts.now();
-    const qint64 minutes = seconds / 60;
-    if (minutes < 60)
-        return replaced(texts.m(), "{mins}", minutes);
-    const qint64 hours = minutes / 60;
-    if (hours < 24)
-        return replaced(texts.h(), "{hours}", hours);
-    const qint64 days = hours / 24;
-    if (days < 7)
-        return replaced(texts.d(), "{days}", days);
-    if (days < 30)
-        return replaced(texts.w(), "{weeks}", days / 7);
-    return replaced(texts.mo(), "{months}", days / 30);
 }
 
 QString isoLocal(const QDateTime& moment, int microseconds)

@@ -35,8 +35,6 @@ struct VoiceHistoryEntry final {
 
 // The trimmed text; "Voice" when empty; 50 UTF-16 units and "..." past 50.
 [[nodiscard]] QString shortLabel(const QString& text);
-// "now", "3m", "5h", "6d", "4w", "2mo" in the UI language; a future date is "now".
-[[nodiscard]] QString formatTimeAgo(const i18n::Translations& t, const QDateTime& createdAt, const QDateTime& now);
 
 // ISO-8601 local without zone: milliseconds, and microseconds when given.
 [[nodiscard]] QString isoLocal(const QDateTime& moment, int microseconds = 0);

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
+#include "selvo_deroruda/src/kit/core/relative_time.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
@@ -220,7 +221,7 @@ protected:
                 painter.setFont(theme.text.bodySmall.font());
                 painter.setPen(c.onSurfaceVariant);
                 painter.drawText(sub, side | Qt::AlignVCenter,
-                                 formatTimeAgo(i18n::translationsOf(this), entry.createdAt, m_state->now()));
+                                 shortAgeText(entry.createdAt, m_state->now(), i18n::translationsOf(this)));
             }
             const char* glyphs[] = {"share", "download", "open_in_new"};
             for (int a = 0; a < 3; ++a)

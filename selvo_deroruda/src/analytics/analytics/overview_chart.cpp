@@ -50,12 +50,12 @@ charts::LineChartData overviewLineData(const QWidget* context, const CountSeries
     data.labelColor = theme.colors.onSurface;
     data.tooltipBackground = primary;
     data.inset = QMargins(12, 24, 18, 12);
-    const QString locale = QString::fromLatin1(lorIcuLocale(context));
     const QColor surface = theme.colors.surface;
-    data.tooltip = [series, locale, surface](int, int point) {
+    // The texts are read when the tooltip shows: a language switch since the chart was built rewords it.
+    data.tooltip = [series, surface, context = QPointer<const QWidget>(context)](int, int point) {
         const auto& [moment, count] = series[std::size_t(point)];
         const QString when = lorUpdateTimeText(QString::fromStdString(moment.toIso8601()), QDateTime::currentDateTime(),
-                                               locale.toLatin1().constData());
+                                               RootScope::translationsOf(context.data()));
         return charts::LineTooltipLine{when + QStringLiteral(" : ") + QString::number(count), surface};
     };
     return data;

@@ -156,9 +156,8 @@ void LandingPageCard::paintEvent(QPaintEvent*)
     data.name = QString::fromStdString(page.name);
     if (page.description)
         data.description = QString::fromStdString(*page.description);
-    // In the relative-time formatter's default language, which start-up leaves at Arabic.
     data.updated = lorUpdateTimeText(QString::fromStdString(page.updatedAt.toIso8601()), QDateTime::currentDateTimeUtc(),
-                                     "ar");
+                                     RootScope::translationsOf(this));
     data.selected = m_options.selected;
     data.hasPublicUrl = openAddress().has_value();
     data.showLorBadge = false;

@@ -245,7 +245,7 @@ LandingPageCardData LandingPagesGrid::dataOf(const ProductLandingPage& page)
     if (page.description)
         data.description = QString::fromStdString(*page.description);
     data.updated = lorUpdateTimeText(QString::fromStdString(page.updatedAt.toIso8601()), QDateTime::currentDateTimeUtc(),
-                                     lorIcuLocale(this));
+                                     RootScope::translationsOf(this));
     data.selected = m_selection.isSelected && m_selection.isSelected(QString::fromStdString(page.id));
     const std::optional<QString> store = m_callbacks.storeId ? m_callbacks.storeId() : std::nullopt;
     data.hasPublicUrl = store.has_value();

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/kit/core/relative_time.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/orders/order_card/order_card_rules.h"
 #include "selvo_deroruda/src/kit/widgets/highlight_matched_text.h"
@@ -156,7 +157,7 @@ void paintOrderCell(QPainter& p, const QRectF& r, const Order& o, const OrderCar
         second.take(6);
     }
     const QDateTime created = o.createdAt.toLocal().toQDateTime();
-    paintLine(p, second.take(second.left()), orders_list::relativeTimeText(created, env.now, env.languageCode),
+    paintLine(p, second.take(second.left()), relativeTimeText(created, env.now, *c.texts),
               cellFont(c, 11), cs.onSurfaceVariant, rtl);
     if (!strip)
         return;
@@ -229,9 +230,8 @@ OrderCardColumn columnFor(OrderColumn column, const std::shared_ptr<OrderColumns
                                        .arg(o.createdAt.day(), 2, 10, QLatin1Char('0'))
                                        .arg(o.createdAt.hour(), 2, 10, QLatin1Char('0'))
                                        .arg(o.createdAt.minute(), 2, 10, QLatin1Char('0'));
-            // In Arabic whatever the language (the Order cell's second line speaks the app's).
-            const QString relative = orders_list::relativeTimeText(o.createdAt.toLocal().toQDateTime(), env->now,
-                                                                   QStringLiteral("ar"));
+            const QString relative =
+                relativeTimeText(o.createdAt.toLocal().toQDateTime(), env->now, env->arabic ? *env->arabic : *c.texts);
             paintTwoLineCell(p, r, relative, cellFont(c, 13, QFont::Medium), stored, c);
         };
         break;

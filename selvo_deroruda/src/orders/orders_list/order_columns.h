@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui {
 
 class ImageCache;
@@ -32,8 +36,10 @@ struct OrderColumnsEnv final {
     QString searchQuery;      // lower-cased, trimmed; empty for none
     double firstWidth = 0;    // the window width when the cells were first built
     double liveWidth = 0;     // the window width now
-    QString languageCode = QStringLiteral("ar");  // the Order cell's relative time; the Date cell's is Arabic
     QDateTime now;            // for the relative times
+    // The Date cell tells its age in Arabic whatever the language (the Order
+    // cell's speaks the painting context's); the current texts when unset.
+    const i18n::Translations* arabic = nullptr;
     QPointer<ImageCache> images;
     // Product photos cut to a 42 px circle, once per address.
     mutable QHash<QString, QImage> circles;

@@ -486,12 +486,8 @@ void OrdersView::render()
     m_env->now = now;
     m_env->searchQuery = searchQuery();
     m_env->liveWidth = window() ? window()->width() : width();
-    if (RootScope* scope = RootScope::of(this)) {
-        const Language language = scope->language();
-        m_env->languageCode = language == Language::fr ? QStringLiteral("fr")
-                            : language == Language::en ? QStringLiteral("en")
-                                                       : QStringLiteral("ar");
-    }
+    if (RootScope* scope = RootScope::of(this); scope && scope->translations())
+        m_env->arabic = &scope->translations()->roots().arabic();
     // The columns are made once; their cells read the shared environment. Only
     // the cells' height follows the live width (the item strip below 500).
     if (m_columnsBuilt && orderCellsHeight(*m_env) != m_cellsHeight) {

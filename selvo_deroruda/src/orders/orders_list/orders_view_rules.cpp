@@ -6,10 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unicode/locid.h>
-#include <unicode/reldatefmt.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
@@ -30,11 +26,6 @@ std::optional<QString> metadataText(const Order& order, std::string_view key)
         return std::nullopt;
     const QString text = QString::fromStdString(value->get<std::string>());
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
-
-QString fromIcuText(const icu::UnicodeString& text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
 }  // namespace
@@ -355,39 +346,6 @@ QString confirmerLabel(const std::string& confirmerId, const std::string& ownerI
     if (const StoreMember* member = members.find(confirmerId); member && !member->name.empty())
         return QString::fromStdString(member->name);
     return QString::fromStdString(confirmerId);
-}
-
-QString relativeTimeText(const QDateTime& at, const QDateTime& now, const QString& languageCode)
-{
-    const qint64 seconds = at.secsTo(now);
-    const qint64 magnitude = std::llabs(seconds);
-    struct Unit {
-        qint64 seconds;
-        URelativeDateTimeUnit unit;
-    };
-    static constexpr Unit units[] = {{31536000, UDAT_REL_UNIT_YEAR}, {2592000, UDAT_REL_UNIT_MONTH},
-                                     {604800, UDAT_REL_UNIT_WEEK},   {86400, UDAT_REL_UNIT_DAY},
-                                     {3600, UDAT_REL_UNIT_HOUR},     {60, UDAT_REL_UNIT_MINUTE},
-                                     {1, UDAT_REL_UNIT_SECOND}};
-    const Unit* chosen = &units[6];
-    for (const Unit& u : units) {
-        if (magnitude >= u.seconds) {
-            chosen = &u;
-            break;
-        }
-    }
-    const double amount = double(magnitude / chosen->seconds) * (seconds >= 0 ? -1.0 : 1.0);
-    const std::string locale = languageCode.toStdString() + "@numbers=latn";
-    UErrorCode status = U_ZERO_ERROR;
-    icu::RelativeDateTimeFormatter formatter(icu::Locale(locale.c_str()), status);
-    if (U_FAILURE(status))
-        return at.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    icu::UnicodeString text;
-    if (magnitude == 0)  // "now", not "0 seconds ago"
-        formatter.format(UDAT_DIRECTION_PLAIN, UDAT_ABSOLUTE_NOW, text, status);
-    else
-        formatter.formatNumeric(amount, chosen->unit, text, status);
-    return U_FAILURE(status) ? at.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : fromIcuText(text);
 }
 
 }  // namespace selvo::ui::orders_list

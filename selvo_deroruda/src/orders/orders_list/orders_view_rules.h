@@ -173,8 +173,4 @@ struct PlaceText final {
 [[nodiscard]] QString confirmerLabel(const std::string& confirmerId, const std::string& ownerId,
                                      const OrderedMap<StoreMember>& members, const QString& you);
 
-// A relative time ("3 minutes ago") from ICU in `languageCode` ("ar", "fr",
-// "en"), with Western digits in every language.
-[[nodiscard]] QString relativeTimeText(const QDateTime& at, const QDateTime& now, const QString& languageCode);
-
 }  // namespace selvo::ui::orders_list

@@ -112,7 +112,7 @@ void LorAnalyticsPanelBody::render()
     QWidget* host = m_column->parentWidget();
     const auto& t = lorTranslations(this).productsView().lorPanel();
     const QString updated = m_report ? lorUpdateTimeText(QString::fromStdString(m_report->lastSync),
-                                                         QDateTime::currentDateTimeUtc(), lorIcuLocale(this))
+                                                         QDateTime::currentDateTimeUtc(), lorTranslations(this))
                                      : QStringLiteral("—");
     const QString subtitle = t.n8DaysUtc() + QStringLiteral(" · ") + t.updated() + QStringLiteral(": ") + updated;
     if (!m_header) {

@@ -139,20 +139,6 @@ const i18n::Translations& lorTranslations(const QObject* object)
     return RootScope::translationsOf(object);
 }
 
-const char* lorIcuLocale(const QObject* object)
-{
-    const RootScope* scope = RootScope::of(object);
-    switch (scope ? scope->language() : Language::ar) {
-    case Language::en:
-        return "en";
-    case Language::fr:
-        return "fr";
-    case Language::ar:
-        break;
-    }
-    return "ar";
-}
-
 QWidget* makeLorPanelHeader(const QString& title, std::function<void()> onRefresh, QWidget* parent)
 {
     const Theme& theme = RootScope::themeOf(parent);

@@ -17,8 +17,6 @@ namespace selvo::ui {
 
 // The translation tree above `object` (the application's outside a scope).
 [[nodiscard]] const i18n::Translations& lorTranslations(const QObject* object);
-// The ICU locale of the interface language above `object`.
-[[nodiscard]] const char* lorIcuLocale(const QObject* object);
 
 // The panel header: chart icon in a tinted circle, title, subtitle and the
 // refresh button. Made once: a reload keeps the button, and the focus on it.

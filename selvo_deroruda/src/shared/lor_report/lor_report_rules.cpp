@@ -4,11 +4,11 @@
 #include "selvo_deroruda/i18n/token_text.h"
 #include "selvo_deroruda/src/kit/charts/chart_model.h"
 #include "selvo_deroruda/src/kit/charts/stacked_bar_chart.h"
+#include "selvo_deroruda/src/kit/core/relative_time.h"
 
 #include <QRegularExpression>
 
 #include <unicode/dtptngen.h>
-#include <unicode/reldatefmt.h>
 #include <unicode/smpdtfmt.h>
 
 #include <algorithm>
@@ -139,34 +139,12 @@ std::array<QString, kLorDays> lorDayLabels(const LiteOrdersReport& report, const
     return labels;
 }
 
-QString lorUpdateTimeText(const QString& lastSync, const QDateTime& now, const char* icuLocale)
+QString lorUpdateTimeText(const QString& lastSync, const QDateTime& now, const i18n::Translations& texts)
 {
     if (lastSync.isEmpty())
         return QStringLiteral("—");
     const auto parsed = lorParseIso(lastSync);
-    if (!parsed)
-        return lastSync;
-    const qint64 seconds = std::max<qint64>(0, parsed->first.secsTo(now));
-    UErrorCode status = U_ZERO_ERROR;
-    icu::RelativeDateTimeFormatter formatter(icu::Locale(icuLocale), status);
-    if (U_FAILURE(status))
-        return lastSync;
-    struct Step { qint64 seconds; URelativeDateTimeUnit unit; };
-    static constexpr Step steps[] = {{365 * 86400, UDAT_REL_UNIT_YEAR}, {30 * 86400, UDAT_REL_UNIT_MONTH},
-                                     {7 * 86400, UDAT_REL_UNIT_WEEK},   {86400, UDAT_REL_UNIT_DAY},
-                                     {3600, UDAT_REL_UNIT_HOUR},        {60, UDAT_REL_UNIT_MINUTE}};
-    double amount = double(seconds);
-    URelativeDateTimeUnit unit = UDAT_REL_UNIT_SECOND;
-    for (const Step& step : steps) {
-        if (seconds >= step.seconds) {
-            amount = std::floor(double(seconds) / double(step.seconds));
-            unit = step.unit;
-            break;
-        }
-    }
-    icu::UnicodeString text;
-    formatter.formatNumeric(-amount, unit, text, status);
-    return U_FAILURE(status) ? lastSync : lorFromIcu(text);
+    return parsed ? relativeTimeText(parsed->first, now, texts) : lastSync;
 }
 
 QColor lorStatusColor(int part)

@@ -10,6 +10,10 @@
 #include <array>
 #include <optional>
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui {
 
 namespace charts {
@@ -41,9 +45,9 @@ inline constexpr std::size_t kLorDays = 8;
 [[nodiscard]] QString monthDayText(QDate date, const char* icuLocale);
 
 // The update time of the panel header: the relative time from `lastSync` to
-// `now` worded for `icuLocale` when it parses; the text unchanged when it does
-// not; "—" when it is empty.
-[[nodiscard]] QString lorUpdateTimeText(const QString& lastSync, const QDateTime& now, const char* icuLocale);
+// `now` in the language of `texts` when it parses; the text unchanged when it
+// does not; "—" when it is empty.
+[[nodiscard]] QString lorUpdateTimeText(const QString& lastSync, const QDateTime& now, const i18n::Translations& texts);
 
 // The status colours: completed green, cancelled red, other faint grey.
 [[nodiscard]] QColor lorStatusColor(int part);

@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/ai/voice_studio/voice_panels.h"
 #include "selvo_deroruda/src/ai/voice_studio/voice_result_actions.h"
 #include "selvo_deroruda/src/ai/voice_studio/voice_studio_state.h"
+#include "selvo_deroruda/src/kit/core/relative_time.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
 #include "testing/scroll_bar_room.h"
@@ -390,10 +391,10 @@ TEST_F(VoiceGenViewTest, HistoryRowsAgesAndTheUnreadableElementKept)
     ASSERT_EQ(state()->history().entries().size(), 4u);
     EXPECT_EQ(state()->history().unreadableCount(), 1);
     const auto& entries = state()->history().entries();
-    EXPECT_EQ(formatTimeAgo(i18n::translationsOf(screen), entries[0].createdAt, state()->now()), "2mo");
-    EXPECT_EQ(formatTimeAgo(i18n::translationsOf(screen), entries[1].createdAt, state()->now()), "1w");
-    EXPECT_EQ(formatTimeAgo(i18n::translationsOf(screen), entries[2].createdAt, state()->now()), "5h");
-    EXPECT_EQ(formatTimeAgo(i18n::translationsOf(screen), entries[3].createdAt, state()->now()), "3m");
+    EXPECT_EQ(shortAgeText(entries[0].createdAt, state()->now(), i18n::translationsOf(screen)), "2mo");
+    EXPECT_EQ(shortAgeText(entries[1].createdAt, state()->now(), i18n::translationsOf(screen)), "1w");
+    EXPECT_EQ(shortAgeText(entries[2].createdAt, state()->now(), i18n::translationsOf(screen)), "5h");
+    EXPECT_EQ(shortAgeText(entries[3].createdAt, state()->now(), i18n::translationsOf(screen)), "3m");
 }
 
 // A shared voice-over says so in the window's language, and so does a save or

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/translation_roots.h"
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
+#include "selvo_deroruda/src/kit/core/relative_time.h"
 #include "testing/json_keys.h"
 #include "testing/run_task.h"
 
@@ -42,7 +43,7 @@ TEST(VoiceHistory, AgesAndLabels)
                  {30 * 86400, "1mo"},      {29 * 86400, "4w"},       {6 * 86400 + 23 * 3600, "6d"},
                  {59, "now"},              {-3600, "now"}};
     for (const Case& c : cases)
-        EXPECT_EQ(formatTimeAgo(en(), now.addSecs(-c.secondsAgo), now), c.text) << c.secondsAgo;
+        EXPECT_EQ(shortAgeText(now.addSecs(-c.secondsAgo), now, en()), c.text) << c.secondsAgo;
 
     EXPECT_EQ(shortLabel("   "), "Voice");
     EXPECT_EQ(shortLabel(QString(51, QLatin1Char('a'))), QString(50, QLatin1Char('a')) + "...");

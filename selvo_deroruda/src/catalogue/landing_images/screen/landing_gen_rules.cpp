@@ -121,26 +121,6 @@ QString formatRunDuration(std::chrono::milliseconds elapsed)
     return QStringLiteral("%1m %2s").arg(seconds / 60).arg(seconds % 60);
 }
 
-QString formatLandingTimeAgo(const QDateTime& time, const QDateTime& now, const QObject* context)
-{
-    const auto& t = RootScope::translationsOf(context).voiceGen().timeAgo();
-    const qint64 seconds = time.secsTo(now);
-    if (seconds < 60)
-        return t.now();
-    const qint64 minutes = seconds / 60;
-    if (minutes < 60)
-        return i18n::fillTokens(t.m(), {{u"mins", QString::number(minutes)}});
-    const qint64 hours = minutes / 60;
-    if (hours < 24)
-        return i18n::fillTokens(t.h(), {{u"hours", QString::number(hours)}});
-    const qint64 days = hours / 24;
-    if (days < 7)
-        return i18n::fillTokens(t.d(), {{u"days", QString::number(days)}});
-    if (days > 29)
-        return i18n::fillTokens(t.mo(), {{u"months", QString::number(days / 30)}});
-    return i18n::fillTokens(t.w(), {{u"weeks", QString::number(days / 7)}});
-}
-
 std::vector<Attachment> landingRequestAttachments(const std::vector<Attachment>& attachments)
 {
     std::vector<Attachment> sent;

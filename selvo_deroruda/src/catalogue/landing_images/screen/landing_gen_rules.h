@@ -64,8 +64,6 @@ struct LandingRunRecord final {
 [[nodiscard]] double landingRunProgress(std::chrono::milliseconds elapsed);
 // "42s", "1m 5s".
 [[nodiscard]] QString formatRunDuration(std::chrono::milliseconds elapsed);
-// "now", "5m", "2h", "3d", "1w", "1mo" in the texts of `context`'s language.
-[[nodiscard]] QString formatLandingTimeAgo(const QDateTime& time, const QDateTime& now, const QObject* context);
 
 // Uploaded images (not pending), stores and products, in composer order.
 [[nodiscard]] std::vector<Attachment> landingRequestAttachments(const std::vector<Attachment>& attachments);

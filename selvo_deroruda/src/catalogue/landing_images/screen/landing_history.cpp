@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/relative_time.h"
 #include "selvo_deroruda/src/kit/core/item_keys.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
@@ -543,7 +544,7 @@ void LandingHistoryCanvas::paintGeneration(QPainter& p, const QRect& card, const
     p.setPen(c.onSurfaceVariant);
     p.drawText(side(QRectF(chipAt.x() + chipWidth, chipAt.y(), 80, 22), card),
                Qt::AlignVCenter | startSide(layoutDirection()),
-               formatLandingTimeAgo(generation.createdAt.value_or(now), now, this));
+               shortAgeText(generation.createdAt.value_or(now), now, RootScope::translationsOf(this)));
     if (hasMenu)
         paintGlyph(p, side(QRectF(card.right() - 40, card.top() + 8, 32, 32), card), icons::rounded("more_vert"),
                    c.onSurfaceVariant, 22);

@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/image_fetch.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/kit/core/relative_time.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
@@ -458,7 +459,7 @@ void showLandingPreviewSheet(QWidget* context, LandingGenState* state, const QSt
     auto* age = new QLabel(sheet);
     const QDateTime opened = QDateTime::currentDateTimeUtc();
     showInLanguage(age, sheet, [age, created, opened](const i18n::Translations&) {
-        age->setText(formatLandingTimeAgo(created, opened, age));
+        age->setText(shortAgeText(created, opened, RootScope::translationsOf(age)));
     });
     age->setForegroundRole(QPalette::PlaceholderText);
     header->addWidget(age);

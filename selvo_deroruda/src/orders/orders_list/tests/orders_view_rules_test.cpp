@@ -276,21 +276,5 @@ TEST(OrdersViewRules, CellTexts)
     EXPECT_EQ(orderNoteText(o), QStringLiteral("inside"));
 }
 
-TEST(OrdersViewRules, RelativeTimesUseWesternDigitsInEveryLanguage)
-{
-    const QDateTime now(QDate(2026, 12, 15), QTime(12, 0));
-    const QString ar = relativeTimeText(now.addSecs(-5 * 60), now, QStringLiteral("ar"));
-    EXPECT_TRUE(ar.contains(QLatin1Char('5'))) << ar.toStdString();
-    for (const QChar c : ar)
-        EXPECT_FALSE(c >= QChar(0x0660) && c <= QChar(0x0669)) << ar.toStdString();
-    EXPECT_EQ(relativeTimeText(now.addSecs(-3 * 3600), now, QStringLiteral("en")), QStringLiteral("3 hours ago"));
-    EXPECT_EQ(relativeTimeText(now.addDays(-2), now, QStringLiteral("fr")), QStringLiteral("il y a 2 jours"));
-    // Made this very second: the moment itself, in each language.
-    EXPECT_EQ(relativeTimeText(now, now, QStringLiteral("en")), QStringLiteral("now"));
-    EXPECT_EQ(relativeTimeText(now, now, QStringLiteral("fr")), QStringLiteral("maintenant"));
-    EXPECT_EQ(relativeTimeText(now, now, QStringLiteral("ar")), QStringLiteral("الآن"));
-    EXPECT_EQ(relativeTimeText(now.addSecs(-1), now, QStringLiteral("en")), QStringLiteral("1 second ago"));
-}
-
 }  // namespace
 }  // namespace selvo::ui::orders_list

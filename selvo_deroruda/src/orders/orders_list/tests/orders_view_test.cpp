@@ -9,9 +9,12 @@
 #include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "testing/dialog_checks.h"
+#include "testing/locale_texts.h"
 #include "testing/painted_list_focus.h"
 #include "testing/painted_texts.h"
 #include "testing/screenshot.h"
@@ -862,27 +865,59 @@ TEST_F(OrdersViewTest, PlacesAndTotalsInTheCells)
               (orders_list::PlaceText{QStringLiteral("Île-de-France"), QStringLiteral("??")}));
 }
 
-// An order of a few minutes ago: the Order cell tells its age in the app's
-// language, the Date cell in Arabic whatever the language.
-TEST_F(OrdersScreensTest, TheDateCellTellsTheAgeInArabicAndTheOrderCellInTheLanguage)
+// Orders of two weeks ago: the Order cell tells its age in the language shown,
+// the Date cell in Arabic whatever the language ("قبل أسبوعين"), and a language
+// switch with the list open rewords the rows painted next (the Order cell read
+// the language the list opened in), the date separators with them.
+TEST_F(OrdersScreensTest, TheOrderCellTellsTheAgeInTheLanguageShownAlsoAfterASwitch)
 {
-    seedOrders({orderJson("o3090", "pending", 5)});
-    const struct {
-        Language language;
-        const char* own;
-    } cases[] = {{Language::ar, "قبل"}, {Language::fr, "il y a 5 minutes"}, {Language::en, "5 minutes ago"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.language));
-        OrdersView* view = openOrders(1280, 800, c.language);
-        ASSERT_TRUE(view->rows()->rowRect("o3090"));
+    seedOrders({orderJson("o3090", "pending", 14 * 24 * 60)});
+    const auto paintedRows = [](OrdersView* view) {
         selvo::testing::PaintedTexts painted;
         {
             QPainter painter(&painted);
             view->rows()->viewport()->render(&painter);
         }
-        const QString texts = painted.joined();
-        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.own))) << texts.toStdString();
-        EXPECT_TRUE(texts.contains(QStringLiteral("قبل"))) << texts.toStdString();
+        return painted.lines();
+    };
+    const auto ageIn = [](Language language) { return selvo::testing::textsIn(language).g().ago().weeks(2, 2); };
+    const auto separatorsIn = [](Language language) {
+        const auto& d = selvo::testing::textsIn(language).ordersView().dateSeparators();
+        return QStringList{d.today(), d.yesterday(), d.thisWeek(), d.lastWeek(), d.thisMonth(), d.lastMonth()};
+    };
+    const auto anySeparator = [&](const QStringList& lines, Language language) {
+        for (const QString& label : separatorsIn(language))
+            if (lines.contains(label))
+                return true;
+        return false;
+    };
+    const Language languages[] = {Language::ar, Language::fr, Language::en};
+    // The o3090 row's Order cell in `language` and its Date cell in Arabic; no
+    // other age nor a separator in another language.
+    const auto inOnly = [&](const QStringList& lines, Language language) {
+        const qsizetype arabicAges = lines.filter(ageIn(Language::ar)).size();
+        if (arabicAges < (language == Language::ar ? 2 : 1) || !anySeparator(lines, language))
+            return false;
+        if (language != Language::ar && lines.filter(ageIn(language)).isEmpty())
+            return false;
+        for (const Language other : languages)
+            if (other != language &&
+                ((other != Language::ar && !lines.filter(ageIn(other)).isEmpty()) || anySeparator(lines, other)))
+                return false;
+        return true;
+    };
+    const struct {
+        Language opened;
+        Language switched;
+    } cases[] = {{Language::ar, Language::en}, {Language::fr, Language::ar}, {Language::en, Language::fr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.opened));
+        OrdersView* view = openOrders(1280, 800, c.opened);
+        ASSERT_TRUE(view->rows()->rowRect("o3090"));
+        EXPECT_TRUE(inOnly(paintedRows(view), c.opened)) << paintedRows(view).join(u'|').toStdString();
+        selvo::testing::runTask(scope->setLanguage(c.switched));
+        EXPECT_TRUE(selvo::testing::waitUntil([&] { return inOnly(paintedRows(view), c.switched); }, 4000))
+            << paintedRows(view).join(u'|').toStdString();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/kit/charts/stacked_bar_chart.h"
 #include "selvo_deroruda/src/shared/lor_report/lor_report_rules.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "testing/locale_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -71,12 +73,13 @@ TEST(LorDayLabels, WindowFromTheLastItemDate)
 TEST(LorUpdateTime, RelativeUnchangedOrDash)
 {
     const QDateTime now(QDate(2025, 3, 10), QTime(12, 0), Qt::UTC);
-    EXPECT_EQ(lorUpdateTimeText(QString(), now, "en"), QStringLiteral("—"));
-    EXPECT_EQ(lorUpdateTimeText(QStringLiteral("soon"), now, "en"), QStringLiteral("soon"));
-    EXPECT_EQ(lorUpdateTimeText(QStringLiteral("2025-03-10T09:00:00Z"), now, "en"), QStringLiteral("3 hours ago"));
-    EXPECT_EQ(lorUpdateTimeText(QStringLiteral("2025-03-10T11:59:30Z"), now, "en"),
-              QStringLiteral("30 seconds ago"));
-    EXPECT_FALSE(lorUpdateTimeText(QStringLiteral("2025-03-08T12:00:00Z"), now, "ar").isEmpty());
+    const i18n::Translations& en = selvo::testing::textsIn(i18n::AppLocale::en);
+    EXPECT_EQ(lorUpdateTimeText(QString(), now, en), QStringLiteral("—"));
+    EXPECT_EQ(lorUpdateTimeText(QStringLiteral("soon"), now, en), QStringLiteral("soon"));
+    EXPECT_EQ(lorUpdateTimeText(QStringLiteral("2025-03-10T09:00:00Z"), now, en), en.g().ago().hours(3, 3));
+    EXPECT_EQ(lorUpdateTimeText(QStringLiteral("2025-03-10T11:59:30Z"), now, en), en.g().ago().seconds(30, 30));
+    const i18n::Translations& ar = selvo::testing::textsIn(i18n::AppLocale::ar);
+    EXPECT_EQ(lorUpdateTimeText(QStringLiteral("2025-03-08T12:00:00Z"), now, ar), ar.g().ago().days(2, 2));
 }
 
 TEST(LorStackedBars, AxisSegmentsAndTooltips)
