@@ -42,10 +42,13 @@ public:
     // A teammate's change of the store on the server, sent on its channel.
     static void teammateChanges(const std::string& member, const ordered_json& value, const std::string& id = "s1")
     {
-        ordered_json store = *server->find("stores", id);
-        store["integrations"][member] = value;
-        server->put("stores", store);
-        server->broadcast("stores/" + id, {{"event", "updated"}, {"data", store}});
+        // Written as the platform writes: stamped as the store's newest write
+        // and told on the store's channel.
+        const auto written = server->writeStamped("stores", id, [&](ordered_json& store) {
+            store["integrations"][member] = value;
+            return true;
+        });
+        ASSERT_TRUE(written) << "no store " << id;
     }
 
     static bool go(const QString& location)
