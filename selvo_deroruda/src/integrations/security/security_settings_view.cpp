@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/integrations/security/security_settings_view.h"
 
+#include "selvo/core/model/stamp.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
@@ -114,6 +115,17 @@ private:
         m_filledForm = fresh;
         m_rulesBase = {record ? record->options : std::nullopt, optionsFromForm(fresh)};
         m_takenRecord = record;
+    }
+
+    // After a save's answer has been laid in as what fills the form: a later
+    // write the holder gave while it was on its way (a teammate's) lays over it.
+    void takeLaterThan(const std::optional<Store>& answer)
+    {
+        const std::optional<Store> store = shownStore();
+        if (!store || !answer || !model::writtenBefore(*answer, *store))
+            return;
+        takeRecord(store->integrations.security);
+        showForm();
     }
 
     // The controls show the form's values; none of them reports it as an edit.
@@ -535,11 +547,12 @@ private:
         m_saving = true;
         refresh();
         std::exception_ptr failure;
+        std::optional<Store> answer;
         try {
             auto saving = integrations::saveIntegration(
                 this, *store, [value](StoreIntegrations& record) { applySecurityToggle(record, value); },
                 {.publishAndClose = false, .reportFailure = false});
-            co_await std::move(saving);
+            answer = co_await std::move(saving);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -557,6 +570,7 @@ private:
             // answer, as a teammate's switch after it does.
             m_form.securityActive = value;
             m_filledForm.securityActive = value;
+            takeLaterThan(answer);
             showSuccessSnackBar(this, [value](const i18n::Translations& t) {
                 const auto& general = t.app().integrations().security().general();
                 return value ? general.securityEnabledSuccessfully() : general.securityDisabledSuccessfully();
@@ -616,6 +630,7 @@ private:
         const SecurityRulesBase opened = m_rulesBase;
         const bool formActive = m_form.securityActive;
         std::exception_ptr failure;
+        std::optional<Store> answer;
         try {
             auto saving = integrations::saveIntegration(
                 this, *store,
@@ -623,7 +638,7 @@ private:
                     applySecurityOptions(record, opened, options, formActive);
                 },
                 {.publishAndClose = false, .reportFailure = false});
-            co_await std::move(saving);
+            answer = co_await std::move(saving);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -641,6 +656,7 @@ private:
             // it, shows in the rules left as they were since Save was pressed.
             m_filledForm = sent;
             m_rulesBase = {options, options};
+            takeLaterThan(answer);
             showSuccessSnackBar(this, [](const i18n::Translations& t) {
                 return t.app().integrations().security().orders().ordersProtectionSaved();
             });

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+#include <functional>
+
 namespace selvo::ui::testing {
 namespace {
 
@@ -237,6 +239,71 @@ TEST_F(SecurityApp, TheScreenFollowsTheRecordWhereTheFormWasLeftAsItWas)
     // The rules' contents hide while security is off; they hold the record's values.
     EXPECT_EQ(win()->findChild<QLineEdit*>(QStringLiteral("securityTtl-phone"))->text(), QStringLiteral("5"));
     EXPECT_EQ(win()->findChild<QComboBox*>(QStringLiteral("securityUnit-phone"))->currentText(), QStringLiteral("Hours"));
+}
+
+// A teammate writes while a save's answer is still on its way (the rules'
+// Save, the switch): their record, the later write, stays on screen once the
+// answer lands, with nothing left counted as changed here.
+TEST_F(SecurityApp, ATeammatesWriteDuringASaveOutlivesItsAnswer)
+{
+    const struct {
+        const char* name;
+        bool active;
+        std::function<void()> save;
+        std::function<bool(const ordered_json&)> stored;
+        QString saved;
+    } cases[] = {
+        {"rules", true,
+         [] {
+             expand("phone");
+             setText(QStringLiteral("securityTtl-phone"), QStringLiteral("2"));  // days
+             click(shown(QStringLiteral("securitySave")));
+         },
+         [](const ordered_json& security) { return security["options"]["phone"]["ttl"] == 2 * 86400; },
+         QStringLiteral("Orders protection saved")},
+        {"switch", false, [] { click(shown(QStringLiteral("securityMasterSwitch"))); },
+         [](const ordered_json& security) { return security["active"] == true; },
+         QStringLiteral("Security enabled successfully")},
+    };
+    const auto stored = [] { return server->item("stores", "s1")["integrations"]["security"]; };
+    const auto heldPhoneTtl = [] {
+        const auto& store = stores().state().store;
+        const auto& security = store ? store->integrations.security : std::nullopt;
+        return security && security->options && security->options->phone ? security->options->phone->ttl : std::nullopt;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setIntegrations({{"security", {{"active", c.active},
+                                       {"options", {{"phone", {{"active", true}, {"ttl", 86400}}}}},
+                                       {"metadata", ordered_json::object()}}}});
+        openScreen();
+        selvo::testing::AnswerGate gate;
+        server->holdAnswers("PUT", "/stores/s1", gate.held());
+        c.save();
+        ASSERT_TRUE(waitUntil([&] { return c.stored(stored()); }, 8000)) << stored().dump();
+        ordered_json security = stored();
+        security["options"]["phone"]["ttl"] = 5 * 3600;
+        security["active"] = false;
+        teammateChanges("security", security);
+        ASSERT_TRUE(waitUntil([&] { return heldPhoneTtl() == 5 * 3600; }, 8000));
+        gate.open();
+        ASSERT_TRUE(waitUntil([&] { return snackTexts().contains(c.saved); }, 8000));
+        // The holder takes the save's answer on a later turn: past this mark it has.
+        bool passed = false;
+        QMetaObject::invokeMethod(&stores(), [&passed] { passed = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(waitUntil([&] { return passed; }, 8000));
+
+        ASSERT_TRUE(stores().state().store->integrations.security);
+        EXPECT_FALSE(stores().state().store->integrations.security->active);
+        EXPECT_EQ(heldPhoneTtl(), 5 * 3600);
+        EXPECT_EQ(pillText(), QStringLiteral("Unprotected"));
+        EXPECT_FALSE(shown<ToggleSwitch>(QStringLiteral("securityMasterSwitch"))->isChecked());
+        EXPECT_EQ(win()->findChild<QLineEdit*>(QStringLiteral("securityTtl-phone"))->text(), QStringLiteral("5"));
+        EXPECT_EQ(win()->findChild<QComboBox*>(QStringLiteral("securityUnit-phone"))->currentText(), QStringLiteral("Hours"));
+        EXPECT_TRUE(go(QStringLiteral("/stores/s1/integrations")));
+        EXPECT_FALSE(shown(QStringLiteral("confirmCancel")));
+        clearSnackBars();
+    }
 }
 
 // A rule typed and not saved: leaving asks, Cancel keeps the screen and the
