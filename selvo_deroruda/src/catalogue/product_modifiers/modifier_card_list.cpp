@@ -48,17 +48,38 @@ ModifierCardList::ModifierCardList(QWidget* parent) : QWidget(parent)
 
 void ModifierCardList::setCards(std::vector<ModifierCard> cards)
 {
+    const std::optional<QString> before = identity(current());
     m_cards = std::move(cards);
     m_pressed = -1;
     m_dragging = false;
     setFixedHeight(sizeHint().height());
     updateGeometry();
-    // The keys stay on the card at the same place (the next one when it was removed).
+    // The keys follow their card; one that went leaves its place to the next,
+    // which shows as current only once a key asks.
+    if (before) {
+        int found = -1;
+        for (int i = 0; i < count(); ++i)
+            if (identity(i) == before && (found < 0 || std::abs(i - m_current) < std::abs(found - m_current)))
+                found = i;
+        if (found >= 0)
+            m_current = found;
+        else if (before != m_removedByKeys)
+            dropFocusMark(this);  // the Delete's own card hands the mark on to the next
+    }
+    m_removedByKeys.reset();
     if (!m_cards.empty()) {
         m_current = current();
         setAccessibleName(m_cards[std::size_t(m_current)].title);
     }
     update();
+}
+
+std::optional<QString> ModifierCardList::identity(int index) const
+{
+    if (index < 0 || index >= count())
+        return std::nullopt;
+    const ModifierCard& card = m_cards[std::size_t(index)];
+    return card.code.value_or(QString()) + QChar(0x1f) + card.title;
 }
 
 int ModifierCardList::current() const
@@ -310,20 +331,25 @@ void ModifierCardList::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
+    const bool remove = (key == Qt::Key_Delete || key == Qt::Key_Backspace) && modifiers == Qt::NoModifier;
+    const bool move = (key == Qt::Key_Up || key == Qt::Key_Down) && modifiers == Qt::ControlModifier;
     if (const std::optional<int> to = itemStep(event, at, count(), 1, layoutDirection())) {
+        markFocusForKeys(this);
         setCurrent(*to);
+    } else if ((isRunKey(event) || remove || move) && !currentItemShown(this, QRectF(cardRect(at)))) {
+        setCurrent(at);  // no card showed as current: this key shows which one the next acts on
     } else if (isRunKey(event)) {
         if (!event->isAutoRepeat() && onEdit)
             onEdit(at);
-    } else if ((key == Qt::Key_Delete || key == Qt::Key_Backspace) && modifiers == Qt::NoModifier) {
-        if (!event->isAutoRepeat() && onRemove)
+    } else if (remove) {
+        if (!event->isAutoRepeat() && onRemove) {
+            m_removedByKeys = identity(at);
             onRemove(at);
-    } else if ((key == Qt::Key_Up || key == Qt::Key_Down) && modifiers == Qt::ControlModifier) {
-        const int to = key == Qt::Key_Up ? at - 1 : at + 1;
-        if (to >= 0 && to < count() && onReorder) {
-            setCurrent(to);  // the keys go with the card moved
-            onReorder(at, to > at ? to + 1 : to);
         }
+    } else if (move) {
+        const int to = key == Qt::Key_Up ? at - 1 : at + 1;
+        if (to >= 0 && to < count() && onReorder)
+            onReorder(at, to > at ? to + 1 : to);  // the keys follow the card moved
     } else {
         QWidget::keyPressEvent(event);
         return;

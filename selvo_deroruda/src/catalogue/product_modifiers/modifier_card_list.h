@@ -24,7 +24,9 @@ struct ModifierCard final {
 // once in a window at least 500 wide, after a long press in a narrower one.
 // One Tab stop: Up, Down, Home and End walk the cards, Enter or Space edits the
 // current one, Delete or Backspace asks to remove it, Ctrl+Up and Ctrl+Down
-// move it.
+// move it. A key acts only on a card shown as current: focused by a click or
+// the code, or its card gone or scrolled away, the first key shows the
+// current card.
 class ModifierCardList final : public QWidget {
     Q_OBJECT
 public:
@@ -66,6 +68,8 @@ private:
     [[nodiscard]] int dropIndexAt(int top) const;
     // Makes card `index` the current one: named for the screen reader, scrolled into view.
     void setCurrent(int index);
+    // What tells card `index` from the others across setCards (none past the end).
+    [[nodiscard]] std::optional<QString> identity(int index) const;
 
     std::vector<ModifierCard> m_cards;
     int m_current = 0;
@@ -76,6 +80,7 @@ private:
     bool m_dragging = false;
     bool m_moved = false;
     quint64 m_pressGeneration = 0;
+    std::optional<QString> m_removedByKeys;  // the card a Delete asked away
 };
 
 }  // namespace selvo::ui

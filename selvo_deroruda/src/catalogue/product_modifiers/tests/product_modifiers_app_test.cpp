@@ -17,6 +17,7 @@
 #include "selvo_deroruda/src/catalogue/product_modifiers/ai_composer.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/tests/item_keys_steps.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/field_ai.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/modifier_card_list.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/product_ai_session.h"
@@ -44,6 +45,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace selvo::ui::testing {
 namespace {
@@ -1116,6 +1118,10 @@ TEST_F(ProductModifiers, OfferCardsAnswerTheKeys)
                                       ProductOffer{.code = "C3", .title = "3"}};
     });
     ASSERT_TRUE(waitUntil([cards] { return cards->count() == 3; }));
+    // The card the keys stood on went: the first key shows the one now current.
+    key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(model().values().offers->at(0).code, "A1");
+    EXPECT_TRUE(showsFocusMark(cards));
     key(Qt::Key_Down, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([] { return model().values().offers->at(1).code == "A1"; }));
     EXPECT_EQ(model().values().offers->at(0).code, "B2");
@@ -1154,6 +1160,72 @@ TEST(ModifierCardDrag, ANarrowWindowNeedsALongPress)
         }
         EXPECT_EQ(moves.back(), std::make_pair(0, 3)) << width;
         EXPECT_EQ(edits, 0);
+    }
+}
+
+// The cards holding the focus with no card shown as current: the first key
+// shows the current card (after a click, the card clicked), the next acts on it.
+TEST(ModifierCardKeys, AKeyActsOnlyOnACardShownAsCurrent)
+{
+    using selvo::ui::testing::clickAside;
+    using selvo::ui::testing::walkFromTheKeys;
+    QWidget window;
+    window.resize(600, 420);
+    auto* cards = new ModifierCardList(&window);
+    cards->setGeometry(10, 40, 580, 360);
+    const std::vector<ModifierCard> three = {{.title = QStringLiteral("1")}, {.title = QStringLiteral("2")},
+                                             {.title = QStringLiteral("3")}};
+    std::vector<std::pair<char, int>> acted;
+    cards->onEdit = [&](int at) { acted.emplace_back('e', at); };
+    cards->onRemove = [&](int at) { acted.emplace_back('r', at); };
+    cards->onReorder = [&](int from, int) { acted.emplace_back('m', from); };
+    window.show();
+    const auto onSecond = [&] { ASSERT_TRUE(walkFromTheKeys(cards, 1, Qt::Key_Down)); };
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<void()> leave;
+        std::pair<char, int> act;
+    } cases[] = {
+        {"focused by the code", Qt::Key_Delete, {},
+         [&] {
+             onSecond();
+             clickAside(&window);
+             cards->clearFocus();
+             cards->setFocus(Qt::OtherFocusReason);
+         },
+         {'r', 1}},
+        {"a click beside", Qt::Key_Return, {},
+         [&] {
+             onSecond();
+             clickAside(&window);
+         },
+         {'e', 1}},
+        {"a card clicked", Qt::Key_Delete, {},
+         [&] {
+             onSecond();
+             QTest::mouseClick(cards, Qt::LeftButton, {}, cards->cardRect(0).center());
+         },
+         {'r', 0}},
+        {"its card removed", Qt::Key_Up, Qt::ControlModifier,
+         [&] {
+             onSecond();
+             cards->setCards({three[0], three[2]});
+         },
+         {'m', 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cards->setCards(three);
+        c.leave();
+        ASSERT_TRUE(cards->hasFocus());
+        acted.clear();
+        QTest::keyClick(cards, c.key, c.modifiers);
+        EXPECT_TRUE(acted.empty());
+        EXPECT_TRUE(showsFocusMark(cards));
+        QTest::keyClick(cards, c.key, c.modifiers);
+        EXPECT_EQ(acted, (std::vector<std::pair<char, int>>{c.act}));
     }
 }
 
