@@ -117,14 +117,20 @@ void LandingHistoryCanvas::setData(Data data)
         while (i < count && rowKey(i) != m_currentKey)
             ++i;
         if (i == count) {
-            if (m_currentKey != m_removedByKeys)
+            if (m_currentKey != m_removedByKeys) {
                 dropFocusMark(this);  // the Delete's own row hands the mark on to the next
+                // A list built anew gets the focus handed over only once shown.
+                m_markGone = !hasFocus();
+            }
             m_removedByKeys.reset();
         }
     }
     if (const std::optional<std::size_t> at = current()) {
+        const std::optional<QString> was = m_currentKey;
         m_currentIndex = *at;
         m_currentKey = rowKey(*at);
+        if (onCurrentChanged && m_currentKey && m_currentKey != was)
+            onCurrentChanged(*m_currentKey);
     }
     if (resized)
         updateGeometry();
@@ -349,6 +355,9 @@ void LandingHistoryCanvas::keyPressEvent(QKeyEvent* event)
 void LandingHistoryCanvas::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    const bool walkedIn = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (std::exchange(m_markGone, false) && !walkedIn)
+        dropFocusMark(this);  // handed over from the list it replaced, whose current card went
     if (const std::optional<std::size_t> at = current(); at && showsFocusMark(this))
         QMetaObject::invokeMethod(this, [this] {  // after the kit's scroll to the canvas's start
             if (const std::optional<std::size_t> now = current(); now && hasFocus())
@@ -577,8 +586,11 @@ QWidget* LandingHistorySection::buildList(QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_canvas = new LandingHistoryCanvas(scroll);
-    m_canvas->setCurrentKey(m_currentKey);
-    m_canvas->onCurrentChanged = [this](const QString& key) { m_currentKey = key; };
+    m_canvas->setCurrentKey(m_currentKey, m_currentIndex);
+    m_canvas->onCurrentChanged = [this](const QString& key) {
+        m_currentKey = key;
+        m_currentIndex = m_canvas ? m_canvas->current().value_or(0) : 0;
+    };
     m_canvas->onTap = [this](const ImageGeneration& g) {
         if (onTap)
             onTap(g);

@@ -66,7 +66,12 @@ public:
     // The row the keys act on; none while the list is empty.
     [[nodiscard]] std::optional<std::size_t> current() const;
     void setCurrent(std::size_t index);
-    void setCurrentKey(std::optional<QString> key) { m_currentKey = std::move(key); }
+    // The keys' row, kept from a list this one replaces: its card, else its place.
+    void setCurrentKey(std::optional<QString> key, std::size_t index = 0)
+    {
+        m_currentKey = std::move(key);
+        m_currentIndex = index;
+    }
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -95,6 +100,7 @@ private:
     std::optional<QString> m_currentKey;  // the keys' row
     std::optional<QString> m_removedByKeys;  // the row a Delete asked away
     std::size_t m_currentIndex = 0;       // its place, for when it goes
+    bool m_markGone = false;  // its card went before this list held the focus
 };
 
 // The history section: the resource view over the state's tagged list with
@@ -114,6 +120,7 @@ private:
 
     LandingGenState* m_state;
     std::optional<QString> m_currentKey;  // the keys' row, for the next canvas
+    std::size_t m_currentIndex = 0;       // and its place
     // The list is the resource view's content: it goes whenever the view shows
     // its loading, empty or error state (a refresh after a start), and comes
     // back built anew.

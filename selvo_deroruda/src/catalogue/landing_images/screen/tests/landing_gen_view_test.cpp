@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -332,6 +333,70 @@ TEST_F(LandingGenViewTest, TheKeysWalkTheHistoryAndRunWhatAClickRuns)
         EXPECT_EQ(canvas()->current(), kept);
         EXPECT_EQ(kept, std::optional(rowOf("ilp9001")));
     }
+}
+
+// A live update refreshes the history while a card holds the focus: the focus
+// stays on the list, on the same card, or on the next one when its card went,
+// then shown as current only once a key asks.
+TEST_F(LandingGenViewTest, ALiveUpdateLeavesTheFocusOnTheHistoryCard)
+{
+    reopen(820, 640, Language::en);
+    // Two cards of ours on top, so that the one removed below is not the first.
+    for (const char* id : {"ilp9105", "ilp9106"})
+        server().put("image_generations", {{"id", id}, {"userId", "u1"}, {"status", "completed"},
+                                           {"tags", {"image_landing_page"}}, {"title", id},
+                                           {"generatedImageUrl", "/__ai/landing/ilp9003.png"},
+                                           {"createdAt", "2026-12-17T10:00:00.000Z"},
+                                           {"updatedAt", "2026-12-17T10:01:00.000Z"}});
+    const auto cleanUp = qScopeGuard([] {
+        server().remove("image_generations", "ilp9105");
+        server().remove("image_generations", "ilp9106");
+    });
+    QWidget* view = openGenerator();
+    auto* state = view->findChild<LandingGenState*>();
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(waitFor([&] { return state->followsRealtime(); }));
+    ASSERT_TRUE(hubCarriesUserChannel());
+    const auto keyOf = [&]() -> std::string {
+        const std::optional<std::size_t> at = canvas() ? canvas()->current() : std::nullopt;
+        const auto* g = at ? std::get_if<ImageGeneration>(&canvas()->data().rows[*at].item) : nullptr;
+        return g ? g->id : std::string();
+    };
+    const auto liveUpdate = [&](const char* id) {
+        const std::size_t asked = server().requests("GET", "/image_generations").size();
+        server().broadcast(kUserChannel.toStdString(),
+                           ordered_json{{"event", "updated"}, {"data", {{"id", id}, {"tags", {"image_landing_page"}}}}});
+        ASSERT_TRUE(waitFor([&] { return server().requests("GET", "/image_generations").size() > asked; }));
+        settle();
+        ASSERT_TRUE(waitFor([&] { return canvas() && !canvas()->data().rows.empty(); }));
+        settle();
+    };
+
+    // Another card changed: the focus and the mark stay on the card the keys stood on.
+    ASSERT_TRUE(selvo::ui::testing::walkFromTheKeys(canvas(), int(rowOf("ilp9003")), Qt::Key_Down));
+    ASSERT_EQ(keyOf(), "ilp9003");
+    liveUpdate("ilp9001");
+    EXPECT_EQ(QApplication::focusWidget(), canvas());
+    EXPECT_EQ(keyOf(), "ilp9003");
+    EXPECT_TRUE(showsFocusMark(canvas()));
+
+    // The focused card went: the next one is current, the first Return only shows it.
+    const std::size_t gone = rowOf("ilp9105");
+    ASSERT_GT(gone, 0u);  // the card after it takes its place, not the first
+    const auto* after = std::get_if<ImageGeneration>(&canvas()->data().rows.at(gone + 1).item);
+    ASSERT_NE(after, nullptr);
+    const std::string next = after->id;
+    ASSERT_TRUE(selvo::ui::testing::walkFromTheKeys(canvas(), int(gone), Qt::Key_Down));
+    server().remove("image_generations", "ilp9105");
+    liveUpdate("ilp9105");
+    ASSERT_EQ(QApplication::focusWidget(), canvas());
+    EXPECT_EQ(keyOf(), next);
+    EXPECT_FALSE(showsFocusMark(canvas()));
+    std::vector<std::string> tapped;
+    canvas()->onTap = [&](const ImageGeneration& g) { tapped.push_back(g.id); };
+    QTest::keyClick(canvas(), Qt::Key_Return);
+    EXPECT_TRUE(showsFocusMark(canvas()));
+    EXPECT_TRUE(tapped.empty());
 }
 
 // The history holding the focus with no card shown as current (the code put
