@@ -1521,6 +1521,17 @@ void answerAfterTheLoopWaited(QObject* context, std::function<void()> answer)
                                });
 }
 
+// Returns once the loop has waited for new events: a key an earlier test
+// pressed is over, so focus given by the code now is no answer to it.
+void waitForTheLoopToWait()
+{
+    bool waited = false;
+    const QMetaObject::Connection c = QObject::connect(QAbstractEventDispatcher::instance(),
+                                                       &QAbstractEventDispatcher::aboutToBlock, [&waited] { waited = true; });
+    EXPECT_TRUE(selvo::testing::waitUntil([&] { return waited; }));
+    QObject::disconnect(c);
+}
+
 TEST_F(KitKeysTest, TheFocusMarkAfterAnAnswerStandsOnlyWhereTheUserWas)
 {
     auto* column = new QVBoxLayout(window.get());
@@ -1817,6 +1828,7 @@ TEST_F(KitKeysTest, AKeyActsOnlyOnAnItemShownAsCurrent)
     area->show();
     settle();
 
+    waitForTheLoopToWait();
     items->setFocus(Qt::OtherFocusReason);  // by the code: no mark
     settle();
     ASSERT_TRUE(items->hasFocus());
