@@ -219,6 +219,8 @@ TEST(TableDataTest, ArabicTextsOfTheWrittenTablesAreInArabicScript)
             continue;
         const QString id = row.path + u'.' + row.key;
         const bool isArabic = row.ar.contains(arabic);
+        if (!isArabic && !hasWordsBesideTokens(row.ar))
+            continue;
         if (isArabic == kLatinArabicTexts.contains(id))
             latin.append(where(row) + (isArabic ? QStringLiteral(" is allowed Latin but reads Arabic") : QString()) +
                          QStringLiteral(": ") + row.ar);

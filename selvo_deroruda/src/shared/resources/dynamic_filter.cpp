@@ -20,12 +20,6 @@ QString DynamicFilter::valueText() const
     return {};
 }
 
-QString DynamicFilter::chipText() const
-{
-    const QString text = valueText();
-    return text.isEmpty() ? label : label + QStringLiteral(": ") + text;
-}
-
 DynamicFilterManager::DynamicFilterManager(std::vector<DynamicFilterAction> actions, FiltersChanged onFiltersChanged,
                                            QueryChanged onQueryChanged)
     : m_actions(std::move(actions))

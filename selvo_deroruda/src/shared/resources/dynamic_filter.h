@@ -53,8 +53,6 @@ struct DynamicFilter final {
     [[nodiscard]] QString fieldKey() const { return id.mid(6); }
     // value, else values joined with ", ", else empty.
     [[nodiscard]] QString valueText() const;
-    // "<label>: <value text>", or the label alone.
-    [[nodiscard]] QString chipText() const;
 };
 
 // The applied filters in the order they were added (a replaced filter keeps

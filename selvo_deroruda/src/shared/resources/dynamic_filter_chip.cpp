@@ -67,15 +67,21 @@ DynamicFilterChip::DynamicFilterChip(DynamicFilter filter, Callbacks callbacks, 
     setObjectName(QStringLiteral("filterChip_") + m_filter.id);
     setCursor(Qt::PointingHandCursor);
     tapOnKeys(this, [this] { tap(); });
-    setAccessibleName(m_filter.chipText());
+    setAccessibleName(text());
     setFixedHeight(kChipHeight);
+}
+
+QString DynamicFilterChip::text() const
+{
+    const QString value = m_filter.valueText();
+    return value.isEmpty() ? m_filter.label : resourceTexts(this).chipText(m_filter.label, value);
 }
 
 QSize DynamicFilterChip::sizeHint() const
 {
     const_cast<DynamicFilterChip*>(this)->ensurePolished();
     const QFontMetrics metrics(chipFont(this));
-    return {std::min(300, 12 + kChipIcon + 6 + metrics.horizontalAdvance(m_filter.chipText()) + 20), kChipHeight};
+    return {std::min(300, 12 + kChipIcon + 6 + metrics.horizontalAdvance(text()) + 20), kChipHeight};
 }
 
 void DynamicFilterChip::paintEvent(QPaintEvent*)
@@ -105,7 +111,7 @@ void DynamicFilterChip::paintEvent(QPaintEvent*)
     p.setFont(chipFont(this));
     p.setPen(withOpacity(theme.colors.onSurface, 0.8));
     const int align = startSide(direction) | Qt::AlignVCenter;
-    p.drawText(textBox, align, elidedInOwnDirection(QFontMetricsF(p.fontMetrics()), m_filter.chipText(), int(textBox.width())));
+    p.drawText(textBox, align, elidedInOwnDirection(QFontMetricsF(p.fontMetrics()), text(), int(textBox.width())));
 }
 
 void DynamicFilterChip::mouseReleaseEvent(QMouseEvent* event)

@@ -10,10 +10,11 @@ class QMenu;
 
 namespace selvo::ui {
 
-// The chip of one filter: "<label>: <value>" after its icon (the push pin
-// when pinned), tinted with a primary border while active. A tap reactivates
-// an inactive pinned filter, else runs the action's tap, else opens the
-// chip's menu (values, sub-entries, Edit, Pin/Unpin, Remove).
+// The chip of one filter: its label and value as its language writes them
+// ("Status: Active", "Statut : Actif") after its icon (the push pin when
+// pinned), tinted with a primary border while active. A tap reactivates an
+// inactive pinned filter, else runs the action's tap, else opens the chip's
+// menu (values, sub-entries, Edit, Pin/Unpin, Remove).
 class DynamicFilterChip final : public QWidget {
     Q_OBJECT
 public:
@@ -28,7 +29,8 @@ public:
     DynamicFilterChip(DynamicFilter filter, Callbacks callbacks, QWidget* parent = nullptr);
 
     [[nodiscard]] const DynamicFilter& filter() const { return m_filter; }
-    [[nodiscard]] QString text() const { return m_filter.chipText(); }
+    // The label alone when the filter has no value text.
+    [[nodiscard]] QString text() const;
     // The menu as it opens now (tests read its entries).
     void fillMenu(QMenu* menu) const;
     void tap();

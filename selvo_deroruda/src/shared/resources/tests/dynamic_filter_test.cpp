@@ -34,7 +34,7 @@ TEST(DynamicFilterManager, FieldFiltersMakeOneFlatAndInFirstAddedOrder)
     r.manager.upsertFilter({.id = QStringLiteral("braxo_product_id"), .label = QStringLiteral("Product"),
                             .value = QStringLiteral("Shirt"), .values = QStringList{QStringLiteral("p7")}});
     EXPECT_NE(r.log.back().find(R"({"field":"product_id","operation":"equals","value":"p7"})"), std::string::npos);
-    EXPECT_EQ(r.manager.find(QStringLiteral("braxo_product_id"))->chipText(), QStringLiteral("Product: Shirt"));
+    EXPECT_EQ(r.manager.find(QStringLiteral("braxo_product_id"))->valueText(), QStringLiteral("Shirt"));
 
     // Pinning touches no query.
     const std::size_t before = r.log.size();

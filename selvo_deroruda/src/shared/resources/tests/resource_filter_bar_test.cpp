@@ -59,6 +59,10 @@ public:
         return params.isObject() && params->contains("braxo") ? (*params)["braxo"].get<std::string>() : "<none>";
     }
 
+    static FilterFieldConfig createdField()
+    {
+        return {.key = QStringLiteral("created"), .label = QStringLiteral("Created"), .type = FilterFieldType::date};
+    }
     static Qt::LayoutDirection chipDirection(const ResourceFilterBar* bar) { return bar->chips()[0]->layoutDirection(); }
 
     QTemporaryDir dir;
@@ -215,7 +219,8 @@ TEST_F(ResourceFilterBarTest, TheMenuButtonFollowsALanguageChosenAfterTheBarOpen
 }
 
 // A date preset's chip names the preset in the language chosen after it was
-// applied, without asking for the list again.
+// applied, without asking for the list again, and writes label and value as
+// that language does (French: a narrow no-break space before the colon).
 TEST_F(ResourceFilterBarTest, ADatePresetChipFollowsALanguageChosenAfterItWasApplied)
 {
     struct Case {
@@ -223,29 +228,29 @@ TEST_F(ResourceFilterBarTest, ADatePresetChipFollowsALanguageChosenAfterItWasApp
         QStringList shown;  // English, Arabic, French
     };
     const Case cases[] = {
-        {DatePresetPeriod::today, {QStringLiteral("Today"), QStringLiteral("اليوم"), QStringLiteral("Aujourd'hui")}},
-        {DatePresetPeriod::week, {QStringLiteral("This Week"), QStringLiteral("هذا الأسبوع"), QStringLiteral("Cette semaine")}},
-        {DatePresetPeriod::month, {QStringLiteral("This Month"), QStringLiteral("هذا الشهر"), QStringLiteral("Ce mois-ci")}},
+        {DatePresetPeriod::today, {QStringLiteral("Created: Today"), QStringLiteral("Created: اليوم"), QStringLiteral("Created\u202F: Aujourd'hui")}},
+        {DatePresetPeriod::week, {QStringLiteral("Created: This Week"), QStringLiteral("Created: هذا الأسبوع"), QStringLiteral("Created\u202F: Cette semaine")}},
+        {DatePresetPeriod::month, {QStringLiteral("Created: This Month"), QStringLiteral("Created: هذا الشهر"), QStringLiteral("Created\u202F: Ce mois-ci")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.period));
         open(900, 600);
         prefs = scope->addHolder(new PreferencesStore(dir.filePath(QStringLiteral("preferences.json"))));
         const std::size_t first = repository.calls.size();
-        makeView({}, {{.key = QStringLiteral("created"), .label = QStringLiteral("Created"), .type = FilterFieldType::date}});
+        makeView({}, {createdField()});
         repository.answer(first, 1, 1);
         settle();
         ResourceFilterBar* bar = view->filterBar();
         bar->applyDateRange(QStringLiteral("created"), c.period);
         settle();
         ASSERT_EQ(bar->chips().size(), 1u);
-        EXPECT_EQ(bar->chips().front()->text(), QStringLiteral("Created: ") + c.shown[0]);
+        EXPECT_EQ(bar->chips().front()->text(), c.shown[0]);
         const std::size_t asked = repository.calls.size();
         for (const auto& [language, index] : {std::pair{Language::ar, 1}, std::pair{Language::fr, 2}}) {
             selvo::testing::runTask(scope->setLanguage(language));
             EXPECT_TRUE(selvo::testing::waitUntil([&, index = index] {
-                return bar->chips().size() == 1 && bar->chips().front()->text() == QStringLiteral("Created: ") + c.shown[index];
-            }));
+                return bar->chips().size() == 1 && bar->chips().front()->text() == c.shown[index];
+            })) << bar->chips().front()->text().toStdString();
         }
         EXPECT_EQ(repository.calls.size(), asked);
     }

@@ -119,7 +119,7 @@ TEST_F(FilterBarLanguageTest, EveryTextOfABarWithFiltersChosenFollowsTheLanguage
          },
          [](const i18n::Translations& t) {
              const auto& list = t.productLandingPage();
-             return list.landingPages().createdDate() + QStringLiteral(": ") + list.resourceList().thisWeek();
+             return list.resourceList().chipText(list.landingPages().createdDate(), list.resourceList().thisWeek());
          }},
     };
     for (const Bar& b : bars) {
