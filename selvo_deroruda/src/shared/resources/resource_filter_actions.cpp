@@ -37,6 +37,31 @@ bool isDateField(const FilterFieldConfig& field)
     return field.type == FilterFieldType::date || field.type == FilterFieldType::dateTime;
 }
 
+// The names a pinned record keeps a preset by, in every language.
+constexpr std::pair<DatePresetPeriod, const char*> kPresetNames[] = {
+    {DatePresetPeriod::today, "today"}, {DatePresetPeriod::week, "week"}, {DatePresetPeriod::month, "month"}};
+
+std::optional<DatePresetPeriod> presetNamed(const std::optional<QStringList>& values)
+{
+    if (!values || values->size() != 1)
+        return std::nullopt;
+    for (const auto& [period, name] : kPresetNames)
+        if (values->front() == QLatin1String(name))
+            return period;
+    return std::nullopt;
+}
+
+std::optional<DateSpan> spanOf(const std::optional<QStringList>& values)
+{
+    if (!values || values->size() != 2)
+        return std::nullopt;
+    const DateSpan span{QDateTime::fromString(values->at(0), Qt::ISODateWithMs),
+                        QDateTime::fromString(values->at(1), Qt::ISODateWithMs)};
+    if (!span.start.isValid() || !span.end.isValid() || span.end <= span.start)
+        return std::nullopt;
+    return span;
+}
+
 }  // namespace
 
 std::vector<DynamicFilterAction> ResourceFilterBar::buildDynamicActions()
@@ -133,17 +158,52 @@ void ResourceFilterBar::applyDateRange(const QString& key, DatePresetPeriod peri
     m_presetOf[QStringLiteral("braxo_") + key] = period;
 }
 
+std::optional<QStringList> ResourceFilterBar::pinnedDays(const QString& id) const
+{
+    if (const auto preset = m_presetOf.find(id); preset != m_presetOf.end())
+        for (const auto& [period, name] : kPresetNames)
+            if (period == preset->second)
+                return QStringList{QString::fromLatin1(name)};
+    if (const auto span = m_spanOf.find(id); span != m_spanOf.end())
+        return QStringList{localIsoText(span->second.start), localIsoText(span->second.end)};
+    return std::nullopt;
+}
+
+bool ResourceFilterBar::reapplyPinnedDays(const PinnedFilterRecord& record)
+{
+    const QString key = record.id.mid(6);
+    const FilterFieldConfig* field = fieldOf(key);
+    if (!record.id.startsWith(QLatin1String("braxo_")) || !field || !isDateField(*field))
+        return false;
+    if (const std::optional<DatePresetPeriod> preset = presetNamed(record.values)) {
+        applyDateRange(key, *preset);  // the period around today, not the one pinned
+        return true;
+    }
+    if (const std::optional<DateSpan> span = spanOf(record.values)) {
+        applyDateSpan(key, *span, record.value.value_or(QString()));
+        return true;
+    }
+    return false;
+}
+
 DynamicFilter ResourceFilterBar::shownNow(DynamicFilter filter) const
 {
-    if (const auto preset = m_presetOf.find(filter.id); preset != m_presetOf.end() && filter.isActive)
-        filter.value = presetLabel(resourceTexts(this), preset->second);
+    const FilterFieldConfig* field = filter.isField() ? fieldOf(filter.fieldKey()) : nullptr;
+    // A preset applied, or pinned by its name, is named in the current language.
+    std::optional<DatePresetPeriod> preset;
+    if (const auto applied = m_presetOf.find(filter.id); applied != m_presetOf.end() && filter.isActive)
+        preset = applied->second;
+    else if (field && isDateField(*field) && !filter.isActive)
+        preset = presetNamed(filter.values);
+    if (preset)
+        filter.value = presetLabel(resourceTexts(this), *preset);
     // A field's or custom filter's chip names it as the list labels it now (the language may have changed).
     if (filter.isField()) {
         const QString key = filter.fieldKey();
         const auto custom = std::find_if(m_host.customFilters.begin(), m_host.customFilters.end(),
                                          [&](const ResourceCustomFilterDefinition& d) { return d.key == key; });
         const i18n::Translations& texts = RootScope::translationsOf(this);
-        if (const FilterFieldConfig* field = fieldOf(key); field && !field->label.isEmpty())
+        if (field && !field->label.isEmpty())
             filter.label = field->label.in(texts);
         else if (custom != m_host.customFilters.end() && !custom->label.isEmpty())
             filter.label = custom->label.in(texts);

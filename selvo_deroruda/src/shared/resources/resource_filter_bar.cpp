@@ -191,7 +191,7 @@ void ResourceFilterBar::togglePin(const QString& id)
             next.push_back(*earlier);
         else
             next.push_back({.id = filter.id, .label = filter.label, .icon = filter.icon, .value = filter.value,
-                            .values = filter.values});
+                            .values = filter.values ? filter.values : pinnedDays(filter.id)});
     }
     for (const PinnedFilterRecord& record : m_pinned)
         if (!m_manager->find(record.id))
@@ -210,6 +210,8 @@ void ResourceFilterBar::reactivate(const QString& id, const std::optional<QStrin
         const auto custom = std::find_if(m_host.customFilters.begin(), m_host.customFilters.end(),
                                          [&](const ResourceCustomFilterDefinition& d) { return d.key == key; });
         const auto record = std::find_if(m_pinned.begin(), m_pinned.end(), [&](const auto& r) { return r.id == id; });
+        if (record != m_pinned.end() && reapplyPinnedDays(*record))
+            return;
         if (custom != m_host.customFilters.end() && record != m_pinned.end() && record->values
             && !record->values->isEmpty()) {
             applyCustomFilter(*custom, {.label = record->value.value_or(QString()), .value = record->values->front()});

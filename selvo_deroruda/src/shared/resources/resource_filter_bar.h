@@ -75,6 +75,11 @@ private:
     [[nodiscard]] std::vector<DynamicFilter> inactivePinnedFilters();
     // The filter as its chip shows it: a preset's name in the current language.
     [[nodiscard]] DynamicFilter shownNow(DynamicFilter filter) const;
+    // What a pin of a date filter keeps of its days in the record's values:
+    // the preset's name, or the span's two ends; none for other filters.
+    [[nodiscard]] std::optional<QStringList> pinnedDays(const QString& id) const;
+    // Applies a pinned date filter's days again; false when the record keeps none.
+    bool reapplyPinnedDays(const PinnedFilterRecord& record);
     void rebuildActions();
     void rebuildChips();
     // Tells the host the query of every filter applied: the field filters'

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace selvo::ui {
 namespace {
 
@@ -253,6 +255,60 @@ TEST_F(ResourceFilterBarTest, ADatePresetChipFollowsALanguageChosenAfterItWasApp
             })) << bar->chips().front()->text().toStdString();
         }
         EXPECT_EQ(repository.calls.size(), asked);
+    }
+}
+
+// A date filter pinned and then removed: its inactive chip names a preset in
+// the language shown, and a tap asks for the same days again (a preset for the
+// period around today), never for a field equal to the chip's text.
+TEST_F(ResourceFilterBarTest, APinnedDateFilterKeepsItsDaysAndIsWordedInTheLanguageShown)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ResourceFilterBar*)> apply;
+        QStringList shown;  // the inactive chip in English, Arabic, French
+    };
+    const DateSpan days = dayRangeSpan(QDate(2025, 3, 10), QDate(2025, 3, 12));
+    const QString daysText = QStringLiteral("2025-03-10 – 2025-03-12");
+    const Case cases[] = {
+        {"preset", [](ResourceFilterBar* bar) { bar->applyDateRange(QStringLiteral("created"), DatePresetPeriod::week); },
+         {QStringLiteral("Created: This Week"), QStringLiteral("Created: هذا الأسبوع"), QStringLiteral("Created\u202F: Cette semaine")}},
+        {"picked days", [&](ResourceFilterBar* bar) { bar->applyDateSpan(QStringLiteral("created"), days, daysText); },
+         {QStringLiteral("Created: ") + daysText, QStringLiteral("Created: ") + daysText, QStringLiteral("Created\u202F: ") + daysText}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(900, 600);
+        // Nothing pinned by the case before.
+        prefs = scope->addHolder(new PreferencesStore(dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".json"))));
+        const std::size_t first = repository.calls.size();
+        makeView({}, {createdField()});
+        repository.answer(first, 1, 1);
+        settle();
+        ResourceFilterBar* bar = view->filterBar();
+        c.apply(bar);
+        settle();
+        const std::string applied = lastBraxo();
+        bar->togglePin(QStringLiteral("braxo_created"));
+        QMenu menu;
+        bar->chips()[0]->fillMenu(&menu);
+        menu.findChild<QAction*>(QStringLiteral("filterChipRemove"))->trigger();
+        settle();
+        ASSERT_EQ(bar->chips().size(), 1u);
+        ASSERT_FALSE(bar->chips()[0]->filter().isActive);
+        EXPECT_EQ(bar->chips()[0]->text(), c.shown[0]);
+        for (const auto& [language, index] : {std::pair{Language::ar, 1}, std::pair{Language::fr, 2}}) {
+            selvo::testing::runTask(scope->setLanguage(language));
+            EXPECT_TRUE(selvo::testing::waitUntil([&, index = index] {
+                return bar->chips().size() == 1 && bar->chips()[0]->text() == c.shown[index];
+            })) << bar->chips()[0]->text().toStdString();
+        }
+        bar->chips()[0]->tap();
+        settle();
+        EXPECT_EQ(lastBraxo(), applied);
+        ASSERT_EQ(bar->chips().size(), 1u);
+        EXPECT_TRUE(bar->chips()[0]->filter().isActive);
+        EXPECT_EQ(bar->chips()[0]->text(), c.shown[2]);
     }
 }
 
