@@ -103,7 +103,9 @@ DateRangePickerContent::DateRangePickerContent(Options options, QWidget* parent)
 {
     setObjectName(QStringLiteral("dateRangePickerContent"));
     setMaximumHeight(maxHeight);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Lower than it asks where there is less room (a low window's sheet): the
+    // part above the footer scrolls and the footer stays in sight.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     if (m_options.initialStartDate) {
         m_startDate = m_options.initialStartDate->date();

@@ -22,7 +22,8 @@ class PresetButton;
 
 // Chooses a range for a list filter: quick presets (the kit's seven or the
 // host's own), or a start and an end day with optional times. Reports through onApply and never closes
-// itself; at most 600 high, the part above the footer scrolls.
+// itself; at most 600 high, and lower where there is less room: the part
+// above the footer scrolls, the footer stays.
 class DateRangePickerContent final : public QWidget {
     Q_OBJECT
 public:

@@ -4,11 +4,13 @@
 #include "selvo_deroruda/src/kit/widgets/date_range/date_range_sheet.h"
 #include "selvo_deroruda/src/kit/widgets/date_range/date_time_button.h"
 #include "selvo_deroruda/src/kit/widgets/date_range/preset_button.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimeEdit>
 
 #include <vector>
@@ -399,6 +401,58 @@ TEST_F(DatePickerSheetTest, TheSheetClosesWithTheWidgetItWasOpenedFor)
     ASSERT_TRUE(pending.result);
     EXPECT_FALSE(*pending.result);
     EXPECT_EQ(find<DatePickerSheet>(QStringLiteral("datePickerSheet")), nullptr);
+}
+
+// In a low window the range's upper part scrolls and its buttons row stays in
+// sight, inside the window, in either reading direction: in the sheet and in
+// the pop-up under a filter chip.
+TEST_F(DatePickerSheetTest, ItsButtonsStayInSightInALowWindow)
+{
+    enum class Shown { sheet, popUp };
+    const QSize sizes[] = {QSize(1024, 600), QSize(1024, 420), QSize(480, 360)};
+    for (Shown shown : {Shown::sheet, Shown::popUp}) {
+        for (Language language : {Language::en, Language::ar}) {
+            for (QSize size : sizes) {
+                SCOPED_TRACE((shown == Shown::sheet ? "sheet " : "pop-up ") + i18n::languageCode(language).toStdString()
+                             + " " + std::to_string(size.height()));
+                open(size.width(), size.height(), language);
+                PendingChoice pending;
+                MenuController controller;
+                if (shown == Shown::sheet) {
+                    openSheet(window.get(), pending);
+                } else {
+                    DateRangePickerContent::Options options;
+                    options.now = [] { return fixedNow; };
+                    auto* content = new DateRangePickerContent(std::move(options));
+                    content->setFixedWidth(360);
+                    auto* menu = new Menu(new QPushButton(QStringLiteral("Date")), content, &controller, window.get());
+                    menu->setGeometry(20, 100, 120, 40);
+                    menu->show();
+                    controller.open();
+                }
+                advance(300);
+                for (const char* name : {"applyRangeButton", "clearRangeButton"}) {
+                    auto* button = find<QPushButton>(QString::fromLatin1(name));
+                    ASSERT_NE(button, nullptr);
+                    const QRect inWindow(button->mapTo(window.get(), QPoint(0, 0)), button->size());
+                    EXPECT_TRUE(window->rect().contains(inWindow)) << name;
+                    EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << name;
+                }
+                // The presets below the fold are reached by scrolling the part above the buttons.
+                auto* last = find<PresetButton>(QStringLiteral("presetButton%1").arg(datePresetCount - 1));
+                auto* upper = find<QScrollArea>(QStringLiteral("dateRangeScroll"));
+                ASSERT_NE(upper, nullptr);
+                upper->ensureWidgetVisible(last);
+                settle();
+                EXPECT_FALSE(last->visibleRegion().isEmpty());
+                if (shown == Shown::sheet)
+                    topRoute()->dismiss();
+                controller.close();
+                advance(300);
+                window.reset();
+            }
+        }
+    }
 }
 
 // With SCREENSHOT_DIR set, pictures of the sheet for a person to look at.
