@@ -18,6 +18,8 @@ public:
         setObjectName(QStringLiteral("tapKeys"));
     }
 
+    [[nodiscard]] std::function<void()> tap() const { return m_tap; }
+
     void setTap(std::function<void()> tap, std::function<bool()> chosen)
     {
         m_tap = std::move(tap);
@@ -70,6 +72,16 @@ void installKeys(QWidget* control, std::function<void()> tap, std::function<bool
 void tapOnKeys(QWidget* control, std::function<void()> tap)
 {
     installKeys(control, std::move(tap), {});
+}
+
+bool runTap(QWidget* control)
+{
+    QObject* keys = control ? control->findChild<QObject*>(QStringLiteral("tapKeys"), Qt::FindDirectChildrenOnly) : nullptr;
+    const std::function<void()> tap = keys ? static_cast<TapKeys*>(keys)->tap() : nullptr;
+    if (!tap)
+        return false;
+    tap();
+    return true;
 }
 
 void chooseOnKeys(QWidget* control, std::function<void()> choose, std::function<bool()> chosen)

@@ -13,6 +13,9 @@ namespace selvo::ui {
 // control, the keys run the new `tap` (never both).
 void tapOnKeys(QWidget* control, std::function<void()> tap);
 
+// Runs `control`'s tap as Space would; false when it was given none.
+bool runTap(QWidget* control);
+
 // The same for one choice among others (a wizard's card): Space and Enter
 // choose it, but Enter on the one already `chosen` is left to the place's main
 // action (a wizard's Next), as a dialog's focused choice button leaves it.

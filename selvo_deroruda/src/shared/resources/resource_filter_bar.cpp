@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_bar_parts.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
+#include "selvo_deroruda/src/kit/widgets/filters/open_chip_menu.h"
 
 #include <nlohmann/json.hpp>
 
@@ -68,8 +69,20 @@ ResourceFilterBar::~ResourceFilterBar() = default;
 void ResourceFilterBar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
+        // A chip's open menu opens again from its new chip, in the new language.
+        const auto shown = [this] {
+            QList<QWidget*> widgets;
+            for (DynamicFilterChip* chip : chips())
+                widgets.append(chip);
+            return widgets;
+        };
+        const std::optional<OpenChipMenu> open = OpenChipMenu::of(shown());
+        if (open)
+            open->close();
         rebuildActions();
         rebuildChips();
+        if (open)
+            QMetaObject::invokeMethod(this, [open = *open, shown] { open.reopenIn(shown()); }, Qt::QueuedConnection);
     }
     QWidget::changeEvent(event);
 }

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -76,6 +77,11 @@ void FilterMenuButton::openMenu()
 {
     if (isMenuOpen())
         return;
+    fillAndPlace();
+}
+
+void FilterMenuButton::fillAndPlace()
+{
     m_menu->clear();
     if (m_fill)
         m_fill(m_menu);
@@ -84,7 +90,23 @@ void FilterMenuButton::openMenu()
     const QRect anchor(mapTo(top, QPoint(0, 0)), size());
     const QRect placed = menuGeometry(anchor, m_menu->sizeHint(), top->size(), MenuAlignment::bottomLeft,
                                       layoutDirection());
-    m_menu->popup(top->mapToGlobal(placed.topLeft()));
+    if (isMenuOpen()) {
+        m_menu->resize(m_menu->sizeHint());
+        m_menu->move(top->mapToGlobal(placed.topLeft()));
+    } else {
+        m_menu->popup(top->mapToGlobal(placed.topLeft()));
+    }
+}
+
+void FilterMenuButton::changeEvent(QEvent* event)
+{
+    SelvoCard::changeEvent(event);
+    // An open menu stays open in the new language, its current entry kept.
+    if (event->type() == QEvent::LanguageChange && isMenuOpen()) {
+        const int current = int(m_menu->actions().indexOf(m_menu->activeAction()));
+        fillAndPlace();
+        m_menu->setActiveAction(m_menu->actions().value(current));
+    }
 }
 
 void FilterMenuButton::closeMenu()

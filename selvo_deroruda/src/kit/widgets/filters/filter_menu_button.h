@@ -31,7 +31,13 @@ public:
     void closeMenu();
     void toggleMenu();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // Fills the menu afresh and places it under the card.
+    void fillAndPlace();
+
     FillMenu m_fill;
     FilterIconButton* m_button;
     QMenu* m_menu;

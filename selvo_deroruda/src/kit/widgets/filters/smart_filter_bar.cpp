@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_bar_parts.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
+#include "selvo_deroruda/src/kit/widgets/filters/open_chip_menu.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -108,9 +109,16 @@ void SmartFilterBar::finishLoading()
 void SmartFilterBar::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // The host's chips and the saved filters' names are made again from the texts of the new language.
-    if (event->type() == QEvent::LanguageChange && !m_loading)
+    // The host's chips and the saved filters' names are made again from the texts of the new language;
+    // a chip's open menu opens again from its new chip.
+    if (event->type() == QEvent::LanguageChange && !m_loading) {
+        const std::optional<OpenChipMenu> open = OpenChipMenu::of(m_chips);
+        if (open)
+            open->close();
         rebuild();
+        if (open)
+            QMetaObject::invokeMethod(this, [this, open = *open] { open.reopenIn(m_chips); }, Qt::QueuedConnection);
+    }
 }
 
 QSize SmartFilterBar::sizeHint() const

@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
 #include "testing/run_task.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -310,6 +311,36 @@ TEST_F(ResourceFilterBarTest, APinnedDateFilterKeepsItsDaysAndIsWordedInTheLangu
         EXPECT_TRUE(bar->chips()[0]->filter().isActive);
         EXPECT_EQ(bar->chips()[0]->text(), c.shown[2]);
     }
+}
+
+// A chip's menu open as the language changes stays open over the chip made
+// anew, worded in the new language, on the entry it was on.
+TEST_F(ResourceFilterBarTest, AChipsOpenMenuFollowsALanguageSwitch)
+{
+    makeView();
+    repository.answer(0, 1, 1);
+    settle();
+    ResourceFilterBar* bar = view->filterBar();
+    bar->applyFilter(QStringLiteral("name"), QStringLiteral("x"));
+    settle();
+    ASSERT_EQ(bar->chips().size(), 1u);
+    bar->chips()[0]->tap();
+    settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    menu->setActiveAction(menu->findChild<QAction*>(QStringLiteral("filterChipPin")));
+    for (const auto& [language, pin] : {std::pair{Language::fr, QStringLiteral("Épingler")},
+                                        std::pair{Language::ar, QStringLiteral("تثبيت")}}) {
+        selvo::testing::runTask(scope->setLanguage(language));
+        ASSERT_TRUE(selvo::testing::waitUntil([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && bar->chips().size() == 1 && menu->parentWidget() == bar->chips()[0];
+        }));
+        ASSERT_NE(menu->activeAction(), nullptr);
+        EXPECT_EQ(menu->activeAction()->objectName(), QStringLiteral("filterChipPin"));
+        EXPECT_EQ(menu->activeAction()->text(), pin);
+    }
+    menu->close();
 }
 
 // The choice dialog of a chip: the arrows walk the choices and leave it open;

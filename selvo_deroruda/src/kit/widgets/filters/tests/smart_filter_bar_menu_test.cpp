@@ -4,6 +4,10 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
 #include "selvo_deroruda/src/kit/widgets/filters/smart_filter_bar.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_filter_builder.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +19,7 @@
 
 #include <QCoroTimer>
 
+#include <array>
 #include <memory>
 
 namespace selvo::ui {
@@ -525,6 +530,129 @@ TEST_F(SmartFilterBarMenuTest, TheDeleteDialogClosesWithItsBar)
     EXPECT_EQ(topRoute(), nullptr);
     EXPECT_EQ(find<QPushButton>(QStringLiteral("deleteDialogConfirm")), nullptr);
     EXPECT_TRUE(host.savedFiltersChanges.isEmpty());
+}
+
+// A chip opening a kit menu: a button under which the panel hangs.
+class KitMenuChip final : public QWidget {
+public:
+    KitMenuChip(const QString& key, QWidget* panel, QWidget* parent) : QWidget(parent)
+    {
+        auto* controller = new MenuController(this);
+        auto* opener = new QPushButton(key);
+        opener->setObjectName(key);
+        QObject::connect(opener, &QPushButton::clicked, controller, &MenuController::toggle);
+        m_menu = new Menu(opener, panel, controller, this);
+        (new QVBoxLayout(this))->addWidget(m_menu);
+    }
+    // The menu hands its panel back while the chip is still whole.
+    ~KitMenuChip() override { delete m_menu; }
+
+private:
+    Menu* m_menu;
+};
+
+// A language switch while a menu of the bar is open: it stays open (or opens
+// again from the chip made anew), worded in the new language, the entry the
+// merchant was on still current.
+TEST_F(SmartFilterBarMenuTest, AnOpenMenuFollowsALanguageSwitchAndKeepsItsEntry)
+{
+    // One of the texts the chips word their menus with, in the language shown.
+    const auto word = [](const QWidget* w, int i) {
+        const auto& g = RootScope::translationsOf(w).g();
+        return std::array{g.clear(), g.apply(), g.cancel()}[std::size_t(i)];
+    };
+    // A chip opening a pop-up menu of three entries, and one opening a kit menu of three buttons.
+    const auto popUpChip = [word](const QString& key, QWidget* parent) -> QWidget* {
+        auto* chip = new QPushButton(key, parent);
+        auto* menu = new QMenu(chip);
+        opensMenuUnder(chip, menu, [menu, chip, word] {
+            menu->clear();
+            for (int i = 0; i < 3; ++i)
+                menu->addAction(word(chip, i));
+        });
+        return chip;
+    };
+    const auto kitMenuChip = [word](const QString& key, QWidget* parent) -> QWidget* {
+        auto* panel = new QWidget;
+        auto* column = new QVBoxLayout(panel);
+        for (int i = 0; i < 3; ++i) {
+            auto* entry = new QPushButton(word(parent, i));
+            entry->setObjectName(QStringLiteral("entry%1").arg(i));
+            column->addWidget(entry);
+        }
+        return new KitMenuChip(key, panel, parent);
+    };
+    enum class Kind { funnel, popUp, kitMenu };
+    for (Kind kind : {Kind::funnel, Kind::popUp, Kind::kitMenu}) {
+        SCOPED_TRACE(int(kind));
+        open(900, 600);
+        FakeHost host;
+        host.activeKeys = {QStringLiteral("tag")};
+        SmartFilterBarHost h = host.make({QStringLiteral("tag"), QStringLiteral("status")});
+        if (kind == Kind::popUp)
+            h.buildFilterChip = popUpChip;
+        else if (kind == Kind::kitMenu)
+            h.buildFilterChip = kitMenuChip;
+        auto* column = new QVBoxLayout(window.get());
+        auto* bar = new SmartFilterBar(std::move(h), store.get(), window.get());
+        column->addWidget(bar);
+        column->addStretch(1);
+        settle();
+        const auto chip = [bar] { return bar->findChild<QWidget*>(QStringLiteral("filterChip_tag")); };
+        ASSERT_NE(chip(), nullptr);
+        // Opened, the second entry current.
+        const auto popUp = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+        if (kind == Kind::funnel) {
+            bar->menuButton()->openMenu();
+        } else if (kind == Kind::popUp) {
+            static_cast<QPushButton*>(chip())->click();
+        } else {
+            chip()->findChild<QPushButton*>(QStringLiteral("tag"))->click();
+        }
+        settle();
+        if (kind == Kind::kitMenu) {
+            QWidget* entry = find<QPushButton>(QStringLiteral("entry1"));
+            ASSERT_NE(entry, nullptr);
+            entry->setFocus();
+        } else if (kind == Kind::popUp) {
+            ASSERT_NE(popUp(), nullptr);
+            popUp()->setActiveAction(popUp()->actions().value(1));
+        }
+        // The funnel's rows are widgets: the one the pointer is over stays under it.
+        selvo::testing::runTask(scope->setLanguage(Language::fr));
+        settle();
+        settle();
+        if (kind == Kind::kitMenu) {
+            auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            ASSERT_NE(focused, nullptr);
+            EXPECT_EQ(focused->objectName(), QStringLiteral("entry1"));
+            EXPECT_TRUE(focused->isVisible());
+            EXPECT_EQ(focused->text(), RootScope::translationsOf(bar).g().apply());
+            EXPECT_TRUE(chip()->findChild<Menu*>()->controller()->isOpen());
+            EXPECT_EQ(Menu::controllerOf(focused), chip()->findChild<Menu*>()->controller());
+        } else {
+            QMenu* menu = popUp();
+            ASSERT_NE(menu, nullptr) << "closed by the switch";
+            if (kind == Kind::funnel) {
+                EXPECT_EQ(menu, bar->menuButton()->menu());
+                const QStringList labels = [menu] {
+                    QStringList texts;
+                    for (QLabel* label : menu->findChildren<QLabel*>())
+                        if (label->isVisible())
+                            texts.append(label->text());
+                    return texts;
+                }();
+                EXPECT_TRUE(labels.contains(RootScope::translationsOf(bar).filterBuilder().bar().allFilters()))
+                    << labels.join(u'|').toStdString();
+            } else {
+                EXPECT_EQ(menu->parentWidget(), chip());
+                EXPECT_EQ(entries(menu), (QStringList{word(bar, 0), word(bar, 1), word(bar, 2)}));
+                EXPECT_EQ(menu->activeAction(), menu->actions().value(1));
+            }
+            menu->close();
+        }
+        window.reset();
+    }
 }
 
 TEST_F(SmartFilterBarMenuTest, ActiveKeysFollowOnlyAChangedFiltersValue)
