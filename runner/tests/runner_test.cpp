@@ -718,6 +718,33 @@ TEST(HostProgramTest, IsAWindowsProgramWithItsIcon)
     EXPECT_NE(FindResourceW(program, L"IDI_ICON1", MAKEINTRESOURCEW(14)), nullptr);  // RT_GROUP_ICON
     FreeLibrary(program);
 }
+
+// Windows stretches the 96 DPI bitmap of a program that does not say it draws
+// at the screen's scale: the loader's box came up blurred at 150 % and 200 %.
+// The program's manifest is read as Windows reads it at the start (one it
+// cannot read keeps the program from starting at all).
+TEST(HostProgramTest, DrawsAtTheScreensScale)
+{
+    const std::wstring program = QDir::toNativeSeparators(QStringLiteral(SELVO_HOST_PROGRAM)).toStdWString();
+    ACTCTXW request{};
+    request.cbSize = sizeof(request);
+    request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    request.lpSource = program.c_str();
+    request.lpResourceName = MAKEINTRESOURCEW(1);  // a program's own manifest
+    HANDLE context = CreateActCtxW(&request);
+    ASSERT_NE(context, INVALID_HANDLE_VALUE) << "no manifest Windows reads: error " << GetLastError();
+    const auto setting = [context](const wchar_t* space, const wchar_t* name) {
+        wchar_t value[64] = {};
+        SIZE_T written = 0;
+        if (!QueryActCtxSettingsW(0, context, space, name, value, std::size(value), &written))
+            return std::wstring(L"(none)");
+        return std::wstring(value);
+    };
+    // Windows 10 from 1607 on reads the first, earlier ones the second.
+    EXPECT_EQ(setting(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"), L"PerMonitorV2");
+    EXPECT_EQ(setting(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"), L"true/pm");
+    ReleaseActCtx(context);
+}
 #else
 TEST(DesktopEntryTest, QuotesTheProgramAndRegistersTheScheme)
 {
