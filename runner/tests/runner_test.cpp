@@ -26,6 +26,8 @@
 #include <QWindow>
 
 #include <future>
+#include <utility>
+#include <vector>
 
 #ifdef _WIN32
 #include "runner/load_failure.h"
@@ -717,6 +719,27 @@ TEST(HostProgramTest, IsAWindowsProgramWithItsIcon)
     ASSERT_NE(program, nullptr);
     EXPECT_NE(FindResourceW(program, L"IDI_ICON1", MAKEINTRESOURCEW(14)), nullptr);  // RT_GROUP_ICON
     FreeLibrary(program);
+}
+
+// Windows names a program by its file's description (the taskbar button's
+// menu, Task Manager); one without a version resource shows as "selvo.exe".
+TEST(HostProgramTest, CarriesItsNameAndVersion)
+{
+    const std::wstring program = QDir::toNativeSeparators(QStringLiteral(SELVO_HOST_PROGRAM)).toStdWString();
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(program.c_str(), &handle);
+    ASSERT_GT(size, 0u) << "no version resource";
+    std::vector<char> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(program.c_str(), 0, size, info.data()));
+    for (const auto& [name, value] : {std::pair(L"FileDescription", L"selvo"), std::pair(L"ProductName", L"selvo"),
+                                      std::pair(L"OriginalFilename", L"selvo.exe")}) {
+        wchar_t* found = nullptr;
+        UINT length = 0;
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\040904e4\\") + name;
+        ASSERT_TRUE(VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&found), &length))
+            << QString::fromStdWString(key).toStdString();
+        EXPECT_EQ(std::wstring(found), value);
+    }
 }
 
 // Windows stretches the 96 DPI bitmap of a program that does not say it draws
