@@ -155,14 +155,19 @@ FailureLanguage windowsLanguage()
     }
 }
 
-FailureLanguage chosenLanguage()
+std::wstring applicationPreferencesPath()
 {
     wchar_t* folder = nullptr;
     std::wstring path;
     if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &folder)))
         path = std::wstring(folder) + L"\\selvo\\selvo\\preferences.json";  // the host's organisation and name
     CoTaskMemFree(folder);
-    if (!path.empty()) {
+    return path;
+}
+
+FailureLanguage chosenLanguage()
+{
+    if (const std::wstring path = applicationPreferencesPath(); !path.empty()) {
         std::ifstream file(path.c_str(), std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         if (const auto stored = storedFailureLanguage(text))

@@ -18,8 +18,11 @@ namespace selvo::runner {
 // The language of Windows' own texts for this user.
 [[nodiscard]] FailureLanguage windowsLanguage();
 
-// The language the merchant chose in the application (its preferences, in
-// the user's local application data where the host's toolkit keeps them),
+// The application's preferences file, where the host's toolkit keeps it: in
+// the user's local application data (empty when Windows names no such folder).
+[[nodiscard]] std::wstring applicationPreferencesPath();
+
+// The language the merchant chose in the application (its preferences file),
 // else Windows' own.
 [[nodiscard]] FailureLanguage chosenLanguage();
 

@@ -33,6 +33,9 @@
 #include "runner/load_failure.h"
 
 #include <windows.h>
+
+#include <knownfolders.h>
+#include <shlobj.h>
 #endif
 
 namespace selvo::runner {
@@ -719,6 +722,33 @@ TEST(HostProgramTest, IsAWindowsProgramWithItsIcon)
     ASSERT_NE(program, nullptr);
     EXPECT_NE(FindResourceW(program, L"IDI_ICON1", MAKEINTRESOURCEW(14)), nullptr);  // RT_GROUP_ICON
     FreeLibrary(program);
+}
+
+// The preferences, and the session file kept beside them where no credential
+// store answers, are the user's on this machine: in the local application
+// data, not in the roaming one that follows the account to other machines,
+// nor beside the program. The loader, without Qt, reads the language the
+// application stored from the same file the host's toolkit names.
+TEST(HostProgramTest, KeepsThePreferencesInTheUsersLocalApplicationData)
+{
+    wchar_t* path = nullptr;
+    QString local;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path)))
+        local = QDir::fromNativeSeparators(QString::fromWCharArray(path));
+    CoTaskMemFree(path);
+    ASSERT_FALSE(local.isEmpty());
+    // The host's names (a test program files under an organisation of its own).
+    const QString organisation = QCoreApplication::organizationName();
+    const QString name = QCoreApplication::applicationName();
+    const auto restore = qScopeGuard([&] {
+        QCoreApplication::setOrganizationName(organisation);
+        QCoreApplication::setApplicationName(name);
+    });
+    QCoreApplication::setOrganizationName(QStringLiteral("selvo"));
+    QCoreApplication::setApplicationName(QStringLiteral("selvo"));
+    const QString file = applicationPreferencesFile();
+    EXPECT_EQ(file, local + QStringLiteral("/selvo/selvo/preferences.json"));
+    EXPECT_EQ(QDir::fromNativeSeparators(QString::fromStdWString(applicationPreferencesPath())), file);
 }
 
 // Windows names a program by its file's description (the taskbar button's

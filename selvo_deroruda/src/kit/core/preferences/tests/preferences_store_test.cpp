@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,6 +29,23 @@ protected:
     }
     QTemporaryDir dir;
 };
+
+// The user's own on this machine: on Windows in the local application data
+// (the roaming one follows the account to other machines; the loader reads the
+// language there), elsewhere in the user's configuration folder.
+TEST(PreferencesStoreDefault, LiesInTheUsersOwnFolderOnThisMachine)
+{
+    const QString organisation = QCoreApplication::organizationName();
+    const QString place = (organisation.isEmpty() ? QString() : organisation + u'/')
+                        + QCoreApplication::applicationName() + QStringLiteral("/preferences.json");
+#ifdef Q_OS_WIN
+    const QString folder = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
+#else
+    const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config"));
+#endif
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_EQ(PreferencesStore::defaultFilePath(), folder + u'/' + place);
+}
 
 TEST_F(PreferencesStoreTest, KeysAndValuesSurviveReopeningExactly)
 {
