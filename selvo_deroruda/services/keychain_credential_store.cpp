@@ -1,11 +1,17 @@
 #include "selvo_deroruda/services/keychain_credential_store.h"
 
+#include "selvo_deroruda/services/storage_log.h"
+
 #include <qt6keychain/keychain.h>
 
 #include <QCoreApplication>
 #include <QCoroSignal>
 #include <QFileInfo>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <wincred.h>
+#endif
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -64,6 +70,27 @@ QString entryName(const QString& service, const QString& key)
     return key;
 #endif
 }
+
+#ifdef Q_OS_WIN
+// The keychain library files a credential to roam with the user's profile (to
+// the other machines a domain account signs in on): the session is filed
+// again as this machine's, its blob and attributes as they are.
+void keepOnThisMachine(const QString& name)
+{
+    PCREDENTIALW found = nullptr;
+    if (!CredReadW(reinterpret_cast<LPCWSTR>(name.utf16()), CRED_TYPE_GENERIC, 0, &found))
+        return;
+    if (found->Persist != CRED_PERSIST_LOCAL_MACHINE) {
+        found->Persist = CRED_PERSIST_LOCAL_MACHINE;
+        if (!CredWriteW(found, 0))
+            qCWarning(lcStorage) << "The credential" << name << "could not be kept on this machine alone, error"
+                                 << GetLastError();
+    }
+    CredFree(found);
+}
+#else
+void keepOnThisMachine(const QString&) {}
+#endif
 
 [[noreturn]] void failKeychain(const QString& what, const JobOutcome& outcome)
 {
@@ -151,6 +178,8 @@ QCoro::Task<std::optional<QString>> KeychainCredentialStore::get(QString key)
 {
     const QString name = entryName(m_options.service, key);
     std::optional<QString> value = co_await read(name);
+    if (value)
+        keepOnThisMachine(name);  // one an earlier build left roaming
     if (value || name == key)
         co_return value;
     // An entry an earlier build filed under the bare key moves to its name.
@@ -170,6 +199,7 @@ QCoro::Task<> KeychainCredentialStore::set(QString key, QString value)
     const JobOutcome outcome = co_await runJob(job, -1ms);
     if (!outcome.finished || outcome.error != QKeychain::NoError)
         failKeychain(QStringLiteral("write of %1").arg(key), outcome);
+    keepOnThisMachine(entryName(m_options.service, key));
 }
 
 QCoro::Task<> KeychainCredentialStore::removeEntry(QString name)

@@ -11,6 +11,8 @@
 
 #ifdef _WIN32
 #include <qt6keychain/keychain.h>
+#include <windows.h>
+#include <wincred.h>
 #endif
 
 #include <QCoreApplication>
@@ -218,6 +220,35 @@ TEST(KeychainOnWindows, EntriesAreNamedAfterTheServiceAndBareOnesMoveOver)
     EXPECT_EQ(credentialNamed(named), std::nullopt);
     EXPECT_EQ(credentialNamed(key), std::nullopt);
     EXPECT_EQ(runTask(store.get(key)), std::nullopt);
+}
+
+// The keychain library files its credentials to roam with the user's profile,
+// to every machine a domain account signs in on: the session is this
+// machine's, and one an earlier build left roaming becomes this machine's
+// when it is read.
+TEST(KeychainOnWindows, TheSessionStaysOnThisMachine)
+{
+    const QString service = QStringLiteral("selvo-test-%1").arg(QCoreApplication::applicationPid());
+    KeychainCredentialStore store({.service = service});
+    const QString key = QStringLiteral("selvo.test.machine");
+    const QString named = service + QLatin1Char('/') + key;
+    const auto persistence = [&named] {
+        PCREDENTIALW found = nullptr;
+        if (!CredReadW(reinterpret_cast<LPCWSTR>(named.utf16()), CRED_TYPE_GENERIC, 0, &found))
+            return DWORD(0);
+        const DWORD persist = found->Persist;
+        CredFree(found);
+        return persist;
+    };
+    runTask(store.set(key, QStringLiteral("t1")));
+    EXPECT_EQ(persistence(), DWORD(CRED_PERSIST_LOCAL_MACHINE));
+    EXPECT_EQ(runTask(store.get(key)), QStringLiteral("t1"));
+    fileCredential(named, QStringLiteral("roaming"));
+    ASSERT_EQ(persistence(), DWORD(CRED_PERSIST_ENTERPRISE));
+    EXPECT_EQ(runTask(store.get(key)), QStringLiteral("roaming"));
+    EXPECT_EQ(persistence(), DWORD(CRED_PERSIST_LOCAL_MACHINE));
+    runTask(store.remove(key));
+    EXPECT_EQ(persistence(), DWORD(0));
 }
 
 // Every program of the user shares the Credential Manager: a store made
