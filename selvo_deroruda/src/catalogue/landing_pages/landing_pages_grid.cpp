@@ -65,7 +65,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         const int at = m_grid->current();
-        if (const std::optional<int> to = itemStep(event, at, m_grid->cardCount(), m_grid->columns(), layoutDirection())) {
+        const int page = pageRows(this, int(m_grid->cardRect(std::max(at, 0)).height()));
+        if (const std::optional<int> to =
+                itemStep(event, at, m_grid->cardCount(), m_grid->columns(), layoutDirection(), page)) {
             markFocusForKeys(this);
             m_grid->setCurrent(*to);
         } else if (at >= 0 && (isMenuKey(event) || isRunKey(event)) && !currentItemShown(this, m_grid->cardRect(at))) {

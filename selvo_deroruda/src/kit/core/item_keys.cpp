@@ -12,15 +12,22 @@ namespace selvo::ui {
 
 namespace {
 
-// Whether what `paintedOn`'s parents show of it holds half of `item`, or is
-// all inside it.
-bool inSight(const QWidget* paintedOn, const QRect& item)
+// What `paintedOn`'s parents show of it, in its window's coordinates.
+QRect shownOf(const QWidget* paintedOn)
 {
     const QWidget* window = paintedOn->window();
     QRect room = window->rect();
     for (const QWidget* w = paintedOn; w && !w->isWindow(); w = w->parentWidget())
         room &= QRect(w->mapTo(window, QPoint(0, 0)), w->size());
-    const QRect at = item.translated(paintedOn->mapTo(window, QPoint(0, 0)));
+    return room;
+}
+
+// Whether what `paintedOn`'s parents show of it holds half of `item`, or is
+// all inside it.
+bool inSight(const QWidget* paintedOn, const QRect& item)
+{
+    const QRect room = shownOf(paintedOn);
+    const QRect at = item.translated(paintedOn->mapTo(paintedOn->window(), QPoint(0, 0)));
     const QRect seen = room & at;
     return !seen.isEmpty() && seen.width() * 2 >= std::min(at.width(), room.width()) &&
            seen.height() * 2 >= std::min(at.height(), room.height());
@@ -63,7 +70,8 @@ bool currentItemShown(QWidget* view, const QRectF& item)
     return inSight(list ? list->viewport() : view, item.toAlignedRect());
 }
 
-std::optional<int> itemStep(const QKeyEvent* event, int at, int count, int columns, Qt::LayoutDirection direction)
+std::optional<int> itemStep(const QKeyEvent* event, int at, int count, int columns, Qt::LayoutDirection direction,
+                            int pageRows)
 {
     if (at < 0 || at >= count || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return std::nullopt;
@@ -78,9 +86,39 @@ std::optional<int> itemStep(const QKeyEvent* event, int at, int count, int colum
         return std::clamp(at + (event->key() == Qt::Key_Right ? forward : -forward), 0, last);
     case Qt::Key_Up: return at >= columns ? at - columns : at;
     case Qt::Key_Down: return at / columns < last / columns ? std::min(at + columns, last) : at;
+    case Qt::Key_PageUp:
+        if (pageRows <= 0)
+            return std::nullopt;
+        return at >= columns ? std::max(at - pageRows * columns, at % columns) : 0;
+    case Qt::Key_PageDown:
+        if (pageRows <= 0)
+            return std::nullopt;
+        return std::min(at + pageRows * columns, last);
     case Qt::Key_Home: return 0;
     case Qt::Key_End: return last;
     default: return std::nullopt;
+    }
+}
+
+int pageRows(const QWidget* view, int rowHeight)
+{
+    const auto* list = qobject_cast<const QAbstractScrollArea*>(view);
+    const int height = shownOf(list ? list->viewport() : view).height();
+    return std::max(1, height / std::max(1, rowHeight));
+}
+
+bool isWalkKey(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return true;
+    default: return false;
     }
 }
 

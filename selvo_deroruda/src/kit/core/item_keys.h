@@ -39,9 +39,23 @@ namespace selvo::ui {
 // The item an unmodified key moves to from item `at` of `count` items laid out
 // in `columns` columns (1 for a list) in reading order: Left and Right step
 // along the row (swapped right to left; not in a list), Up and Down go a row
-// (Down from above a shorter last row to the last item), Home and End to the
+// (Down from above a shorter last row to the last item), Page Up and Page Down
+// go `pageRows` rows (Page Up no further than the first row, and from there
+// to the first item; Page Down no further than the last item; nothing when
+// `pageRows` is 0: the view's own scrolling has them), Home and End to the
 // ends. Nothing for any other key, a modified one, or no item `at`.
 [[nodiscard]] std::optional<int> itemStep(const QKeyEvent* event, int at, int count, int columns,
-                                          Qt::LayoutDirection direction);
+                                          Qt::LayoutDirection direction, int pageRows = 0);
+
+// The rows of `rowHeight` a page key walks in `view`: as many as fill what
+// shows of it (of its viewport for a list; a view grown in a scroll area
+// shows what that area shows), at least one.
+[[nodiscard]] int pageRows(const QWidget* view, int rowHeight);
+
+// An arrow, Home, End, Page Up or Page Down, with any modifiers. An item view
+// takes the ones `itemStep` leaves (a modified one) and does nothing with them:
+// Qt's own would move its current item with no mark, and there is no
+// selection to extend.
+[[nodiscard]] bool isWalkKey(const QKeyEvent* event);
 
 }  // namespace selvo::ui

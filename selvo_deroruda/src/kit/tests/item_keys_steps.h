@@ -31,6 +31,7 @@ struct UnseenCurrent {
 // presses of `step`: the keys put the list on an item, its mark showing.
 inline ::testing::AssertionResult walkFromTheKeys(QWidget* list, int steps, Qt::Key step)
 {
+    installFocusRing(qApp);  // a test of a list alone: no app made it yet
     QWidget* window = list->window();
     window->activateWindow();  // a menu closed leaves none active here
     if (!selvo::testing::waitUntil([&] { return QApplication::activeWindow() == window; }))

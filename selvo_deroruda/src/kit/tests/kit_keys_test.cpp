@@ -141,6 +141,26 @@ TEST(ItemKeys, ArrowsWalkAGridInReadingOrder)
             << QKeySequence(c.key).toString().toStdString() << " from " << c.at << " of " << c.count << " in "
             << c.columns << (c.direction == rtl ? " rtl" : " ltr");
     }
+    // Page Up and Page Down go a page of rows in the item's column, from the
+    // first row to the first item and no further than the last; a view that
+    // gives no page leaves them to its scrolling.
+    struct PageCase {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int at, count, columns, pageRows;
+        std::optional<int> to;
+    };
+    for (const PageCase& c : {PageCase{Qt::Key_PageDown, {}, 1, 30, 1, 4, 5}, PageCase{Qt::Key_PageDown, {}, 27, 30, 1, 4, 29},
+                              PageCase{Qt::Key_PageUp, {}, 9, 30, 1, 4, 5}, PageCase{Qt::Key_PageUp, {}, 2, 30, 1, 4, 0},
+                              PageCase{Qt::Key_PageDown, {}, 1, 30, 3, 2, 7}, PageCase{Qt::Key_PageDown, {}, 25, 30, 3, 2, 29},
+                              PageCase{Qt::Key_PageUp, {}, 10, 30, 3, 2, 4}, PageCase{Qt::Key_PageUp, {}, 5, 30, 3, 2, 2},
+                              PageCase{Qt::Key_PageUp, {}, 2, 30, 3, 2, 0}, PageCase{Qt::Key_PageDown, {}, 1, 30, 1, 0, std::nullopt},
+                              PageCase{Qt::Key_PageDown, Qt::ShiftModifier, 1, 30, 1, 4, std::nullopt}}) {
+        const QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        EXPECT_EQ(itemStep(&press, c.at, c.count, c.columns, Qt::LeftToRight, c.pageRows), c.to)
+            << QKeySequence(c.key).toString().toStdString() << " from " << c.at << " in " << c.columns << " by "
+            << c.pageRows;
+    }
     for (const auto& [key, modifiers, menu] : std::vector<std::tuple<Qt::Key, Qt::KeyboardModifiers, bool>>{
              {Qt::Key_Menu, {}, true}, {Qt::Key_F10, Qt::ShiftModifier, true}, {Qt::Key_F10, {}, false},
              {Qt::Key_F10, Qt::ShiftModifier | Qt::ControlModifier, false}, {Qt::Key_Return, {}, false}}) {

@@ -556,7 +556,8 @@ void MediaEntriesView::keyPressEvent(QKeyEvent* event)
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool onEntry = (isRunKey(event) && !enter) || isMenuKey(event) || (plain && event->key() == Qt::Key_Delete);
-    if (const std::optional<int> to = itemStep(event, at, count, laidOutColumns(), layoutDirection())) {
+    const int page = pageRows(this, visualRect(m_model->index(std::max(at, 0))).height());
+    if (const std::optional<int> to = itemStep(event, at, count, laidOutColumns(), layoutDirection(), page)) {
         m_keysMoved = true;
         markFocusForKeys(this);
         makeCurrent(*to);
@@ -584,9 +585,8 @@ void MediaEntriesView::keyPressEvent(QKeyEvent* event)
         const FileObject entry = *found;
         if (m_callbacks.remove && !event->isAutoRepeat())
             m_callbacks.remove(entry);
-    } else if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right || event->key() == Qt::Key_Up ||
-                         event->key() == Qt::Key_Down || event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
-        // Nothing that way (a list's sides): no selection of Qt's own to move.
+    } else if (isWalkKey(event)) {
+        // Nothing that way (a list's sides, a modified key): no selection of Qt's own to move.
     } else {
         QListView::keyPressEvent(event);
         return;

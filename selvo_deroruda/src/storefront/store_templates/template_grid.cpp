@@ -207,7 +207,8 @@ void TemplateGrid::openActionsMenu(int index)
 void TemplateGrid::keyPressEvent(QKeyEvent* event)
 {
     const int at = current();
-    if (const std::optional<int> to = itemStep(event, at, int(m_shown.size()), m_columns, layoutDirection())) {
+    const int page = pageRows(this, int(tileRect(std::max(at, 0)).height()));
+    if (const std::optional<int> to = itemStep(event, at, int(m_shown.size()), m_columns, layoutDirection(), page)) {
         markFocusForKeys(this);
         setCurrent(*to);
     } else if (at >= 0 && (isMenuKey(event) || isRunKey(event)) && !currentItemShown(this, tileRect(at))) {

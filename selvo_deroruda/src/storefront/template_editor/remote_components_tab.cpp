@@ -643,16 +643,19 @@ QCoro::Task<> RemoteComponentsTab::fork(RemoteEntry entry)
 bool RemoteComponentsTab::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_list && event->type() == QEvent::KeyPress) {
-        // The arrows walk the rows; Return or Space runs the keys' row as a
-        // click on its card does, once it shows as current.
+        // The arrows and page keys walk the rows; Return or Space runs the
+        // keys' row as a click on its card does, once it shows as current.
         auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex current = m_list->currentIndex();
         const int at = current.isValid() ? current.row() : firstRowInView();
-        if (const std::optional<int> to = itemStep(key, at, m_model->rowCount(), 1, m_list->layoutDirection())) {
+        const int page = pageRows(m_list, m_list->visualRect(m_model->index(std::max(at, 0), 0)).height());
+        if (const std::optional<int> to = itemStep(key, at, m_model->rowCount(), 1, m_list->layoutDirection(), page)) {
             markFocusForKeys(m_list);
             makeCurrent(*to);
             return true;
         }
+        if (isWalkKey(key))
+            return true;
         if (!isRunKey(key) || at < 0)
             return QWidget::eventFilter(watched, event);
         if (!current.isValid() || !currentItemShown(m_list, m_list->visualRect(current))) {

@@ -470,7 +470,8 @@ void ProductTileGrid::setCurrentTile(int row)
 void ProductTileGrid::keyPressEvent(QKeyEvent* event)
 {
     const int at = currentTile();
-    if (const std::optional<int> to = itemStep(event, at, m_model->rowCount(), m_columns, layoutDirection())) {
+    const int page = pageRows(this, m_tile.height());
+    if (const std::optional<int> to = itemStep(event, at, m_model->rowCount(), m_columns, layoutDirection(), page)) {
         markFocusForKeys(this);
         setCurrentTile(*to);
     } else if (at >= 0 && isRunKey(event) && !currentItemShown(this, tileRect(at))) {
@@ -478,6 +479,8 @@ void ProductTileGrid::keyPressEvent(QKeyEvent* event)
     } else if (at >= 0 && isRunKey(event)) {
         if (!event->isAutoRepeat())
             toggle(at);
+    } else if (isWalkKey(event)) {
+        // Nothing that way, or a modified key: no selection of Qt's own to move.
     } else {
         QListView::keyPressEvent(event);
         return;

@@ -78,7 +78,8 @@ protected:
             return;
         }
         const int at = currentIndex().isValid() ? currentIndex().row() : firstInView();
-        if (const std::optional<int> to = itemStep(event, at, count, columns(), layoutDirection())) {
+        const int page = pageRows(this, visualRect(model()->index(std::max(at, 0), 0)).height());
+        if (const std::optional<int> to = itemStep(event, at, count, columns(), layoutDirection(), page)) {
             markFocusForKeys(this);
             makeCurrent(*to);
         } else if (isRunKey(event)) {
@@ -86,7 +87,7 @@ protected:
                 makeCurrent(at);  // no post showed as current, or it is scrolled away: the next key opens the one shown
             else if (!event->isAutoRepeat())
                 m_open(at);
-        } else if (isWalkKey(event->key())) {
+        } else if (isWalkKey(event)) {
             // Nothing that way (the feed's sides, a modified arrow): the list has no selection to extend.
         } else {
             QListView::keyPressEvent(event);
@@ -110,11 +111,6 @@ protected:
     }
 
 private:
-    [[nodiscard]] static bool isWalkKey(int key)
-    {
-        return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down ||
-               key == Qt::Key_Home || key == Qt::Key_End;
-    }
     void makeCurrent(int row)
     {
         const QModelIndex index = model()->index(row, 0);

@@ -304,7 +304,9 @@ QString LandingHistoryCanvas::rowName(std::size_t index) const
 void LandingHistoryCanvas::keyPressEvent(QKeyEvent* event)
 {
     const std::optional<std::size_t> at = current();
-    if (const std::optional<int> to = itemStep(event, at ? int(*at) : -1, int(cardCount(m_data.rows)), 1, layoutDirection())) {
+    const int page = pageRows(this, rowRect(at.value_or(0)).height());
+    if (const std::optional<int> to =
+            itemStep(event, at ? int(*at) : -1, int(cardCount(m_data.rows)), 1, layoutDirection(), page)) {
         markFocusForKeys(this);
         setCurrent(std::size_t(*to));
         event->accept();

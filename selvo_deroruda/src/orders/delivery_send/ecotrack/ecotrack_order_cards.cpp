@@ -416,7 +416,7 @@ void OrderCardList::keyPressEvent(QKeyEvent* event)
         m_keyPart = part;
         scrollTo(index);
     };
-    if (const std::optional<int> to = itemStep(event, at, count, 1, layoutDirection())) {
+    if (const std::optional<int> to = itemStep(event, at, count, 1, layoutDirection(), pageRows(this, visualRect(current).height()))) {
         show(model()->index(*to, 0), 1);
     } else if (plain && event->key() == forward && OrderCardDelegate::hasPart(current, 2)) {
         show(current, 2);
@@ -429,8 +429,8 @@ void OrderCardList::keyPressEvent(QKeyEvent* event)
             show(current, m_keyPart);
         else if (!event->isAutoRepeat())
             cards->run(current, m_keyPart == 2 && OrderCardDelegate::hasPart(current, 2) ? 2 : 1);
-    } else if (plain && event->key() == forward) {
-        // No button on this card: the list has no selection to extend.
+    } else if (isWalkKey(event)) {
+        // No button on this card, or a modified key: the list has no selection to extend.
     } else {
         QListView::keyPressEvent(event);
         return;

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -131,6 +132,18 @@ public:
     }
     RemoteComponentsTab* tab(const char* name) { return find<RemoteComponentsTab>(QLatin1String(name)); }
     bool waitLoaded(RemoteComponentsTab* t) { return waitFor([t] { return !t->isLoading() && (t->hasError() || !t->items().empty() || !t->hasMore()); }); }
+    // The panel open on the marketplace, its first page shown and taller than the list.
+    QListView* openMarketplace()
+    {
+        makeController(kLibraryDocument);
+        openPanel();
+        chooseTab(2);
+        RemoteComponentsTab* market = tab("marketplace-tab");
+        if (!waitLoaded(market))
+            return nullptr;
+        QListView* list = market->list();
+        return waitFor([&] { return list->verticalScrollBar()->maximum() > 300; }) ? list : nullptr;
+    }
     static std::vector<selvo::testing::LoggedRequest> lists() { return server().requests("GET", "/template_components"); }
     static std::string query(const selvo::testing::LoggedRequest& r)
     {
@@ -564,13 +577,9 @@ TEST_F(ComponentLibraryTest, AKeyRunsOnlyARowShownAsCurrent)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        makeController(kLibraryDocument);
-        openPanel();
-        chooseTab(2);
+        QListView* list = openMarketplace();
+        ASSERT_NE(list, nullptr);
         RemoteComponentsTab* market = tab("marketplace-tab");
-        ASSERT_TRUE(waitLoaded(market));
-        QListView* list = market->list();
-        ASSERT_TRUE(waitFor([&] { return list->verticalScrollBar()->maximum() > 300; }));
         c.leave(list);
         ASSERT_TRUE(list->hasFocus());
         const int current = list->currentIndex().row();
@@ -595,6 +604,41 @@ TEST_F(ComponentLibraryTest, AKeyRunsOnlyARowShownAsCurrent)
             placed = placed || root(i).refId == std::optional<std::string>(chosen);
         EXPECT_TRUE(placed) << chosen;
     }
+}
+
+// The page keys walk the marketplace's rows as the arrows do, the mark on
+// the row they reach and that row in view, also from a list whose mark a click
+// beside took away; Home and End with a modifier leave the current row where
+// it is, the plain Home goes to the first.
+TEST_F(ComponentLibraryTest, PageKeysWalkTheRowsWithTheirMark)
+{
+    QListView* list = openMarketplace();
+    ASSERT_NE(list, nullptr);
+    RemoteComponentsTab* market = tab("marketplace-tab");
+    ASSERT_TRUE(testing::walkFromTheKeys(list, 0, Qt::Key_Down));
+    testing::clickAside(window.get());
+    ASSERT_TRUE(list->hasFocus());
+    ASSERT_FALSE(showsFocusMark(list));
+    const int page = list->viewport()->height() / list->visualRect(list->model()->index(0, 0)).height();
+    ASSERT_GE(page, 1);
+    ASSERT_LT(3 * page, int(market->items().size()));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int to;
+    } steps[] = {{Qt::Key_PageDown, {}, page},        {Qt::Key_PageDown, {}, 2 * page},
+                 {Qt::Key_PageUp, {}, page},          {Qt::Key_PageDown, Qt::ShiftModifier, page},
+                 {Qt::Key_End, Qt::ControlModifier, page}, {Qt::Key_Home, Qt::ShiftModifier, page},
+                 {Qt::Key_Home, {}, 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
+        QTest::keyClick(list, step.key, step.modifiers);
+        settle();
+        EXPECT_EQ(list->currentIndex().row(), step.to);
+        EXPECT_TRUE(showsFocusMark(list));
+        EXPECT_TRUE(testing::halfInView(list->viewport(), list->visualRect(list->currentIndex()), list->viewport()));
+    }
+    EXPECT_FALSE(result.has_value()) << "nothing inserted";
 }
 
 TEST_F(ComponentLibraryTest, ListFailureShowsRetryAndEmptyListsTheirMessage)
