@@ -17,9 +17,11 @@
 
 #include <QFontMetricsF>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace selvo::ui {
 
@@ -236,8 +238,12 @@ public:
             p->setFont(theme.text.labelLarge.font());
             p->drawText(button, Qt::AlignCenter, e.editAndResend());
         }
-        if (m_view->currentIndex() == index && showsFocusMark(m_view))
-            paintItemFocusMark(*p, outer.adjusted(4, 3, -4, -3), 12, m_view);
+        if (m_view->currentIndex() == index && showsFocusMark(m_view)) {
+            if (info.resend && m_view->keysOnResend())
+                paintItemFocusMark(*p, QRectF(m_view->resendRect(index.row())), kButtonHeight / 2.0, m_view);
+            else
+                paintItemFocusMark(*p, outer.adjusted(4, 3, -4, -3), 12, m_view);
+        }
         p->restore();
     }
 
@@ -303,6 +309,11 @@ QRect YalidineBulkRowsView::resendRect(int row) const
     return mirrored(local, QRectF(item), layoutDirection()).toRect();
 }
 
+bool YalidineBulkRowsView::keysOnResend() const
+{
+    return m_keysOnResend && !resendRect(currentIndex().row()).isEmpty();
+}
+
 YalidineRowAction YalidineBulkRowsView::actionAt(const QPoint& point, int* row) const
 {
     const QModelIndex index = indexAt(point);
@@ -329,37 +340,63 @@ void YalidineBulkRowsView::mouseReleaseEvent(QMouseEvent* event)
         emit rowAction(row, action);
 }
 
-// Up, Down, Home and End walk the rows; Enter or Space on the current row runs
-// what a click on it runs, its edit, once the row shows as current: on a row
-// not marked (the list focused by a click or the code) or scrolled away, the
-// first such key shows it.
+// Up, Down, Page Up, Page Down, Home and End walk the rows; the arrow
+// towards the row's end reaches its "Edit and resend" button, the other one
+// comes back to the row. Enter or Space runs what a click on the keys' place
+// runs (the row's edit, or the edit and resend), once the row shows as
+// current: on a row not marked (the list focused by a click or the code) or
+// scrolled away, the first such key shows it.
 void YalidineBulkRowsView::keyPressEvent(QKeyEvent* event)
 {
     const int count = m_model->rowCount();
     const QModelIndex index = currentIndex();
     const int at = index.isValid() ? index.row() : 0;
-    const auto show = [&](int row) {
-        const QModelIndex to = m_model->index(row);
-        selectionModel()->setCurrentIndex(to, QItemSelectionModel::NoUpdate);
-        scrollTo(to);
-        viewport()->update();
-    };
-    if (const std::optional<int> to = itemStep(event, at, count, 1, layoutDirection())) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int towardsEnd = layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right;
+    const int towardsStart = towardsEnd == Qt::Key_Left ? Qt::Key_Right : Qt::Key_Left;
+    const int page = pageRows(this, visualRect(m_model->index(at)).height());
+    if (const std::optional<int> to = itemStep(event, at, count, 1, layoutDirection(), page)) {
         markFocusForKeys(this);
-        show(*to);
+        showKeys(*to, false);
+    } else if (plain && count > 0 && (event->key() == towardsEnd || event->key() == towardsStart)) {
+        markFocusForKeys(this);
+        showKeys(at, event->key() == towardsEnd && !resendRect(at).isEmpty());
     } else if (isRunKey(event) && count > 0) {
         if (!currentItemShown(this, index.isValid() && viewport()->rect().intersects(visualRect(index)))) {
-            show(at);
+            showKeys(at, keysOnResend());
         } else if (!event->isAutoRepeat()) {
             const YalidineBulkRow& r = m_model->bulk()->rows()[std::size_t(at)];
             if (!r.isSending() && r.status != YalidineRowStatus::changed)
-                emit rowAction(at, YalidineRowAction::edit);
+                emit rowAction(at, keysOnResend() ? YalidineRowAction::resend : YalidineRowAction::edit);
         }
+    } else if (isWalkKey(event)) {
+        // A modified key: the list has no selection of Qt's own to move.
     } else {
         QListView::keyPressEvent(event);
         return;
     }
     event->accept();
+}
+
+void YalidineBulkRowsView::showKeys(int row, bool resend)
+{
+    const QModelIndex to = m_model->index(row);
+    selectionModel()->setCurrentIndex(to, QItemSelectionModel::NoUpdate);
+    m_keysOnResend = resend;
+    scrollTo(to);
+    nameKeysPlace();
+    viewport()->update();
+}
+
+void YalidineBulkRowsView::nameKeysPlace()
+{
+    const auto& rows = m_model->bulk()->rows();
+    const int row = currentIndex().row();
+    if (row < 0 || row >= int(rows.size()))
+        return;
+    const auto& t = i18n::translationsOf(this).ordersView().dialogs().ecotrack();
+    const QString id = QString::fromStdString(rows[std::size_t(row)].order.id);
+    setAccessibleName(keysOnResend() ? t.editAndSendOrder(id) : t.editOrder(id));
 }
 
 void YalidineBulkRowsView::focusInEvent(QFocusEvent* event)
@@ -369,7 +406,9 @@ void YalidineBulkRowsView::focusInEvent(QFocusEvent* event)
     if (m_model->rowCount() > 0 && (!currentIndex().isValid() || !viewport()->rect().intersects(visualRect(currentIndex())))) {
         const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, 4));
         selectionModel()->setCurrentIndex(top.isValid() ? top : m_model->index(0), QItemSelectionModel::NoUpdate);
+        m_keysOnResend = false;
     }
+    nameKeysPlace();
     viewport()->update();
 }
 
@@ -382,8 +421,26 @@ void YalidineBulkRowsView::focusOutEvent(QFocusEvent* event)
 void YalidineBulkRowsView::changeEvent(QEvent* event)
 {
     QListView::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange)
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange) {
+        nameKeysPlace();
         viewport()->update();
+    }
+}
+
+bool YalidineBulkRowsView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // Over the painted "Edit and resend" button: what it opens.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (index.isValid() && resendRect(index.row()).contains(help->pos())) {
+            const QString id = QString::fromStdString(m_model->bulk()->rows()[std::size_t(index.row())].order.id);
+            QToolTip::showText(help->globalPos(), i18n::translationsOf(this).ordersView().dialogs().ecotrack().editAndSendOrder(id),
+                               viewport(), resendRect(index.row()));
+            return true;
+        }
+    }
+    return QListView::viewportEvent(event);
 }
 
 }  // namespace selvo::ui

@@ -37,6 +37,9 @@ public:
     [[nodiscard]] YalidineRowAction actionAt(const QPoint& point, int* row) const;
     // The rectangle of a row's "Edit and resend" button in viewport coordinates (empty: none).
     [[nodiscard]] QRect resendRect(int row) const;
+    // Whether the keys stand on the current row's "Edit and resend" button
+    // rather than on the row.
+    [[nodiscard]] bool keysOnResend() const;
 
 signals:
     void rowAction(int row, YalidineRowAction action);
@@ -47,9 +50,16 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    // Makes `row` current with the keys on `resend` (its button) or on the row,
+    // in view, and names it for the screen reader.
+    void showKeys(int row, bool resend);
+    void nameKeysPlace();
+
     YalidineBulkRowsModel* m_model;
+    bool m_keysOnResend = false;
 };
 
 }  // namespace selvo::ui

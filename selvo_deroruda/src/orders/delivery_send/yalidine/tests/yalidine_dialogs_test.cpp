@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <atomic>
 #include <cstdlib>
@@ -857,6 +859,84 @@ TEST_F(YalidineDialogsTest, BulkRowKeysEditOnlyARowShownAsCurrent)
             key(Qt::Key_Return);
             closeEdit();
         }
+        topRoute()->dismiss();
+        advance(400);
+    }
+    selvo::testing::runTask(scope->setLanguage(Language::en));
+}
+
+// A refused row's "Edit and resend" from the keys, left to right and right to
+// left: the arrow towards the row's end reaches the button (none on a sent
+// row), Enter opens the edit that resends, the other arrow comes back to the
+// row, whose Enter opens the plain edit; the screen reader and the button's
+// tooltip name what it opens.
+TEST_F(YalidineDialogsTest, BulkRowResendIsReachedFromTheKeys)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(int(language));
+        selvo::testing::runTask(scope->setLanguage(language));
+        const std::string sent = language == Language::ar ? "ka1" : "ke1";
+        const std::string refusedId = language == Language::ar ? "ka2" : "ke2";
+        std::vector<Order> orders{YalidineTestEnv::seedOrder(sent, {{"shippingState", "16"}, {"shippingCity", "Hydra"}}),
+                                  YalidineTestEnv::seedOrder(refusedId, {{"shippingState", "16"}, {"shippingCity", "Hydra"}})};
+        CourierScript refused;
+        refused.create = false;
+        refused.body = ordered_json{{"data",
+                                     {{"created", {{{"order_id", sent}, {"tracking", "yal-" + sent}}}},
+                                      {"failed", {{{"order_id", refusedId}, {"error", "Commune inconnue"}}}}}}};
+        courierBook().script("yalidine", "sendMany", refused);
+        auto running = showBulkSendToYalidineDialog(window.get(), orders, YalidineTestEnv::store(), sdkDeliveryCalls());
+        ASSERT_TRUE(waitUntil([&] { return window->findChild<YalidineBulkSend*>() != nullptr; }));
+        QPointer<YalidineBulkSend> bulk = window->findChild<YalidineBulkSend*>();
+        auto* rows = window->findChild<YalidineBulkRowsView*>();
+        advance(400);
+        click(find<QPushButton>(QStringLiteral("yalidineStartSending")));
+        ASSERT_TRUE(waitUntil([&] { return bulk && !bulk->sendingAll() && bulk->failedCount() == 1; }));
+        advance(400);
+        ASSERT_FALSE(rows->resendRect(1).isEmpty());
+
+        const auto& t = i18n::translationsOf(rows).ordersView().dialogs().ecotrack();
+        const QString id = QString::fromStdString(refusedId);
+        const Qt::Key towardsEnd = language == Language::ar ? Qt::Key_Left : Qt::Key_Right;
+        const Qt::Key towardsStart = language == Language::ar ? Qt::Key_Right : Qt::Key_Left;
+        const auto key = [&](Qt::Key k) {
+            QTest::keyClick(rows, k);
+            settle();
+        };
+        // Enter opens the row's form; its title tells which edit it is.
+        const auto enterOpens = [&](const QString& title) {
+            key(Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] {
+                auto* shown = find<QLabel>(QStringLiteral("formDialogTitle"));
+                return shown && find<QLineEdit>(QStringLiteral("customerName")) && shown->text() == title;
+            })) << title.toStdString();
+            advance(400);
+            QTest::keyClick(topRoute(), Qt::Key_Escape);
+            advance(400);
+            ASSERT_TRUE(waitUntil([&] { return window->findChild<YalidineDestination*>() == nullptr; }));
+            EXPECT_EQ(QApplication::focusWidget(), rows);
+        };
+        rows->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Home);
+        key(towardsEnd);
+        EXPECT_FALSE(rows->keysOnResend()) << "a sent row has no button";
+        key(Qt::Key_Down);
+        key(towardsEnd);
+        ASSERT_EQ(rows->currentIndex().row(), 1);
+        EXPECT_TRUE(rows->keysOnResend());
+        EXPECT_TRUE(showsFocusMark(rows));
+        EXPECT_EQ(rows->accessibleName(), t.editAndSendOrder(id));
+        enterOpens(t.editAndSendOrder(id));
+        key(towardsStart);
+        EXPECT_FALSE(rows->keysOnResend());
+        EXPECT_EQ(rows->accessibleName(), t.editOrder(id));
+        enterOpens(t.editOrder(id));
+
+        const QRect button = rows->resendRect(1);
+        QHelpEvent help(QEvent::ToolTip, button.center(), rows->viewport()->mapToGlobal(button.center()));
+        QCoreApplication::sendEvent(rows->viewport(), &help);
+        EXPECT_EQ(QToolTip::text(), t.editAndSendOrder(id));
+        QToolTip::hideText();
         topRoute()->dismiss();
         advance(400);
     }
