@@ -61,12 +61,16 @@ void ModifierCardList::setCards(std::vector<ModifierCard> cards)
         for (int i = 0; i < count(); ++i)
             if (identity(i) == before && (found < 0 || std::abs(i - m_current) < std::abs(found - m_current)))
                 found = i;
-        if (found >= 0)
+        if (found >= 0) {
+            const bool moved = found != m_current && before == m_movedByKeys;
             m_current = found;
-        else if (before != m_removedByKeys)
+            if (moved)
+                setCurrent(found);  // the card the keys moved stays in sight
+        } else if (before != m_removedByKeys)
             dropFocusMark(this);  // the Delete's own card hands the mark on to the next
     }
     m_removedByKeys.reset();
+    m_movedByKeys.reset();
     if (!m_cards.empty()) {
         m_current = current();
         setAccessibleName(m_cards[std::size_t(m_current)].title);
@@ -333,7 +337,7 @@ void ModifierCardList::keyPressEvent(QKeyEvent* event)
     }
     const bool remove = (key == Qt::Key_Delete || key == Qt::Key_Backspace) && modifiers == Qt::NoModifier;
     const bool move = (key == Qt::Key_Up || key == Qt::Key_Down) && modifiers == Qt::ControlModifier;
-    if (const std::optional<int> to = itemStep(event, at, count(), 1, layoutDirection())) {
+    if (const std::optional<int> to = itemStep(event, at, count(), 1, layoutDirection(), pageRows(this, kRowHeight + kGap))) {
         markFocusForKeys(this);
         setCurrent(*to);
     } else if ((isRunKey(event) || remove || move) && !currentItemShown(this, QRectF(cardRect(at)))) {
@@ -348,8 +352,10 @@ void ModifierCardList::keyPressEvent(QKeyEvent* event)
         }
     } else if (move) {
         const int to = key == Qt::Key_Up ? at - 1 : at + 1;
-        if (to >= 0 && to < count() && onReorder)
+        if (to >= 0 && to < count() && onReorder) {
+            m_movedByKeys = identity(at);
             onReorder(at, to > at ? to + 1 : to);  // the keys follow the card moved
+        }
     } else {
         QWidget::keyPressEvent(event);
         return;

@@ -81,6 +81,7 @@ private:
     bool m_moved = false;
     quint64 m_pressGeneration = 0;
     std::optional<QString> m_removedByKeys;  // the card a Delete asked away
+    std::optional<QString> m_movedByKeys;    // the card a Ctrl+arrow moved
 };
 
 }  // namespace selvo::ui

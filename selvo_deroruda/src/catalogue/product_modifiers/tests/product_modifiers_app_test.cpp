@@ -39,9 +39,12 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -1226,6 +1229,55 @@ TEST(ModifierCardKeys, AKeyActsOnlyOnACardShownAsCurrent)
         EXPECT_TRUE(showsFocusMark(cards));
         QTest::keyClick(cards, c.key, c.modifiers);
         EXPECT_EQ(acted, (std::vector<std::pair<char, int>>{c.act}));
+    }
+}
+
+// Ctrl+Down and Ctrl+Up carry the current card past the edge of the scroll
+// area holding the list: the view follows it, whether the new order comes back
+// at once or in a later turn of the loop (as the editor's model answers).
+TEST(ModifierCardKeys, ACardMovedByTheKeysStaysInSight)
+{
+    for (const bool later : {false, true}) {
+        SCOPED_TRACE(later ? "the new order later" : "the new order at once");
+        QWidget window;
+        window.resize(600, 420);
+        auto* area = new QScrollArea(&window);
+        area->setGeometry(10, 10, 580, 330);
+        area->setWidgetResizable(true);
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        auto* cards = new ModifierCardList(body);
+        column->addWidget(cards);
+        column->addStretch(1);
+        area->setWidget(body);
+        std::vector<ModifierCard> shown;
+        for (int i = 1; i <= 8; ++i)
+            shown.push_back({.title = QString::number(i)});
+        cards->setCards(shown);
+        cards->onReorder = [&](int from, int to) {
+            const ModifierCard moved = shown[std::size_t(from)];
+            shown.erase(shown.begin() + from);
+            shown.insert(shown.begin() + (to > from ? to - 1 : to), moved);
+            if (later)
+                QTimer::singleShot(0, cards, [&, order = shown] { cards->setCards(order); });
+            else
+                cards->setCards(shown);
+        };
+        window.show();
+        ASSERT_TRUE(selvo::ui::testing::walkFromTheKeys(cards, 0, Qt::Key_Down));
+        const auto inSight = [&] {
+            return selvo::ui::testing::halfInView(cards, cards->cardRect(cards->current()), area->viewport());
+        };
+        for (const auto& [key, place] : {std::pair{Qt::Key_Down, 7}, std::pair{Qt::Key_Up, 0}}) {
+            for (int step = 0; step < 7; ++step) {
+                QTest::keyClick(cards, key, Qt::ControlModifier);
+                const int to = key == Qt::Key_Down ? step + 1 : 6 - step;
+                ASSERT_TRUE(waitUntil([&] { return cards->cards()[std::size_t(to)].title == QStringLiteral("1"); }));
+                ASSERT_EQ(cards->current(), to);
+                EXPECT_TRUE(inSight()) << "card 1 moved to " << to;
+            }
+            EXPECT_EQ(cards->current(), place);
+        }
     }
 }
 
