@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
+#include "selvo_deroruda/src/kit/core/relative_time.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/counter/partner/partner_rules.h"
@@ -111,12 +112,13 @@ WalletRow transferRow(const Transfer& transfer, const std::string& myId, const i
     return row;
 }
 
-WalletRow depositRow(const Deposit& deposit, const i18n::Translations& texts, const Theme& theme)
+WalletRow depositRow(const Deposit& deposit, const QDateTime& now, const i18n::Translations& texts, const Theme& theme)
 {
     const auto& status = texts.app().wallet().depositStatus();
     const auto& c = theme.colors;
     WalletRow row;
-    row.title = texts.app().wallet().deposit() + QStringLiteral(" · ") + localTimeText(deposit.createdAt);
+    row.title = texts.app().wallet().deposit() + QStringLiteral(" · ") +
+                relativeTimeText(deposit.createdAt.toQDateTime(), now, texts);
     const std::optional<DepositStatus> value = deposit.status.value();
     if (value == DepositStatus::completed) {
         row = {.title = row.title, .chip = status.completed(), .icon = icons::rounded("check_circle"),
@@ -396,8 +398,9 @@ void WalletSheet::render()
         transferRows.push_back(transferRow(transfer, me, texts, theme));
     show(m_transferList, m_transfers.loading, m_transfers.hasMore, std::move(transferRows));
     std::vector<WalletRow> depositRows;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const Deposit& deposit : m_deposits.items)
-        depositRows.push_back(depositRow(deposit, texts, theme));
+        depositRows.push_back(depositRow(deposit, now, texts, theme));
     show(m_depositList, m_deposits.loading, m_deposits.hasMore, std::move(depositRows));
 }
 

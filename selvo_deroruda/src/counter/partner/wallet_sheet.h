@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QDateTime;
 class QListView;
 class QPushButton;
 class QStackedWidget;
@@ -57,7 +58,9 @@ struct WalletRow final {
 
 [[nodiscard]] WalletRow transferRow(const Transfer& transfer, const std::string& myId,
                                     const i18n::Translations& texts, const Theme& theme);
-[[nodiscard]] WalletRow depositRow(const Deposit& deposit, const i18n::Translations& texts, const Theme& theme);
+// A deposit's title tells its age at `now` in the language of `texts`.
+[[nodiscard]] WalletRow depositRow(const Deposit& deposit, const QDateTime& now, const i18n::Translations& texts,
+                                   const Theme& theme);
 
 class WalletRowsModel final : public QAbstractListModel {
     Q_OBJECT

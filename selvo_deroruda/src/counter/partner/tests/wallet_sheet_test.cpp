@@ -16,6 +16,7 @@
 #include "testing/locale_texts.h"
 #include "testing/stand_in/answer_gate.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <QApplication>
 #include <QListView>
@@ -315,14 +316,36 @@ TEST_F(WalletSheetTest, RowsTakeTheirSignFromMeAndShowLocalTime)
             json["paymentMethod"] = *method;
         return parseModel<Deposit>(json.dump());
     };
-    const partner::WalletRow failed = partner::depositRow(deposit("failed", "stripe"), texts, theme);
+    const QDateTime later = QDateTime::fromString(QStringLiteral("2024-06-01T10:05:00Z"), Qt::ISODate);
+    const partner::WalletRow failed = partner::depositRow(deposit("failed", "stripe"), later, texts, theme);
     EXPECT_EQ(failed.chip, QStringLiteral("Failed"));
     EXPECT_EQ(failed.subtitle, QStringLiteral("stripe"));
     EXPECT_EQ(failed.amount, QStringLiteral("+3000"));
     EXPECT_EQ(failed.amountColor, theme.colors.error);
-    const partner::WalletRow pending = partner::depositRow(deposit("pending", std::nullopt), texts, theme);
+    const partner::WalletRow pending = partner::depositRow(deposit("pending", std::nullopt), later, texts, theme);
     EXPECT_EQ(pending.chip, QStringLiteral("Pending"));
     EXPECT_TRUE(pending.subtitle.isEmpty());
+
+    // A deposit's title tells its age in the language shown, whatever its status.
+    const struct {
+        Language locale;
+        const char* at;
+        const char* title;
+    } ages[] = {
+        {Language::en, "2024-06-01T10:05:00Z", "Deposit · 5 minutes ago"},
+        {Language::fr, "2024-06-01T10:05:00Z", "Dépôt · il y a 5 minutes"},
+        {Language::ar, "2024-06-01T10:05:00Z", "شحن المحفظة · قبل 5 دقائق"},
+        {Language::en, "2024-06-03T11:00:00Z", "Deposit · 2 days ago"},
+        {Language::ar, "2024-06-01T10:00:00Z", "شحن المحفظة · الآن"},
+    };
+    for (const auto& age : ages) {
+        const QDateTime now = QDateTime::fromString(QString::fromLatin1(age.at), Qt::ISODate);
+        for (const char* status : {"completed", "pending", "failed", "cancelled"}) {
+            SCOPED_TRACE(std::string(age.title) + " " + status);
+            EXPECT_EQ(partner::depositRow(deposit(status, "stripe"), now, selvo::testing::textsIn(age.locale), theme).title,
+                      QString::fromUtf8(age.title));
+        }
+    }
 }
 
 TEST_F(WalletSheetTest, Screenshots)
