@@ -285,9 +285,12 @@ void CuratedImageGrid::keyPressEvent(QKeyEvent* event)
     const bool onCell = (step != 0 && modifiers == Qt::ControlModifier) ||
                         (plain && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space ||
                                    key == Qt::Key_Delete || key == Qt::Key_Backspace));
-    if (step != 0 && plain) {
-        markFocusForKeys(this);
-        setCurrent(m_current + step);
+    const int page = pageRows(this, int(cellRect(0).height()));
+    const std::optional<int> jump =
+        step == 0 ? itemStep(event, m_current, count() + 1, columns(), layoutDirection(), page) : std::nullopt;
+    if ((step != 0 && plain) || jump) {
+        markFocusForKeys(this);  // the arrows step a cell; Home, End and the page keys jump, the add tile last
+        setCurrent(jump ? *jump : m_current + step);
     } else if (onCell && !currentItemShown(this, cellRect(m_current))) {
         // No cell showed as current: this key shows which one the next acts on.
         const QRectF cell = cellRect(m_current);

@@ -310,7 +310,7 @@ TEST_F(ImagesStepTest, DoubleClickRelabelsTheTile)
 }
 
 // The grid from the keys, right to left: the arrows walk its cells in reading
-// order, Ctrl with an arrow moves a tile, Delete removes it, Enter relabels a
+// order, Home and End go to the first picture and the add tile, Ctrl with an arrow moves a tile, Delete removes it, Enter relabels a
 // tile and picks on the add tile; the cell stays where it was across rebuilds.
 TEST_F(ImagesStepTest, TheGridAnswersTheKeysInReadingOrder)
 {
@@ -330,10 +330,12 @@ TEST_F(ImagesStepTest, TheGridAnswersTheKeysInReadingOrder)
         Qt::Key key;
         int current;
     } walk[] = {{Qt::Key_Left, 1}, {Qt::Key_Right, 0}, {Qt::Key_Right, 0}, {Qt::Key_Left, 1},
-                {Qt::Key_Left, 2}, {Qt::Key_Left, 3}, {Qt::Key_Left, 3}, {Qt::Key_Right, 2}};
+                {Qt::Key_Left, 2}, {Qt::Key_Left, 3}, {Qt::Key_Left, 3}, {Qt::Key_Right, 2},
+                {Qt::Key_Home, 0}, {Qt::Key_End, 3}, {Qt::Key_Home, 0}, {Qt::Key_Left, 1}, {Qt::Key_Left, 2}};
     for (const auto& step : walk) {
         key(step.key);
         EXPECT_EQ(grid()->current(), step.current) << step.key;
+        EXPECT_TRUE(showsFocusMark(grid())) << step.key;
     }
     // Ctrl with the reading start's arrow moves the third picture before the second.
     key(Qt::Key_Right, Qt::ControlModifier);
