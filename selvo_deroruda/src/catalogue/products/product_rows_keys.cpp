@@ -1,9 +1,10 @@
 // The products list from the keys: the arrows walk its rows from the first in
 // view, Enter opens the current one, Space selects it and the menu key opens
-// its actions.
+// its actions, each once the row shows as current.
 #include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
 #include "selvo_deroruda/src/catalogue/products/product_rows_metrics.h"
 
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/item_keys.h"
 
 #include <QKeyEvent>
@@ -55,8 +56,11 @@ void ProductRowsView::focusOutEvent(QFocusEvent* event)
     viewport()->update();
 }
 
-// Up and Down (Home, End, Page Up and Page Down) walk the rows, Enter opens
-// the current one, Space selects it and the menu key opens its actions.
+// Up and Down (Home, End, Page Up and Page Down) walk the rows, their mark on
+// the row reached; Enter opens the current one, Space selects it and the menu
+// key opens its actions, once it shows as current: on a row not marked (the
+// list focused by a click or the code) or not in sight, the first such key
+// shows it.
 void ProductRowsView::keyPressEvent(QKeyEvent* event)
 {
     if (!displayedProduct(m_currentId))  // it went with a reload
@@ -69,32 +73,39 @@ void ProductRowsView::keyPressEvent(QKeyEvent* event)
     const std::vector<std::string> ids = displayedIds();
     const int index = int(std::find(ids.begin(), ids.end(), m_currentId) - ids.begin());
     const int last = int(ids.size()) - 1;
-    const int page = std::max(1, (viewport()->height() - m_topBand - int(kHeaderHeight)) / int(kProductRowHeight));
-    const auto moveTo = [&](int to) { makeCurrent(ids[size_t(std::clamp(to, 0, last))]); };
+    const int top = m_topBand + int(kHeaderHeight);
+    const int page = std::max(1, (viewport()->height() - top) / int(kProductRowHeight));
     const Product product = *current;  // the callbacks may change the rows
     const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool onRow =
+        isMenuKey(event) || (plain && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space));
+    if (onRow) {
+        // In sight: half of the row below the pinned bar and the header.
+        const std::optional<QRect> row = rowRect(product.id);
+        const int seen = row ? std::min(row->bottom(), viewport()->height()) - std::max(row->top(), top) : 0;
+        if (!currentItemShown(this, row && seen * 2 >= row->height())) {
+            makeCurrent(product.id);
+            event->accept();
+            return;
+        }
+    }
     if (isMenuKey(event)) {
         const QRect part = partRect(product.id, RowPart::actions).value_or(rowRect(product.id).value_or(QRect()));
         runPart(RowPart::actions, product, QRect(viewport()->mapToGlobal(part.topLeft()), part.size()));
-        event->accept();
+    } else if (plain && key == Qt::Key_Down && index == last && m_footer == Footer::loadMore && m_callbacks.onLoadMore) {
+        markFocusForKeys(this);
+        m_callbacks.onLoadMore();
+    } else if (const std::optional<int> to = itemStep(event, index, int(ids.size()), 1, layoutDirection(), page)) {
+        markFocusForKeys(this);  // a walking key marks the row it reaches
+        makeCurrent(ids[std::size_t(*to)]);
+    } else if (onRow && key == Qt::Key_Space) {
+        runPart(RowPart::selection, product, {});
+    } else if (onRow) {
+        runPart(RowPart::row, product, {});
+    } else {
+        QAbstractScrollArea::keyPressEvent(event);
         return;
-    }
-    switch (key) {
-    case Qt::Key_Down:
-        if (index == last && m_footer == Footer::loadMore && m_callbacks.onLoadMore)
-            m_callbacks.onLoadMore();
-        else
-            moveTo(index + 1);
-        break;
-    case Qt::Key_Up: moveTo(index - 1); break;
-    case Qt::Key_PageDown: moveTo(index + page); break;
-    case Qt::Key_PageUp: moveTo(index - page); break;
-    case Qt::Key_Home: moveTo(0); break;
-    case Qt::Key_End: moveTo(last); break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: runPart(RowPart::row, product, {}); break;
-    case Qt::Key_Space: runPart(RowPart::selection, product, {}); break;
-    default: QAbstractScrollArea::keyPressEvent(event); return;
     }
     event->accept();
 }

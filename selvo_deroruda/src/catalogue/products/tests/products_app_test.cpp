@@ -28,6 +28,7 @@
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "testing/painted_list_focus.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
 #include "testing/stand_in/answer_gate.h"
@@ -368,6 +369,9 @@ TEST_F(AppFixture, ProductsRowsWalkedByTheKeys)
     ASSERT_NE(menu, nullptr);
     QTest::keyClick(menu, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    window->activateWindow();  // a menu closed leaves none active here
+    ASSERT_TRUE(waitUntil([&] { return rows->hasFocus(); }));
+    EXPECT_TRUE(showsFocusMark(rows)) << "the menu's row is still the keys' one";
 
     // End scrolls the last row into view; Down from there asks for page 2.
     QTest::keyClick(rows, Qt::Key_End);
@@ -386,6 +390,41 @@ TEST_F(AppFixture, ProductsRowsWalkedByTheKeys)
 
     QTest::keyClick(rows, Qt::Key_Return);
     EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/products/") + QString::fromStdString(opened), 8000));
+}
+
+// The list holding the focus with no row shown as current (the code put the
+// focus there after the search field had it, the row scrolled away): the first
+// Space only shows the current row, in view, and the next selects it.
+TEST_F(AppFixture, ProductsRowsActOnlyOnARowShownAsCurrent)
+{
+    using selvo::testing::FocusCame;
+    useLanguage("en");
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    ProductRowsView* rows = view->rows();
+    ASSERT_TRUE(waitUntil([&] { return rows->displayedIds().size() == 20 && !view->isLoading(); }));
+    closeFirstScreenOffers();
+    auto* beside = view->findChild<QLineEdit*>(QStringLiteral("productsSearchField"));
+    ASSERT_NE(beside, nullptr);
+    for (const FocusCame came : {FocusCame::byCode, FocusCame::scrolledAway}) {
+        SCOPED_TRACE(int(came));
+        selvo::testing::bringFocus(rows, beside, came, Qt::Key_Down, [] { settle(300); });
+        ASSERT_TRUE(rows->hasFocus());
+        const std::string current = rows->currentId();
+        ASSERT_FALSE(current.empty());
+        QTest::keyClick(rows, Qt::Key_Space);
+        settle(300);
+        EXPECT_TRUE(view->selectedIds().empty()) << "nothing showed as current";
+        EXPECT_EQ(rows->currentId(), current);
+        EXPECT_TRUE(showsFocusMark(rows));
+        const auto row = rows->rowRect(current);
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(row->bottom() <= rows->viewport()->height() && row->top() >= 0);
+        QTest::keyClick(rows, Qt::Key_Space);
+        EXPECT_EQ(view->selectedIds(), (std::set<std::string>{current}));
+        QTest::keyClick(rows, Qt::Key_Space);
+        EXPECT_TRUE(view->selectedIds().empty());
+    }
 }
 
 TEST_F(AppFixture, ProductsSearchNarrowsAtOnceAndReloadsAfterEnter)
