@@ -240,7 +240,8 @@ public:
         }
         if (m_view->currentIndex() == index && showsFocusMark(m_view)) {
             if (info.resend && m_view->keysOnResend())
-                paintItemFocusMark(*p, QRectF(m_view->resendRect(index.row())), kButtonHeight / 2.0, m_view);
+                paintItemFocusMark(*p, QRectF(m_view->resendRect(index.row())).adjusted(-3, -3, 3, 3), kButtonHeight / 2.0 + 3,
+                                   m_view);
             else
                 paintItemFocusMark(*p, outer.adjusted(4, 3, -4, -3), 12, m_view);
         }
