@@ -8,8 +8,13 @@
 // the button clicked, or on a shown control of the page, and the page answers
 // Tab again. A button that leads to another page, or that writes to the server
 // before anything opens (the stand-in refuses writes while a click is judged, so
-// the sweep changes no data), is listed and not clicked again. Each route
-// prints what its buttons opened. The sweep runs in one process, one case a route.
+// the sweep changes no data), is listed and not clicked again.
+// One level deeper: each button inside a dialog, sheet or panel a page's button
+// opened is clicked the same way, and what it opens over it judged as above,
+// then the focus is back on that button in the dialog, still open and answering
+// Tab; each entry of a pop-up menu a page's button opened is chosen, and what
+// it opens judged so too. Each route prints what its buttons opened. The sweep
+// runs in one process, one case a route.
 
 #include "selvo_deroruda/src/shell/app/tests/dialog_sweep.h"
 #include "selvo_deroruda/src/shell/app/tests/route_cases.h"
@@ -34,6 +39,7 @@
 #include <QToolButton>
 
 #include <atomic>
+#include <functional>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -86,6 +92,34 @@ QString buttonKey(const QAbstractButton* button)
         key += QStringLiteral(" #%1").arg(siblings.indexOf(const_cast<QAbstractButton*>(button)));
     }
     return key;
+}
+
+// The first of `buttons` of that key, if any.
+QAbstractButton* withKey(const QList<QAbstractButton*>& buttons, const QString& key)
+{
+    for (QAbstractButton* button : buttons)
+        if (buttonKey(button) == key)
+            return button;
+    return nullptr;
+}
+
+// The keys of `buttons`, each once, in their order.
+QStringList keysOf(const QList<QAbstractButton*>& buttons)
+{
+    QStringList keys;
+    for (const QAbstractButton* button : buttons)
+        if (const QString key = buttonKey(button); !keys.contains(key))
+            keys << key;
+    return keys;
+}
+
+// Whether `button`, its column scrolled to it as the merchant scrolls, shows
+// (false too when it went meanwhile).
+bool scrolledInSight(QAbstractButton* button)
+{
+    const QPointer<QAbstractButton> shown = button;
+    scrolledTo(button, button->rect());
+    return waitUntil([&] { return !shown || auditSeen(shown); }, 1000) && shown;
 }
 
 // The page's shown, enabled push and tool buttons (a toggle, a tick box or a
@@ -176,8 +210,9 @@ public:
         return true;
     }
 
-    // Clicks `button` where the pointer clicks it and waits for what it opens.
-    static Clicked click(QAbstractButton* button)
+    // Runs `press` (a click, a menu entry chosen) and waits for what it opens;
+    // `popupBefore` is the pop-up menu it is pressed in, if any.
+    static Clicked act(const std::function<void()>& press, const QPointer<QWidget>& popupBefore = {})
     {
         OverlayHost* host = OverlayHost::of(window.get());
         Router* router = application->router();
@@ -186,14 +221,17 @@ public:
         const int panels = menuPanelsOpen();
         const QString location = router->location();
         const std::size_t sent = server->requests().size();
-        window->activateWindow();
+        const auto newPopup = [&]() -> QWidget* {
+            QWidget* popup = QApplication::activePopupWidget();
+            return popup != popupBefore ? popup : nullptr;
+        };
         writesRefused() = true;
-        selvo::testing::clickAt(button, button->rect().center());
+        press();
         int turns = 0;
         waitUntil([&] {
-            return QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
-                   int(host->routes().size()) > routes || menuPanelsOpen() > panels || router->location() != location ||
-                   !auth.state()->signedIn() || !writesSince(sent).isEmpty() ||
+            return newPopup() || QApplication::activeModalWidget() || int(host->routes().size()) > routes ||
+                   menuPanelsOpen() > panels || router->location() != location || !auth.state()->signedIn() ||
+                   !writesSince(sent).isEmpty() ||
                    (++turns > 2 && HttpClient::inFlight() == 0 && !router->isResolving() && !animatesIn(window.get()));
         }, 10000);
         Clicked clicked;
@@ -209,9 +247,16 @@ public:
             if (!qobject_cast<Route*>(entry) && Menu::controllerOf(entry) && Menu::controllerOf(entry)->isOpen() &&
                 menuPanelsOpen() > panels)
                 clicked.panel = entry;
-        clicked.popup = QApplication::activePopupWidget();
+        clicked.popup = newPopup();
         clicked.modal = QApplication::activeModalWidget();
         return clicked;
+    }
+
+    // Clicks `button` where the pointer clicks it and waits for what it opens.
+    static Clicked click(QAbstractButton* button)
+    {
+        window->activateWindow();
+        return act([button] { selvo::testing::clickAt(button, button->rect().center()); });
     }
 };
 
@@ -375,6 +420,408 @@ QStringList pageAfter(const QPointer<QAbstractButton>& button, const QPointer<QW
     return found;
 }
 
+// What a route opened showed in the listing, and what was judged in it.
+struct Judged {
+    QStringList found;
+    QString note;              // ", asks before Escape closes it" and the like
+    bool keepsEscape = false;  // closed by the sweep, Escape being its own
+};
+
+// The route a press opened: the focus on a shown, enabled control inside it
+// (or on the route itself while it shows no field), Tab and Shift+Tab round
+// it, then Escape closes it or asks first.
+Judged judgeRoute(const QPointer<Route>& route)
+{
+    Judged judged;
+    waitUntil([] { return !animatesIn(AppFixture::window.get()); }, 3000);
+    // The offscreen platform leaves the window inactive once a pop-up menu closed; a desktop activates it again.
+    if (!QApplication::activePopupWidget() && !QApplication::activeModalWidget())
+        AppFixture::window->activateWindow();
+    QWidget* focus = nullptr;
+    const auto focusInside = [&] {
+        focus = QApplication::focusWidget();
+        return route && focus && route->isAncestorOf(focus) && focus->isVisible() && focus->isEnabled();
+    };
+    if (!waitUntil(focusInside, 1000)) {
+        judged.found << QStringLiteral("opened, the focus is on %1, not inside it").arg(placeOf(focus));
+    } else {
+        if (focus == route)
+            judged.note += QStringLiteral(", holds the focus itself");
+        const QPointer<QWidget> first = focus;
+        judged.found << tabRound(route, false);
+        if (first)
+            first->setFocus(Qt::TabFocusReason);
+        judged.found << tabRound(route, true);
+        if (first)
+            first->setFocus(Qt::TabFocusReason);
+    }
+    if (route && !route->options().escapeDismisses) {
+        judged.keepsEscape = true;
+        route->dismiss();
+    } else if (route) {
+        bool typed = false;
+        bool asked = false;
+        judged.found << escapeCloses(route, typed, asked);
+        if (asked)
+            judged.note += QStringLiteral(", asks before Escape closes it");
+        else if (typed)
+            judged.note += QStringLiteral(", typed in, closes on Escape unasked");
+    }
+    return judged;
+}
+
+// The shown, enabled push and tool buttons of `route` itself (none of a route
+// over it), in the window's order, also those its columns scroll to.
+QList<QAbstractButton*> routeButtons(Route* route)
+{
+    QList<QAbstractButton*> found;
+    for (QAbstractButton* button : route->findChildren<QAbstractButton*>()) {
+        if (!qobject_cast<QPushButton*>(button) && !qobject_cast<QToolButton*>(button))
+            continue;
+        if (button->isCheckable() || !button->isEnabled() || !auditLaidOut(button, route) || Route::of(button) != route)
+            continue;
+        found << button;
+    }
+    return found;
+}
+
+// After what a button of `first` opened closed: `first` still open and
+// enabled, the focus back on the button (or, for a button the pointer gives
+// no focus, inside `first`), and Tab moves on inside `first`.
+QStringList routeAfter(const QPointer<QAbstractButton>& button, const QPointer<QWidget>& focusBefore,
+                       const QPointer<Route>& first, int routesBefore)
+{
+    OverlayHost* host = OverlayHost::of(AppFixture::window.get());
+    const auto closed = [&] {
+        return int(host->routes().size()) <= routesBefore && menuPanelsOpen() == 0 && !QApplication::activePopupWidget() &&
+               !QApplication::activeModalWidget() && !animatesIn(AppFixture::window.get());
+    };
+    if (!waitUntil(closed, 3000))
+        return {QStringLiteral("something is still open over the route it was opened from")};
+    AppFixture::window->activateWindow();
+    if (!first || first->isCompleted())
+        return {QStringLiteral("closed, the route it was opened from is closed too")};
+    const auto inside = [&](const QWidget* w) {
+        return w && first && (w == first || first->isAncestorOf(w)) && w->isVisible() && w->isEnabled();
+    };
+    // On the button; one the pointer gives no focus may leave it where it was before the click.
+    const bool buttonShown = button && auditSeen(button) && button->isEnabled();
+    const bool mayStay = !buttonShown || !(button->focusPolicy() & Qt::ClickFocus);
+    const QWidget* expected = buttonShown ? button.data() : mayStay && inside(focusBefore) ? focusBefore.data() : nullptr;
+    const auto back = [&](const QWidget* w) {
+        return !expected ? inside(w) : w == expected || (mayStay && focusBefore && w == focusBefore && inside(w));
+    };
+    waitUntil([&] { return back(QApplication::focusWidget()); }, 1000);
+    QWidget* focus = QApplication::focusWidget();
+    QStringList found;
+    if (!back(focus))
+        found << QStringLiteral("closed, the focus is on %1, not on %2 in the route it was opened from")
+                     .arg(placeOf(focus), expected ? placeOf(expected) : QStringLiteral("a control"));
+    if (!first->isEnabled())
+        found << QStringLiteral("closed, the route it was opened from stays disabled");
+    // The route answers the keys again: Tab goes on to another of its controls.
+    if (inside(focus) && controlsInReadingOrder(first).size() > (focus == first ? 0 : 1)) {
+        const QPointer<QWidget> was = focus;
+        pressTab(AppFixture::window.get());
+        if (QApplication::focusWidget() == focus)
+            pressTab(AppFixture::window.get());
+        if (QWidget* to = QApplication::focusWidget(); !to || to == focus || !inside(to))
+            found << QStringLiteral("closed, Tab from %1 goes to %2").arg(placeOf(focus), placeOf(to));
+        if (was)
+            was->setFocus(Qt::OtherFocusReason);
+    }
+    return found;
+}
+
+// What one language's sweep of a route lists.
+struct Listing {
+    QStringList opened, nothing, notClicked, closing;
+};
+
+// Whether the button or entry of that key is left unclicked (it led away or
+// sent before, or is known to be left): listed so.
+bool listedUnclicked(const QString& key, Listing& listing)
+{
+    QString why;
+    if (const auto skipped = EveryButton::skipped.find(key); skipped != EveryButton::skipped.end())
+        why = skipped->second;
+    else if (const char* known = knownReason(kNotClicked, key))
+        why = QString::fromLatin1(known);
+    if (!why.isEmpty())
+        listing.notClicked << QStringLiteral("%1 (%2)").arg(key, why);
+    return !why.isEmpty();
+}
+
+// The route's findings, the known ones printed.
+void report(const QString& where, const QStringList& found, QStringList& faults)
+{
+    for (const QString& finding : found) {
+        const QString fault = where + QStringLiteral(": ") + finding;
+        if (const char* known = knownReason(kKnownButtonFaults, fault))
+            std::printf("known (%s): %s\n", known, qPrintable(fault));
+        else
+            faults << fault;
+    }
+}
+
+// The page's button of that key on `location`, scrolled to; none when it does not show.
+QAbstractButton* pageButton(const QString& key)
+{
+    QAbstractButton* button = withKey(pageButtons(), key);
+    return button && scrolledInSight(button) ? button : nullptr;
+}
+
+// What a click inside a route or a menu's entry opened (`both` names it),
+// judged and closed: a route as the page's are, a pop-up or a menu panel
+// closed by Escape, a window of its own answered Cancel. False when it opened nothing.
+bool judgeOpened(const Clicked& clicked, const QString& both, Listing& listing, QStringList& found)
+{
+    if (clicked.route) {
+        const QString kind = routeKind(clicked.route);
+        const Judged judged = judgeRoute(clicked.route);
+        listing.opened << QStringLiteral("%1: %2%3").arg(both, kind, judged.note);
+        if (judged.keepsEscape)
+            listing.notClicked << QStringLiteral("%1 (its %2 keeps Escape)").arg(both, kind);
+        found << judged.found;
+    } else if (clicked.popup) {
+        listing.opened << QStringLiteral("%1: pop-up menu").arg(both);
+        QTest::keyClick(clicked.popup->windowHandle() ? clicked.popup->windowHandle() : AppFixture::window->windowHandle(),
+                        Qt::Key_Escape);
+        if (!waitUntil([] { return !QApplication::activePopupWidget(); }, 3000))
+            found << QStringLiteral("Escape does not close its pop-up menu");
+    } else if (clicked.modal) {
+        listing.opened << QStringLiteral("%1: a window of its own (%2)").arg(both, placeOf(clicked.modal));
+        if (auto* dialog = qobject_cast<QDialog*>(clicked.modal.data()))
+            dialog->reject();
+        waitUntil([] { return !QApplication::activeModalWidget(); }, 3000);
+    } else if (clicked.panel) {
+        listing.opened << QStringLiteral("%1: menu panel").arg(both);
+        pressEscape();
+        if (!waitUntil([&] { return menuPanelsOpen() == 0; }, 3000))
+            found << QStringLiteral("Escape does not close its menu");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A click that led away or sent (`both` names it) listed, not clicked again,
+// and the page shown again; false when it did neither.
+bool skippedFrom(const Clicked& clicked, const QString& both, const QString& location, const QString& where,
+                 Listing& listing, QStringList& faults, const QString& why = {})
+{
+    if (clicked.ledTo.isEmpty() && clicked.writes.isEmpty() && why.isEmpty())
+        return false;
+    EveryButton::skipped[both] = !why.isEmpty()               ? why
+                                 : !clicked.ledTo.isEmpty() ? QStringLiteral("leads to ") + clicked.ledTo
+                                         : QStringLiteral("sends at once: ") + clicked.writes.join(QLatin1String(", "));
+    listing.notClicked << QStringLiteral("%1 (%2)").arg(both, EveryButton::skipped[both]);
+    waitUntil([] { return HttpClient::inFlight() == 0; }, 5000);  // the refusal's bar shows, then goes
+    clearSnackBars();
+    if (!EveryButton::backOn(location))
+        faults << where + QStringLiteral(": not back on the page after it");
+    return true;
+}
+
+// One level deeper than the page: each button inside the route the page's
+// button `pageKey` opens, clicked as the page's are, and what it opens over
+// the route judged as the route was; the route stays open, the focus comes
+// back to the button. A button that closes the route, leads away or sends is
+// listed, and the route opened again for the next.
+void sweepInside(const QString& location, const QString& language, const QString& pageKey, Listing& listing,
+                 QStringList& faults)
+{
+    OverlayHost* host = OverlayHost::of(AppFixture::window.get());
+    const auto reopen = [&]() -> QPointer<Route> {
+        if (!EveryButton::backOn(location))
+            return nullptr;
+        QAbstractButton* button = pageButton(pageKey);
+        if (!button)
+            return nullptr;
+        const Clicked clicked = EveryButton::click(button);
+        if (!clicked.route) {
+            closeWhatOpened(0, location);
+            return nullptr;
+        }
+        waitUntil([] { return !animatesIn(AppFixture::window.get()); }, 3000);
+        return clicked.route;
+    };
+    QPointer<Route> first = reopen();
+    if (!first) {
+        faults << QStringLiteral("%1 in %2, %3: does not open again").arg(location, language, pageKey);
+        return;
+    }
+    const QStringList keys = keysOf(routeButtons(first));
+    QStringList closes;
+    for (const QString& key : keys) {
+        const QString both = QStringLiteral("%1 > %2").arg(pageKey, key);
+        if (listedUnclicked(both, listing))
+            continue;
+        if (!first || first->isCompleted())
+            first = reopen();
+        if (!first)
+            break;
+        QAbstractButton* button = withKey(routeButtons(first), key);
+        if (!button)
+            continue;  // gone with what an earlier click changed
+        const QPointer<QAbstractButton> clickedButton = button;
+        if (!scrolledInSight(button))
+            continue;
+        const QPointer<QWidget> focusBefore = QApplication::focusWidget();
+        const int routesBefore = int(host->routes().size());
+        const Clicked clicked = EveryButton::click(button);
+        const QString where = QStringLiteral("%1 in %2, %3").arg(location, language, both);
+        if (skippedFrom(clicked, both, location, where, listing, faults)) {
+            first = nullptr;
+            continue;
+        }
+        if (!first || first->isCompleted()) {
+            // Closed it (a Cancel, a close cross), or put another in its place, judged as the page's routes are.
+            waitUntil([] { return !animatesIn(AppFixture::window.get()); }, 3000);
+            first = nullptr;
+            const QPointer<Route> replacing = host->topRoute();
+            if (!replacing || int(host->routes().size()) < routesBefore) {
+                closes << key;
+                continue;
+            }
+            const QString kind = routeKind(replacing);
+            const Judged judged = judgeRoute(replacing);
+            listing.opened << QStringLiteral("%1: %2 in its place%3").arg(both, kind, judged.note);
+            QStringList found = judged.found;
+            if (judged.keepsEscape)
+                listing.notClicked << QStringLiteral("%1 (its %2 keeps Escape)").arg(both, kind);
+            found << pageAfter(pageButton(pageKey), nullptr, routesBefore - 1, location);
+            report(where, found, faults);
+            continue;
+        }
+        QStringList found;
+        if (!judgeOpened(clicked, both, listing, found)) {
+            // What it changed in place (a chip it took away, a step it moved on to) leaves the focus inside.
+            listing.nothing << both;
+            QWidget* focus = QApplication::focusWidget();
+            const auto inside = [&] {
+                focus = QApplication::focusWidget();
+                return first && focus && (focus == first || first->isAncestorOf(focus)) && focus->isVisible() &&
+                       focus->isEnabled();
+            };
+            if (!waitUntil(inside, 1000))
+                report(where, {QStringLiteral("clicked, the focus is on %1, not inside the route").arg(placeOf(focus))},
+                       faults);
+            continue;
+        }
+        found << routeAfter(clickedButton, focusBefore, first, routesBefore);
+        report(where, found, faults);
+        if (!found.isEmpty())
+            first = nullptr;  // opened again as the merchant finds it for the next
+    }
+    if (!closes.isEmpty())
+        listing.closing << QStringLiteral("%1 > %2").arg(pageKey, closes.join(QLatin1String(", ")));
+    if (!EveryButton::backOn(location))
+        faults << QStringLiteral("%1 in %2: not back on the page after %3").arg(location, language, pageKey);
+}
+
+// An entry of a pop-up menu, by its name, else by its place among the menu's entries.
+QString entryKey(const QMenu* menu, const QAction* action)
+{
+    if (!action->objectName().isEmpty())
+        return action->objectName();
+    const QList<QAction*> actions = menu->actions();
+    return QStringLiteral("#%1").arg(actions.indexOf(const_cast<QAction*>(action)));
+}
+
+// The entries of `menu` a click chooses: shown and enabled, a submenu's aside.
+QList<QAction*> menuEntries(const QMenu* menu)
+{
+    QList<QAction*> entries;
+    for (QAction* action : menu->actions())
+        if (action->isVisible() && action->isEnabled() && !action->isSeparator() && !action->menu() &&
+            !menu->actionGeometry(action).isEmpty())
+            entries << action;
+    return entries;
+}
+
+// Each entry of the pop-up menu the page's button `pageKey` opens, chosen
+// with the pointer: what it opens is judged as the page's buttons' routes
+// are, the focus back on the page's button after. An entry that leads away,
+// sends or changes the language is listed and not chosen again.
+void sweepMenu(const QString& location, const QString& language, const QString& pageKey, Listing& listing,
+               QStringList& faults)
+{
+    OverlayHost* host = OverlayHost::of(AppFixture::window.get());
+    RootScope* scope = AppFixture::application->scope();
+    QPointer<QAbstractButton> button;
+    const auto open = [&]() -> QMenu* {
+        if (!EveryButton::backOn(location) || !(button = pageButton(pageKey)))
+            return nullptr;
+        const Clicked clicked = EveryButton::click(button);
+        auto* menu = qobject_cast<QMenu*>(clicked.popup.data());
+        if (!menu)
+            closeWhatOpened(0, location);
+        else
+            waitUntil([&] { return !animatesIn(AppFixture::window.get()); }, 3000);
+        return menu;
+    };
+    QMenu* menu = open();
+    if (!menu) {
+        faults << QStringLiteral("%1 in %2, %3: its menu does not open again").arg(location, language, pageKey);
+        return;
+    }
+    QStringList keys, submenus;
+    for (QAction* action : menuEntries(menu))
+        keys << entryKey(menu, action);
+    for (QAction* action : menu->actions())
+        if (action->menu() && action->isVisible())
+            submenus << entryKey(menu, action);
+    menu->close();
+    for (const QString& key : keys) {
+        const QString both = QStringLiteral("%1 > %2").arg(pageKey, key);
+        if (listedUnclicked(both, listing))
+            continue;
+        menu = open();
+        QAction* action = nullptr;
+        for (QAction* a : menu ? menuEntries(menu) : QList<QAction*>())
+            if (entryKey(menu, a) == key)
+                action = a;
+        if (!action) {
+            closeWhatOpened(0, location);
+            continue;  // gone with what an earlier entry changed
+        }
+        const QPointer<QWidget> focusBefore = QApplication::focusWidget();
+        const int routesBefore = int(host->routes().size());
+        const i18n::AppLocale languageBefore = scope->language();
+        const QPointer<QWidget> popup = menu;
+        // On what the pointer is over there: an entry's own row widget, else the menu.
+        const Clicked clicked = EveryButton::act([menu, action] {
+            const QPoint at = menu->actionGeometry(action).center();
+            QWidget* under = menu->childAt(at);
+            if (under)
+                selvo::testing::clickAt(under, under->mapFrom(menu, at));
+            else
+                selvo::testing::clickAt(menu, at);
+        }, popup);
+        const QString where = QStringLiteral("%1 in %2, %3").arg(location, language, both);
+        if (scope->language() != languageBefore) {
+            if (!DialogSweep::useLanguage(qPrintable(language)))
+                faults << where + QStringLiteral(": the language does not come back");
+            skippedFrom(clicked, both, location, where, listing, faults, QStringLiteral("changes the language at once"));
+            continue;
+        }
+        if (skippedFrom(clicked, both, location, where, listing, faults))
+            continue;
+        QStringList found;
+        if (!judgeOpened(clicked, both, listing, found)) {
+            listing.nothing << both;
+            continue;
+        }
+        found << pageAfter(button, focusBefore, routesBefore, location);
+        report(where, found, faults);
+    }
+    for (const QString& key : submenus)
+        listing.notClicked << QStringLiteral("%1 > %2 (a submenu)").arg(pageKey, key);
+    if (!EveryButton::backOn(location))
+        faults << QStringLiteral("%1 in %2: not back on the page after %3").arg(location, language, pageKey);
+}
+
 TEST_P(EveryButton, OpensAndCloses)
 {
     const RouteCase& c = GetParam();
@@ -392,26 +839,13 @@ TEST_P(EveryButton, OpensAndCloses)
         const QString language = QString::fromLatin1(code);
         ASSERT_TRUE(useLanguage(code));
         ASSERT_TRUE(backOn(location));
-        QStringList keys;
-        for (QAbstractButton* button : pageButtons())
-            if (const QString key = buttonKey(button); !keys.contains(key))
-                keys << key;
-        QStringList opened, nothing, notClicked;
+        const QStringList keys = keysOf(pageButtons());
+        Listing listing;
+        auto& [opened, nothing, notClicked, closing] = listing;
         for (const QString& key : keys) {
-            if (const auto why = skipped.find(key); why != skipped.end()) {
-                notClicked << QStringLiteral("%1 (%2)").arg(key, why->second);
+            if (listedUnclicked(key, listing))
                 continue;
-            }
-            if (const char* why = knownReason(kNotClicked, key)) {
-                notClicked << QStringLiteral("%1 (%2)").arg(key, QString::fromLatin1(why));
-                continue;
-            }
-            QAbstractButton* button = nullptr;
-            for (QAbstractButton* b : pageButtons())
-                if (buttonKey(b) == key) {
-                    button = b;
-                    break;
-                }
+            QAbstractButton* button = withKey(pageButtons(), key);
             if (!button)
                 continue;  // gone with what an earlier click changed
             const bool frame = !onScreen(button);
@@ -419,8 +853,7 @@ TEST_P(EveryButton, OpensAndCloses)
                 continue;
             // Scrolled to, as the merchant scrolls to it.
             const QPointer<QAbstractButton> clickedButton = button;
-            scrolledTo(button, button->rect());
-            if (!waitUntil([&] { return !clickedButton || auditSeen(clickedButton); }, 1000) || !clickedButton)
+            if (!scrolledInSight(button))
                 continue;
             const QPointer<QWidget> focusBefore = QApplication::focusWidget();
             const int routesBefore = int(host->routes().size());
@@ -441,41 +874,17 @@ TEST_P(EveryButton, OpensAndCloses)
                 ASSERT_TRUE(backOn(location));
                 continue;
             }
+            // What it opened is swept one level deeper once it is judged and closed.
+            std::function<void()> deeper;
             if (clicked.route) {
                 const QPointer<Route> route = clicked.route;
-                opened << QStringLiteral("%1: %2").arg(key, routeKind(route));
-                waitUntil([&] { return !animatesIn(window.get()); }, 3000);
-                QWidget* focus = nullptr;
-                // On a shown, enabled control inside it, or on the route itself while it shows no field.
-                const auto focusInside = [&] {
-                    focus = QApplication::focusWidget();
-                    return route && focus && route->isAncestorOf(focus) && focus->isVisible() && focus->isEnabled();
-                };
-                if (!waitUntil(focusInside, 1000)) {
-                    found << QStringLiteral("opened, the focus is on %1, not inside it").arg(placeOf(focus));
-                } else {
-                    if (focus == route)
-                        opened.last() += QStringLiteral(", holds the focus itself");
-                    const QPointer<QWidget> first = focus;
-                    found << tabRound(route, false);
-                    if (first)
-                        first->setFocus(Qt::TabFocusReason);
-                    found << tabRound(route, true);
-                    if (first)
-                        first->setFocus(Qt::TabFocusReason);
-                }
-                if (route && !route->options().escapeDismisses) {
-                    notClicked << QStringLiteral("%1 (its %2 keeps Escape)").arg(key, routeKind(route));
-                    route->dismiss();
-                } else if (route) {
-                    bool typed = false;
-                    bool asked = false;
-                    found << escapeCloses(route, typed, asked);
-                    if (asked)
-                        opened.last() += QStringLiteral(", asks before Escape closes it");
-                    else if (typed)
-                        opened.last() += QStringLiteral(", typed in, closes on Escape unasked");
-                }
+                const QString kind = routeKind(route);
+                const Judged judged = judgeRoute(route);
+                opened << QStringLiteral("%1: %2%3").arg(key, kind, judged.note);
+                if (judged.keepsEscape)
+                    notClicked << QStringLiteral("%1 (its %2 keeps Escape)").arg(key, kind);
+                found << judged.found;
+                deeper = [&, key] { sweepInside(location, language, key, listing, faults); };
             } else if (clicked.panel) {
                 const QPointer<QWidget> panel = clicked.panel;
                 opened << QStringLiteral("%1: menu panel").arg(key);
@@ -495,6 +904,8 @@ TEST_P(EveryButton, OpensAndCloses)
                                 Qt::Key_Escape);
                 if (!waitUntil([] { return !QApplication::activePopupWidget(); }, 3000))
                     found << QStringLiteral("Escape does not close its pop-up menu");
+                if (qobject_cast<QMenu*>(clicked.popup.data()))
+                    deeper = [&, key] { sweepMenu(location, language, key, listing, faults); };
             } else if (clicked.modal) {
                 opened << QStringLiteral("%1: a window of its own (%2)").arg(key, placeOf(clicked.modal));
                 if (auto* dialog = qobject_cast<QDialog*>(clicked.modal.data()))
@@ -505,21 +916,19 @@ TEST_P(EveryButton, OpensAndCloses)
                 continue;
             }
             found << pageAfter(clickedButton, focusBefore, routesBefore, location);
-            for (const QString& finding : found) {
-                const QString fault = where + QStringLiteral(": ") + finding;
-                if (const char* known = knownReason(kKnownButtonFaults, fault))
-                    std::printf("known (%s): %s\n", known, qPrintable(fault));
-                else
-                    faults << fault;
-            }
+            report(where, found, faults);
             if (!backOn(location))
                 FAIL() << "not back on " << location.toStdString() << " after " << key.toStdString();
+            if (deeper)
+                deeper();
         }
         std::printf("%s in %s: %d buttons\n", qPrintable(location), code, int(keys.size()));
         for (const QString& line : opened)
             std::printf("  opens %s\n", qPrintable(line));
         for (const QString& line : notClicked)
             std::printf("  not clicked: %s\n", qPrintable(line));
+        for (const QString& line : closing)
+            std::printf("  closes what it is in: %s\n", qPrintable(line));
         if (!nothing.isEmpty())
             std::printf("  opens nothing: %s\n", qPrintable(nothing.join(QLatin1String(", "))));
     }
