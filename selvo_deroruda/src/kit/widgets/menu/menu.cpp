@@ -414,8 +414,9 @@ void Menu::followFocus(QWidget* old, QWidget* now)
     const int tab = std::exchange(m_tabPending, 0);
     if (!tab || !now || inPanel(now))
         return;
-    // A Tab from the opener enters the panel; one that walked out of it comes round again.
-    const bool fromOpener = old && (old == m_opener || (m_child && m_child->isAncestorOf(old)));
+    // A Tab from the opener enters the panel, so does the first one while no control had
+    // the focus (opened by a click that gave none); one that walked out of it comes round again.
+    const bool fromOpener = !old || old == m_opener || (m_child && m_child->isAncestorOf(old));
     if (!inPanel(old) && !(fromOpener && tab > 0))
         return;
     const QList<QWidget*> stops = controlsInReadingOrder(panel);

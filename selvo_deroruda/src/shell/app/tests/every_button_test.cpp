@@ -888,8 +888,9 @@ TEST_P(EveryButton, OpensAndCloses)
             } else if (clicked.panel) {
                 const QPointer<QWidget> panel = clicked.panel;
                 opened << QStringLiteral("%1: menu panel").arg(key);
-                // Tab from the control it hangs from enters it and walks round inside.
-                if (QApplication::focusWidget() && !panel->isAncestorOf(QApplication::focusWidget()))
+                // Tab from the control it hangs from (or from nowhere, a click that gave no
+                // focus) enters it and walks round inside.
+                if (!panel->isAncestorOf(QApplication::focusWidget()))
                     pressTab(window.get());
                 if (QWidget* in = QApplication::focusWidget(); !in || !panel->isAncestorOf(in))
                     found << QStringLiteral("Tab does not enter its menu, the focus is on %1").arg(placeOf(in));

@@ -57,6 +57,23 @@ public:
 
     [[nodiscard]] QWidget* panel() const { return find<QWidget>(QStringLiteral("menuPanel")); }
 
+    // A button of the page behind the menu, shown at `place`.
+    QPushButton* pageButton(const QString& text, const QRect& place) const
+    {
+        auto* button = new QPushButton(text, window.get());
+        button->setGeometry(place);
+        button->show();
+        return button;
+    }
+
+    // An 800 by 600 window in `language`, active: it takes the keys.
+    void openActive(Language language)
+    {
+        open(800, 600, language);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
     // Clicks the topmost widget at `p` of the window, as the window system would.
     void clickAt(QPoint p) const
     {
@@ -417,12 +434,8 @@ TEST_F(MenuTest, TabEntersTheOpenPanelAndAClosingGivesTheFocusBack)
     for (Language language : {Language::en, Language::ar})
         for (Close how : {Close::escape, Close::rowChosen}) {
             SCOPED_TRACE(::testing::Message() << (language == Language::ar ? "ar " : "en ") << int(how));
-            open(800, 600, language);
-            window->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-            auto* after = new QPushButton(QStringLiteral("After"), window.get());
-            after->setGeometry(300, 400, 120, 40);
-            after->show();
+            ASSERT_NO_FATAL_FAILURE(openActive(language));
+            QPushButton* after = pageButton(QStringLiteral("After"), QRect(300, 400, 120, 40));
             MenuController controller;
             auto* rows = new QWidget;
             auto* column = new QVBoxLayout(rows);
@@ -455,6 +468,32 @@ TEST_F(MenuTest, TabEntersTheOpenPanelAndAClosingGivesTheFocusBack)
             EXPECT_EQ(QApplication::focusWidget(), anchor) << "back on the opener, not the page's first control";
             EXPECT_EQ(tab(Qt::Key_Tab), after) << "closed: Tab walks the page again";
         }
+}
+
+// Opened with the pointer while no control has the focus (a tool button's click
+// gives it none): the first Tab enters the panel, not the page behind it.
+TEST_F(MenuTest, OpenedWithTheFocusNowhereTheFirstTabEntersThePanel)
+{
+    for (Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(language == Language::ar ? "ar" : "en");
+        ASSERT_NO_FATAL_FAILURE(openActive(language));
+        pageButton(QStringLiteral("Before"), QRect(20, 20, 120, 40));
+        MenuController controller;
+        auto* rows = new QWidget;
+        auto* column = new QVBoxLayout(rows);
+        auto* first = new QPushButton(QStringLiteral("First"));
+        column->addWidget(first);
+        column->addWidget(new QPushButton(QStringLiteral("Second")));
+        makeMenu(&controller, rows);
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        ASSERT_EQ(QApplication::focusWidget(), nullptr);
+        controller.open();
+        advance(200);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), first);
+    }
 }
 
 // A dialog opened from an open menu (a question asked before the row's action)
