@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -387,6 +389,8 @@ TEST_F(LeaveQuestionTest, typedFieldEditsCountOnlyWhatTheMerchantChanged)
     auto* choice = new QComboBox(&form);
     choice->addItems({QStringLiteral("a"), QStringLiteral("b")});
     auto* text = new QPlainTextEdit(&form);
+    auto* number = new QSpinBox(&form);
+    auto* rich = new QTextEdit(&form);
     form.show();
     TypedFieldEdits edits;
     edits.watch(&form);
@@ -397,11 +401,15 @@ TEST_F(LeaveQuestionTest, typedFieldEditsCountOnlyWhatTheMerchantChanged)
     box->setChecked(true);
     choice->setCurrentIndex(1);
     text->setPlainText(QStringLiteral("{}"));
+    number->setValue(4);
+    rich->setPlainText(QStringLiteral("notes"));
     EXPECT_FALSE(edits.any());
     line->setText(QStringLiteral("host"));
     box->setChecked(false);
     choice->setCurrentIndex(0);
     text->clear();
+    number->setValue(0);
+    rich->clear();
 
     const struct {
         const char* name;
@@ -415,6 +423,10 @@ TEST_F(LeaveQuestionTest, typedFieldEditsCountOnlyWhatTheMerchantChanged)
          [&] { QTest::keyClick(choice, Qt::Key_Up); }},
         {"typed in a text box", [&] { text->setFocus(); QTest::keyClicks(text, QStringLiteral("x")); },
          [&] { QTest::keyClick(text, Qt::Key_Backspace); }},
+        {"stepped in a number", [&] { number->setFocus(); QTest::keyClick(number, Qt::Key_Up); },
+         [&] { QTest::keyClick(number, Qt::Key_Down); }},
+        {"typed in a rich text box", [&] { rich->setFocus(); QTest::keyClicks(rich, QStringLiteral("x")); },
+         [&] { QTest::keyClick(rich, Qt::Key_Backspace); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,9 +10,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -110,6 +114,10 @@ QVariant fieldValue(const QWidget* field)
         return choice->currentIndex();
     if (const auto* text = qobject_cast<const QPlainTextEdit*>(field))
         return text->toPlainText();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(field))
+        return rich->toHtml();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(field))
+        return spin->text();
     return {};
 }
 
@@ -143,6 +151,20 @@ void noteChosenIn(QWidget* field, bool changed)
         field->setProperty(chosenInProperty, changed);
 }
 
+namespace {
+
+// Changes a field shows while it holds the focus: the merchant's own.
+template <typename Input, typename Signal, typename Touched>
+void connectWhileFocused(Input* field, Signal signal, const QObject* context, Touched touched)
+{
+    QObject::connect(field, signal, context, [field, touched] {
+        if (field->hasFocus())
+            touched();
+    });
+}
+
+}  // namespace
+
 void TypedFieldEdits::watch(QWidget* root)
 {
     if (!root)
@@ -170,10 +192,16 @@ void TypedFieldEdits::watch(QWidget* root)
             connect(choice, &QComboBox::activated, this, touched);
         else if (auto* text = qobject_cast<QPlainTextEdit*>(field))
             // Typed or pasted: a text box changes under the merchant's hands only while it has the focus.
-            connect(text, &QPlainTextEdit::textChanged, this, [touched, text] {
-                if (text->hasFocus())
-                    touched();
-            });
+            connectWhileFocused(text, &QPlainTextEdit::textChanged, this, touched);
+        else if (auto* rich = qobject_cast<QTextEdit*>(field))
+            connectWhileFocused(rich, &QTextEdit::textChanged, this, touched);
+        // A spin box's arrows, keys and wheel give it the focus first.
+        else if (auto* spin = qobject_cast<QSpinBox*>(field))
+            connectWhileFocused(spin, &QSpinBox::textChanged, this, touched);
+        else if (auto* real = qobject_cast<QDoubleSpinBox*>(field))
+            connectWhileFocused(real, &QDoubleSpinBox::textChanged, this, touched);
+        else if (auto* when = qobject_cast<QDateTimeEdit*>(field))
+            connectWhileFocused(when, &QDateTimeEdit::dateTimeChanged, this, touched);
     }
 }
 
@@ -219,6 +247,15 @@ TypedFieldEdits* askBeforeLeavingTypedEdits(QWidget* frame, QWidget* part, std::
         return route && !route->hasDismissCheckBesides(owner) && !(saving && saving()) && edits->any();
     });
     return edits;
+}
+
+TypedFieldEdits* askBeforeLeavingTypedEdits(QWidget* frame)
+{
+    QPointer<QWidget> at(frame);
+    return askBeforeLeavingTypedEdits(frame, frame, [at] {
+        const Route* route = at ? Route::of(at) : nullptr;
+        return route && route->isWorking();
+    });
 }
 
 void askBeforeLeavingEdits(QWidget* owner, std::function<bool()> hasEdits, LeaveQuestion question)

@@ -38,7 +38,7 @@ struct LeaveQuestion {
 void askBeforeLeavingEdits(QWidget* owner, std::function<bool()> hasEdits, LeaveQuestion question = {});
 
 // The same, where an edit is any field under `owner` (a line, a text box, a
-// tick box, a choice) holding something else than it holds now. Fields made
+// number, a tick box, a choice) holding something else than it holds now. Fields made
 // later are not counted: for forms whose fields are all there once filled.
 void askBeforeLeavingFieldEdits(QWidget* owner, LeaveQuestion question = {});
 
@@ -81,5 +81,9 @@ private:
 // typed is on its way, a refusal told over the window. Returns the edits, to
 // settle after a save.
 TypedFieldEdits* askBeforeLeavingTypedEdits(QWidget* frame, QWidget* part, std::function<bool()> saving = {});
+// The same for a frame of its own (a panel, sheet or dialog that is no form
+// frame), set on `frame` itself: silent while work runs in its route (a save
+// on its way, Route::setWorking). Its Cancel goes through Route::requestDismiss.
+TypedFieldEdits* askBeforeLeavingTypedEdits(QWidget* frame);
 
 }  // namespace selvo::ui

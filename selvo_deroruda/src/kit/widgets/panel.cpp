@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/flow_layout.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QEvent>
@@ -214,6 +215,8 @@ void StandardPanelContent::build()
         body->addLayout(row);
     }
     dress(m_side);
+    if (m_options.askBeforeLeavingEdits)
+        askBeforeLeavingTypedEdits(this);
 }
 
 // The frame as a side panel (the close chip beside it, a fixed width) or as a

@@ -80,6 +80,9 @@ public:
         QList<QWidget*> actions;
         bool frosted = true;
         bool solid = false;
+        // A form of the merchant's work: its ways out ask before they drop what
+        // was typed, ticked or chosen in it (askBeforeLeavingTypedEdits).
+        bool askBeforeLeavingEdits = false;
     };
 
     StandardPanelContent(QWidget* child, Options options);
