@@ -252,8 +252,8 @@ FormFrame formFrame(QWidget* context, const QString& name, Wording title, Wordin
 Route* openFormPanel(QWidget* context, const FormFrame& frame)
 {
     Route* route = openPanel(context, new StandardPanelContent(frame.root, {.mode = PanelMode::automatic, .width = 420,
-                                                                           .frosted = false}));
-    QObject::connect(frame.cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });
+                                                                           .frosted = false, .askBeforeLeavingEdits = true}));
+    QObject::connect(frame.cancel, &QPushButton::clicked, route, [route] { route->requestDismiss(); });
     return route;
 }
 
@@ -370,7 +370,7 @@ QCoro::Task<std::optional<ProductOffer>> showOfferFormPanel(QWidget* context, Wo
     QObject::connect(freeSwitch, &QCheckBox::toggled, freeRow, tint);
     freeRow->setOptions([&] {
         SelvoCard::Options options = freeRow->options();
-        options.onTap = [freeSwitch] { freeSwitch->toggle(); };
+        options.onTap = [freeSwitch] { freeSwitch->click(); };  // the merchant's choice, as a click on the switch
         return options;
     }());
     terms->contentLayout()->addWidget(freeRow);

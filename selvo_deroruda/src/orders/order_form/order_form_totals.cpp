@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/orders/order_form/order_form_texts.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <nlohmann/json.hpp>
@@ -253,6 +254,7 @@ private:
         connect(field, &QLineEdit::textChanged, body, check);
         onLanguageChange(message, check);
         auto* cancel = new QPushButton;
+        cancel->setObjectName(QStringLiteral("finalAmountCancel"));
         cancel->setProperty("variant", "text");
         showWording(cancel, kitWording(&KitTexts::cancel), this);
         auto* save = new QPushButton;
@@ -263,11 +265,12 @@ private:
         Route* route = showIconDialog(this, makeTitleRow(icons::rounded("payments"), title,
                                                          RootScope::themeOf(this).colors.primary, QStringLiteral("finalAmountTitle")),
                                       body, {cancel, save});
+        askBeforeLeavingTypedEdits(body);
         QPointer<Route> routeGuard(route);
         QPointer<TotalsPanel> guard(this);
         connect(cancel, &QPushButton::clicked, body, [routeGuard] {
             if (routeGuard)
-                routeGuard->dismiss();
+                routeGuard->requestDismiss();
         });
         connect(save, &QPushButton::clicked, body, [routeGuard, guard, field] {
             const QString text = field->text();

@@ -144,7 +144,7 @@ public:
         m_cancel->setProperty("variant", QStringLiteral("text"));
         connect(m_cancel, &QPushButton::clicked, this, [this] {
             if (Route* route = Route::of(this))
-                route->dismiss();
+                route->requestDismiss();
         });
         m_save = new BusyButton(kit.save, icons::save());
         m_save->setObjectName(QStringLiteral("categorySave"));
@@ -351,7 +351,7 @@ void openCategoryEditor(QWidget* context, StoreSettingsCallsRef calls, const QSt
                         std::optional<Category> category, std::function<QCoro::Task<>()> reload)
 {
     auto* editor = new CategoryEditor(context, std::move(calls), storeId, std::move(category), std::move(reload));
-    auto* content = new StandardPanelContent(editor, {.width = 460, .actions = editor->actions()});
+    auto* content = new StandardPanelContent(editor, {.width = 460, .actions = editor->actions(), .askBeforeLeavingEdits = true});
     content->setObjectName(QStringLiteral("categoryPanel"));
     editor->show();  // now a child of the panel
     openPanel(context, content);

@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -112,9 +113,10 @@ public:
         column->addLayout(actions);
         connect(m_cancel, &QPushButton::clicked, this, [this] {
             if (Route* route = Route::of(this))
-                route->dismiss();
+                route->requestDismiss();
         });
         connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+        m_typed = askBeforeLeavingTypedEdits(this);
         onLanguageChange(this, [this] {
             if (m_card)
                 m_card->setTitle(cardTitle());
@@ -182,6 +184,8 @@ protected:
     {
         m_status = status;
         m_successText = std::move(successText);
+        if (status == SaveStatus::success)
+            m_typed->settle();  // what was typed is the account's now
         m_save->setBusy(status == SaveStatus::inProgress);
         // What is typed while a save runs would be neither sent nor kept.
         for (QLineEdit* edit : m_edits)
@@ -256,6 +260,7 @@ private:
     QLabel* m_title;
     QVBoxLayout* m_statusSlot;
     QPushButton* m_cancel;
+    TypedFieldEdits* m_typed;
     QPointer<AlertCard> m_card;
     std::vector<QLineEdit*> m_edits;
 };

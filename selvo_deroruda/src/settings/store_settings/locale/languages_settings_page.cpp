@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/settings/store_settings/locale/locale_screens.h"
 #include "selvo_deroruda/src/kit/widgets/compact_field_widgets/compact_field_widgets.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QHBoxLayout>
@@ -177,7 +178,8 @@ private:
                                       makeTitleRow(icons::rounded("edit"), text(&L::addCustomLanguage), theme.colors.primary,
                                                    QStringLiteral("customLanguageTitle")),
                                       form, {cancel, add});
-        connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });
+        askBeforeLeavingTypedEdits(form);
+        connect(cancel, &QPushButton::clicked, route, [route] { route->requestDismiss(); });
         QPointer<LanguagesSettingsPage> self(this);
         connect(add, &QPushButton::clicked, route, [self, route, code, name, native, rtl] {
             if (!self)

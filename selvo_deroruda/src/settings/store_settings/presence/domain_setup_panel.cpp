@@ -20,6 +20,7 @@
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -364,6 +365,7 @@ public:
         m_third->addWidget(live);
         m_stepper->addStep(QString(), m_third);
         m_stepper->finish();
+        m_edits = askBeforeLeavingTypedEdits(this);
 
         if (m_stores)
             connect(m_stores, &ReraviriStoresBloc::stateChanged, this, [this] { render(); });
@@ -509,6 +511,7 @@ private:
                 co_return;
             self->m_state = withInstructions(self->m_state, answer);
             self->m_step = 1;
+            self->m_edits->settle();  // the name is the store's now
             showSuccessSnackBar(self, [](const i18n::Translations& t) {
                 return t.settingsView().domain().domainAddedChooseMethod();
             });
@@ -709,6 +712,7 @@ private:
 
     DomainStepper* m_stepper = nullptr;
     SettingsTextField* m_field = nullptr;
+    TypedFieldEdits* m_edits = nullptr;
     BusyButton* m_save = nullptr;
     QWidget* m_methodRow = nullptr;
     QButtonGroup* m_methodGroup = nullptr;

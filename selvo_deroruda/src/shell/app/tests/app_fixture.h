@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/shell/app/main_log.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/shell/router/router.h"
@@ -229,6 +230,16 @@ inline void checkFocusLeft()
     if (!told.emplace(name, fault).second)
         return;
     ADD_FAILURE() << "the focus is left " << fault.toStdString();
+}
+
+// Closes what is open over the page (an earlier step's, the platform's notice) without asking.
+inline void dismissAllRoutes()
+{
+    QWidget* window = AppFixture::window.get();
+    for (Route* route : window->findChildren<Route*>())
+        if (!route->isCompleted())
+            route->dismiss();
+    selvo::testing::waitUntil([window] { return window->findChildren<Route*>().isEmpty(); });
 }
 
 // Ends the application's snack bar on screen and drops the waiting ones (they

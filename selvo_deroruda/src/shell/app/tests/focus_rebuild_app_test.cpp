@@ -58,16 +58,7 @@ protected:
                 leave->click();
         ASSERT_TRUE(landsOn(location, 8000)) << location.toStdString();
         skipOnboarding();
-        closeRoutes();
-    }
-
-    // What an earlier step or the platform opened over the page (a notice's pop-up) is closed.
-    static void closeRoutes()
-    {
-        for (Route* route : window->findChildren<Route*>())
-            if (!route->isCompleted())
-                route->dismiss();
-        waitUntil([] { return window->findChildren<Route*>().isEmpty(); });
+        dismissAllRoutes();
     }
 
     // The first shown, enabled control named `name` (its name starting so, with a trailing '*').
@@ -400,7 +391,7 @@ TEST_P(RebuildFocusTest, TheFocusStaysWhereTheMerchantWasWhenTheScreenRebuilds)
         c.change();
         ASSERT_TRUE(waitUntil(c.rebuilt, 10000)) << "the screen never showed the change";
         EXPECT_EQ(rebuildFaults(name).join(QLatin1Char('\n')).toStdString(), "");
-        closeRoutes();
+        dismissAllRoutes();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 
 #include <QEvent>
@@ -63,10 +64,11 @@ TemplateFullJsonEditorPanel::TemplateFullJsonEditorPanel(FullJsonEditorRequest r
     m_document = new MonacoController(m_request.documentText, QStringLiteral("json"), jsonEditorOptions(), theme, false, this);
     // The web editor keeps the keys while its text has the focus: its Escape comes back as an event.
     for (MonacoController* controller : {m_schema, m_document})
-        connect(controller, &MonacoController::escapePressed, this, [this] {
-            if (!m_applying)
-                close(false);
-        });
+        connect(controller, &MonacoController::escapePressed, this, &TemplateFullJsonEditorPanel::leave);
+    ui::askBeforeLeavingEdits(this, [this] {
+        return m_document->value() != m_request.documentText ||
+               (!m_request.schemaReadonly && m_schema->value() != m_request.schemaText);
+    });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -96,7 +98,7 @@ TemplateFullJsonEditorPanel::TemplateFullJsonEditorPanel(FullJsonEditorRequest r
     m_cancel = new QPushButton(surface);
     m_cancel->setObjectName(QStringLiteral("templateFullJsonCancel"));
     m_cancel->setProperty("variant", QStringLiteral("text"));
-    connect(m_cancel, &QPushButton::clicked, this, [this] { close(false); });
+    connect(m_cancel, &QPushButton::clicked, this, &TemplateFullJsonEditorPanel::leave);
     header->addWidget(m_cancel);
     m_apply = new ui::BusyButton(QString(), ui::icons::rounded("save"), surface);
     m_apply->setObjectName(QStringLiteral("templateFullJsonApply"));
@@ -166,10 +168,7 @@ void TemplateFullJsonEditorPanel::showEvent(QShowEvent* event)
     restyle();
     retranslate();
     if (ui::Route* route = ui::Route::of(this))
-        route->setEscapeHandler([this] {
-            if (!m_applying)
-                close(false);
-        });
+        route->setEscapeHandler([this] { leave(); });
 }
 
 void TemplateFullJsonEditorPanel::changeEvent(QEvent* event)
@@ -231,6 +230,12 @@ void TemplateFullJsonEditorPanel::close(bool applied)
 {
     if (ui::Route* route = ui::Route::of(this))
         route->close(applied);
+}
+
+void TemplateFullJsonEditorPanel::leave()
+{
+    if (ui::Route* route = ui::Route::of(this); route && !m_applying)
+        route->requestDismiss();
 }
 
 QCoro::Task<> TemplateFullJsonEditorPanel::save()

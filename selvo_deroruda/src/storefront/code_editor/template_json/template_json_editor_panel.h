@@ -60,6 +60,8 @@ private:
     void restyle();
     void render();
     void close(bool applied);
+    // The merchant's way out: asks first when the texts differ from what they opened with.
+    void leave();
 
     FullJsonEditorRequest m_request;
     code_editor::MonacoController* m_schema;

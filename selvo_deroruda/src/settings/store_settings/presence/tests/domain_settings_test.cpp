@@ -254,6 +254,12 @@ TEST_F(DomainSettingsTest, ClosingThePanelGivesTheFocusBackAndKeepsWhatTheServer
         if (!c.byEscape)
             closer->setFocus(Qt::TabFocusReason);
         QTest::keyClick(closer, c.byEscape ? Qt::Key_Escape : Qt::Key_Space);
+        // The name typed and not sent yet: Escape asks first, and the merchant leaves it.
+        if (c.byEscape && !c.held) {
+            QPushButton* leave = nullptr;
+            ASSERT_TRUE(waitFor([&] { return (leave = find<QPushButton>(QStringLiteral("confirmAccept"))) != nullptr; }));
+            click(leave);
+        }
         auto answered = [&] {
             ordered_json s1 = server().item("stores", "s1");
             s1["name"] = "Answered";  // what the answer's store brings

@@ -1,0 +1,240 @@
+// The panels and dialogs that hold typed work and are framed by their own
+// screens (not by the kit's form frames): a typed edit asks "discard?" before
+// Escape, the close chip or Cancel, or a go to another page drops it. Cancel on
+// the question keeps the surface, the text and the caret; Confirm closes it (or
+// lets the go through); opened and left alone, it closes at once.
+
+#include "selvo_deroruda/src/catalogue/product_modifiers/modifier_card_list.h"
+#include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/storefront/code_editor/monaco_bridge.h"
+#include "testing/pointer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <functional>
+#include <vector>
+
+namespace selvo::ui::testing {
+namespace {
+
+using selvo::testing::waitUntil;
+
+const QString kAway = QStringLiteral("/stores/s1");
+
+class LeaveEditsTest : public AppFixture {
+protected:
+    // The template editor's code fields are plain text boxes: an offscreen run has no web engine.
+    static void SetUpTestSuite()
+    {
+        AppFixture::SetUpTestSuite();
+        code_editor::NativeMonacoBridge::setPageFactory({});
+    }
+    void SetUp() override { signInSpeaking(QStringLiteral("en")); }
+    void TearDown() override { leaveTo(kAway); }
+
+    // On `location`, nothing open over it; a page left with edits is left.
+    static void leaveTo(const QString& location)
+    {
+        dismissAllRoutes();
+        Router* router = application->router();
+        if (router->location() != location) {
+            router->go(location);
+            waitUntil([&] {
+                if (auto* leave = visible<QAbstractButton>(QStringLiteral("confirmAccept")))
+                    leave->click();
+                return router->location() == location && !router->isResolving();
+            }, 10000);
+        }
+        skipOnboarding();
+        dismissAllRoutes();
+    }
+};
+
+// Clicks the shown control named `name`, once it shows.
+void press(const QString& name)
+{
+    QWidget* control = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (control = visible(name)) && control->isEnabled(); }, 8000)) << name.toStdString();
+    selvo::testing::clickAt(control, control->rect().center());
+}
+
+// Clicks the first card of the painted list named `name`.
+void pressFirstCard(const QString& name)
+{
+    ModifierCardList* cards = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (cards = visible<ModifierCardList>(name)) && cards->count() > 0; }, 8000));
+    selvo::testing::clickAt(cards, cards->cardRect(0).center());
+}
+
+// The surface's field the merchant types in: the one named, else its first
+// editable line or text box; in the route on top, once that route stands.
+QWidget* fieldOf(const QString& name)
+{
+    QWidget* found = nullptr;
+    waitUntil([&] {
+        const QList<Route*> routes = OverlayHost::of(AppFixture::window.get())->routes();
+        Route* top = routes.isEmpty() ? nullptr : routes.back();
+        if (!top || top->isCompleted() || top->transition() < 1.0)
+            return false;
+        for (QWidget* w : top->findChildren<QWidget*>(name)) {
+            const auto* line = qobject_cast<QLineEdit*>(w);
+            const auto* box = qobject_cast<QPlainTextEdit*>(w);
+            if (w->isVisible() && w->isEnabled() && ((line && !line->isReadOnly()) || (box && !box->isReadOnly()))) {
+                found = w;
+                return true;
+            }
+        }
+        return false;
+    }, 8000);
+    return found;
+}
+
+QString textOf(const QWidget* field)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(field))
+        return line->text();
+    return static_cast<const QPlainTextEdit*>(field)->toPlainText();
+}
+
+int caretOf(const QWidget* field)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(field))
+        return line->cursorPosition();
+    return static_cast<const QPlainTextEdit*>(field)->textCursor().position();
+}
+
+QAbstractButton* question(const char* answer)
+{
+    return visible<QAbstractButton>(QString::fromLatin1(answer));
+}
+
+enum class Way { escape, button, go };
+
+struct Surface {
+    const char* name;
+    QString location;
+    std::function<void()> open;  // from the page to the surface shown
+    QString field;               // empty: its first editable line or text box
+    QStringList buttons;         // its close chip and Cancel, where it has them
+};
+
+// The merchant's way out of the surface holding `field`.
+void leaveBy(Way way, QWidget* field, const QString& button)
+{
+    switch (way) {
+    case Way::escape:
+        QTest::keyClick(field, Qt::Key_Escape);
+        break;
+    case Way::button: {
+        auto* close = Route::of(field)->findChild<QAbstractButton*>(button);
+        ASSERT_TRUE(close && close->isVisible()) << button.toStdString();
+        selvo::testing::clickAt(close, close->rect().center());
+        break;
+    }
+    case Way::go:
+        AppFixture::application->router()->go(kAway);
+        break;
+    }
+}
+
+TEST_F(LeaveEditsTest, TypedWorkAsksBeforeEveryWayOutDropsIt)
+{
+    const QString product = QStringLiteral("/stores/s1/products/p61");
+    const auto modifiers = [] {
+        press(QStringLiteral("modifiersCard"));
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("modifiersPanel")) != nullptr; }));
+    };
+    const Surface surfaces[] = {
+        {"offer form", product, [&] { modifiers(); pressFirstCard(QStringLiteral("offersCards")); },
+         QStringLiteral("offerTitle"), {QStringLiteral("panelCloseButton"), QStringLiteral("offerFormCancel")}},
+        {"add-on form", product, [&] { modifiers(); pressFirstCard(QStringLiteral("addonsCards")); },
+         QStringLiteral("addonTitle"), {QStringLiteral("panelCloseButton"), QStringLiteral("addonFormCancel")}},
+        {"category", QStringLiteral("/stores/s1/settings/categories"), [] { press(QStringLiteral("categoryAdd")); }, {},
+         {QStringLiteral("panelCloseButton"), QStringLiteral("categoryCancel")}},
+        {"custom language", QStringLiteral("/stores/s1/settings/languages"),
+         [] {
+             press(QStringLiteral("languagesAdd"));
+             press(QStringLiteral("languagesCustom"));
+         },
+         QStringLiteral("customLanguageName"), {QStringLiteral("customLanguageCancel")}},
+        {"domain", QStringLiteral("/stores/s1/settings/domain"), [] { press(QStringLiteral("domainEdit")); },
+         QStringLiteral("domainField"), {QStringLiteral("panelCloseButton")}},
+        {"order's final amount", QStringLiteral("/stores/s1/orders/o1000"), [] { press(QStringLiteral("editFinalAmount")); },
+         QStringLiteral("finalAmountField"), {QStringLiteral("finalAmountCancel")}},
+        {"profile name", QStringLiteral("/profile"), [] { press(QStringLiteral("profileEditName")); },
+         QStringLiteral("profileDialogField"), {QStringLiteral("profileDialogCancel")}},
+        {"template JSON", QStringLiteral("/stores/s1/productLandingPages/lp1"), [] { press(QStringLiteral("templateEditorJson")); },
+         QStringLiteral("monacoEditorPlain"), {QStringLiteral("templateFullJsonCancel")}},
+    };
+    Router* router = application->router();
+    for (const Surface& s : surfaces) {
+        SCOPED_TRACE(s.name);
+        leaveTo(s.location);
+        ASSERT_EQ(router->location(), s.location);
+
+        // Opened and left alone: Escape closes it at once.
+        s.open();
+        QPointer<QWidget> field = fieldOf(s.field);
+        ASSERT_TRUE(field) << "not opened";
+        const QPointer<Route> untouched = Route::of(field);
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return !untouched || untouched->isCompleted(); }, 5000));
+        EXPECT_FALSE(question("confirmAccept"));
+        leaveTo(s.location);
+
+        struct Leaving {
+            Way way;
+            QString button;
+        };
+        std::vector<Leaving> ways{{Way::escape, {}}, {Way::go, {}}};
+        for (const QString& button : s.buttons)
+            ways.push_back({Way::button, button});
+        for (const Leaving& leaving : ways) {
+            SCOPED_TRACE(leaving.way == Way::escape ? "Escape" : leaving.way == Way::go ? "a go" : qPrintable(leaving.button));
+            s.open();
+            field = fieldOf(s.field);
+            ASSERT_TRUE(field) << "not opened";
+            const QPointer<Route> route = Route::of(field);
+            field->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == field; }));
+            QTest::keyClicks(field, QStringLiteral("Zq"));
+            QTest::keyClick(field, Qt::Key_Left);
+            const QString typed = textOf(field);
+            const int caret = caretOf(field);
+
+            leaveBy(leaving.way, field, leaving.button);
+            ASSERT_TRUE(waitUntil([] { return question("confirmCancel") != nullptr; }, 5000)) << "left unasked";
+            selvo::testing::clickAt(question("confirmCancel"), {4, 4});
+            ASSERT_TRUE(waitUntil([&] {
+                return !question("confirmCancel") && route && !route->isAskingToDismiss() && !router->isAskingToLeave();
+            }, 5000));
+            EXPECT_FALSE(route->isCompleted());
+            EXPECT_EQ(router->location(), s.location);
+            ASSERT_TRUE(field && field->isVisible());
+            EXPECT_EQ(textOf(field), typed);
+            EXPECT_EQ(caretOf(field), caret);
+
+            leaveBy(leaving.way, field, leaving.button);
+            ASSERT_TRUE(waitUntil([] { return question("confirmAccept") != nullptr; }, 5000));
+            selvo::testing::clickAt(question("confirmAccept"), {4, 4});
+            EXPECT_TRUE(waitUntil([&] { return !route || route->isCompleted(); }, 5000));
+            if (leaving.way == Way::go) {
+                // The page under it may ask for its own edits too.
+                EXPECT_TRUE(waitUntil([&] {
+                    if (auto* leave = question("confirmAccept"))
+                        leave->click();
+                    return router->location() == kAway;
+                }, 8000));
+            }
+            leaveTo(s.location);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing
