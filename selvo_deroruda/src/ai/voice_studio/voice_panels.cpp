@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/ai/voice_studio/voice_catalog.h"
 #include "selvo_deroruda/src/ai/voice_studio/voice_studio_state.h"
 #include "selvo_deroruda/src/ai/voice_studio/voice_view_common.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 #include "selvo_deroruda/src/kit/widgets/vertical_scroll_area.h"
@@ -604,9 +605,10 @@ QCoro::Task<std::optional<QString>> openExtraInstructionsPanel(QWidget* context,
     save->setProperty("variant", QStringLiteral("filled"));
     showWording(save, kitWording(&KitTexts::save), context);
     QObject::connect(clear, &QToolButton::clicked, content, [content] { content->draft()->clear(); });
+    askBeforeLeavingTypedEdits(content);
     QObject::connect(cancel, &QPushButton::clicked, content, [content] {
         if (Route* route = Route::of(content))
-            route->dismiss();
+            route->requestDismiss();
     });
     QObject::connect(save, &QPushButton::clicked, content, [content] {
         if (Route* route = Route::of(content))

@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/decorative.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <nlohmann/json.hpp>
@@ -287,8 +288,9 @@ QCoro::Task<std::optional<EnhancePromptResult>> showEnhancePromptDialog(
     auto* glow = new NiceContainer(content, 2);
     glow->setObjectName(QStringLiteral("enhancePromptFrame"));
     auto* route = new DialogRoute({}, glow);
+    askBeforeLeavingTypedEdits(glow);
     route->open(OverlayHost::rootOf(context));
-    QObject::connect(close, &QToolButton::clicked, route, [route] { route->dismiss(); });
+    QObject::connect(close, &QToolButton::clicked, route, [route] { route->requestDismiss(); });
     QObject::connect(generate, &QPushButton::clicked, route, [route, composer, grounding] {
         route->close(std::any(EnhancePromptResult{composer->text(), composer->attachments(), grounding->isChecked()}));
     });

@@ -245,7 +245,7 @@ AttributePanel::AttributePanel(std::optional<VariantAttribute> initialAttribute,
                                 QStringLiteral("attributeCancel"), this);
     connect(cancel, &QPushButton::clicked, this, [this] {
         if (Route* route = Route::of(this))
-            route->dismiss();
+            route->requestDismiss();
     });
     auto* saveButton = dialogButton(parent, generalWording(&GeneralTexts::save), QStringLiteral("filled"),
                                     QStringLiteral("attributeSave"), this);

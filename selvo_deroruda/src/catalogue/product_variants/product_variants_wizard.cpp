@@ -283,7 +283,8 @@ QCoro::Task<> ProductVariantsWizard::showAttributeDialog(std::optional<VariantAt
         },
         m_options.productImages, this);
     panel->setParent(nullptr);
-    auto* content = new StandardPanelContent(panel, {.mode = PanelMode::automatic, .frosted = false});
+    auto* content =
+        new StandardPanelContent(panel, {.mode = PanelMode::automatic, .frosted = false, .askBeforeLeavingEdits = true});
     Route* route = openPanel(this, content, PanelOptions{.mode = PanelMode::automatic});
     m_panel = route;
     auto result = route->result<bool>();

@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/counter/partner/send_money_parts.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -286,7 +287,7 @@ void SendMoneyDialog::buildAmountStep(QWidget* page)
     m_cancelButton = stepButton(QStringLiteral("cancelSendButton"), "text", 40, page);
     connect(m_cancelButton, &QPushButton::clicked, this, [this] {
         if (Route* route = Route::of(this); route && !m_sending)
-            route->dismiss();
+            route->requestDismiss();
     });
     column->addWidget(m_cancelButton);
     column->addStretch();
@@ -702,6 +703,7 @@ QCoro::Task<> showSendMoneyDialog(QWidget* context, SendMoneyOptions options)
     auto* dialog = new SendMoneyDialog(std::move(options), context);  // built inside the scope, then moved
     auto* route = new DialogRoute(Route::Options{.staysWhileWorking = true}, dialog);
     route->setObjectName(QStringLiteral("sendMoneyDialogRoute"));
+    askBeforeLeavingTypedEdits(dialog);
     route->open(OverlayHost::rootOf(context));
     auto result = route->result<bool>();
     const std::optional<bool> sent = co_await result;

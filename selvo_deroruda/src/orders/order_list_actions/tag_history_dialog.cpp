@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QHBoxLayout>
@@ -244,6 +245,7 @@ QCoro::Task<> editCustomOrderTagsHistories(OrderListActionsHost host, Order orde
                                   QStringLiteral("tagHistoryTitle"));
     Route* route = showIconDialog(context, title, body, {remove, save});
     route->setObjectName(QStringLiteral("tagHistoryDialog"));
+    askBeforeLeavingTypedEdits(body);
     QPointer<Route> dialog(route);
     auto state = std::make_shared<TagDialogState>();
     const QString orderId = QString::fromStdString(order.id);

@@ -25,6 +25,7 @@
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/field_problems.h"
 #include "selvo_deroruda/src/kit/widgets/flow_layout.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QApplication>
@@ -174,6 +175,7 @@ Route* showCreateStoreDialog(QWidget* context)
     scroll->setMaximumWidth(kDialogWidth + 48);
     scroll->setMinimumWidth(kDialogWidth + 48);
     auto* route = new DialogRoute(Route::Options{}, scroll);
+    askBeforeLeavingTypedEdits(dialog);
     route->open(host);
     return route;
 }

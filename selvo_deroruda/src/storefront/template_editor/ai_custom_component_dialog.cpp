@@ -31,6 +31,7 @@
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/decorative.h"
 #include "selvo_deroruda/src/kit/widgets/flow_layout.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -622,6 +623,7 @@ AICustomComponentDialog* showAICustomComponentDialog(QWidget* context, AICustomC
     OverlayHost* host = OverlayHost::of(context);
     auto* dialog = new AICustomComponentDialog(std::move(options), host->window());
     auto* route = new DialogRoute(Route::Options{}, dialog);
+    askBeforeLeavingTypedEdits(dialog);
     route->open(host);
     return dialog;
 }

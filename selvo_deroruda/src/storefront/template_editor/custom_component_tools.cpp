@@ -21,6 +21,7 @@
 #include "selvo_deroruda/src/kit/widgets/decorative.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder_texts.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 
 #include <nlohmann/json.hpp>
@@ -336,7 +337,8 @@ QCoro::Task<std::optional<Json>> showPropsSchemaEditorDialog(QWidget* context, J
     column->addLayout(buttons);
 
     auto* route = new DialogRoute(Route::Options{}, content);
-    QObject::connect(cancel, &QPushButton::clicked, content, [route] { route->dismiss(); });
+    askBeforeLeavingTypedEdits(content);
+    QObject::connect(cancel, &QPushButton::clicked, content, [route] { route->requestDismiss(); });
     QObject::connect(apply, &QPushButton::clicked, content, [route, edit, error] {
         const auto& t = builderTranslations(edit).templateEditor();
         const auto invalid = [&t](const QString& message) { return t.invalidJson(message); };
@@ -388,7 +390,11 @@ QCoro::Task<std::optional<QString>> showComponentCodeEditorDialog(QWidget* conte
         auto* panel = new StandardPanelContent(body, options);
         Route* route = openPanel(context, panel, PanelOptions{.barrierDismissible = false});
         ComponentCodeEditor* live = editor.get();
-        QObject::connect(cancel, &QPushButton::clicked, panel, [route] { route->dismiss(); });
+        // The editor may be a page of its own, no field of the panel: its text against the one it opened with.
+        askBeforeLeavingEdits(body, [route = QPointer<Route>(route), live, code] {
+            return route && !route->isCompleted() && live->text() != code;
+        });
+        QObject::connect(cancel, &QPushButton::clicked, panel, [route] { route->requestDismiss(); });
         // Apply takes the text the editor holds once it has answered, not its last reported change.
         // A failed read stays in the panel with what was typed, and Apply can be pressed again.
         const auto applyCurrent = [](QPointer<Route> route, QPointer<QPushButton> button, QPointer<QLabel> error,

@@ -573,7 +573,7 @@ private:
         if (result)
             route->close(std::move(*result));
         else
-            route->dismiss();
+            route->requestDismiss();
     }
 
     QPointer<QWidget> m_context;
@@ -656,7 +656,8 @@ QCoro::Task<std::optional<PublishStoreTemplateResult>> showPublishStoreTemplateP
     QWidget* context, std::optional<StoreTemplate> existing, QString storeName, QString storeId)
 {
     auto* panel = new PublishStoreTemplatePanel(context, std::move(existing), std::move(storeName), std::move(storeId));
-    auto* content = new StandardPanelContent(panel, {.mode = PanelMode::automatic, .width = 520, .showCloseButton = false});
+    auto* content = new StandardPanelContent(
+        panel, {.mode = PanelMode::automatic, .width = 520, .showCloseButton = false, .askBeforeLeavingEdits = true});
     auto result = showPanel<PublishStoreTemplateResult>(context, content,
                                                         {.mode = PanelMode::automatic, .barrierDismissible = false});
     co_return co_await std::move(result);

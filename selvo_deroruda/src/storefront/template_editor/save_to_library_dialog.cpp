@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/storefront/template_editor/component_library_rules.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -172,7 +173,7 @@ public:
         m_cancel->setProperty("variant", QStringLiteral("text"));
         connect(m_cancel, &QPushButton::clicked, this, [this] {
             if (Route* route = Route::of(this); route && !m_saving)
-                route->dismiss();
+                route->requestDismiss();
         });
         actions->addWidget(m_cancel);
         m_save = new BusyButton(QString(), icons::rounded("bookmark_add"), this);
@@ -354,6 +355,7 @@ QCoro::Task<std::optional<selvo::TemplateComponent>> showSaveCustomToLibraryDial
     Route::Options options;
     options.barrierDismissible = false;
     auto* route = new DialogRoute(options, scroll);
+    askBeforeLeavingTypedEdits(dialog);
     route->open(host);
     auto result = route->result<selvo::TemplateComponent>();
     co_return co_await std::move(result);

@@ -26,6 +26,7 @@
 #include "selvo_deroruda/src/kit/widgets/decorative.h"
 #include "selvo_deroruda/src/kit/widgets/flow_layout.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -532,6 +533,7 @@ AICodeGenerationDialog* showAICodeGenerationDialog(QWidget* context, AICodeGener
     // Placed under the overlay at once, so theme, texts and prices read the window's.
     auto* dialog = new AICodeGenerationDialog(std::move(options), host->window());
     auto* route = new DialogRoute(Route::Options{}, dialog);
+    askBeforeLeavingTypedEdits(dialog);
     route->open(host);
     return dialog;
 }

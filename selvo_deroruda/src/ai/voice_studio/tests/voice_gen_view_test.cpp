@@ -362,20 +362,30 @@ TEST_F(VoiceGenViewTest, TheProfileAndNotesPanelsFromTheKeys)
     click(find<QPushButton>(QStringLiteral("voiceExtraSave")));
     EXPECT_TRUE(closed(QStringLiteral("voiceExtraPanel")));
     EXPECT_EQ(state()->inputs().extraInstructions, "Slow and warm");
-    // Escape and Cancel keep the notes; the clear button empties the draft only.
+    // Escape and Cancel keep the notes, once the merchant let the changed draft go; the clear
+    // button empties the draft only.
+    const auto leaveDraft = [&] {
+        QPushButton* leave = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            advance(100);
+            return (leave = find<QPushButton>(QStringLiteral("confirmAccept"))) != nullptr;
+        }));
+        click(leave);
+    };
     draft = openNotes();
     ASSERT_NE(draft, nullptr);
     EXPECT_EQ(draft->toPlainText(), "Slow and warm");
     click(find<QToolButton>(QStringLiteral("voiceExtraClear")));
     EXPECT_TRUE(draft->toPlainText().isEmpty());
     QTest::keyClick(draft, Qt::Key_Escape);
-    advance(400);
+    leaveDraft();
     EXPECT_TRUE(closed(QStringLiteral("voiceExtraPanel")));
     EXPECT_EQ(state()->inputs().extraInstructions, "Slow and warm");
     draft = openNotes();
     ASSERT_NE(draft, nullptr);
     QTest::keyClicks(draft, " today");
     click(find<QPushButton>(QStringLiteral("voiceExtraCancel")));
+    leaveDraft();
     EXPECT_TRUE(closed(QStringLiteral("voiceExtraPanel")));
     EXPECT_EQ(state()->inputs().extraInstructions, "Slow and warm");
 }

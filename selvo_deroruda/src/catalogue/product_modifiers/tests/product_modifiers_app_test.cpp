@@ -992,12 +992,13 @@ TEST_F(ProductModifiers, VariantsMadeInTheWizardGoOutWholeWithTheProductsSave)
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("attribute-1-Taille")) != nullptr; }));
     const std::optional<ProductVariant> made = model().values().variant;
 
-    // Begun and left with Escape: nothing reaches the wizard or the editor.
+    // Begun and left with Escape (the merchant lets the typed name go): nothing reaches the wizard or the editor.
     click(QStringLiteral("wizardAddAttribute"));
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("attributePanel")) != nullptr; }));
     pause(300);
     typeIn(visible<QLineEdit>(QStringLiteral("attributeName")), QStringLiteral("Tissu"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    answerConfirm(true);
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("attributePanel")) == nullptr; }));
     ASSERT_TRUE(waitUntil([] { return QApplication::focusWidget() != nullptr; }));
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("wizardAddAttribute"));

@@ -170,6 +170,10 @@ TEST_F(LeaveEditsTest, TypedWorkAsksBeforeEveryWayOutDropsIt)
          QStringLiteral("profileDialogField"), {QStringLiteral("profileDialogCancel")}},
         {"template JSON", QStringLiteral("/stores/s1/productLandingPages/lp1"), [] { press(QStringLiteral("templateEditorJson")); },
          QStringLiteral("monacoEditorPlain"), {QStringLiteral("templateFullJsonCancel")}},
+        {"template publishing", QStringLiteral("/stores/s1/template"), [] { press(QStringLiteral("templateEditorPublish")); },
+         QStringLiteral("publishTitle"), {QStringLiteral("publishClose")}},
+        {"AI code", QStringLiteral("/stores/s1/products/create"), [] { press(QStringLiteral("bodyCreateWithAi")); }, {}, {}},
+        {"money sent", QStringLiteral("/partner"), [] { press(QStringLiteral("sendMoneyCardButton")); }, {}, {}},
     };
     Router* router = application->router();
     for (const Surface& s : surfaces) {
@@ -202,7 +206,7 @@ TEST_F(LeaveEditsTest, TypedWorkAsksBeforeEveryWayOutDropsIt)
             const QPointer<Route> route = Route::of(field);
             field->setFocus(Qt::MouseFocusReason);
             ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == field; }));
-            QTest::keyClicks(field, QStringLiteral("Zq"));
+            QTest::keyClicks(field, QStringLiteral("12"));  // digits: some fields take no letters
             QTest::keyClick(field, Qt::Key_Left);
             const QString typed = textOf(field);
             const int caret = caretOf(field);
