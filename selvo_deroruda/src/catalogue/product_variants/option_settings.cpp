@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/catalogue/product_variants/variant_parts.h"
 #include "selvo_deroruda/src/catalogue/product_variants/variant_rules.h"
 #include "selvo_deroruda/src/catalogue/product_variants/variant_tree.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/reorder/color_picker.h"
 
 #include <QButtonGroup>
@@ -119,10 +120,11 @@ QCoro::Task<std::optional<ProductVariant>> showVariantSettingsDialog(QWidget* co
     QWidget* frame = dialogFrame(context, wizardWording(&WizardTexts::variantSettings), body, {cancel, save}, 420);
     frame->setObjectName(QStringLiteral("variantSettingsDialog"));
     Route* route = openVariantDialog(context, frame);
+    askBeforeLeavingTypedEdits(frame);
     QPointer<Route> guard(route);
     QObject::connect(cancel, &QPushButton::clicked, frame, [guard] {
         if (guard)
-            guard->dismiss();
+            guard->requestDismiss();
     });
     QObject::connect(save, &QPushButton::clicked, frame, [guard, level, name, view, required] {
         if (guard)
@@ -272,10 +274,11 @@ QCoro::Task<std::optional<ProductVariantOption>> showOptionSettingsDialog(QWidge
     QWidget* frame = dialogFrame(context, wizardWording(&WizardTexts::optionSettings), body, {cancel, save}, 460);
     frame->setObjectName(QStringLiteral("optionSettingsDialog"));
     Route* route = openVariantDialog(context, frame);
+    askBeforeLeavingTypedEdits(frame);
     QPointer<Route> guard(route);
     QObject::connect(cancel, &QPushButton::clicked, frame, [guard] {
         if (guard)
-            guard->dismiss();
+            guard->requestDismiss();
     });
     QObject::connect(save, &QPushButton::clicked, frame,
                      [guard, option, state, name, value, sku, price, discount, quantity, hidden, force] {

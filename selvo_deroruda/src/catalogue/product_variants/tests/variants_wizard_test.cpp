@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextLayout>
@@ -561,6 +562,50 @@ TEST_F(VariantsWizardTest, SettingsDialogsAnswerEnterAndEscapeAndGiveTheFocusBac
     // The field opened with its text selected: the typed letter replaced it.
     EXPECT_EQ(host.reports[0]->name, "X");
     EXPECT_EQ(host.reports.back()->options[0].name, "X");
+}
+
+// A name typed in a settings dialog: Escape and Cancel ask first; the question's
+// Cancel keeps the dialog and the text, its Confirm closes it and reports nothing.
+TEST_F(VariantsWizardTest, SettingsDialogsAskBeforeDroppingATypedName)
+{
+    openWizard(twoLevelTree());
+    const struct {
+        const char* opener;
+        const char* field;
+        const char* cancel;
+    } dialogs[] = {{"variantLevelSettings", "variantSettingsName", "variantSettingsCancel"},
+                   {"variantOptionEdit", "optionSettingsName", "optionSettingsCancel"}};
+    for (const auto& d : dialogs)
+        for (const bool byEscape : {true, false}) {
+            SCOPED_TRACE(std::string(d.opener) + (byEscape ? " Escape" : " Cancel"));
+            auto* opener = find<QToolButton>(QString::fromLatin1(d.opener));
+            ASSERT_NE(opener, nullptr);
+            opener->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(opener, Qt::Key_Space);
+            advance(300);
+            QPointer<QLineEdit> field = find<QLineEdit>(QString::fromLatin1(d.field));
+            ASSERT_NE(field, nullptr);
+            QTest::keyClicks(field, QStringLiteral("Taille"));
+            const auto leave = [&] {
+                if (byEscape)
+                    QTest::keyClick(field, Qt::Key_Escape);
+                else
+                    click(find<QPushButton>(QString::fromLatin1(d.cancel)));
+                advance(300);
+            };
+            leave();
+            ASSERT_NE(find<QPushButton>(QStringLiteral("confirmCancel")), nullptr) << "left unasked";
+            click(find<QPushButton>(QStringLiteral("confirmCancel")));
+            advance(300);
+            ASSERT_TRUE(field && field->isVisible());
+            EXPECT_EQ(field->text(), QStringLiteral("Taille"));
+            leave();
+            ASSERT_NE(find<QPushButton>(QStringLiteral("confirmAccept")), nullptr);
+            click(find<QPushButton>(QStringLiteral("confirmAccept")));
+            advance(400);
+            EXPECT_EQ(find<QLineEdit>(QString::fromLatin1(d.field)), nullptr);
+        }
+    EXPECT_TRUE(host.reports.empty());
 }
 
 // "Add sub-options" and "Remove sub-options" pressed from the keys: the button
