@@ -174,6 +174,9 @@ TEST_F(LeaveEditsTest, TypedWorkAsksBeforeEveryWayOutDropsIt)
          QStringLiteral("publishTitle"), {QStringLiteral("publishClose")}},
         {"AI code", QStringLiteral("/stores/s1/products/create"), [] { press(QStringLiteral("bodyCreateWithAi")); }, {}, {}},
         {"money sent", QStringLiteral("/partner"), [] { press(QStringLiteral("sendMoneyCardButton")); }, {}, {}},
+        {"new store", QStringLiteral("/stores"), [] { press(QStringLiteral("createStoreCard")); }, {}, {}},
+        {"offers' AI prompt", product, [&] { modifiers(); press(QStringLiteral("offersEnhance")); }, {},
+         {QStringLiteral("enhancePromptClose")}},
     };
     Router* router = application->router();
     for (const Surface& s : surfaces) {
