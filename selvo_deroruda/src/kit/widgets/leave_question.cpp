@@ -15,9 +15,9 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTextEdit>
-#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
