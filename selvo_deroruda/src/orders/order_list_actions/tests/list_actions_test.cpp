@@ -997,6 +997,43 @@ TEST_F(ListActionsTest, TagHistoryKeepsARefusedNoteAndWritesOneAtATime)
     EXPECT_EQ(server().find("orders", "o3551")->at("metadata")["customOrderTagHistories"].size(), 0u);
 }
 
+// A note typed in a tag's dialog: Escape asks first; Cancel on the question keeps
+// the dialog and the note, Confirm closes it and writes nothing.
+TEST_F(ListActionsTest, TagHistoryAsksBeforeEscapeDropsATypedNote)
+{
+    const ordered_json members = {
+        {"u1", {{"userId", "u1"}, {"name", "Demo"}, {"role", "editor"}, {"createdAt", "2026-01-01T00:00:00.000Z"}}}};
+    const ordered_json tag = {{"name", "vip"}, {"color", 4280391411}};
+    const ordered_json history = ordered_json::array(
+        {{{"userId", "u1"}, {"tag", tag}, {"note", "call first"}, {"createdAt", "2024-12-01T09:05:00.000Z"}}});
+    const ordered_json stored = listOrderJson("o3553", "pending", {{"metadata", {{"customOrderTagHistories", history}}}});
+    server().put("orders", stored);
+    openPage(Language::en);
+    useStore(ordered_json::object(), members, std::string("u1"));
+    editCustomOrderTagsHistories(host, parseModel<Order>(stored.dump()), "vip");
+    settle();
+    auto* note = window->findChild<QLineEdit*>(QStringLiteral("tagNote"));
+    ASSERT_TRUE(note);
+    ASSERT_TRUE(waitFor([&] { return window->focusWidget() == note; }));
+    QPointer<Route> dialog(Route::of(note));
+    QTest::keyClicks(note, QStringLiteral("ring twice"));
+    const QString typed = note->text();
+    const auto answer = [&](const char* button) {
+        QTest::keyClick(note, Qt::Key_Escape);
+        QPushButton* pressed = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (pressed = window->findChild<QPushButton*>(QString::fromLatin1(button))); }))
+            << "Escape closed it unasked";
+        pressed->click();
+        settle();
+    };
+    answer("confirmCancel");
+    ASSERT_TRUE(dialog && !dialog->isCompleted());
+    EXPECT_EQ(note->text(), typed);
+    answer("confirmAccept");
+    EXPECT_TRUE(waitFor([&] { return !dialog || dialog->isCompleted(); }));
+    EXPECT_TRUE(server().requests("PUT", "/orders/o3553").empty());
+}
+
 // The dialogs in the three languages, for looking at.
 TEST_F(ListActionsTest, GalleryScreenshots)
 {
