@@ -6,7 +6,6 @@
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/shared/resources/resource_texts.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
-#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -124,10 +123,9 @@ QCoro::Task<std::optional<QString>> askResourceText(QWidget* context, QString ti
                                               "resourceDialogApply", "filled", context);
     Route* route = showIconDialog(context, resourceDialogTitle(std::move(title), context), field, {cancel, apply});
     route->setObjectName(QStringLiteral("resourceTextDialog"));
-    askBeforeLeavingTypedEdits(route->content());
     dismissWhenGone(route, context);
     field->setFocus();
-    QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->requestDismiss(); });
+    QObject::connect(cancel, &QPushButton::clicked, route, [route] { if (!route->isCompleted()) route->dismiss(); });
     auto submit = [route, field] {
         if (!route->isCompleted())
             route->close(field->text());
