@@ -597,6 +597,48 @@ TEST_F(PropertyPanelTest, PropsSchemaDialogAndCodeEditor)
     EXPECT_FALSE(controller->selectedComponent()->code.has_value());
 }
 
+// Typed in the props schema or the component's code: Cancel asks first; the
+// question's Cancel keeps the text, its Confirm closes and writes nothing.
+TEST_F(PropertyPanelTest, TheSchemaDialogAndTheCodePanelAskBeforeDroppingWhatWasTyped)
+{
+    openPanel(ordered_json::array({panelNode("custom", "c1", {{"code", "old"}})}));
+    chooseStore("s1");
+    controller->selectComponent(0, "main", 0);
+    settle();
+    setComponentCodeEditorFactoryForTests({});  // the plain editor
+    const struct {
+        const char* opener;
+        const char* cancel;
+    } surfaces[] = {{"customAdvanced", "propsSchemaCancel"}, {"customCodeEditor", "componentCodeCancel"}};
+    for (const auto& surface : surfaces) {
+        SCOPED_TRACE(surface.opener);
+        click(find<QPushButton>(QString::fromLatin1(surface.opener)));
+        advance(400);
+        QPointer<QPlainTextEdit> text;
+        for (QPlainTextEdit* e : window->findChildren<QPlainTextEdit*>())
+            if (e->isVisible() && !e->isReadOnly() && Route::of(e))
+                text = e;
+        ASSERT_TRUE(text);
+        text->setFocus();
+        QTest::keyClicks(text, QStringLiteral("x"));
+        const QString typed = text->toPlainText();
+        const auto cancel = [&](const char* answer) {
+            click(find<QPushButton>(QString::fromLatin1(surface.cancel)));
+            advance(300);
+            ASSERT_NE(find<QPushButton>(QString::fromLatin1(answer)), nullptr) << "closed unasked";
+            click(find<QPushButton>(QString::fromLatin1(answer)));
+            advance(400);
+        };
+        cancel("confirmCancel");
+        ASSERT_TRUE(text && text->isVisible());
+        EXPECT_EQ(text->toPlainText(), typed);
+        cancel("confirmAccept");
+        EXPECT_FALSE(text && text->isVisible());
+    }
+    EXPECT_FALSE(controller->selectedComponent()->propsSchema.has_value());
+    EXPECT_EQ(controller->selectedComponent()->code, std::optional<std::string>("old"));
+}
+
 TEST_F(PropertyPanelTest, TheCodePanelsEditorChecksTheCodeAsTypeScriptWithJsx)
 {
     code_editor::testing::FakePages pages;
