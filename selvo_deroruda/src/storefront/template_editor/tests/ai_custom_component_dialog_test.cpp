@@ -163,6 +163,27 @@ TEST_F(AiCustomComponentDialogTest, TheDirectFlowRefusesAnEmptyRequestThenHandsT
     EXPECT_EQ(dialog(), nullptr);
 }
 
+// A description typed and not sent: Escape asks first, Confirm closes the dialog unsent.
+TEST_F(AiCustomComponentDialogTest, ATypedDescriptionAsksBeforeEscapeDropsIt)
+{
+    openEditor();
+    showAICustomComponentDialog(window.get(), {.onGenerated = [](GeneratedCustomComponent) {},
+                                               .calls = template_doc::sdkTemplateEditorCalls()});
+    advance(400);
+    ASSERT_NE(dialog(), nullptr);
+    QTRY_VERIFY(QApplication::focusWidget() && dialog()->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("hero"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    advance(300);
+    auto* leave = window->findChild<QPushButton*>(QStringLiteral("confirmAccept"));
+    ASSERT_NE(leave, nullptr) << "closed unasked";
+    ASSERT_NE(dialog(), nullptr);
+    click(leave);
+    advance(400);
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_TRUE(server().requests("POST", "/actions/generateCustomComponentCode").empty());
+}
+
 // The direct flow opened in French reads its examples, hint and refusal in
 // French and in English once switched, in the window's direction; the
 // instruction typed stays.
