@@ -1002,6 +1002,31 @@ TEST_F(SaveToLibraryTest, TabWalksTheFormEnterSavesFromAnyFieldEscapeCancels)
     EXPECT_EQ(server().requests("POST", "/template_components").size(), 1u);
 }
 
+// A subtitle typed: Cancel and Escape ask first; the question's Cancel keeps the
+// dialog and the text, its Confirm closes it with nothing saved.
+TEST_F(SaveToLibraryTest, TypedFieldsAskBeforeCancelOrEscapeDropsThem)
+{
+    controller->selectComponent(0, "main", 0);
+    openDialog();
+    auto* subtitle = find<QLineEdit>(QStringLiteral("saveSubtitle"));
+    ASSERT_NE(subtitle, nullptr);
+    subtitle->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(subtitle, QStringLiteral("For the sale"));
+    const QString typed = subtitle->text();
+    click(find<QPushButton>(QStringLiteral("saveCancel")));
+    ASSERT_TRUE(waitFor([&] { return find<QPushButton>(QStringLiteral("confirmCancel")) != nullptr; })) << "closed unasked";
+    click(find<QPushButton>(QStringLiteral("confirmCancel")));
+    settle();
+    EXPECT_FALSE(done);
+    EXPECT_EQ(subtitle->text(), typed);
+    QTest::keyClick(subtitle, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return find<QPushButton>(QStringLiteral("confirmAccept")) != nullptr; })) << "closed unasked";
+    click(find<QPushButton>(QStringLiteral("confirmAccept")));
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(server().requests("POST", "/template_components").empty());
+}
+
 // Closed while its save is on its way, the placement still becomes a
 // reference to the new entry once the answer comes.
 TEST_F(SaveToLibraryTest, ClosedWhileTheSaveIsOnItsWayStillTurnsTheNodeIntoAReference)
