@@ -68,7 +68,7 @@ Answer readLogoRun(StandInServer& server, ordered_json record)
         if (due && due->contains("record")) {
             for (const auto& [key, value] : (*due)["record"].items())
                 record[key] = value;
-            server.put("image_generations", record);
+            record = server.put("image_generations", record);
         }
     }
     return Answer::json(200, record);

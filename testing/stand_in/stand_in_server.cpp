@@ -240,6 +240,26 @@ void holdAnswer(const Answer& answer)
         answer.held.wait_for(std::chrono::seconds(60));
 }
 
+// A record's "updatedAt", empty when it carries none.
+std::string stampOf(const ordered_json& item)
+{
+    const auto stamped = item.find("updatedAt");
+    return stamped != item.end() && stamped->is_string() ? stamped->get<std::string>() : std::string();
+}
+
+// `item`, written over a record stamped `held`, as that record's newest write:
+// a later stamp it carries stays, any other becomes one just after `held`. A
+// record without a stamp gets none.
+void stampAsNewest(ordered_json& item, const std::string& held)
+{
+    const auto heldAt = standInInstant(held);
+    if (!heldAt)
+        return;
+    const auto givenAt = standInInstant(stampOf(item));
+    if (!givenAt || *givenAt <= *heldAt)
+        item["updatedAt"] = standInStampAfter(held);
+}
+
 }  // namespace
 
 struct StandInServer::Impl {
@@ -477,9 +497,7 @@ struct StandInServer::Impl {
             ordered_json body = request.json();
             if (!body.is_object())
                 return Answer::json(400, {{"message", "Body must be a JSON object"}});
-            const auto stamped = found->find("updatedAt");
-            const std::string stamp =
-                standInStampAfter(stamped != found->end() && stamped->is_string() ? stamped->get<std::string>() : "");
+            const std::string stamp = standInStampAfter(stampOf(*found));
             for (auto it = body.begin(); it != body.end(); ++it)
                 (*found)[it.key()] = it.value();
             (*found)["updatedAt"] = stamp;
@@ -1044,19 +1062,22 @@ void StandInServer::outsideRoute(const std::string& method, const std::string& p
     m_impl->outsideRoutes.push_back({method, std::regex(pathPattern), std::move(handler)});
 }
 
-void StandInServer::put(const std::string& resource, const ordered_json& item)
+ordered_json StandInServer::put(const std::string& resource, const ordered_json& item)
 {
     std::lock_guard lock(m_impl->mutex);
     auto& items = m_impl->data[resource];
     for (auto& existing : items) {
         if (existing.value("id", "") == item.value("id", "")) {
+            const std::string held = stampOf(existing);
             existing = item;
-            m_impl->announce(resource, "updated", item);
-            return;
+            stampAsNewest(existing, held);
+            m_impl->announce(resource, "updated", existing);
+            return existing;
         }
     }
     items.push_back(item);
     m_impl->announce(resource, "created", item);
+    return item;
 }
 
 bool StandInServer::update(const std::string& resource, const std::string& id, const std::function<bool(ordered_json&)>& edit)
@@ -1066,8 +1087,11 @@ bool StandInServer::update(const std::string& resource, const std::string& id, c
     const auto found = std::find_if(items.begin(), items.end(), [&](const ordered_json& item) { return item.value("id", "") == id; });
     if (found == items.end())
         return false;
-    if (edit(*found))
+    const std::string held = stampOf(*found);
+    if (edit(*found)) {
+        stampAsNewest(*found, held);
         m_impl->announce(resource, "updated", *found);
+    }
     return true;
 }
 
@@ -1076,11 +1100,11 @@ std::optional<ordered_json> StandInServer::writeStamped(const std::string& resou
 {
     std::optional<ordered_json> written;
     update(resource, id, [&](ordered_json& item) {
-        const auto stamped = item.find("updatedAt");
-        const std::string previous = stamped != item.end() && stamped->is_string() ? stamped->get<std::string>() : "";
+        const std::string held = stampOf(item);
         if (!edit(item))
             return false;
-        item["updatedAt"] = standInStampAfter(previous);
+        // Stamped here, so a record that carried none gets one too.
+        item["updatedAt"] = standInStampAfter(held);
         written = item;
         return true;
     });

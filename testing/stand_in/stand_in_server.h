@@ -119,17 +119,22 @@ public:
     // courier's own API); the pattern matches the decoded full path.
     void outsideRoute(const std::string& method, const std::string& pathPattern, Handler handler);
 
-    // Inserts or replaces (by "id") one item of a resource.
-    void put(const std::string& resource, const nlohmann::ordered_json& item);
+    // Inserts or replaces (by "id") one item of a resource, as a write the
+    // platform takes: a replaced item that was stamped is stamped as its newest
+    // write ("updatedAt" just after the held one, unless the item carries a
+    // later one), so a copy read before it reads as older. A new item is kept
+    // as given. The item as stored.
+    nlohmann::ordered_json put(const std::string& resource, const nlohmann::ordered_json& item);
     // Changes the item of that id in place under the server's lock, so no other
     // write of it comes between what `edit` reads and what it writes; the item
-    // is stored either way and announced when `edit` answers true (a change the
-    // platform tells, not the stand-in's own bookkeeping). False when there is
-    // no such item.
+    // is stored either way, and when `edit` answers true (a change the platform
+    // tells, not the stand-in's own bookkeeping) stamped as put stamps it and
+    // announced. False when there is no such item.
     bool update(const std::string& resource, const std::string& id,
                 const std::function<bool(nlohmann::ordered_json&)>& edit);
     // A write as the platform makes it: update's, with the item stamped as its
-    // newest write ("updatedAt" just after its own) when `edit` answers true.
+    // newest write ("updatedAt" just after its own, also where it had none)
+    // when `edit` answers true.
     // The item as stored; nothing when there is no such item or `edit` wrote
     // nothing (answered false, leaving it as it was).
     std::optional<nlohmann::ordered_json> writeStamped(const std::string& resource, const std::string& id,

@@ -634,6 +634,86 @@ TEST_F(StandInRecordsTest, StoreAndOrderWritesAreStampedAsTheirNewest)
     EXPECT_EQ(server->item("stores", "s1")["updatedAt"], verified);
 }
 
+// Every write of a stamped record, a test's or a route's own or a client's,
+// stamps it as its newest, so a copy read before it reads as older; a record
+// put new or without a stamp, and the seed, keep the stamps they carry.
+TEST_F(StandInRecordsTest, EveryWriteOfAStampedRecordIsItsNewest)
+{
+    const std::string ahead = "2099-01-01T00:00:00.000Z";  // later than now: the stamp follows it
+    const std::string after = "2099-01-01T00:00:00.001Z";
+    const ordered_json seeded = {{"id", "s1"}, {"name", "Boutique"}, {"updatedAt", ahead}};
+    const auto copyWith = [&](ordered_json changes) {
+        ordered_json copy = seeded;
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            copy[it.key()] = it.value();
+        return copy;
+    };
+    httplib::Client client("127.0.0.1", server->port());
+    const struct {
+        const char* what;
+        std::function<void()> write;
+        const char* stamp;  // none: just after the held one
+    } writes[] = {
+        {"a copy as read put back", [&] { server->put("stores", copyWith({{"name", "Put"}})); }, nullptr},
+        {"a copy put without its stamp",
+         [&] {
+             ordered_json copy = copyWith({{"name", "Put"}});
+             copy.erase("updatedAt");
+             server->put("stores", copy);
+         },
+         nullptr},
+        {"a copy with an earlier stamp put",
+         [&] { server->put("stores", copyWith({{"name", "Put"}, {"updatedAt", "2024-01-01T00:00:00.000Z"}})); }, nullptr},
+        {"a copy with a later stamp put",
+         [&] { server->put("stores", copyWith({{"name", "Put"}, {"updatedAt", "2099-06-01T00:00:00.000Z"}})); },
+         "2099-06-01T00:00:00.000Z"},
+        {"PUT", [&] { ASSERT_TRUE(client.Put("/api/v1/stores/s1", R"({"name":"Put"})", "application/json")); }, nullptr},
+        {"PATCH", [&] { ASSERT_TRUE(client.Patch("/api/v1/stores/s1", R"({"name":"Put"})", "application/json")); }, nullptr},
+        {"update",
+         [&] {
+             ASSERT_TRUE(server->update("stores", "s1", [](ordered_json& store) {
+                 store["name"] = "Put";
+                 return true;
+             }));
+         },
+         nullptr},
+        {"writeStamped",
+         [&] {
+             ASSERT_TRUE(server->writeStamped("stores", "s1", [](ordered_json& store) {
+                 store["name"] = "Put";
+                 return true;
+             }));
+         },
+         nullptr},
+    };
+    for (const auto& c : writes) {
+        SCOPED_TRACE(c.what);
+        server->reset();
+        server->seed("stores", ordered_json::array({seeded}));
+        EXPECT_EQ(server->item("stores", "s1")["updatedAt"], ahead);
+        ChannelListener hub(*server, "stores/s1");
+        ASSERT_TRUE(hub.held());
+        c.write();
+        const ordered_json stored = server->item("stores", "s1");
+        EXPECT_EQ(stored["name"], "Put");
+        EXPECT_EQ(stored["updatedAt"], c.stamp ? c.stamp : after);
+        ASSERT_TRUE(waitFor([&] { return !hub.payloads().empty(); }));
+        EXPECT_EQ(hub.payloads().back(), (ordered_json{{"event", "updated"}, {"data", stored}}));
+    }
+    // The stand-in's own bookkeeping on a record is no write of it.
+    ASSERT_TRUE(server->update("stores", "s1", [](ordered_json& store) {
+        store["reads"] = 1;
+        return false;
+    }));
+    EXPECT_EQ(server->item("stores", "s1")["updatedAt"], after);
+    // Put new, or over a record without a stamp: kept as given.
+    server->reset();
+    EXPECT_EQ(server->put("stores", seeded), seeded);
+    server->put("__store_domains", {{"id", "s1"}, {"verified", false}});
+    server->put("__store_domains", {{"id", "s1"}, {"verified", true}});
+    EXPECT_EQ(server->item("__store_domains", "s1"), (ordered_json{{"id", "s1"}, {"verified", true}}));
+}
+
 // Team edits of different members sent at once each keep the others' (a route
 // that read the store and put it back whole undid a write that came between).
 TEST_F(StandInRecordsTest, TeamEditsAtOnceKeepEachOther)

@@ -479,7 +479,7 @@ TEST(HandoverGuardTest, AnOrderChangedOrHandedToAnotherCourierMeanwhileIsNotSent
             const Order copy = DeliveryTestEnv::seedOrder("o1");
             ordered_json teammate = sharedServer().item("orders", "o1");
             c.meanwhile(teammate);
-            sharedServer().put("orders", teammate);
+            teammate = sharedServer().put("orders", teammate);
             ZrexpressDeliveryService service({}, sv.client, "s1");
             if (bulk) {
                 const DeliveryBulkSendApiResult r = runTask(service.sendMany({copy}, {parcelFor(copy)}));

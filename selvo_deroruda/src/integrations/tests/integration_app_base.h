@@ -154,26 +154,25 @@ inline QStringList& logLines()
     return lines;
 }
 
-// `store` on the server, signed in, and the holder following it: current and
-// `matches(current, expected)`. A reload that an earlier test started can land
-// after this one's and make another store current again: ask again until it holds.
-// Each refresh asked here has landed before it returns (the hub's echo of the put
-// can match first), so none answered from the store as it was lands in the test.
 // The present moment as the platform stamps a write.
 inline std::string stampNow()
 {
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
 }
 
-inline void putStoreAndFollow(ordered_json store,
+// `store` on the server, signed in, and the holder following it: current and
+// `matches(current, expected)`. A reload that an earlier test started can land
+// after this one's and make another store current again: ask again until it holds.
+// Each refresh asked here has landed before it returns (the hub's echo of the put
+// can match first), so none answered from the store as it was lands in the test.
+inline void putStoreAndFollow(const ordered_json& store,
                               const std::function<bool(const Store& current, const Store& expected)>& matches)
 {
-    // Stamped as the platform stamps a write: an earlier write's answer landing
-    // late is older than this copy, and the holder keeps this one.
-    store["updatedAt"] = stampNow();
-    AppFixture::server->put("stores", store);
+    // Stamped by the stand-in as the platform stamps a write: an earlier
+    // write's answer landing late is older than this copy, and the holder keeps this one.
+    const ordered_json stored = AppFixture::server->put("stores", store);
     signInDemo();
-    const Store expected = modelFromJson<Store>(Json(store));
+    const Store expected = modelFromJson<Store>(Json(stored));
     const QString id = QString::fromStdString(expected.id);
     // Refreshes asked here and not landed yet.
     const auto pending = std::make_shared<int>(0);

@@ -59,7 +59,7 @@ TEST_F(OrdersViewTest, SyncOrdersRunsTheCouriersSyncs)
                                          {"token", "e-token"},
                                          {"active", true},
                                          {"metadata", {{"autoSync", false}}}};
-    server().put("stores", store);
+    store = server().put("stores", store);
     server().script("GET", "/stores/s1/integrations/ecotrack/orders",
                     Answer{.status = 200, .body = R"({"data":[{"reference":"o1","status":"livré"}],"last_page":1})"});
     server().script("POST", "/actions/syncEcotrackOrders", Answer{.status = 200, .body = "{}"});

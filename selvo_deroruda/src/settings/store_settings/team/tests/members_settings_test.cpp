@@ -306,13 +306,13 @@ TEST_F(MembersSettingsTest, AnEditSendsWhatItChangedOverATeammatesChangeAndKeeps
         SCOPED_TRACE(heard ? "the holder heard of it" : "the holder has not heard of it");
         ordered_json s1 = seeded;
         s1["members"]["u4"]["metadata"] = {{"note", "vip"}};
-        server().put("stores", s1);
+        s1 = server().put("stores", s1);
         selvo::testing::runTask(stores->run(reraviri_stores_event::Set{selvo::modelFromJson<Store>(Json(s1))}));
         openPage(QStringLiteral("s1"));
         click(find<QWidget>(QStringLiteral("memberRow-u4"))->findChild<QToolButton*>(QStringLiteral("memberEdit")));
         ASSERT_TRUE(find<QWidget>(QStringLiteral("editMemberDialog")));
         s1["members"]["u4"]["scopes"] = {"orders.read"};
-        server().put("stores", s1);
+        s1 = server().put("stores", s1);
         if (heard) {
             selvo::testing::runTask(stores->run(reraviri_stores_event::Set{selvo::modelFromJson<Store>(Json(s1))}));
             ASSERT_EQ(stores->state().store->members.find("u4")->scopes.size(), 1u);
