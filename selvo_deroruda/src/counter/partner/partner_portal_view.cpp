@@ -253,10 +253,7 @@ void PartnerPortalView::render()
     const bool wallet = showWallet();
     const bool pending = wallet && !approved();
     const bool enabled = approved() && !m_busy;
-    if (wallet)
-        m_walletCard->refresh();  // it shows itself while the feature "wallet" is on
-    else
-        m_walletCard->hide();
+    m_walletCard->setWanted(wallet);  // then it shows itself while the feature "wallet" is on
     m_bannerGap->setVisible(pending);
     m_banner->setVisible(pending);
     m_walletGap->setVisible(wallet);

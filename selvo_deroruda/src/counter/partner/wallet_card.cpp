@@ -163,6 +163,12 @@ void WalletCard::renderTexts()
     m_scan->setToolTip(RootScope::translationsOf(this).partnersProgram().actions().sendMoney().dialog().scanSendCode());
 }
 
+void WalletCard::setWanted(bool wanted)
+{
+    m_wanted = wanted;
+    refresh();
+}
+
 void WalletCard::refresh()
 {
     const AuthBloc* auth = AuthBloc::of(this);
@@ -175,7 +181,7 @@ void WalletCard::refresh()
     }
     // The scope's configuration when there is one (it is the SDK's, published), else the SDK's cache.
     const bool active = provider ? provider->isFeatureActive("wallet") : m_calls->featureActive("wallet");
-    const bool shown = active && auth && auth->currentUser();
+    const bool shown = m_wanted && active && auth && auth->currentUser();
     setVisible(shown);
     if (!shown) {
         showPhotoAt({});  // the next user starts from the icon

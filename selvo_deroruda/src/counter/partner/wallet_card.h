@@ -27,6 +27,9 @@ public:
     [[nodiscard]] QString nameText() const;
     // Shows the signed-in user's wallet, or hides the card.
     void refresh();
+    // Whether its place shows it at all (a portal whose configuration hides
+    // the wallet): while not, no change of the user or the configuration shows it.
+    void setWanted(bool wanted);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -42,6 +45,7 @@ private:
     PartnerCallsRef m_calls;
     std::function<void()> m_onTap;
     bool m_connected = false;
+    bool m_wanted = true;
     bool m_followsTheme = false;
     QString m_photoUrl;  // the photo asked for: empty for none
     bool m_photoShown = false;
