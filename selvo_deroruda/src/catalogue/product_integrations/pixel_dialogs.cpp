@@ -294,7 +294,12 @@ private:
 
 QString localizedMetaPixelEventTitle(const QObject* view, MetaPixelEvent event)
 {
-    const auto& e = builderTranslations(view).integrations().metaPixel().eventDialog().events();
+    return localizedMetaPixelEventTitle(builderTranslations(view), event);
+}
+
+QString localizedMetaPixelEventTitle(const i18n::Translations& t, MetaPixelEvent event)
+{
+    const auto& e = t.integrations().metaPixel().eventDialog().events();
     switch (event) {
     case MetaPixelEvent::none:
         return e.none().title();
@@ -314,7 +319,12 @@ QString localizedMetaPixelEventTitle(const QObject* view, MetaPixelEvent event)
 
 QString localizedTiktokPixelEventTitle(const QObject* view, TiktokPixelEvent event)
 {
-    const auto& e = builderTranslations(view).integrations().tiktokPixel().eventDialog().events();
+    return localizedTiktokPixelEventTitle(builderTranslations(view), event);
+}
+
+QString localizedTiktokPixelEventTitle(const i18n::Translations& t, TiktokPixelEvent event)
+{
+    const auto& e = t.integrations().tiktokPixel().eventDialog().events();
     switch (event) {
     case TiktokPixelEvent::none:
         return e.none().title();

@@ -22,6 +22,10 @@
 class QObject;
 class QWidget;
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui {
 
 // Meta and TikTok: the store's pixels used for this product (none checked: the
@@ -53,5 +57,7 @@ QCoro::Task<> syncGoogleSheetsHeaders(QWidget* context, std::vector<GoogleSheets
 
 [[nodiscard]] QString localizedMetaPixelEventTitle(const QObject* view, MetaPixelEvent event);
 [[nodiscard]] QString localizedTiktokPixelEventTitle(const QObject* view, TiktokPixelEvent event);
+[[nodiscard]] QString localizedMetaPixelEventTitle(const i18n::Translations& t, MetaPixelEvent event);
+[[nodiscard]] QString localizedTiktokPixelEventTitle(const i18n::Translations& t, TiktokPixelEvent event);
 
 }  // namespace selvo::ui

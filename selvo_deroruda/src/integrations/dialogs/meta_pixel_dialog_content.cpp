@@ -15,9 +15,9 @@ namespace selvo::ui::integrations {
 
 namespace {
 
-PixelFormTexts metaPixelFormTexts(const QObject* view)
+PixelFormTexts metaPixelFormTexts(const i18n::Translations& texts)
 {
-    const auto& t = RootScope::translationsOf(view).app().integrations().metaPixel();
+    const auto& t = texts.app().integrations().metaPixel();
     const auto& s = t.settings();
     const auto& d = t.addPixelDialog();
     return platformPixelFormTexts(t, {.title = s.metaPixelSettings(),
@@ -38,7 +38,15 @@ PixelFormSpec metaSpec()
             .eventCount = 6,
             .eventTitle = [](const QObject* view,
                              int event) { return localizedMetaPixelEventTitle(view, MetaPixelEvent(event)); },
-            .texts = metaPixelFormTexts};
+            .texts = [](const QObject* view) { return metaPixelFormTexts(RootScope::translationsOf(view)); }};
+}
+
+FieldNames metaPixelFieldNames()
+{
+    return pixelFieldNames("metaPixel", metaPixelFormTexts, [](const i18n::Translations& t, std::string_view wire) {
+        const std::optional<MetaPixelEvent> event = enumFromWire<MetaPixelEvent>(wire);
+        return event ? localizedMetaPixelEventTitle(t, *event) : QString();
+    });
 }
 
 }  // namespace
@@ -66,7 +74,7 @@ QCoro::Task<> MetaPixelDialogContent::save(PixelFormValues values)
 MetaPixelDialogContent* showMetaPixelSettingsPanel(QWidget* context, const Store& store, IntegrationsCallsRef calls)
 {
     return openPixelSettingsPanel<MetaPixelDialogContent>(context, store, &StoreIntegrations::metaPixel,
-                                                          PixelStatusRulesPlatform::meta,
+                                                          PixelStatusRulesPlatform::meta, metaPixelFieldNames(),
                                                           QStringLiteral("metaPixelSettingsPanel"), std::move(calls));
 }
 

@@ -17,6 +17,9 @@
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/secret_input.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
+
+#include <nlohmann/json.hpp>
 
 #include <array>
 
@@ -33,6 +36,35 @@
 #include <QVBoxLayout>
 
 namespace selvo::ui::integrations {
+
+FieldNames pixelFieldNames(std::string member, std::function<PixelFormTexts(const i18n::Translations&)> texts,
+                           std::function<QString(const i18n::Translations&, std::string_view event)> eventTitle)
+{
+    using nlohmann::ordered_json;
+    const auto wire = [](const ordered_json& record, const char* key) {
+        const auto it = record.find(key);
+        return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    const auto event = [eventTitle, wire](const char* key) -> NamedField::Shown {
+        return [eventTitle, wire, key](const ordered_json& record, const i18n::Translations& t) {
+            const std::string name = wire(record, key);
+            return name.empty() ? QString() : eventTitle(t, name);
+        };
+    };
+    const auto mode = [texts, wire](const ordered_json& record, const i18n::Translations& t) {
+        const std::optional<PixelReportMode> chosen = enumFromWire<PixelReportMode>(wire(record, "mode"));
+        return texts(t).modeTitles.value(chosen ? int(*chosen) + 1 : 0);
+    };
+    const auto label = [texts](QString PixelFormTexts::*text) {
+        return Wording([texts, text](const i18n::Translations& t) { return texts(t).*text; });
+    };
+    return {.member = std::move(member),
+            .fields = {{.key = "objective", .label = label(&PixelFormTexts::orderEvent), .shown = event("objective")},
+                       {.key = "draftObjective",
+                        .label = label(&PixelFormTexts::draftOrderEvent),
+                        .shown = event("draftObjective")},
+                       {.key = "mode", .label = label(&PixelFormTexts::reportMode), .shown = mode}}};
+}
 
 namespace {
 

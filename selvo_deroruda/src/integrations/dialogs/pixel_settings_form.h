@@ -10,12 +10,18 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class QLabel;
 class QMenu;
 class QPushButton;
 class QVBoxLayout;
+
+namespace selvo::i18n {
+class Translations;
+}
 
 namespace selvo::ui {
 
@@ -34,6 +40,15 @@ struct PixelFormTexts {
     std::function<QString(int position)> rowTitle;
     std::function<QString(const QString& label)> deleteQuestion;
 };
+
+struct FieldNames;
+
+// What a refusal over a teammate's change names of a platform's form
+// (`member`: its key in the record): the order and draft events by their
+// titles (`eventTitle` of an event's wire name), the report mode by its menu's.
+[[nodiscard]] FieldNames pixelFieldNames(std::string member,
+                                         std::function<PixelFormTexts(const i18n::Translations&)> texts,
+                                         std::function<QString(const i18n::Translations&, std::string_view event)> eventTitle);
 
 // The texts both platforms' translation trees (`t`: the platform's pixel
 // integration) give alike, around the ones `own` brings: title, tip, the answer

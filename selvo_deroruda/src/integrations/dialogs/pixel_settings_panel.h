@@ -15,12 +15,13 @@ namespace selvo::ui::integrations {
 
 template <typename Form, typename Record, typename... Extra>
 Form* openPixelSettingsPanel(QWidget* context, const Store& store, std::optional<Record> StoreIntegrations::*member,
-                             PixelStatusRulesPlatform platform, const QString& panelName, Extra... extra)
+                             PixelStatusRulesPlatform platform, FieldNames names, const QString& panelName,
+                             Extra... extra)
 {
     const Store opener = latestStore(context, store);
     auto* form = new Form(opener.integrations.*member, opener.id, {}, std::move(extra)..., context);
     QPointer<Form> shown(form);
-    auto onSave = [shown, opener, member, platform](Record record) -> QCoro::Task<> {
+    auto onSave = [shown, opener, member, platform, names = std::move(names)](Record record) -> QCoro::Task<> {
         // What the form changed laid over the record as the store holds it when sent; the
         // rules are those of that record (a rules save meanwhile is kept).
         const std::optional<Record>& opened = opener.integrations.*member;
@@ -35,7 +36,7 @@ Form* openPixelSettingsPanel(QWidget* context, const Store& store, std::optional
             if (rules)
                 (integrations.*member)->statusRules = rulesForSave(rules->vector(), platform);
         };
-        auto saving = saveIntegration(shown, opener, std::move(edit));
+        auto saving = saveIntegration(shown, opener, std::move(edit), {.names = names});
         co_await std::move(saving);
     };
     form->setOnSave(std::move(onSave));

@@ -12,9 +12,9 @@ namespace selvo::ui::integrations {
 
 namespace {
 
-PixelFormTexts tiktokTexts(const QObject* view)
+PixelFormTexts tiktokTexts(const i18n::Translations& texts)
 {
-    const auto& t = RootScope::translationsOf(view).app().integrations().tiktokPixel();
+    const auto& t = texts.app().integrations().tiktokPixel();
     const auto& s = t.settings();
     const auto& d = t.addPixelDialog();
     return platformPixelFormTexts(t, {.title = s.tikTokPixelSettings(),
@@ -35,7 +35,15 @@ PixelFormSpec tiktokSpec()
             .eventCount = 10,
             .eventTitle = [](const QObject* view,
                              int event) { return localizedTiktokPixelEventTitle(view, TiktokPixelEvent(event)); },
-            .texts = tiktokTexts};
+            .texts = [](const QObject* view) { return tiktokTexts(RootScope::translationsOf(view)); }};
+}
+
+FieldNames tiktokPixelFieldNames()
+{
+    return pixelFieldNames("tiktokPixel", tiktokTexts, [](const i18n::Translations& t, std::string_view wire) {
+        const std::optional<TiktokPixelEvent> event = enumFromWire<TiktokPixelEvent>(wire);
+        return event ? localizedTiktokPixelEventTitle(t, *event) : QString();
+    });
 }
 
 }  // namespace
@@ -62,7 +70,7 @@ QCoro::Task<> TiktokPixelDialogContent::save(PixelFormValues values)
 TiktokPixelDialogContent* showTiktokPixelSettingsPanel(QWidget* context, const Store& store)
 {
     return openPixelSettingsPanel<TiktokPixelDialogContent>(context, store, &StoreIntegrations::tiktokPixel,
-                                                            PixelStatusRulesPlatform::tiktok,
+                                                            PixelStatusRulesPlatform::tiktok, tiktokPixelFieldNames(),
                                                             QStringLiteral("tiktokPixelSettingsPanel"));
 }
 

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/integrations/dispatcher/dispatcher_integration_card.h"
 
+#include "selvo/core/model/parse.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_dispatcher.h"
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
@@ -18,6 +19,8 @@
 #include "selvo_deroruda/src/kit/widgets/reorder/reorder_rule.h"
 #include "selvo_deroruda/src/kit/widgets/reorder/reorderable_column.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QComboBox>
 #include <QFrame>
@@ -63,6 +66,23 @@ QString strategyTitle(const i18n::Translations& texts, StrategyKey key)
     case StrategyKey::priority: return s.priority();
     }
     return {};
+}
+
+// The strategy as its menu names it, of the member the store holds.
+FieldNames dispatcherFieldNames()
+{
+    const auto shown = [](const nlohmann::ordered_json& member, const i18n::Translations& t) {
+        try {
+            const auto held = modelFromJson<DispatcherIntegration>(Json(member));
+            return held.strategy ? strategyTitle(t, strategyKeyOf(*held.strategy)) : QString();
+        } catch (const std::exception&) {
+            return QString();
+        }
+    };
+    return {.member = "dispatcher",
+            .fields = {{.key = "strategy",
+                        .label = [](const i18n::Translations& t) { return t.dispatcher().panel().dispatchStrategy(); },
+                        .shown = shown}}};
 }
 
 SelvoCard* paramsCard(QWidget* parent, const Wording& title, QVBoxLayout** body)
@@ -377,13 +397,21 @@ QCoro::Task<> DispatcherPanelBody::run()
     IntegrationsEdit edit = [opened, record](StoreIntegrations& integrations) {
         if (opened && !integrations.dispatcher)
             throw selvo::model::EntryGone();
+        // A strategy picked here over another one a teammate picked meanwhile is told, not sent.
+        const auto kind = [](const std::optional<DispatcherIntegration>& member) -> std::optional<StrategyKey> {
+            if (!member || !member->strategy)
+                return std::nullopt;
+            return strategyKeyOf(*member->strategy);
+        };
+        if (opened && !storeAsTold() && selvo::model::changedOnBoth(kind(opened), kind(record), kind(integrations.dispatcher)))
+            noteChangedOnBoth("strategy");
         integrations.dispatcher = dispatcherChanges(opened, record, integrations.dispatcher);
     };
     const Store opener = m_store;
     QPointer<DispatcherPanelBody> self(this);
     auto saving = runFormSave(this, m_save,
                               [self, opener, edit]() -> QCoro::Task<> {
-                                  auto write = saveIntegration(self, opener, edit);
+                                  auto write = saveIntegration(self, opener, edit, {.names = dispatcherFieldNames()});
                                   co_await std::move(write);
                               },
                               [self](bool busy) {

@@ -23,6 +23,8 @@
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
@@ -412,6 +414,29 @@ PaymentIntegration PaymentMethodsDialogContent::record() const
     return record;
 }
 
+namespace {
+
+FieldNames paymentFieldNames()
+{
+    // The default as its menu shows it: the method's name, else "no default".
+    const auto defaultShown = [](const nlohmann::ordered_json& member, const i18n::Translations& t) {
+        const auto chosen = member.find("defaultMethod");
+        if (chosen == member.end() || !chosen->is_string())
+            return formTexts(t).noDefault();
+        const auto methods = member.find("methods");
+        if (methods != member.end() && methods->is_array())
+            for (const auto& method : *methods)
+                if (method.is_object() && method.value("id", nlohmann::ordered_json()) == *chosen && method.contains("name")
+                    && method["name"].is_string())
+                    return QString::fromStdString(method["name"].get<std::string>());
+        return QString::fromStdString(chosen->get<std::string>());
+    };
+    return {.member = "payment",
+            .fields = {{.key = "defaultMethod", .label = formText(&FormTexts::defaultMethod), .shown = defaultShown}}};
+}
+
+}  // namespace
+
 void showPaymentSettingsPanel(QWidget* context, const Store& store, IntegrationsCallsRef calls)
 {
     const Store opener = latestStore(context, store);
@@ -420,7 +445,8 @@ void showPaymentSettingsPanel(QWidget* context, const Store& store, Integrations
     QPointer<PaymentMethodsDialogContent> shown(form);
     form->setOnSave([shown, opener](PaymentIntegration record) -> QCoro::Task<> {
         auto saving = saveIntegration(shown, opener,
-                                      changedMember(&StoreIntegrations::payment, opener.integrations.payment, std::move(record)));
+                                      changedMember(&StoreIntegrations::payment, opener.integrations.payment, std::move(record)),
+                                      {.names = paymentFieldNames()});
         co_await std::move(saving);
     });
     openFormPanel(context, form, QStringLiteral("paymentSettingsPanel"), 460);

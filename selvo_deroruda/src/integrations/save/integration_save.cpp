@@ -92,21 +92,27 @@ Wording changedMeanwhileWording(const FieldNames& names, const std::set<std::str
                                 const StoreIntegrations& stored)
 {
     const Json record = stored.toJson();
-    const nlohmann::ordered_json member =
+    nlohmann::ordered_json member =
         record->is_object() && record->contains(names.member) ? record->at(names.member) : nlohmann::ordered_json();
-    std::vector<std::pair<NamedField, QString>> shown;
+    if (!member.is_object())
+        member = nlohmann::ordered_json::object();
+    std::vector<NamedField> named;
     for (const NamedField& field : names.fields)
         if (fields.contains(field.key))
-            shown.emplace_back(field, field.secret || !member.is_object() || !member.contains(field.key)
-                                          ? QString()
-                                          : valueText(member.at(field.key)));
-    return [fields, shown](const i18n::Translations& t) {
+            named.push_back(field);
+    return [fields, named = std::move(named), member = std::move(member)](const i18n::Translations& t) {
         std::vector<NamedValue> entries;
-        for (const auto& [field, value] : shown)
+        for (const NamedField& field : named) {
+            QString value;  // a secret's stays unsaid
+            if (!field.secret && field.shown)
+                value = field.shown(member, t);
+            else if (!field.secret && member.contains(field.key))
+                value = valueText(member.at(field.key));
             entries.push_back({field.key, field.label.in(t), value});
-        const QString named = namedValues(fields, entries, t);
-        return named.isEmpty() ? t.app().integrations().changedMeanwhile()
-                               : t.app().integrations().fieldsChangedMeanwhile(named);
+        }
+        const QString text = namedValues(fields, entries, t);
+        return text.isEmpty() ? t.app().integrations().changedMeanwhile()
+                              : t.app().integrations().fieldsChangedMeanwhile(text);
     };
 }
 

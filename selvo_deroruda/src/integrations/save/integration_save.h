@@ -16,6 +16,8 @@
 #include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -186,12 +188,16 @@ void takeChanged(M& member, const M& opened, T M::*field, const std::type_identi
 }
 
 // A field of a form as a refusal over a teammate's change names it: its key in
-// the member ("token"), its label on the form, and whether it holds a secret,
-// whose value is never shown.
+// the member ("token"), its label on the form, whether it holds a secret, whose
+// value is never shown, and how the form shows its value, read from the member
+// as the store holds it (a method by its name, a choice by its title; none:
+// the field's own text or number).
 struct NamedField {
+    using Shown = std::function<QString(const nlohmann::ordered_json& member, const i18n::Translations& t)>;
     std::string key;
     Wording label;
     bool secret = false;
+    Shown shown;
 };
 // The fields a form names, of one member (its key in the record: "noest").
 struct FieldNames {

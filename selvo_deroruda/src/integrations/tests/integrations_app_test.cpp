@@ -2,6 +2,8 @@
 // server: the page, the grid, the service cards and panels, and what their
 // saves and disconnects send; screenshots in three languages with SCREENSHOT_DIR.
 #include "selvo_deroruda/src/integrations/tests/integrations_app_fixture.h"
+#include "selvo_deroruda/src/integrations/dispatcher/dispatcher_integration_card.h"
+#include "selvo_deroruda/src/integrations/forms/payment_methods_dialog_content.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1193,6 +1195,138 @@ TEST_F(IntegrationsApp, TheStoreOverviewShowsTheTiktokCardFromMediumWidthOn)
     win()->resize(460, 900);
     EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("tiktokPixelCard")); }, 8000));
     win()->resize(1280, 860);
+}
+
+
+// A field changed here that a teammate set to another value meanwhile: the
+// save sends nothing and names the field by its label, with the value the
+// store now holds as the form shows it (a method by its name, an event or a
+// strategy by its title); saved again, the form's value goes.
+TEST_F(IntegrationsApp, ARefusalNamesTheFieldATeammateChangedAsTheFormShowsIt)
+{
+    const auto pick = [](const char* name, int index) {
+        return [name, index](QWidget* form) {
+            auto* choice = form->findChild<QComboBox*>(QLatin1String(name));
+            ASSERT_TRUE(choice) << name;
+            choice->setCurrentIndex(index);
+            emit choice->activated(index);
+        };
+    };
+    const auto press = [](const char* name) {
+        return [name](QWidget* form) { click(form->findChild<QAbstractButton*>(QLatin1String(name))); };
+    };
+    const auto submitPixels = [](QWidget* form) { static_cast<integrations::PixelSettingsForm*>(form)->submit(); };
+    // The teammate adds PayPal and makes it the default.
+    const auto paypalDefault = [](ordered_json& member) {
+        member["methods"].push_back({{"id", "pm4503"}, {"name", "PayPal"}, {"active", true}});
+        member["defaultMethod"] = "pm4503";
+    };
+    const ordered_json pixel = {{"id", "default"}, {"pixels", ordered_json::array()}, {"objective", "purchase"},
+                                {"draftObjective", "purchase"}, {"active", true}, {"metadata", ordered_json::object()}};
+    const struct Case {
+        const char* member;
+        const char* form;
+        ordered_json opened;  // the member the form opens on
+        std::function<void()> open;
+        std::function<void(QWidget*)> change;        // made here
+        std::function<void(ordered_json&)> theirs;  // the teammate's, on the member
+        std::function<void(QWidget*)> save;
+        const char* key;  // what the change here sets
+        ordered_json mine;
+        const char* named;
+    } cases[] = {
+        {"payment", "paymentMethodsDialogContent",
+         {{"active", true},
+          {"methods", {{{"id", "pm4501"}, {"name", "Chargily"}, {"active", true}},
+                       {{"id", "pm4502"}, {"name", "Stripe"}, {"active", true}}}},
+          {"defaultMethod", "pm4501"}},
+         [] { integrations::showPaymentSettingsPanel(win(), *stores().state().store, integrations::sdkIntegrationsCalls()); },
+         pick("paymentDefaultMethod", 2),
+         paypalDefault,
+         press("paymentSave"), "defaultMethod", "pm4502", "Default method (PayPal)"},
+        {"payment: no default", "paymentMethodsDialogContent",
+         {{"active", true}, {"methods", {{{"id", "pm4501"}, {"name", "Chargily"}, {"active", true}}}}, {"defaultMethod", nullptr}},
+         [] { integrations::showPaymentSettingsPanel(win(), *stores().state().store, integrations::sdkIntegrationsCalls()); },
+         pick("paymentDefaultMethod", 1),
+         paypalDefault,
+         press("paymentSave"), "defaultMethod", "pm4501", "Default method (PayPal)"},
+        {"metaPixel", "metaPixelDialogContent", pixel,
+         [] { integrations::showMetaPixelSettingsPanel(win(), *stores().state().store, integrations::sdkIntegrationsCalls()); },
+         [](QWidget* form) { pickInMenu(form, QStringLiteral("metaPixelObjective"), 1); },
+         [](ordered_json& member) { member["objective"] = "addToCart"; }, submitPixels, "objective", "lead",
+         "Order event (Add to Cart)"},
+        {"tiktokPixel", "tiktokPixelDialogContent", pixel,
+         [] { integrations::showTiktokPixelSettingsPanel(win(), *stores().state().store); },
+         [](QWidget* form) { pickInMenu(form, QStringLiteral("tiktokPixelMode"), 1); },
+         [](ordered_json& member) { member["mode"] = "both"; }, submitPixels, "mode", "server",
+         "Report mode (Both (server + client))"},
+        {"dispatcher", "dispatcherPanelBody",
+         {{"active", true}, {"strategy", {{"type", "firstUpdate"}}}, {"metadata", ordered_json::object()}},
+         [] { integrations::showDispatcherPanel(win(), *stores().state().store); }, pick("dispatcherStrategy", 1),
+         [](ordered_json& member) { member["strategy"] = {{"type", "manualOnly"}}; }, press("dispatcherSave"), "strategy",
+         {{"type", "random"}}, "Dispatch strategy (Manual only)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        const std::string member = std::string(c.member).substr(0, std::string(c.member).find(':'));
+        ordered_json integrations = original()["integrations"];
+        integrations[member] = c.opened;
+        setIntegrations(integrations);
+        c.open();
+        const QPointer<QWidget> form = waitShown(QLatin1String(c.form));
+        ASSERT_TRUE(form);
+        c.change(form);
+        ordered_json store = server->item("stores", "s1");
+        c.theirs(store["integrations"][member]);
+        const StoreIntegrations theirs = modelFromJson<Store>(Json(server->put("stores", store))).integrations;
+        stores().add(reraviri_stores_event::Refresh{QStringLiteral("s1")});
+        ASSERT_TRUE(waitUntil([&] { return stores().state().store->integrations == theirs; }, 8000));
+        server->clearLog();
+        c.save(form);
+        const QString told = QStringLiteral("Changed elsewhere while you were editing: %1.").arg(QLatin1String(c.named));
+        EXPECT_TRUE(waitUntil([&] { return snackTexts().contains(told); }, 8000)) << snackTexts().toStdString();
+        spinEventLoop(100);
+        EXPECT_TRUE(puts().empty());
+        ASSERT_TRUE(form && form->isVisible());
+        // Told, the merchant's value goes with the next save.
+        c.save(form);
+        ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }, 8000));
+        EXPECT_EQ(puts().front().json()["integrations"][member][c.key], c.mine);
+        dismissRoutes();
+        clearSnackBars();
+    }
+}
+
+
+TEST_F(IntegrationsApp, RefusalScreenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "SCREENSHOT_DIR is not set";
+    for (const char* code : {"ar", "fr", "en"}) {
+        useLanguage(code);
+        ordered_json integrations = original()["integrations"];
+        integrations["payment"] = {{"active", true},
+                                   {"methods", {{{"id", "pm4501"}, {"name", "Chargily"}, {"active", true}},
+                                                {{"id", "pm4502"}, {"name", "Stripe"}, {"active", true}}}},
+                                   {"defaultMethod", "pm4501"}};
+        setIntegrations(integrations);
+        openHub();
+        integrations::showPaymentSettingsPanel(win(), *stores().state().store, integrations::sdkIntegrationsCalls());
+        auto* form = waitShown(QStringLiteral("paymentMethodsDialogContent"));
+        ASSERT_TRUE(form);
+        auto* choice = form->findChild<QComboBox*>(QStringLiteral("paymentDefaultMethod"));
+        choice->setCurrentIndex(2);
+        emit choice->activated(2);
+        integrations["payment"]["defaultMethod"] = nullptr;
+        setIntegrations(integrations);
+        ASSERT_TRUE(form);
+        click(form->findChild<QAbstractButton*>(QStringLiteral("paymentSave")));
+        ASSERT_TRUE(waitUntil([] { return !snackTexts().isEmpty(); }, 8000));
+        spinEventLoop(600);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("payment_refusal_") + QLatin1String(code));
+        dismissRoutes();
+        clearSnackBars();
+    }
 }
 
 }  // namespace
