@@ -1,6 +1,8 @@
 #include "selvo_deroruda/src/integrations/security/security_form.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <tuple>
 #include <string_view>
 
@@ -286,30 +288,67 @@ struct TakeRule {
     const SecurityOptions& stored;
     const SecurityOptions& shown;
     const SecurityOptions& mine;
+    bool overTheirs;
+    std::set<std::string>& both;
 
     template <class F, class... Options>
-    void operator()(std::string_view, F SecurityOptions::*rule, Options...)
+    void operator()(std::string_view key, F SecurityOptions::*rule, Options...)
     {
-        if (out.*rule == stored.*rule || !(mine.*rule == shown.*rule))
-            out.*rule = mine.*rule;
+        if (mine.*rule == shown.*rule && !(out.*rule == stored.*rule))
+            return;  // written elsewhere, left here
+        if (!overTheirs && !(mine.*rule == shown.*rule) && !(out.*rule == stored.*rule) && !(out.*rule == mine.*rule)) {
+            both.insert(std::string(key));
+            return;
+        }
+        out.*rule = mine.*rule;
     }
 };
 
 }  // namespace
 
-void applySecurityOptions(StoreIntegrations& record, const SecurityRulesBase& base, const SecurityOptions& options,
-                          bool formActive)
+namespace {
+
+struct KeepChangedRule {
+    SecurityRulesBase& fresh;
+    const SecurityRulesBase& was;
+    const SecurityOptions& mine;
+
+    template <class F, class... Options>
+    void operator()(std::string_view, F SecurityOptions::*rule, Options...)
+    {
+        if (!(mine.*rule == was.shown.*rule)) {
+            (*fresh.stored).*rule = (*was.stored).*rule;
+            fresh.shown.*rule = was.shown.*rule;
+        }
+    }
+};
+
+}  // namespace
+
+SecurityRulesBase rebasedRules(const SecurityRulesBase& was, const SecurityOptions& mine, SecurityRulesBase fresh)
 {
+    if (!was.stored || !fresh.stored)
+        return fresh;
+    KeepChangedRule keep{fresh, was, mine};
+    SecurityOptions::fields(keep);
+    return fresh;
+}
+
+std::set<std::string> applySecurityOptions(StoreIntegrations& record, const SecurityRulesBase& base,
+                                           const SecurityOptions& options, bool formActive, bool overTheirs)
+{
+    std::set<std::string> both;
     SecurityIntegration security = record.security.value_or(SecurityIntegration{.active = formActive});
     if (security.options && base.stored) {
         SecurityOptions merged = *security.options;
-        TakeRule take{merged, *base.stored, base.shown, options};
+        TakeRule take{merged, *base.stored, base.shown, options, overTheirs, both};
         SecurityOptions::fields(take);
         security.options = std::move(merged);
     } else {
         security.options = options;
     }
     record.security = std::move(security);
+    return both;
 }
 
 bool rulesEdited(const SecurityForm& filled, const SecurityForm& mine)

@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace selvo::ui::security {
@@ -105,11 +107,19 @@ struct SecurityRulesBase final {
     std::optional<SecurityOptions> stored;
     SecurityOptions shown;
 };
+// The base a protection save starts from once the form takes the record read
+// again (`fresh`): a rule the form changed (`mine` differs from what `was`
+// showed) keeps the base it was changed from, so a teammate's write of it
+// meanwhile still reads as theirs; every other rule takes `fresh`.
+[[nodiscard]] SecurityRulesBase rebasedRules(const SecurityRulesBase& was, const SecurityOptions& mine,
+                                             SecurityRulesBase fresh);
 // The protection save: the record present at send time with the form's rules
 // `options`, rule by rule, except a rule written elsewhere since `base.stored`
 // that the form left as it showed it, which stays; `active` and metadata as
-// they are (`formActive` for a new record).
-void applySecurityOptions(StoreIntegrations& record, const SecurityRulesBase& base, const SecurityOptions& options,
-                          bool formActive);
+// they are (`formActive` for a new record). A rule changed here and written
+// elsewhere to another value keeps theirs and is answered by its key ("ip"),
+// unless `overTheirs` (the form was told of the record as it stands).
+std::set<std::string> applySecurityOptions(StoreIntegrations& record, const SecurityRulesBase& base,
+                                           const SecurityOptions& options, bool formActive, bool overTheirs = false);
 
 }  // namespace selvo::ui::security

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/integrations/security/security_settings_view.h"
 
+#include "selvo/core/model/parse.h"
 #include "selvo/core/model/stamp.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
@@ -31,6 +32,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <utility>
 
@@ -39,6 +42,77 @@ namespace selvo::ui::security {
 namespace {
 
 const QColor kShieldGreen(0x43, 0xA0, 0x47);
+
+const auto& ordersTexts(const i18n::Translations& t)
+{
+    return t.app().integrations().security().orders();
+}
+
+QString unitTitle(const i18n::Translations& t, DurationUnit unit)
+{
+    const auto& units = t.app().integrations().security().units();
+    switch (unit) {
+    case DurationUnit::seconds: return units.seconds();
+    case DurationUnit::minutes: return units.minutes();
+    case DurationUnit::hours: return units.hours();
+    case DurationUnit::days: return units.days();
+    }
+    return units.seconds();
+}
+
+// The form as the security member the store holds fills it.
+SecurityForm heldForm(const nlohmann::ordered_json& member)
+{
+    try {
+        return hydrateForm(modelFromJson<SecurityIntegration>(Json(member)));
+    } catch (const std::exception&) {
+        return hydrateForm(std::nullopt);
+    }
+}
+
+// The rules a refusal over a teammate's change names, by their tiles' titles,
+// with the duration the tile would show ("Off" for a rule switched off).
+integrations::FieldNames securityFieldNames()
+{
+    using T = i18n::Translations;
+    using Shown = integrations::NamedField::Shown;
+    const auto cooldown = [](CooldownRule rule) -> Shown {
+        return [rule](const nlohmann::ordered_json& member, const T& t) {
+            const CooldownField field = heldForm(member).cooldown(rule);
+            return field.active ? field.text + QLatin1Char(' ') + unitTitle(t, field.unit) : ordersTexts(t).ruleOff();
+        };
+    };
+    const auto minTime = [](const nlohmann::ordered_json& member, const T& t) {
+        const SecurityForm form = heldForm(member);
+        return form.minTimeActive ? form.minTimeText + QLatin1Char(' ') + unitTitle(t, DurationUnit::seconds)
+                                  : ordersTexts(t).ruleOff();
+    };
+    const auto onOff = [](bool SecurityForm::*active) -> Shown {
+        return [active](const nlohmann::ordered_json& member, const T& t) {
+            return heldForm(member).*active ? QString() : ordersTexts(t).ruleOff();
+        };
+    };
+    const auto rule = [](std::string key, QString (*label)(const T&), Shown shown) {
+        return integrations::NamedField{.key = std::move(key), .label = Wording(label), .shown = std::move(shown)};
+    };
+    return {.member = "security",
+            .fields = {
+                rule("frontend", [](const T& t) { return ordersTexts(t).enableStorefrontProtection(); },
+                     cooldown(CooldownRule::frontend)),
+                rule("minTimeInPage", [](const T& t) { return ordersTexts(t).minimumTimeOnPage(); }, minTime),
+                rule("ip", [](const T& t) { return ordersTexts(t).ipCooldown(); }, cooldown(CooldownRule::ip)),
+                rule("phone", [](const T& t) { return ordersTexts(t).phoneCooldown(); }, cooldown(CooldownRule::phone)),
+                rule("fingerprint", [](const T& t) { return ordersTexts(t).deviceFingerprintCooldown(); },
+                     cooldown(CooldownRule::fingerprint)),
+                rule("ads", [](const T& t) { return ordersTexts(t).adClickIdRequired(); }, cooldown(CooldownRule::ads)),
+                rule("doubleSend", [](const T& t) { return ordersTexts(t).doubleSubmitCooldown(); },
+                     cooldown(CooldownRule::doubleSend)),
+                rule("countries", [](const T& t) { return ordersTexts(t).countryFilter(); },
+                     onOff(&SecurityForm::countriesActive)),
+                rule("sources", [](const T& t) { return t.app().integrations().security().ui().orderSource(); },
+                     onOff(&SecurityForm::sourcesActive)),
+            }};
+}
 
 // What one cooldown tile holds on screen.
 struct CooldownControls {
@@ -111,9 +185,10 @@ private:
     void takeRecord(const std::optional<SecurityIntegration>& record)
     {
         const SecurityForm fresh = hydrateForm(record);
+        const SecurityOptions mine = optionsFromForm(m_form);
         m_form = formOver(m_filledForm, m_form, fresh);
         m_filledForm = fresh;
-        m_rulesBase = {record ? record->options : std::nullopt, optionsFromForm(fresh)};
+        m_rulesBase = rebasedRules(m_rulesBase, mine, {record ? record->options : std::nullopt, optionsFromForm(fresh)});
         m_takenRecord = record;
     }
 
@@ -635,9 +710,11 @@ private:
             auto saving = integrations::saveIntegration(
                 this, *store,
                 [opened, options, formActive](StoreIntegrations& record) {
-                    applySecurityOptions(record, opened, options, formActive);
+                    for (std::string key :
+                         applySecurityOptions(record, opened, options, formActive, integrations::storeAsTold()))
+                        integrations::noteChangedOnBoth(std::move(key));
                 },
-                {.publishAndClose = false, .reportFailure = false});
+                {.publishAndClose = false, .reportFailure = false, .names = securityFieldNames()});
             answer = co_await std::move(saving);
         } catch (...) {
             failure = std::current_exception();

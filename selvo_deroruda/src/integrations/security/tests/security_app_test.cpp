@@ -197,7 +197,8 @@ TEST_F(SecurityApp, TheProtectionSaveKeepsARuleATeammateSavedMeanwhile)
 
 // A teammate saves rules while the screen is open, before and after a save
 // here: the switch and the rules left as shown follow the record; the phone
-// rule typed here keeps its text and goes with the save.
+// rule typed here keeps its text, and as the teammate changed it too the save
+// is refused naming it with their duration; saved again, it goes.
 TEST_F(SecurityApp, TheScreenFollowsTheRecordWhereTheFormWasLeftAsItWas)
 {
     setIntegrations({{"security", {{"active", true},
@@ -220,6 +221,14 @@ TEST_F(SecurityApp, TheScreenFollowsTheRecordWhereTheFormWasLeftAsItWas)
     EXPECT_TRUE(shown<ToggleSwitch>(QStringLiteral("securitySwitch-ip"))->isChecked());
     EXPECT_EQ(input(QStringLiteral("securityTtl-phone"))->text(), QStringLiteral("2"));
     server->clearLog();
+    click(shown(QStringLiteral("securitySave")));
+    ASSERT_TRUE(waitUntil([] {
+        return snackTexts().contains(QStringLiteral("Changed elsewhere while you were editing: Phone cooldown (3 Days)."));
+    }, 8000)) << snackTexts().toStdString();
+    EXPECT_TRUE(puts().empty());
+    EXPECT_EQ(input(QStringLiteral("securityTtl-phone"))->text(), QStringLiteral("2"));
+    ASSERT_TRUE(clearSnackBars());
+    ASSERT_TRUE(waitUntil([] { return shown<QPushButton>(QStringLiteral("securitySave"))->isEnabled(); }));
     click(shown(QStringLiteral("securitySave")));
     ASSERT_FALSE(sentSecurity().is_null());
     const auto stored = [] { return server->item("stores", "s1")["integrations"]["security"]; };

@@ -158,6 +158,47 @@ TEST(SecurityForm, WritesKeepWhatTheFreshestRecordHolds)
     EXPECT_EQ(stored.security->options->ip->ttl, 3600);
 }
 
+// The IP rule as the form opened on it (60 s), changed here, elsewhere, or both.
+TEST(SecurityForm, ARuleChangedHereAndElsewhereToAnotherValueKeepsTheirsAndIsNamed)
+{
+    const auto ip = [](std::int64_t ttl) { return SecurityOption{.active = true, .ttl = ttl}; };
+    const struct {
+        const char* what;
+        std::int64_t mine, theirs;
+        bool overTheirs;
+        std::int64_t sent;
+        std::set<std::string> named;
+    } cases[] = {
+        {"here only", 120, 60, false, 120, {}},
+        {"elsewhere only", 60, 180, false, 180, {}},
+        {"both alike", 120, 120, false, 120, {}},
+        {"both otherwise", 120, 180, false, 180, {"ip"}},
+        {"both otherwise, told", 120, 180, true, 120, {}},
+    };
+    SecurityOptions opened;
+    opened.ip = ip(60);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreIntegrations record;
+        record.security = SecurityIntegration{.active = true, .options = opened};
+        record.security->options->ip = ip(c.theirs);
+        SecurityOptions mine = opened;
+        mine.ip = ip(c.mine);
+        EXPECT_EQ(applySecurityOptions(record, {opened, opened}, mine, true, c.overTheirs), c.named);
+        EXPECT_EQ(record.security->options->ip->ttl, c.sent);
+    }
+    // The record read again while the IP rule is changed here: that rule keeps the base it was changed from.
+    SecurityOptions fresh = opened;
+    fresh.ip = ip(180);
+    fresh.phone = ip(7);
+    SecurityOptions mine = opened;
+    mine.ip = ip(120);
+    const SecurityRulesBase base = rebasedRules({opened, opened}, mine, {fresh, fresh});
+    EXPECT_EQ(base.stored->ip, ip(60));
+    EXPECT_EQ(base.shown.ip, ip(60));
+    EXPECT_EQ(base.stored->phone, ip(7));
+}
+
 TEST(SecurityForm, ThePickerSearchesNamesAndCodes)
 {
     const std::vector<Country> countries = sortedCountries({{.code = "TN", .name = "Tunisia"},
