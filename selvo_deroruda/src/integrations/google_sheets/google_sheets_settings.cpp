@@ -14,6 +14,8 @@
 #include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
+#include <utility>
+
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -64,16 +66,41 @@ IntegrationsEdit sheetSettingsEdit(GoogleSheetsIntegration opened, GoogleSheetsI
             return;
         }
         GoogleSheetsIntegration& sheet = *record.googleSheet;
+        // A value changed here that a teammate changed to another one meanwhile is told, not sent over.
+        const bool over = storeAsTold();
+        const auto both = [over](const auto& was, const auto& mine, const auto& theirs) {
+            return !over && selvo::model::changedOnBoth(was, mine, theirs);
+        };
         // The tab is named inside its file: the two go together.
-        if (edited.id != opened.id || edited.name != opened.name) {
+        const auto place = [](const GoogleSheetsIntegration& s) { return std::pair(s.id, s.name); };
+        if (both(place(opened), place(edited), place(sheet))) {
+            if (sheet.id != edited.id)
+                noteChangedOnBoth("id");
+            if (sheet.name != edited.name)
+                noteChangedOnBoth("name");
+        } else if (edited.id != opened.id || edited.name != opened.name) {
             sheet.id = edited.id;
             sheet.name = edited.name;
         }
         if (edited.active != opened.active)
             sheet.active = edited.active;
-        if (edited.columns != opened.columns)
+        if (both(opened.columns, edited.columns, sheet.columns))
+            noteChangedOnBoth("columns");
+        else if (edited.columns != opened.columns)
             sheet.columns = edited.columns;
     };
+}
+
+// The sheet's fields as the page labels them; the columns by their heading alone.
+FieldNames sheetFieldNames()
+{
+    return {.member = "googleSheet",
+            .fields = {{.key = "id",
+                        .label = [](const i18n::Translations& t) { return t.googleSheetsView().fileSelector().spreadsheetId(); }},
+                       {.key = "name",
+                        .label = [](const i18n::Translations& t) { return t.googleSheetsView().fileSelector().sheetName(); }},
+                       {.key = "columns",
+                        .label = [](const i18n::Translations& t) { return t.googleSheetsView().settings().googleSheetsColumns(); }}}};
 }
 
 }  // namespace
@@ -245,7 +272,8 @@ QCoro::Task<> GoogleSheetsIntegrationSettings::run()
     std::optional<Store> stored;
     try {
         // Awaited: a refused update shows the save path's error and writes no headers.
-        auto saving = saveIntegration(this, opener, sheetSettingsEdit(m_opened, record, m_openedConnected), {.publishAndClose = false});
+        auto saving = saveIntegration(this, opener, sheetSettingsEdit(m_opened, record, m_openedConnected),
+                                      {.publishAndClose = false, .names = sheetFieldNames()});
         stored = co_await std::move(saving);
     } catch (...) {
     }

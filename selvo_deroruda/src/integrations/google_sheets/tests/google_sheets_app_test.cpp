@@ -308,8 +308,7 @@ TEST_F(SheetsApp, ASaveKeepsTheGrantRenewedWhileThePageWasOpen)
                       if (++*arrived != 1)
                           return std::nullopt;
                       std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                      stand->put("stores", answered);
-                      return selvo::testing::Answer::json(200, answered);
+                      return selvo::testing::Answer::json(200, stand->put("stores", answered));
                   });
     auto before = integrations::saveIntegration(win(), current(), [](StoreIntegrations&) {}, {.publishAndClose = false});
     settings->save();
@@ -353,6 +352,30 @@ TEST_F(SheetsApp, ASaveKeepsWhatATeammateChangedWhileThePageWasOpen)
     ASSERT_TRUE(waitUntil([] { return !puts().empty(); }, 8000));
     EXPECT_EQ(lastPut("googleSheet")["active"], false);
     EXPECT_EQ(lastPut("googleSheet")["columns"][0]["field"], "link") << "saved before, not sent again as changed";
+}
+
+// Columns arranged here that a teammate set otherwise meanwhile: the save
+// sends nothing and names them; saved again, the page's columns go.
+TEST_F(SheetsApp, ColumnsChangedHereAndByATeammateAreToldBeforeTheyGo)
+{
+    link({{"id", "sheet4501"}, {"name", "Commandes"}, {"active", true}, {"oauth2", kGrant}});
+    GoogleSheetsIntegrationSettings* settings = openSettings();
+    ASSERT_TRUE(settings);
+    settings->findChild<SheetColumnsView*>()->moveColumn(21, 0);
+    ordered_json theirs = server->item("stores", "s1")["integrations"]["googleSheet"];
+    theirs["columns"] = {{{"field", "id"}, {"name", "Order"}, {"enabled", true}}};
+    link(theirs);
+    server->clearLog();
+    settings->save();
+    ASSERT_TRUE(waitUntil([] {
+        return snackTexts().contains(QStringLiteral("Changed elsewhere while you were editing: Google Sheets Columns."));
+    }, 8000)) << snackTexts().toStdString();
+    EXPECT_TRUE(puts().empty());
+    ASSERT_TRUE(waitUntil([&] { return settings->canSave(); }, 8000));
+    settings->save();
+    ASSERT_TRUE(waitUntil([] { return !puts().empty(); }, 8000));
+    EXPECT_EQ(lastPut("googleSheet")["columns"][0]["field"], "link");
+    EXPECT_EQ(lastPut("googleSheet")["columns"].size(), 22u);
 }
 
 // A language chosen while the page is open: the bar and the cards read it,
