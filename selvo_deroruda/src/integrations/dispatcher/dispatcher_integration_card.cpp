@@ -68,21 +68,37 @@ QString strategyTitle(const i18n::Translations& texts, StrategyKey key)
     return {};
 }
 
-// The strategy as its menu names it, of the member the store holds.
-FieldNames dispatcherFieldNames()
+// The panel's fields as it labels them, with the member the store holds as
+// the panel shows it: the strategy by its menu title, a weight by its
+// confirmer's name.
+FieldNames dispatcherFieldNames(const Store& store)
 {
-    const auto shown = [](const nlohmann::ordered_json& member, const i18n::Translations& t) {
+    using nlohmann::ordered_json;
+    const auto strategyOf = [](const ordered_json& member) -> std::optional<OrdersDispatchStrategy> {
         try {
-            const auto held = modelFromJson<DispatcherIntegration>(Json(member));
-            return held.strategy ? strategyTitle(t, strategyKeyOf(*held.strategy)) : QString();
+            return modelFromJson<DispatcherIntegration>(Json(member)).strategy;
         } catch (const std::exception&) {
-            return QString();
+            return std::nullopt;
         }
     };
-    return {.member = "dispatcher",
-            .fields = {{.key = "strategy",
-                        .label = [](const i18n::Translations& t) { return t.dispatcher().panel().dispatchStrategy(); },
-                        .shown = shown}}};
+    FieldNames names{.member = "dispatcher"};
+    names.fields.push_back({.key = "strategy",
+                            .label = [](const i18n::Translations& t) { return panelOf(t).dispatchStrategy(); },
+                            .shown = [strategyOf](const ordered_json& member, const i18n::Translations& t) {
+                                const auto strategy = strategyOf(member);
+                                return strategy ? strategyTitle(t, strategyKeyOf(*strategy)) : QString();
+                            }});
+    for (const std::string& confirmer : confirmerIds(store))
+        names.fields.push_back(
+            {.key = "weights." + confirmer,
+             .label = memberName(store, confirmer),
+             .shown = [strategyOf, confirmer](const ordered_json& member, const i18n::Translations&) {
+                 const auto strategy = strategyOf(member);
+                 const auto* weighted = strategy ? std::get_if<OrdersDispatchStrategyWeightedRandom>(&*strategy) : nullptr;
+                 const std::int64_t* weight = weighted ? weighted->weights.find(confirmer) : nullptr;
+                 return weight ? QString::number(*weight) : QString();
+             }});
+    return names;
 }
 
 SelvoCard* paramsCard(QWidget* parent, const Wording& title, QVBoxLayout** body)
@@ -397,21 +413,17 @@ QCoro::Task<> DispatcherPanelBody::run()
     IntegrationsEdit edit = [opened, record](StoreIntegrations& integrations) {
         if (opened && !integrations.dispatcher)
             throw selvo::model::EntryGone();
-        // A strategy picked here over another one a teammate picked meanwhile is told, not sent.
-        const auto kind = [](const std::optional<DispatcherIntegration>& member) -> std::optional<StrategyKey> {
-            if (!member || !member->strategy)
-                return std::nullopt;
-            return strategyKeyOf(*member->strategy);
-        };
-        if (opened && !storeAsTold() && selvo::model::changedOnBoth(kind(opened), kind(record), kind(integrations.dispatcher)))
-            noteChangedOnBoth("strategy");
+        // What was set here over another value a teammate set meanwhile is told, not sent.
+        if (!storeAsTold())
+            for (std::string key : dispatchChangedOnBoth(opened, record, integrations.dispatcher))
+                noteChangedOnBoth(std::move(key));
         integrations.dispatcher = dispatcherChanges(opened, record, integrations.dispatcher);
     };
     const Store opener = m_store;
     QPointer<DispatcherPanelBody> self(this);
     auto saving = runFormSave(this, m_save,
                               [self, opener, edit]() -> QCoro::Task<> {
-                                  auto write = saveIntegration(self, opener, edit, {.names = dispatcherFieldNames()});
+                                  auto write = saveIntegration(self, opener, edit, {.names = dispatcherFieldNames(opener)});
                                   co_await std::move(write);
                               },
                               [self](bool busy) {

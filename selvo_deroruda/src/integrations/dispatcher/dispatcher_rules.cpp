@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/integrations/dispatcher/dispatcher_rules.h"
 
+#include "selvo/core/model/both_changed.h"
 #include "selvo/core/model/merge.h"
 
 #include <QRegularExpression>
@@ -121,6 +122,48 @@ DispatcherIntegration dispatcherChanges(const std::optional<DispatcherIntegratio
     if (mine.strategy && !(mine.strategy == opened->strategy))
         next.strategy = strategyOver(opened->strategy, *mine.strategy, theirs->strategy);
     return next;
+}
+
+namespace {
+
+// The strategy as the merchant sets it: the round robin's last confirmer is the server's.
+OrdersDispatchStrategy merchantsPart(OrdersDispatchStrategy strategy)
+{
+    if (auto* robin = std::get_if<OrdersDispatchStrategyRoundRobin>(&strategy))
+        robin->lastAssignedConfirmerId.reset();
+    return strategy;
+}
+
+}  // namespace
+
+std::set<std::string> dispatchChangedOnBoth(const std::optional<DispatcherIntegration>& opened,
+                                            const DispatcherIntegration& mine,
+                                            const std::optional<DispatcherIntegration>& theirs)
+{
+    using selvo::model::changedOnBoth;
+    std::set<std::string> both;
+    if (!opened || !theirs || !opened->strategy || !mine.strategy || !theirs->strategy)
+        return both;
+    const OrdersDispatchStrategy was = merchantsPart(*opened->strategy);
+    const OrdersDispatchStrategy now = merchantsPart(*mine.strategy);
+    const OrdersDispatchStrategy their = merchantsPart(*theirs->strategy);
+    const StrategyKey kind = strategyKeyOf(was);
+    if (strategyKeyOf(now) != kind || strategyKeyOf(their) != kind) {
+        if (changedOnBoth(was, now, their))
+            both.insert("strategy");
+        return both;
+    }
+    if (const auto* weighted = std::get_if<OrdersDispatchStrategyWeightedRandom>(&now)) {
+        const auto& before = std::get<OrdersDispatchStrategyWeightedRandom>(was).weights;
+        const auto& there = std::get<OrdersDispatchStrategyWeightedRandom>(their).weights;
+        for (const auto& [confirmer, weight] : weighted->weights) {
+            const std::int64_t* wasWeight = before.find(confirmer);
+            const std::int64_t* theirWeight = there.find(confirmer);
+            if (wasWeight && theirWeight && changedOnBoth(*wasWeight, weight, *theirWeight))
+                both.insert("weights." + confirmer);
+        }
+    }
+    return both;
 }
 
 std::vector<std::string> confirmerIds(const Store& store)

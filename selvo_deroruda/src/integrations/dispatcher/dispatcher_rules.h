@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,16 @@ struct DispatcherPanelValues final {
 [[nodiscard]] DispatcherIntegration dispatcherChanges(const std::optional<DispatcherIntegration>& opened,
                                                       const DispatcherIntegration& mine,
                                                       const std::optional<DispatcherIntegration>& theirs);
+
+// What the panel changed of the strategy from `opened` that `theirs` (the
+// member as the store holds it) changed to another value meanwhile: "strategy"
+// when the two sides made different strategies (the round robin's last
+// confirmer, the server's, aside), and within the weighted one on all three
+// sides "weights.<confirmer>" for a weight. (The round robin's order has two
+// values and the priority list merges, so neither meets another change.)
+[[nodiscard]] std::set<std::string> dispatchChangedOnBoth(const std::optional<DispatcherIntegration>& opened,
+                                                          const DispatcherIntegration& mine,
+                                                          const std::optional<DispatcherIntegration>& theirs);
 
 // The keys of the store's members whose role is confirmer, in the members' order.
 [[nodiscard]] std::vector<std::string> confirmerIds(const Store& store);

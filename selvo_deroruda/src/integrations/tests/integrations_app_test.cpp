@@ -1221,6 +1221,7 @@ TEST_F(IntegrationsApp, ARefusalNamesTheFieldATeammateChangedAsTheFormShowsIt)
         member["methods"].push_back({{"id", "pm4503"}, {"name", "PayPal"}, {"active", true}});
         member["defaultMethod"] = "pm4503";
     };
+    const ordered_json weighted = {{"weights", {{"u14", 10}, {"u15", 20}}}, {"type", "weightedRandom"}};
     const ordered_json pixel = {{"id", "default"}, {"pixels", ordered_json::array()}, {"objective", "purchase"},
                                 {"draftObjective", "purchase"}, {"active", true}, {"metadata", ordered_json::object()}};
     const struct Case {
@@ -1265,6 +1266,13 @@ TEST_F(IntegrationsApp, ARefusalNamesTheFieldATeammateChangedAsTheFormShowsIt)
          [] { integrations::showDispatcherPanel(win(), *stores().state().store); }, pick("dispatcherStrategy", 1),
          [](ordered_json& member) { member["strategy"] = {{"type", "manualOnly"}}; }, press("dispatcherSave"), "strategy",
          {{"type", "random"}}, "Dispatch strategy (Manual only)"},
+        // The seed's confirmers: u14 is Nadia Confirmer.
+        {"dispatcher: a weight", "dispatcherPanelBody",
+         {{"active", true}, {"strategy", weighted}, {"metadata", ordered_json::object()}},
+         [] { integrations::showDispatcherPanel(win(), *stores().state().store); },
+         [](QWidget* form) { form->findChild<QLineEdit*>(QStringLiteral("dispatcherWeight-u14"))->setText(QStringLiteral("30")); },
+         [](ordered_json& member) { member["strategy"]["weights"]["u14"] = 70; }, press("dispatcherSave"), "strategy",
+         {{"weights", {{"u14", 30}, {"u15", 20}}}, {"type", "weightedRandom"}}, "Nadia Confirmer (70)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.member);
