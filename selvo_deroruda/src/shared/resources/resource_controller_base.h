@@ -50,6 +50,9 @@ public:
     // as it scrolls makes its items anew after the scroll, never while the focus
     // that scrolled it (a Tab to a card near the end) is still moving.
     void startLoadMoreSoon();
+    // Drops the items, then reads the first page: for a list whose query
+    // changed. A list read again as it is (a live update, a write of its own)
+    // starts a load, which keeps the items shown until its answer replaces them.
     void startRefresh();
     // Reads again what failed last, the rows shown staying: the further page
     // when that failed, else the first page over the rows.

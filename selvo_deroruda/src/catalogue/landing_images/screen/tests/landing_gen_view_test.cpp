@@ -10,7 +10,9 @@
 #include "selvo_deroruda/src/catalogue/landing_images/screen/landing_history.h"
 #include "selvo_deroruda/src/catalogue/landing_images/screen/landing_preview.h"
 #include "selvo_deroruda/src/catalogue/landing_images/screen/tests/landing_gen_fixture.h"
+#include "selvo_deroruda/src/shared/resources/resource_view.h"
 #include "selvo_deroruda/src/shell/stores/stores_screens.h"
+#include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
 #include "testing/run_task.h"
 
 #include <QApplication>
@@ -121,6 +123,37 @@ public:
         return view;
     }
     [[nodiscard]] LandingHistoryCanvas* canvas() const { return find<LandingHistoryCanvas>("landingHistoryCanvas"); }
+    // Completed generations of ours on top of the demo's, gone again when the guard goes.
+    [[nodiscard]] static auto putOwnCards(std::vector<std::string> ids)
+    {
+        for (const std::string& id : ids)
+            server().put("image_generations", {{"id", id}, {"userId", "u1"}, {"status", "completed"},
+                                               {"tags", {"image_landing_page"}}, {"title", id},
+                                               {"generatedImageUrl", "/__ai/landing/ilp9003.png"},
+                                               {"createdAt", "2026-12-17T10:00:00.000Z"},
+                                               {"updatedAt", "2026-12-17T10:01:00.000Z"}});
+        return qScopeGuard([ids] {
+            for (const std::string& id : ids)
+                server().remove("image_generations", id);
+        });
+    }
+    // The generator opened and holding its channel, so a broadcast reaches it.
+    LandingGenState* openFollowing()
+    {
+        QWidget* view = openGenerator();
+        auto* state = view->findChild<LandingGenState*>();
+        EXPECT_NE(state, nullptr);
+        EXPECT_TRUE(state && waitFor([&] { return state->followsRealtime(); }));
+        EXPECT_TRUE(hubCarriesUserChannel());
+        return state;
+    }
+    // The generation of the keys' card; empty for none.
+    [[nodiscard]] std::string currentCardId() const
+    {
+        const std::optional<std::size_t> at = canvas() ? canvas()->current() : std::nullopt;
+        const auto* g = at ? std::get_if<ImageGeneration>(&canvas()->data().rows[*at].item) : nullptr;
+        return g ? g->id : std::string();
+    }
     [[nodiscard]] QString shownLayout() const { return find<QWidget>("landingBody")->property("landingLayout").toString(); }
     // The row of the generation with `id`.
     [[nodiscard]] std::size_t rowOf(const std::string& id) const
@@ -316,9 +349,10 @@ TEST_F(LandingGenViewTest, TheKeysWalkTheHistoryAndRunWhatAClickRuns)
         ASSERT_TRUE(waitFor([&] { return canvas() && !failedOnTop(); }));
         EXPECT_EQ(rowOf("ilp9004"), 0u);
 
-        // A list built anew (a failed refresh showed its error between) starts on the same card.
+        // A live read that failed keeps the cards, under the line that tells it.
         QTest::keyClick(canvas(), Qt::Key_End);
         const std::optional<std::size_t> kept = canvas()->current();
+        const QPointer<LandingHistoryCanvas> shown = canvas();
         // The screen hears its channel first: a broadcast before then reaches nobody.
         auto* state = screen->findChild<LandingGenState*>();
         ASSERT_NE(state, nullptr);
@@ -327,8 +361,16 @@ TEST_F(LandingGenViewTest, TheKeysWalkTheHistoryAndRunWhatAClickRuns)
         const ordered_json changed{{"event", "updated"}, {"data", {{"id", "ilp9001"}, {"tags", {"image_landing_page"}}}}};
         server().script("GET", "/image_generations", Answer::json(500, {{"message", "Unavailable"}}), 1);
         server().broadcast(kUserChannel.toStdString(), changed);
+        ASSERT_TRUE(waitFor([&] { return state->history()->status() == ResourceStatus::error; }));
+        EXPECT_EQ(canvas(), shown.data());
+        auto* failedLine = find<ResourceView>("landingHistoryResources")->refreshFailedLine();
+        EXPECT_TRUE(failedLine && failedLine->isVisible());
+
+        // A list built anew (a failed refresh showed its error between) starts on the same card.
+        server().script("GET", "/image_generations", Answer::json(500, {{"message", "Unavailable"}}), 1);
+        state->history()->startRefresh();
         ASSERT_TRUE(waitFor([&] { return canvas() == nullptr; }));
-        server().broadcast(kUserChannel.toStdString(), changed);
+        state->history()->startRefresh();
         ASSERT_TRUE(waitFor([&] { return canvas() && !canvas()->data().rows.empty(); }));
         EXPECT_EQ(canvas()->current(), kept);
         EXPECT_EQ(kept, std::optional(rowOf("ilp9001")));
@@ -342,26 +384,8 @@ TEST_F(LandingGenViewTest, ALiveUpdateLeavesTheFocusOnTheHistoryCard)
 {
     reopen(820, 640, Language::en);
     // Two cards of ours on top, so that the one removed below is not the first.
-    for (const char* id : {"ilp9105", "ilp9106"})
-        server().put("image_generations", {{"id", id}, {"userId", "u1"}, {"status", "completed"},
-                                           {"tags", {"image_landing_page"}}, {"title", id},
-                                           {"generatedImageUrl", "/__ai/landing/ilp9003.png"},
-                                           {"createdAt", "2026-12-17T10:00:00.000Z"},
-                                           {"updatedAt", "2026-12-17T10:01:00.000Z"}});
-    const auto cleanUp = qScopeGuard([] {
-        server().remove("image_generations", "ilp9105");
-        server().remove("image_generations", "ilp9106");
-    });
-    QWidget* view = openGenerator();
-    auto* state = view->findChild<LandingGenState*>();
-    ASSERT_NE(state, nullptr);
-    ASSERT_TRUE(waitFor([&] { return state->followsRealtime(); }));
-    ASSERT_TRUE(hubCarriesUserChannel());
-    const auto keyOf = [&]() -> std::string {
-        const std::optional<std::size_t> at = canvas() ? canvas()->current() : std::nullopt;
-        const auto* g = at ? std::get_if<ImageGeneration>(&canvas()->data().rows[*at].item) : nullptr;
-        return g ? g->id : std::string();
-    };
+    const auto cleanUp = putOwnCards({"ilp9105", "ilp9106"});
+    ASSERT_NE(openFollowing(), nullptr);
     const auto liveUpdate = [&](const char* id) {
         const std::size_t asked = server().requests("GET", "/image_generations").size();
         server().broadcast(kUserChannel.toStdString(),
@@ -374,10 +398,10 @@ TEST_F(LandingGenViewTest, ALiveUpdateLeavesTheFocusOnTheHistoryCard)
 
     // Another card changed: the focus and the mark stay on the card the keys stood on.
     ASSERT_TRUE(selvo::ui::testing::walkFromTheKeys(canvas(), int(rowOf("ilp9003")), Qt::Key_Down));
-    ASSERT_EQ(keyOf(), "ilp9003");
+    ASSERT_EQ(currentCardId(), "ilp9003");
     liveUpdate("ilp9001");
     EXPECT_EQ(QApplication::focusWidget(), canvas());
-    EXPECT_EQ(keyOf(), "ilp9003");
+    EXPECT_EQ(currentCardId(), "ilp9003");
     EXPECT_TRUE(showsFocusMark(canvas()));
 
     // The focused card went: the next one is current, the first Return only shows it.
@@ -390,13 +414,110 @@ TEST_F(LandingGenViewTest, ALiveUpdateLeavesTheFocusOnTheHistoryCard)
     server().remove("image_generations", "ilp9105");
     liveUpdate("ilp9105");
     ASSERT_EQ(QApplication::focusWidget(), canvas());
-    EXPECT_EQ(keyOf(), next);
+    EXPECT_EQ(currentCardId(), next);
     EXPECT_FALSE(showsFocusMark(canvas()));
     std::vector<std::string> tapped;
     canvas()->onTap = [&](const ImageGeneration& g) { tapped.push_back(g.id); };
     QTest::keyClick(canvas(), Qt::Key_Return);
     EXPECT_TRUE(showsFocusMark(canvas()));
     EXPECT_TRUE(tapped.empty());
+}
+
+// A live update reads the history again under the merchant's hands: the
+// focus never moves (not even for a moment), the list stays the same widget
+// at the same scroll, and a brief being typed keeps its text, caret and
+// selection; the cards follow what the update changed.
+TEST_F(LandingGenViewTest, ALiveUpdateRebuildsNothingUnderTheMerchant)
+{
+    reopen(820, 640, Language::en);
+    const auto cleanUp = putOwnCards({"ilp9107", "ilp9108"});
+    LandingGenState* state = openFollowing();
+    ASSERT_NE(state, nullptr);
+    QPlainTextEdit* brief = find<LandingComposer>("landingComposer")->card()->editor();
+    const auto titleOf = [&](const std::string& id) -> std::string {
+        for (const auto& row : canvas()->data().rows)
+            if (const auto* g = std::get_if<ImageGeneration>(&row.item); g && g->id == id)
+                return g->title.value_or(std::string());
+        return "(gone)";
+    };
+
+    // ilp9107 renamed on the server, told by the broadcast of the case.
+    const auto retitled = [](const char* title) -> std::function<void()> {
+        return [title] {
+            server().update("image_generations", "ilp9107", [title](ordered_json& g) {
+                g["title"] = title;
+                return false;
+            });
+        };
+    };
+    enum class Focus { brief, card };
+    struct Case {
+        const char* name;
+        Focus focus;
+        const char* updated;  // the record the hub tells of
+        std::function<void()> change;
+        const char* currentAfter;  // the keys' card once read again; "": as before; none: the one after the removed card
+    };
+    const std::vector<Case> cases{
+        {"typing, another record", Focus::brief, "ilp9001", [] {}, ""},
+        {"typing, a record shown changed", Focus::brief, "ilp9107",
+retitled("Renamed"), ""},
+        {"on a card, another record", Focus::card, "ilp9001", [] {}, "ilp9107"},
+        {"on a card, its record changed", Focus::card, "ilp9107",
+retitled("Renamed again"), "ilp9107"},
+        {"on a card, its record removed", Focus::card, "ilp9107",
+         [] { server().remove("image_generations", "ilp9107"); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<LandingHistoryCanvas> list = canvas();
+        ASSERT_TRUE(list);
+        if (c.focus == Focus::brief) {
+            brief->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(brief, QStringLiteral("Hero with dates"));
+            QTextCursor cursor = brief->textCursor();
+            cursor.setPosition(5);
+            cursor.setPosition(9, QTextCursor::KeepAnchor);
+            brief->setTextCursor(cursor);
+        } else {
+            ASSERT_TRUE(selvo::ui::testing::walkFromTheKeys(canvas(), int(rowOf("ilp9107")), Qt::Key_Down));
+        }
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        const QString text = brief->toPlainText();
+        const int anchor = brief->textCursor().anchor();
+        const int position = brief->textCursor().position();
+        const int scrolled = find<QScrollArea>("landingHistoryScroll")->verticalScrollBar()->value();
+        int moves = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(qApp, &QApplication::focusChanged, qApp, [&moves] { ++moves; });
+        const auto stopCounting = qScopeGuard([&] { QObject::disconnect(counting); });
+
+        const auto* after = std::get_if<ImageGeneration>(&canvas()->data().rows.at(rowOf("ilp9107") + 1).item);
+        const std::string next = after ? after->id : std::string();
+        const std::string current = currentCardId();
+        c.change();
+        const std::string before = titleOf(c.updated);
+        const std::size_t asked = historyPages().size();
+        server().broadcast(kUserChannel.toStdString(),
+                           ordered_json{{"event", "updated"}, {"data", {{"id", c.updated}, {"tags", {"image_landing_page"}}}}});
+        ASSERT_TRUE(waitFor([&] { return historyPages().size() > asked; }));
+        ASSERT_TRUE(waitFor([&] { return state->history()->status() == ResourceStatus::success; }));
+        settle();
+
+        EXPECT_EQ(moves, 0);
+        EXPECT_EQ(QApplication::focusWidget(), focused);
+        EXPECT_EQ(canvas(), list.data());
+        EXPECT_EQ(find<QScrollArea>("landingHistoryScroll")->verticalScrollBar()->value(), scrolled);
+        EXPECT_EQ(brief->toPlainText(), text);
+        EXPECT_EQ(brief->textCursor().anchor(), anchor);
+        EXPECT_EQ(brief->textCursor().position(), position);
+        EXPECT_EQ(currentCardId(), !c.currentAfter ? next : *c.currentAfter ? std::string(c.currentAfter) : current);
+        if (std::string(c.name).find("changed") != std::string::npos) {
+            EXPECT_NE(titleOf(c.updated), before);
+        }
+        brief->clear();
+    }
 }
 
 // The history holding the focus with no card shown as current (the code put
