@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/kit/core/built_from.h"
 #include "selvo_deroruda/src/kit/core/change_follow.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
@@ -202,9 +203,17 @@ protected:
         const QString more = editorTexts(this).productLandingPage().tabs().moreOptions();
         for (QToolButton* button : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
             button->setToolTip(more);
-        // The open page's texts are built with it.
-        if (m_selected && !m_creating)
-            setContent(contentFor(*m_selected));
+        // The open page re-words in place: its document keeps its scroll, caret and focus.
+        if (m_selected && !m_creating && m_content) {
+            auto* preview = m_content->findChild<QPushButton*>(QStringLiteral("landingPagePreviewButton"));
+            auto* save = m_content->findChild<QPushButton*>(QStringLiteral("landingPageSave"));
+            if (preview && save) {
+                preview->setText(editorTexts(this).g().preview());
+                save->setText(editorTexts(this).g().save());
+            } else {
+                setContent(contentFor(*m_selected));  // its loading or failure: nothing of the merchant's
+            }
+        }
     }
 
 private:
@@ -272,6 +281,12 @@ private:
 
     void renderChips()
     {
+        // Built anew only when they read otherwise: a notice of another page keeps the chip the keys are on.
+        std::vector<std::pair<std::string, std::string>> named;
+        for (const ProductLandingPage& p : m_pages)
+            named.emplace_back(p.id, p.name);
+        if (!m_builtChips.changesTo(this, std::pair(std::move(named), m_selected)))
+            return;
         // A chip may be the one being tapped: it goes once the tap is over.
         retireLayoutItems(m_row);
         for (const ProductLandingPage& p : m_pages) {
@@ -473,6 +488,7 @@ private:
         title->setFont(f);
         bar->addWidget(title, 1);
         auto* previewButton = new QPushButton(editorTexts(this).g().preview(), box);
+        previewButton->setObjectName(QStringLiteral("landingPagePreviewButton"));
         previewButton->setProperty("variant", QStringLiteral("text"));
         connect(previewButton, &QPushButton::clicked, this, [this, id] { preview(id); });
         bar->addWidget(previewButton);
@@ -572,6 +588,7 @@ private:
     QMenu* m_menu = nullptr;
     std::map<QString, QPointer<SchemaFetch>> m_fetches;
     RequestScope m_listing;
+    BuiltFrom<std::pair<std::vector<std::pair<std::string, std::string>>, std::optional<QString>>> m_builtChips;
     ChangeFollow m_changes;  // last: its handler reads the members above
 };
 

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/money_text.h"
@@ -128,6 +129,17 @@ ShippingMethodsListView::ShippingMethodsListView(QString storeId, ShippingMethod
 void ShippingMethodsListView::render()
 {
     auto* column = static_cast<QVBoxLayout*>(m_content->layout());
+    followStores();
+    const ShippingMethodsListState& state = m_cubit->state();
+    const auto* failed = std::get_if<ShippingMethodsListErrorState>(&state);
+    const std::vector<ShippingMethod> methods = allMethods(state);
+    const QString symbol = m_symbol = currencySymbol();
+    // A read again (a write here or elsewhere) that changed nothing shown
+    // leaves the page standing, with the focus where the merchant has it.
+    const ShownMethods shown{methods, pagesOf(state) != nullptr, failed ? std::optional(failed->error) : std::nullopt,
+                             symbol};
+    if (!m_built.changesTo(this, shown))
+        return;
     retireLayoutItems(column);
     const auto& m = i18n::translationsOf(this).settingsView().shippingMethods();
     const Theme& theme = RootScope::themeOf(this);
@@ -152,14 +164,12 @@ void ShippingMethodsListView::render()
     connect(add, &QPushButton::clicked, this, [this] { openSheet(std::nullopt); });
     column->addWidget(tile(m_content, "local_shipping", m.shippingDelivery(), {}, c.onSurface, true, add));
 
-    const ShippingMethodsListState& state = m_cubit->state();
-    const auto* failed = std::get_if<ShippingMethodsListErrorState>(&state);
-    const std::vector<ShippingMethod> methods = allMethods(state);
     if (failed && !methods.empty())
         column->addWidget(new RefreshFailedLine(failed->shown, [this] { m_cubit->load(); }, m_content));
     for (const ShippingMethod& method : methods) {
         auto* card = outlinedCard(m_content);
         card->setObjectName(QStringLiteral("methodCard"));
+        setFocusKey(card, QString::fromStdString(method.id));  // its buttons' focus stays with its method
         card->contentLayout()->setContentsMargins(24, 24, 24, 24);
         auto* row = new QHBoxLayout;
         row->addWidget(iconLabel(card, "local_shipping", QColor(0x21, 0x96, 0xF3), 56));
@@ -206,8 +216,6 @@ void ShippingMethodsListView::render()
         block->addSpacing(16);
         rows->contentLayout()->addWidget(empty);
     }
-    followStores();
-    const QString symbol = m_symbol = currencySymbol();
     for (const ShippingMethod& method : methods) {
         QWidget* line = tile(rows, "local_shipping", QString::fromStdString(method.name),
                              m.delivery() + QStringLiteral(": ") + QString::fromStdString(method.forks.toString()) + symbol,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/shipping_methods/shipping_method.h"
+#include "selvo_deroruda/src/kit/core/built_from.h"
 #include "selvo_deroruda/src/kit/core/change_follow.h"
 #include "selvo_deroruda/src/settings/shipping/shipping_calls.h"
 
@@ -9,6 +10,8 @@
 #include <QWidget>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace selvo::ui {
 
@@ -38,6 +41,16 @@ private:
     QString m_supportEmail;
     QWidget* m_content = nullptr;
     QString m_symbol;
+    // What the page was built from: the methods, whether they are in, the
+    // failure told and the currency.
+    struct ShownMethods {
+        std::vector<ShippingMethod> methods;
+        bool listed = false;
+        std::optional<std::string> failure;
+        QString symbol;
+        bool operator==(const ShownMethods&) const = default;
+    };
+    BuiltFrom<ShownMethods> m_built;
     bool m_followsStores = false;
     bool m_followsTheme = false;
     ChangeFollow m_changes;

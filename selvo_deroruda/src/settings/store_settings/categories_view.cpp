@@ -2,6 +2,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/built_from.h"
 #include "selvo_deroruda/src/kit/core/change_follow.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
@@ -226,6 +227,9 @@ private:
         setTitle(t.categories());
         m_add->setText(texts.app().general().add());
         auto* layout = m_card->contentLayout();
+        // A read again that brought the same list leaves the rows and the focus on them standing.
+        if (!m_built.changesTo(this, std::pair(m_loading, m_categories)))
+            return;
         retireLayoutItems(layout);
         if (m_loading) {
             auto* spinner = new CircularProgress(m_card);
@@ -305,6 +309,7 @@ private:
     RequestScope m_loads;
     std::uint64_t m_loadMarks = 0;  // the notices' marks when the latest load was sent
     std::optional<std::vector<Category>> m_categories;
+    BuiltFrom<std::pair<bool, std::optional<std::vector<Category>>>> m_built;  // the rows
     QPushButton* m_add = nullptr;
     SelvoCard* m_card = nullptr;
     ChangeFollow m_changes;  // last: its handler reads the members above

@@ -317,6 +317,25 @@ void TemplatesView::render()
     const std::vector<StoreTemplate> shown = shownTemplates();
     const QStringList categories = this->categories();
     m_chips->setVisible(!categories.isEmpty());
+    const std::optional<QString> badge = m_loading ? std::nullopt : std::optional(QString::number(shown.size()));
+    // Built anew only when they read otherwise: a live update keeps the chip the keys are on.
+    if (m_builtChips.changesTo(this, std::tuple(categories, m_category, badge)))
+        renderChips(categories, badge);
+
+    m_errorCard->setVisible(bool(m_loadFailure));
+    m_errorTitle->setText(t.status().error());
+    m_errorText->setText(loadFailureText());
+    const int columns = crossAxisCount(window() ? window()->width() : width());
+    m_grid->setContent(shown, link, m_installingId, m_loading, columns);
+    m_grid->setVisible(m_loading || !shown.empty());
+    m_emptyCard->setVisible(!m_loading && shown.empty());
+    m_emptyTitle->setText(t.messages().noTemplatesFound());
+    m_emptyText->setText(t.chooseTemplateForYourOnlineStore());
+}
+
+void TemplatesView::renderChips(const QStringList& categories, const std::optional<QString>& badge)
+{
+    const auto& t = viewTexts(this);
     for (QWidget* chip : m_chipViews)
         retireWidget(chip);  // a chip's own tap may be rebuilding them
     m_chipViews.clear();
@@ -326,7 +345,7 @@ void TemplatesView::render()
     auto* all = new TabChip({.label = t.categories().allTemplates(),
                              .selected = !m_category,
                              .onTap = [this] { selectCategory(std::nullopt); },
-                             .badge = m_loading ? std::nullopt : std::optional(QString::number(shown.size()))},
+                             .badge = badge},
                             m_chips);
     all->setObjectName(QStringLiteral("templatesChipAll"));
     m_chipViews.push_back(all);
@@ -341,16 +360,6 @@ void TemplatesView::render()
         row->addWidget(chip);
     }
     row->addStretch(1);
-
-    m_errorCard->setVisible(bool(m_loadFailure));
-    m_errorTitle->setText(t.status().error());
-    m_errorText->setText(loadFailureText());
-    const int columns = crossAxisCount(window() ? window()->width() : width());
-    m_grid->setContent(shown, link, m_installingId, m_loading, columns);
-    m_grid->setVisible(m_loading || !shown.empty());
-    m_emptyCard->setVisible(!m_loading && shown.empty());
-    m_emptyTitle->setText(t.messages().noTemplatesFound());
-    m_emptyText->setText(t.chooseTemplateForYourOnlineStore());
 }
 
 QCoro::Task<> TemplatesView::loadMarketplace()

@@ -6,17 +6,20 @@
 // first; install, the theme panel, and the way to the template editor.
 
 #include "selvo/store_templates/store_template.h"
+#include "selvo_deroruda/src/kit/core/built_from.h"
 #include "selvo_deroruda/src/kit/core/change_follow.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/storefront/store_templates/store_templates_calls.h"
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <exception>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class QLabel;
@@ -69,6 +72,7 @@ private:
     void start();
     void build();
     void render();
+    void renderChips(const QStringList& categories, const std::optional<QString>& badge);
     [[nodiscard]] std::optional<Store> routeStore() const;
     [[nodiscard]] std::optional<Store> storeWithId(const QString& storeId) const;
     // Whether the screen still shows `storeId`: the one it was made for, and the current store.
@@ -108,6 +112,7 @@ private:
     QPushButton* m_escapeButton = nullptr;
     QWidget* m_chips = nullptr;
     std::vector<TabChip*> m_chipViews;
+    BuiltFrom<std::tuple<QStringList, std::optional<QString>, std::optional<QString>>> m_builtChips;
     QWidget* m_errorCard = nullptr;
     QLabel* m_errorTitle = nullptr;
     QLabel* m_errorText = nullptr;

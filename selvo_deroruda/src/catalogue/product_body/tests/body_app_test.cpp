@@ -2,6 +2,8 @@
 // previews p4900's body, "Edit" opens the page on it, "Update" hands the
 // edited Markdown back and the product's save sends it.
 #include "selvo_deroruda/i18n/app_locale.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/app/tests/snack_texts.h"
@@ -42,6 +44,7 @@
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -410,6 +413,41 @@ TEST_F(AppFixture, ALandingPageWrittenElsewhereIsTheOneTheTabShowsAndSaves)
     EXPECT_EQ(Json(server->requests("PUT", "/product_landing_pages/lp4900").front().json()["defaults"]), written);
     tapChip(QStringLiteral("tabProductDetails"));
     selvo::testing::runTask(other->updatePage(ProductLandingPageUpdate{.defaults = JsonMap(before)}, QStringLiteral("lp4900")));
+}
+
+// A language switch re-words the open page in place: its document keeps the
+// caret, the selection and the focus where the merchant put them.
+TEST_F(AppFixture, ALandingPageTabReadsTheNewLanguageWithoutLosingThePlace)
+{
+    openLandingPageTab(QStringLiteral("lp4900"));
+    if (HasFatalFailure())
+        return;
+    auto* document = shown<QPlainTextEdit>(QStringLiteral("landingPageDocument"));
+    ASSERT_NE(document, nullptr);
+    for (auto* route : window->findChildren<Route*>())
+        if (!route->isCompleted())
+            route->dismiss();  // the store's pop-up notice
+    settleFor(300);
+    document->setFocus(Qt::MouseFocusReason);
+    QTextCursor cursor = document->textCursor();
+    cursor.setPosition(3);
+    cursor.setPosition(9, QTextCursor::KeepAnchor);
+    document->setTextCursor(cursor);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == document; }));
+    for (const char* language : {"fr", "ar", "en"}) {
+        SCOPED_TRACE(language);
+        switchLanguage(language);
+        const QString save = RootScope::translationsOf(window.get()).g().save();
+        EXPECT_TRUE(waitUntil([&] {
+            auto* button = shown<QPushButton>(QStringLiteral("landingPageSave"));
+            return button && button->text() == save;
+        }, 3000));
+        EXPECT_EQ(shown<QPlainTextEdit>(QStringLiteral("landingPageDocument")), document);
+        EXPECT_EQ(QApplication::focusWidget(), document);
+        EXPECT_EQ(document->textCursor().anchor(), 3);
+        EXPECT_EQ(document->textCursor().position(), 9);
+    }
+    tapChip(QStringLiteral("tabProductDetails"));
 }
 
 // A document written elsewhere whose notice has not reached the tabs yet (their

@@ -5,6 +5,7 @@
 // retired one, nor nowhere), and on the control of the same name where one
 // stands again. In English and in Arabic.
 
+#include "selvo/core/change_notices.h"
 #include "selvo_deroruda/src/counter/pos/pos_catalogue.h"
 #include "selvo_deroruda/src/kit/widgets/compact_field_widgets/compact_field_widgets.h"
 #include "selvo_deroruda/src/kit/widgets/reorder/color_picker.h"
@@ -30,6 +31,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <memory>
 
 namespace selvo::ui::testing {
@@ -392,6 +394,116 @@ TEST_P(RebuildFocusTest, TheFocusStaysWhereTheMerchantWasWhenTheScreenRebuilds)
         ASSERT_TRUE(waitUntil(c.rebuilt, 10000)) << "the screen never showed the change";
         EXPECT_EQ(rebuildFaults(name).join(QLatin1Char('\n')).toStdString(), "");
         dismissAllRoutes();
+    }
+}
+
+// A list read again on a change notice (a write here or elsewhere, the hub)
+// while the merchant's keys are on a control of one of its rows. When nothing
+// shown changed, nothing is built anew: the control stays, the focus never
+// moves. When a record changed or went, the control of that name of the
+// row the keys were on (its like made anew), else of the next row, has it.
+TEST_P(RebuildFocusTest, AListReadAgainKeepsTheMerchantsPlace)
+{
+    // Each case starts from the lists as they were, in their order.
+    std::map<std::string, ordered_json> held;
+    for (const char* resource : {"categories", "shipping_methods"})
+        held[resource] = server->items(resource);
+    const auto putBack = [&] {
+        for (const auto& [resource, items] : held) {
+            for (const auto& item : server->items(resource))
+                server->remove(resource, item.value("id", ""));
+            for (const auto& item : items)
+                server->put(resource, item);
+        }
+    };
+    const auto restore = qScopeGuard(putBack);
+    // The More of a category's row; the Edit of a method's card.
+    const auto categoryMore = [](const char* id) {
+        return [id]() -> QWidget* {
+            QWidget* row = control(QStringLiteral("categoryRow-") + QLatin1String(id), 0);
+            return row ? row->findChild<QWidget*>(QStringLiteral("categoryMore")) : nullptr;
+        };
+    };
+    const auto methodEdit = [](const char* id) {
+        return [id]() -> QWidget* {
+            for (QWidget* card : window->findChildren<QWidget*>(QStringLiteral("methodCard")))
+                if (card->isVisible() && !onPageLeft(card) && card->property("focusKey").toString() == QLatin1String(id))
+                    return card->findChild<QWidget*>(QStringLiteral("methodCardEdit"));
+            return nullptr;
+        };
+    };
+    enum class Update { nothingShown, renamed, removed };
+    struct Case {
+        const char* name;
+        QString location;
+        std::function<QWidget*()> keysOn;  // the control the keys are on
+        std::string resource;
+        std::string id;  // the record the notice tells of
+        Update update;
+        std::function<QWidget*()> focusAfter;  // none: the same control, never left
+    };
+    const Case cases[] = {
+        {"the categories, nothing shown changed", QStringLiteral("/stores/s1/settings/categories"), categoryMore("c2"),
+         "categories", "c2", Update::nothingShown, {}},
+        {"the categories, the row's category renamed", QStringLiteral("/stores/s1/settings/categories"),
+         categoryMore("c2"), "categories", "c2", Update::renamed, categoryMore("c2")},
+        {"the categories, the row's category removed", QStringLiteral("/stores/s1/settings/categories"),
+         categoryMore("c2"), "categories", "c2", Update::removed, categoryMore("c3")},
+        {"the shipping methods, nothing shown changed", QStringLiteral("/stores/s1/shipping_methods"),
+         methodEdit("sm2"), "shipping_methods", "sm2", Update::nothingShown, {}},
+        {"the shipping methods, the card's method renamed", QStringLiteral("/stores/s1/shipping_methods"),
+         methodEdit("sm2"), "shipping_methods", "sm2", Update::renamed, methodEdit("sm2")},
+        {"the shipping methods, the card before removed", QStringLiteral("/stores/s1/shipping_methods"),
+         methodEdit("sm2"), "shipping_methods", "sm1", Update::removed, methodEdit("sm2")},
+        {"the store templates' chips, nothing shown changed", QStringLiteral("/stores/s1/templates"),
+         [] { return control(QStringLiteral("templatesChip-Fashion"), 0); }, "store_templates", "st7120",
+         Update::nothingShown, {}},
+        {"the product's landing page tabs, nothing shown changed", QStringLiteral("/stores/s1/products/p1"),
+         [] { return control(QStringLiteral("landingPageMenu_lp2"), 0); }, "product_landing_pages", "lp2",
+         Update::nothingShown, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        go(c.location);
+        QWidget* on = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (on = c.keysOn()) != nullptr; }, 8000)) << "its control never showed";
+        putFocusOn(on);
+        if (HasFatalFailure())
+            return;
+        const QPointer<QWidget> was(on);
+        int moves = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(qApp, &QApplication::focusChanged, qApp, [&moves] { ++moves; });
+        const auto stopCounting = qScopeGuard([&] { QObject::disconnect(counting); });
+        if (c.update == Update::renamed) {
+            ordered_json changed = server->item(c.resource, c.id);
+            changed["name"] = changed.value("name", "") + " (2)";
+            server->put(c.resource, changed);
+        } else if (c.update == Update::removed) {
+            server->remove(c.resource, c.id);
+        }
+        server->clearLog();
+        markChange(QString::fromStdString(c.resource), QStringLiteral("s1"), QString::fromStdString(c.id),
+                   c.update == Update::removed ? ChangeKind::deleted : ChangeKind::updated);
+        const std::string list = "/" + c.resource;
+        ASSERT_TRUE(waitUntil([&] { return !server->requests("GET", list).empty(); }, 8000)) << "never read again";
+        if (!c.focusAfter) {
+            selvo::testing::spinEventLoop(300);  // its answer in, and what it would set off
+            EXPECT_TRUE(was) << "built anew";
+            EXPECT_EQ(QApplication::focusWidget(), was.data());
+            EXPECT_EQ(moves, 0);
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return !was; }, 8000)) << "never built anew";
+            QWidget* expected = nullptr;
+            EXPECT_TRUE(waitUntil([&] {
+                expected = c.focusAfter();
+                return expected && QApplication::focusWidget() == expected;
+            }, 4000)) << "the focus on "
+                      << (QApplication::focusWidget() ? auditPlace(QApplication::focusWidget()).toStdString() : "nothing")
+                      << ", not on " << (expected ? auditPlace(expected).toStdString() : "(none shown)");
+        }
+        EXPECT_EQ(focusLeftFaults().join(QLatin1Char('\n')).toStdString(), "");
+        putBack();
     }
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QRgb>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+class QWidget;
+
+namespace selvo::ui {
+
+// What a view's texts and colours are read from: its language's tables and
+// its theme (seed, brightness, font family).
+struct ViewLook final {
+    const void* texts = nullptr;
+    QRgb seed = 0;
+    bool dark = false;
+    QString family;
+    bool operator==(const ViewLook&) const = default;
+};
+[[nodiscard]] ViewLook viewLookOf(const QWidget* view);
+
+// What a view last built its widgets from. A render that would build the same
+// widgets again (a live update or a read again that changed nothing shown)
+// leaves them standing: the focus, a caret and the scroll stay where the
+// merchant has them. A language or theme switch builds anew.
+template <typename Shown>
+class BuiltFrom final {
+public:
+    // Whether `shown`, in `view`'s language and theme, differs from what the
+    // widgets stand for; noted as built from when it does.
+    [[nodiscard]] bool changesTo(const QWidget* view, Shown shown)
+    {
+        ViewLook look = viewLookOf(view);
+        if (m_built && m_built->first == look && m_built->second == shown)
+            return false;
+        m_built.emplace(std::move(look), std::move(shown));
+        return true;
+    }
+    // The widgets went some other way: the next render builds them.
+    void forget() { m_built.reset(); }
+
+private:
+    std::optional<std::pair<ViewLook, Shown>> m_built;
+};
+
+}  // namespace selvo::ui
