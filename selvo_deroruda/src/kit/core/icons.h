@@ -22,6 +22,7 @@ struct Glyph {
     bool mirrorInRtl = false;
 
     [[nodiscard]] bool isNull() const { return text.isEmpty(); }
+    bool operator==(const Glyph&) const = default;
 };
 
 namespace icons {

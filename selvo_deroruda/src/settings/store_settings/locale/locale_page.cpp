@@ -150,6 +150,9 @@ void LocaleSettingsPage::render()
     const Theme& theme = RootScope::themeOf(this);
     setTitle(title());
     m_add->setText(general.add());
+    // A write of the store that changed nothing listed here (a teammate's new title) leaves the rows standing.
+    if (!m_built.changesTo(this, std::tuple(m_reference, rows(), hasSelection(), defaultCode(), m_saving)))
+        return;
     retireLayoutItems(m_bodyLayout);
     if (m_reference == Reference::pending) {
         auto* ring = new SelvoAnimatedLogo(m_body);

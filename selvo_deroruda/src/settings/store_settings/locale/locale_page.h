@@ -9,6 +9,7 @@
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/built_from.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
@@ -24,6 +25,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class QPushButton;
@@ -48,6 +50,7 @@ struct LocaleRow {
     bool rtl = false;
     QString searchText;
     std::optional<Glyph> glyph;  // drawn in place of the badge text
+    bool operator==(const LocaleRow&) const = default;
 };
 
 class LocaleSettingsPage : public SettingsPage {
@@ -109,6 +112,8 @@ private:
     StoreSettingsWriter* m_writer = nullptr;
     bool m_saving = false;
     enum class Reference { pending, failed, ready } m_reference = Reference::ready;
+    // What the body was built from: the reference list's state, the rows, the default and the save.
+    BuiltFrom<std::tuple<Reference, std::vector<LocaleRow>, bool, std::optional<std::string>, bool>> m_built;
     RequestScope m_referenceLoad;
     bool m_addWanted = false;
     QPushButton* m_add = nullptr;

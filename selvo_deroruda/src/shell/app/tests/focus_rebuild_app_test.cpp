@@ -397,8 +397,9 @@ TEST_P(RebuildFocusTest, TheFocusStaysWhereTheMerchantWasWhenTheScreenRebuilds)
     }
 }
 
-// A list read again on a change notice (a write here or elsewhere, the hub)
-// while the merchant's keys are on a control of one of its rows. When nothing
+// A list read again on a change notice (a write here or elsewhere, the hub),
+// or shown again from a store a teammate changed, while the merchant's keys
+// are on a control of one of its rows. When nothing
 // shown changed, nothing is built anew: the control stays, the focus never
 // moves. When a record changed or went, the control of that name of the
 // row the keys were on (its like made anew), else of the next row, has it.
@@ -406,7 +407,7 @@ TEST_P(RebuildFocusTest, AListReadAgainKeepsTheMerchantsPlace)
 {
     // Each case starts from the lists as they were, in their order.
     std::map<std::string, ordered_json> held;
-    for (const char* resource : {"categories", "shipping_methods"})
+    for (const char* resource : {"categories", "shipping_methods", "stores"})
         held[resource] = server->items(resource);
     const auto putBack = [&] {
         for (const auto& [resource, items] : held) {
@@ -432,7 +433,7 @@ TEST_P(RebuildFocusTest, AListReadAgainKeepsTheMerchantsPlace)
             return nullptr;
         };
     };
-    enum class Update { nothingShown, renamed, removed };
+    enum class Update { nothingShown, renamed, removed, storeRenamedByATeammate };
     struct Case {
         const char* name;
         QString location;
@@ -461,6 +462,9 @@ TEST_P(RebuildFocusTest, AListReadAgainKeepsTheMerchantsPlace)
         {"the product's landing page tabs, nothing shown changed", QStringLiteral("/stores/s1/products/p1"),
          [] { return control(QStringLiteral("landingPageMenu_lp2"), 0); }, "product_landing_pages", "lp2",
          Update::nothingShown, {}},
+        {"the store's currencies, a teammate renames the store", QStringLiteral("/stores/s1/settings/currencies"),
+         [] { return control(QStringLiteral("currenciesDelete"), 0); }, "stores", "s1",
+         Update::storeRenamedByATeammate, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -483,10 +487,21 @@ TEST_P(RebuildFocusTest, AListReadAgainKeepsTheMerchantsPlace)
             server->remove(c.resource, c.id);
         }
         server->clearLog();
-        markChange(QString::fromStdString(c.resource), QStringLiteral("s1"), QString::fromStdString(c.id),
-                   c.update == Update::removed ? ChangeKind::deleted : ChangeKind::updated);
-        const std::string list = "/" + c.resource;
-        ASSERT_TRUE(waitUntil([&] { return !server->requests("GET", list).empty(); }, 8000)) << "never read again";
+        if (c.update == Update::storeRenamedByATeammate) {
+            ordered_json changed = server->item("stores", "s1");
+            changed["title"] = "Boutique Nour — Annaba";
+            teammateWrites("stores", changed, "stores/s1");
+            auto* stores = application->scope()->holder<ReraviriStoresBloc>();
+            ASSERT_TRUE(waitUntil([&] {
+                const std::optional<Store>& store = stores->state().store;
+                return store && store->title == std::optional<std::string>("Boutique Nour — Annaba");
+            }, 8000)) << "never heard";
+        } else {
+            markChange(QString::fromStdString(c.resource), QStringLiteral("s1"), QString::fromStdString(c.id),
+                       c.update == Update::removed ? ChangeKind::deleted : ChangeKind::updated);
+            const std::string list = "/" + c.resource;
+            ASSERT_TRUE(waitUntil([&] { return !server->requests("GET", list).empty(); }, 8000)) << "never read again";
+        }
         if (!c.focusAfter) {
             selvo::testing::spinEventLoop(300);  // its answer in, and what it would set off
             EXPECT_TRUE(was) << "built anew";
