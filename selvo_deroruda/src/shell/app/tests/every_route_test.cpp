@@ -14,7 +14,9 @@
 // none against the reading direction (the page itself again once what was
 // open over it is closed). With SELVO_FOCUS_SWEEP set, the focus put on
 // stops over the screen stays on a control shown through a language switch,
-// a brightness switch and the store's data reloaded. Then it is left and
+// a brightness switch and the store's data reloaded. Text typed in its fields,
+// and in those of what its openers open, stays through the same three, with
+// the caret, a selection and the focus in the field it was in. Then it is left and
 // asked for again in each language, and the time from the go to the screen
 // painted is printed; last, built again in a window 460 wide, its layout is
 // audited in French and Arabic. With SCREENSHOT_DIR set, each language also leaves
@@ -40,19 +42,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -380,8 +388,12 @@ bool pressOpener(const QString& name, const QString& location)
     return true;
 }
 
+// Text typed in the fields of what shows on top (the screen, or a dialog opened
+// over it) stays through each rebuild; the language the audit began in is shown again.
+void auditTypingThroughRebuilds(QStringList& faults, const std::function<bool(const QString&)>& useLanguage);
+
 // Opens the page's own openers one at a time and checks what each shows.
-void auditOpeners(LayoutAudit& audit, const QString& location)
+void auditOpeners(LayoutAudit& audit, const QString& location, const std::function<bool(const QString&)>& useLanguage)
 {
     Router* router = RouteChild::application->router();
     QWidget* page = router->currentFrame() ? static_cast<QWidget*>(router->currentFrame()) : router->currentScreen();
@@ -393,10 +405,13 @@ void auditOpeners(LayoutAudit& audit, const QString& location)
         const int routesBefore = int(host->routes().size());
         if (!pressOpener(name, location))
             continue;
+        if (qEnvironmentVariableIsSet("SELVO_AUDIT_TRACE"))
+            std::printf("opener %s: %d routes over %d\n", qPrintable(name), int(host->routes().size()), routesBefore);
         audit.check(name);
         audit.checkPainted(name);
         if (int(host->routes().size()) > routesBefore && !QApplication::activePopupWidget()) {
             auditTabWalk(audit, QStringLiteral("Tab in ") + name);
+            auditTypingThroughRebuilds(audit.faults, useLanguage);
             auditKeys(audit, name, routesBefore);
         }
         closeWhatOpened(routesBefore, location);
@@ -530,6 +545,182 @@ void auditFocusThroughRebuilds(QStringList& faults, const std::function<bool(con
                 std::printf("focus, known (%s): %s\n", known, qPrintable(finding));
             else
                 faults << finding;
+        }
+    }
+}
+
+// A text field of the screen the merchant types in: a line, or a text box that is not read only.
+bool isTypedField(const QWidget* w)
+{
+    const QWidget* parent = w->parentWidget();
+    // A spin box's or a combo box's own line follows their value.
+    return isTextField(w) && !qobject_cast<const QAbstractSpinBox*>(w) &&
+           !qobject_cast<const QAbstractSpinBox*>(parent) && !qobject_cast<const QComboBox*>(parent);
+}
+
+QString typedText(const QWidget* w)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(w))
+        return line->text();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(w))
+        return text->toPlainText();
+    if (const auto* text = qobject_cast<const QTextEdit*>(w))
+        return text->toPlainText();
+    return {};
+}
+
+// The anchor and the caret of a field's selection.
+std::pair<int, int> selectionOf(const QWidget* w)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(w)) {
+        if (!line->hasSelectedText())
+            return {line->cursorPosition(), line->cursorPosition()};
+        const int start = line->selectionStart();
+        const int end = line->selectionEnd();
+        return line->cursorPosition() == start ? std::pair(end, start) : std::pair(start, end);
+    }
+    QTextCursor cursor;
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(w))
+        cursor = text->textCursor();
+    else if (const auto* text = qobject_cast<const QTextEdit*>(w))
+        cursor = text->textCursor();
+    return {cursor.anchor(), cursor.position()};
+}
+
+void setTypedText(QWidget* w, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        line->setText(text);
+    else if (auto* box = qobject_cast<QPlainTextEdit*>(w))
+        box->setPlainText(text);
+    else if (auto* box = qobject_cast<QTextEdit*>(w))
+        box->setPlainText(text);
+}
+
+void select(QWidget* w, int anchor, int position)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        line->setSelection(anchor, position - anchor);
+        return;
+    }
+    const auto placed = [&](QTextCursor cursor) {
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        return cursor;
+    };
+    if (auto* text = qobject_cast<QPlainTextEdit*>(w))
+        text->setTextCursor(placed(text->textCursor()));
+    else if (auto* text = qobject_cast<QTextEdit*>(w))
+        text->setTextCursor(placed(text->textCursor()));
+}
+
+// What the merchant typed in the screen's fields (the first, middle and last),
+// with the caret and a selection in the first and the focus on it, stays
+// through each rebuild: the field, or its like made anew at its place, holds
+// the text, the selection and the focus.
+void auditTypingThroughRebuilds(QStringList& faults, const std::function<bool(const QString&)>& useLanguage)
+{
+    RootScope* scope = RouteChild::application->scope();
+    const QString language = i18n::languageCode(scope->language());
+    const auto restore = qScopeGuard([&] {
+        if (i18n::languageCode(scope->language()) != language)
+            (void)useLanguage(language);
+    });
+    QWidget* window = RouteChild::window.get();
+    Router* router = RouteChild::application->router();
+    const auto screen = [&]() -> QWidget* {
+        Route* top = OverlayHost::of(window)->topRoute();
+        return top ? static_cast<QWidget*>(top) : router->currentScreen();
+    };
+    QWidget* part = screen();
+    if (!part)
+        return;
+    window->activateWindow();
+    QList<QWidget*> fields;
+    for (QWidget* w : controlsInReadingOrder(part))
+        if (isTypedField(w) && !w->objectName().isEmpty())
+            fields << w;
+    if (qEnvironmentVariableIsSet("SELVO_AUDIT_TRACE"))
+        std::printf("typing: %d fields of %d stops in %s\n", int(fields.size()), int(controlsInReadingOrder(part).size()),
+                    qPrintable(auditPlace(part)));
+    if (fields.isEmpty())
+        return;
+    QList<QWidget*> chosen{fields.front()};
+    for (QWidget* w : {fields[fields.size() / 2], fields.back()})
+        if (!chosen.contains(w))
+            chosen << w;
+    struct Typed {
+        QPointer<QWidget> field;
+        QString name;
+        QString place;
+        QString text;
+        QString before;  // put back at the end: what follows finds the form as it was
+    };
+    std::vector<Typed> typed;
+    for (QWidget* w : chosen) {
+        if (!w->isVisible() || !w->isEnabled())
+            continue;  // typing in an earlier one took it away
+        w->setFocus(Qt::TabFocusReason);
+        if (QApplication::focusWidget() != w)
+            continue;
+        const QString before = typedText(w);
+        QTest::keyClick(w, Qt::Key_End);
+        QTest::keyClicks(w, QStringLiteral("Tap 42"));
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();  // a completer's
+        if (typedText(w).size() >= 3)
+            typed.push_back({w, w->objectName(), auditPlace(w), typedText(w), before});
+        if (qEnvironmentVariableIsSet("SELVO_AUDIT_TRACE"))
+            std::printf("typed in %s: \"%s\"\n", qPrintable(auditPlace(w)), qPrintable(typedText(w)));
+    }
+    settle(300, 4000);  // a search's wait over
+    const auto now = [&](const Typed& t) -> QWidget* {
+        if (t.field && t.field->isVisible())
+            return t.field;
+        for (QWidget* w : window->findChildren<QWidget*>(t.name))
+            if (w->isVisible() && auditPlace(w) == t.place)
+                return w;
+        return nullptr;
+    };
+    const auto putBack = qScopeGuard([&] {
+        for (const Typed& t : typed)
+            if (QWidget* w = now(t))
+                setTypedText(w, t.before);
+        settle(200, 3000);
+    });
+    for (const Rebuild& rebuild : rebuilds(useLanguage)) {
+        if (typed.empty())
+            return;
+        // The caret put in the first field still shown, a selection of two characters from the second.
+        QWidget* focused = nullptr;
+        for (const Typed& t : typed)
+            if ((focused = now(t)) != nullptr) {
+                focused->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(window->windowHandle(), Qt::Key_Shift);  // where the user is
+                select(focused, 1, 3);
+                break;
+            }
+        if (!focused || QApplication::focusWidget() != focused)
+            return;
+        const std::pair<int, int> selection = selectionOf(focused);
+        const QString focusedName = focused->objectName();
+        rebuild.cause();
+        settle(300, 4000);
+        for (const Typed& t : typed) {
+            QWidget* w = now(t);
+            QString fault;
+            if (!w)
+                fault = QStringLiteral("the field is gone");
+            else if (typedText(w) != t.text)
+                fault = QStringLiteral("the text typed is lost (\"%1\" now \"%2\")").arg(t.text, typedText(w));
+            else if (t.name == focusedName && QApplication::focusWidget() != w)
+                fault = QStringLiteral("the focus left it (on %1)")
+                            .arg(QApplication::focusWidget() ? auditPlace(QApplication::focusWidget()) : QStringLiteral("nothing"));
+            else if (t.name == focusedName && selectionOf(w) != selection)
+                fault = QStringLiteral("the selection moved (%1-%2 now %3-%4)")
+                            .arg(selection.first).arg(selection.second).arg(selectionOf(w).first).arg(selectionOf(w).second);
+            if (!fault.isEmpty())
+                faults << QStringLiteral("typed in %1, after %2: %3").arg(t.place, QString::fromLatin1(rebuild.name), fault);
         }
     }
 }
@@ -675,7 +866,7 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
         if (code == kLanguages[std::size(kLanguages) - 1]) {
             auditProductRows(audit, shown);
             if (!kNoOpeners.count(location))
-                auditOpeners(audit, shown);
+                auditOpeners(audit, shown, useLanguage);
         }
         EXPECT_EQ(audit.faults.join(QLatin1Char('\n')).toStdString(), "") << "the layout of " << shown.toStdString();
         EXPECT_EQ(strays.shown.join(QLatin1Char('\n')).toStdString(), "") << "windows of their own beside the application's";
@@ -705,6 +896,12 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
         QStringList faults;
         auditFocusThroughRebuilds(faults, useLanguage);
         EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "the focus through rebuilds of " << shown.toStdString();
+    }
+
+    {
+        QStringList faults;
+        auditTypingThroughRebuilds(faults, useLanguage);
+        EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "what was typed in " << shown.toStdString();
     }
 
     // Then left and asked for again in each language: the time from the go to the screen painted.
