@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -97,6 +99,116 @@ void makeSeeThrough(QWidget* widget)
     }
 }
 
+// Whether `content` fits itself into less room than it asks (it scrolls a
+// part of its own and keeps the rest in sight), told by a vertical policy
+// that lets it shrink without being asked to grow.
+bool fitsItself(const QWidget* content)
+{
+    const QSizePolicy::Policy policy = content->sizePolicy().verticalPolicy();
+    return policy == QSizePolicy::Maximum || policy == QSizePolicy::Ignored;
+}
+
+// Holds the panel's content at its natural height and scrolls it where the
+// window gives the panel less; a content that fits itself takes the height
+// there is. Up and Down that the focused row leaves unused walk the rows.
+class PanelScroll final : public QScrollArea {
+public:
+    explicit PanelScroll(QWidget* parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("menuPanelScroll"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(false);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setFocusPolicy(Qt::NoFocus);
+        viewport()->setAutoFillBackground(false);
+        viewport()->installEventFilter(this);
+    }
+
+    // The content goes in a holder of its own: the kit's style clears the
+    // ground of a scroll area's own widget, and the content keeps its ground.
+    void host(QWidget* content, bool fits)
+    {
+        m_fits = fits;
+        auto* holder = new QWidget;
+        holder->setObjectName(QStringLiteral("menuPanelHolder"));
+        auto* box = new QVBoxLayout(holder);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(content);
+        setWidget(holder);
+        holder->setAutoFillBackground(false);
+        fit();
+        updateGeometry();
+    }
+
+    [[nodiscard]] bool fits() const { return m_fits; }
+
+    // As a layout would size the content: its hint within its own limits.
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QWidget* w = widget();
+        if (!w)
+            return {};
+        return w->sizeHint().expandedTo(w->minimumSizeHint()).expandedTo(w->minimumSize()).boundedTo(w->maximumSize());
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        const QWidget* w = widget();
+        return {w ? std::max(w->minimumSizeHint().width(), w->minimumWidth()) : 0, 0};
+    }
+    [[nodiscard]] bool hasHeightForWidth() const override { return widget() && widget()->hasHeightForWidth(); }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        return widget() ? widget()->heightForWidth(width) : -1;
+    }
+
+protected:
+    // The content's hint changed (rows shown or hidden): the panel measures
+    // again. The scroll bar came or went: the content takes the new width.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == viewport() && event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            fit();
+        } else if (watched == viewport() && event->type() == QEvent::Resize) {
+            fit();
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) && event->modifiers() == Qt::NoModifier) {
+            const QList<QWidget*> rows = controlsInReadingOrder(this);
+            const qsizetype at = rows.indexOf(QApplication::focusWidget());
+            if (!rows.isEmpty()) {
+                const qsizetype step = event->key() == Qt::Key_Down ? 1 : -1;
+                const qsizetype next = at < 0 ? (step > 0 ? 0 : rows.size() - 1) : (at + step + rows.size()) % rows.size();
+                rows[next]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                event->accept();
+                return;
+            }
+        }
+        QScrollArea::keyPressEvent(event);
+    }
+
+private:
+    void fit()
+    {
+        QWidget* content = widget();
+        if (!content)
+            return;
+        const int width = viewport()->width();
+        const int room = viewport()->height();
+        int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+        height = m_fits ? room : std::max(height, room);
+        height = std::max(height, content->minimumSizeHint().height());
+        content->resize(width, height);
+    }
+
+    bool m_fits = false;
+};
+
 // The floating panel: consumes presses so they never reach the dismiss layer.
 class MenuPanel final : public QWidget {
 public:
@@ -109,15 +221,31 @@ public:
         auto* box = new QVBoxLayout(this);
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(0);
+        m_scroll = new PanelScroll(this);
+        box->addWidget(m_scroll);
     }
 
     [[nodiscard]] PanelEffect* effect() const { return m_effect; }
+    [[nodiscard]] PanelScroll* scroll() const { return m_scroll; }
 
-    void host(QWidget* content)
+    // `fits`: the content fits itself into less room, nothing scrolls it.
+    void host(QWidget* content, bool fits)
     {
-        layout()->addWidget(content);
-        watch(content);
+        m_scroll->host(content, fits);
+        watch(m_scroll);
     }
+
+    // The width the panel takes `height` high: a content cut lower keeps its
+    // width beside the scroll bar.
+    [[nodiscard]] int widthAt(int width, int naturalHeight, int height) const
+    {
+        if (m_scroll->fits() || naturalHeight <= height)
+            return width;
+        return width + m_scroll->verticalScrollBar()->sizeHint().width();
+    }
+
+    // Shows `widget` inside the panel's visible part.
+    void bringIntoSight(QWidget* widget) { m_scroll->ensureWidgetVisible(widget, 0, 0); }
 
     // The flags of `content` as their owner set them, before the panel lets it go.
     void release(QWidget* content)
@@ -179,6 +307,7 @@ private:
     }
 
     PanelEffect* m_effect;
+    PanelScroll* m_scroll;
 };
 
 }  // namespace
@@ -379,7 +508,7 @@ void Menu::showOverlay()
     OverlayHost* host = OverlayHost::of(m_child);
     auto* overlay = new MenuOverlay(this, host->window());
     QWidget* built = m_contentBuilder ? m_contentBuilder(overlay, m_content) : m_content.data();
-    overlay->panel()->host(built);
+    overlay->panel()->host(built, fitsItself(m_content));
     m_content->show();
     built->show();
     m_overlay = overlay;
@@ -411,6 +540,8 @@ void Menu::followFocus(QWidget* old, QWidget* now)
     const auto inPanel = [panel](const QWidget* w) { return w && panel->isAncestorOf(w); };
     if (now)
         m_focusInside = inPanel(now);
+    if (inPanel(now))
+        panel->bringIntoSight(now);
     const int tab = std::exchange(m_tabPending, 0);
     if (!tab || !now || inPanel(now))
         return;
@@ -551,6 +682,8 @@ void Menu::place()
     natural.setWidth(std::min(natural.width(), int(screen.width() * 0.9)));
     if (panel->hasHeightForWidth())
         natural.setHeight(panel->heightForWidth(natural.width()));
+    const int room = menuGeometry({}, natural, screen, m_alignment, Qt::LeftToRight).height();
+    natural.setWidth(std::min(panel->widthAt(natural.width(), natural.height(), room), int(screen.width() * 0.9)));
     const QRect anchor(m_child->mapTo(window, QPoint(0, 0)), m_child->size());
     panel->setGeometry(keptInside(
         menuGeometry(anchor, natural, screen, m_alignment, m_child->layoutDirection()).translated(m_offset), screen));

@@ -19,7 +19,10 @@ class MenuOverlay;
 // panel scales and fades in, follows the anchor, mirrors for right to left and
 // closes the controller on any press outside it. While it is open, Tab from
 // the control that had the focus goes into the panel and walks round inside
-// it; a close with the focus inside gives it back to that control.
+// it; a close with the focus inside gives it back to that control. In a window
+// lower than the content, the content keeps its natural height and scrolls
+// (one with a vertical policy of Maximum fits itself into the room instead),
+// the arrows walk its rows and the focused control is scrolled into sight.
 class Menu final : public QWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
 
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_row.h"
+
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
@@ -14,6 +17,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWidgetItem>
+
+#include <string>
 
 namespace selvo::ui {
 namespace {
@@ -214,9 +220,14 @@ TEST_F(MenuTest, FollowsTheAnchorAndTheWindowAndHidesWithTheAnchor)
     settle();
     EXPECT_EQ(panel()->geometry(), QRect(50, 100, 200, 150));
 
-    window->resize(300, 150);  // 80 % of the height: 120, moved up to end inside the window
+    // 80 % of the height: 120, moved up to end inside the window; the content
+    // keeps its size and scrolls beside the bar.
+    window->resize(300, 150);
     settle();
-    EXPECT_EQ(panel()->geometry(), QRect(50, 30, 200, 120));
+    EXPECT_EQ(panel()->geometry().topLeft(), QPoint(50, 30));
+    EXPECT_EQ(panel()->height(), 120);
+    EXPECT_GT(panel()->width(), 200);
+    EXPECT_EQ(menu->content()->size(), QSize(200, 150));
 
     menu->hide();
     settle();
@@ -494,6 +505,72 @@ TEST_F(MenuTest, OpenedWithTheFocusNowhereTheFirstTabEntersThePanel)
         settle();
         EXPECT_EQ(QApplication::focusWidget(), first);
     }
+}
+
+// In a window lower than the panel's rows, each row keeps its own height and
+// the panel scrolls: walked with the arrows (painted rows) or Tab (buttons),
+// the current row shows whole inside the panel, going down and back up, in
+// either reading direction.
+TEST_F(MenuTest, ALowWindowScrollsThePanelAndShowsTheCurrentRowWhole)
+{
+    enum class Rows { painted, buttons };
+    const QSize sizes[] = {QSize(1024, 600), QSize(1024, 420), QSize(480, 360)};
+    for (Rows kind : {Rows::painted, Rows::buttons})
+        for (Language language : {Language::en, Language::ar})
+            for (QSize size : sizes) {
+                SCOPED_TRACE(::testing::Message() << (kind == Rows::painted ? "rows " : "buttons ")
+                                                  << i18n::languageCode(language).toStdString() << ' ' << size.height());
+                open(size.width(), size.height(), language);
+                window->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+                MenuController controller;
+                auto* content = new QWidget;
+                auto* column = new QVBoxLayout(content);
+                column->setContentsMargins(6, 6, 6, 6);
+                column->setSpacing(kind == Rows::painted ? 0 : 4);
+                QList<QWidget*> rows;
+                for (int i = 0; i < 10; ++i) {
+                    const QString title = QStringLiteral("Row %1").arg(i);
+                    if (kind == Rows::painted)
+                        rows.append(new MenuRow(icons::rounded("person"), title, [] {}));
+                    else
+                        rows.append(new QPushButton(title));
+                    column->addWidget(rows.back());
+                }
+                Menu* menu = makeMenu(&controller, content);
+                menu->child()->setFocus(Qt::TabFocusReason);
+                controller.open();
+                advance(200);
+                ASSERT_NE(panel(), nullptr);
+                const QRect shown = panel()->geometry();
+                EXPECT_TRUE(window->rect().contains(shown)) << shown.height();
+
+                for (qsizetype i = 1; i < rows.size(); ++i) {
+                    const QRect a(rows[i - 1]->mapTo(content, QPoint()), rows[i - 1]->size());
+                    const QRect b(rows[i]->mapTo(content, QPoint()), rows[i]->size());
+                    EXPECT_FALSE(a.intersects(b)) << i;
+                    EXPECT_EQ(b.height(), QWidgetItem(rows[i]).sizeHint().height()) << i;
+                }
+
+                const auto walk = [&](Qt::Key key, qsizetype expected) {
+                    QTest::keyClick(QApplication::focusWidget(), key);
+                    settle();
+                    ASSERT_EQ(QApplication::focusWidget(), rows[expected]) << expected;
+                    QWidget* row = rows[expected];
+                    EXPECT_EQ(row->visibleRegion().boundingRect(), row->rect()) << expected;
+                    EXPECT_TRUE(shown.contains(QRect(row->mapTo(window.get(), QPoint()), row->size()))) << expected;
+                };
+                const Qt::Key down = kind == Rows::painted ? Qt::Key_Down : Qt::Key_Tab;
+                const Qt::Key up = kind == Rows::painted ? Qt::Key_Up : Qt::Key_Backtab;
+                walk(Qt::Key_Tab, 0);
+                for (qsizetype i = 1; i < rows.size(); ++i)
+                    walk(down, i);
+                for (qsizetype i = rows.size() - 2; i >= 0; --i)
+                    walk(up, i);
+                controller.close();
+                advance(300);
+                window.reset();
+            }
 }
 
 // A dialog opened from an open menu (a question asked before the row's action)
