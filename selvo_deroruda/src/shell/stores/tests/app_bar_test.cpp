@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QTest>
@@ -195,6 +197,62 @@ TEST_F(AppBarTest, ProfileMenuPictures)
         shot(QStringLiteral("stores_profile_menu_") + QString::fromLatin1(code));
         EXPECT_EQ(window->layoutDirection(), language == i18n::AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
     }
+}
+
+// In a low window the account menu, its language and theme lists open, keeps
+// each row at its own height and scrolls: every row the keys reach shows whole
+// inside the menu, in either reading direction.
+TEST_F(AppBarTest, ALowWindowScrollsTheAccountMenuRowByRow)
+{
+    const QSize sizes[] = {QSize(1024, 600), QSize(1024, 420), QSize(480, 360)};
+    for (Language language : {i18n::AppLocale::en, i18n::AppLocale::ar})
+        for (QSize size : sizes) {
+            SCOPED_TRACE(::testing::Message() << int(language) << ' ' << size.height());
+            openScreen(size.width(), size.height(), language);
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            openProfileMenu();
+            click(row("profileMenuLanguage"));
+            click(row("profileMenuTheme"));
+            advance(300);
+            QWidget* panel = find<QWidget>(QStringLiteral("menuPanel"));
+            ASSERT_NE(panel, nullptr);
+            const QRect shown = panel->geometry();
+            EXPECT_TRUE(window->rect().contains(shown));
+
+            QList<MenuRow*> rows = panel->findChildren<MenuRow*>();
+            rows.removeIf([](MenuRow* r) { return !r->isVisible(); });
+            ASSERT_EQ(rows.size(), 11);
+            std::sort(rows.begin(), rows.end(), [panel](MenuRow* a, MenuRow* b) {
+                return a->mapTo(panel, QPoint()).y() < b->mapTo(panel, QPoint()).y();
+            });
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                EXPECT_EQ(rows[i]->height(), rows[i]->sizeHint().height()) << rows[i]->objectName().toStdString();
+                if (i > 0) {
+                    EXPECT_GE(rows[i]->mapTo(panel, QPoint()).y(),
+                              rows[i - 1]->mapTo(panel, QPoint()).y() + rows[i - 1]->height());
+                }
+            }
+
+            // Tab from the first row walks every control once, each shown whole when current.
+            rows.front()->setFocus(Qt::TabFocusReason);
+            settle();
+            QList<QWidget*> reached;
+            for (int i = 0; i < 20 && !reached.contains(QApplication::focusWidget()); ++i) {
+                QWidget* current = QApplication::focusWidget();
+                ASSERT_NE(current, nullptr);
+                ASSERT_TRUE(panel->isAncestorOf(current));
+                reached << current;
+                EXPECT_EQ(current->visibleRegion().boundingRect(), current->rect()) << current->objectName().toStdString();
+                EXPECT_TRUE(shown.contains(QRect(current->mapTo(window.get(), QPoint()), current->size())))
+                    << current->objectName().toStdString();
+                QTest::keyClick(current, Qt::Key_Tab);
+                settle();
+            }
+            for (MenuRow* r : rows)
+                EXPECT_TRUE(reached.contains(r)) << r->objectName().toStdString();
+            window.reset();
+        }
 }
 
 TEST_F(AppBarTest, TheThemeButtonCyclesAndStoresEachMode)
