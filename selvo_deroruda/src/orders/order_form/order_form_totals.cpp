@@ -1,5 +1,6 @@
 // The totals strip under the order items and its final-amount dialogs.
 #include "selvo_deroruda/src/orders/order_form/order_form_parts.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 
 #include "selvo/core/http_types.h"
 #include "selvo/stores/store_configs.h"
@@ -149,17 +150,17 @@ private:
         const auto& v = m_state.values();
         const auto& order = m_state.order();
         // The items' sum is the subtotal: the order's one total is the large figure beside it.
-        m_itemsTotal->setText(t.app().orders().fields().subtotal().label() + QStringLiteral(": ")
-                              + twoDecimals(itemsTotals(v.items).amount));
+        m_itemsTotal->setText(t.g().labelled(t.app().orders().fields().subtotal().label(),
+                                             twoDecimals(itemsTotals(v.items).amount)));
         std::optional<Number> shipping = order ? order->shippingPrice
                                                : (m_state.lastPricing() ? m_state.lastPricing()->shippingPrice : std::nullopt);
-        m_shipping->setText(t.app().general().shipping() + QStringLiteral(": ") + totalsNumber(shipping));
+        m_shipping->setText(t.g().labelled(t.app().general().shipping(), totalsNumber(shipping)));
         const auto& given = m_state.givenOrder();
         const bool discount = given && given->discount.toDouble() > 0;
         m_discount->setVisible(discount);
         if (discount)
-            m_discount->setText(t.app().orders().fields().discount().label() + QStringLiteral(": ")
-                                + plainDecimalText(given->discount));
+            m_discount->setText(t.g().labelled(t.app().orders().fields().discount().label(),
+                                               plainDecimalText(given->discount)));
         const QString manual = v.manualTotal.trimmed();
         std::optional<Number> total = order ? std::optional<Number>(order->total)
                                             : (m_state.lastPricing() ? std::optional<Number>(m_state.lastPricing()->calculatedTotal)

@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/settings/shipping/shipping_methods_page.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 
 #include "selvo/stores/store_configs.h"
 #include "selvo_deroruda/i18n/strings.h"
@@ -218,7 +219,7 @@ void ShippingMethodsListView::render()
     }
     for (const ShippingMethod& method : methods) {
         QWidget* line = tile(rows, "local_shipping", QString::fromStdString(method.name),
-                             m.delivery() + QStringLiteral(": ") + QString::fromStdString(method.forks.toString()) + symbol,
+                             i18n::translationsOf(this).g().labelled(m.delivery(), QString::fromStdString(method.forks.toString()) + symbol),
                              c.onSurface, false);
         line->setObjectName(QStringLiteral("methodRow"));
         rows->contentLayout()->addWidget(line);

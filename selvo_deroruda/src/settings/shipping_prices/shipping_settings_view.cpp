@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/settings/shipping_prices/shipping_settings_view.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 
 #include "selvo/stores/store_configs.h"
 #include "selvo/stores/store_repository.h"
@@ -329,7 +330,7 @@ QWidget* ShippingSettingsView::legacySection(QWidget* parent)
         connect(remove, &QToolButton::clicked, this,
                 [this, method] { showDeleteShippingMethodDialog(this, m_cubit->calls()->methods, method); });
         column->addWidget(row(section, "local_shipping", QString::fromStdString(method.name),
-                              p.delivery() + QStringLiteral(": ") + QString::fromStdString(method.forks.toString()) + symbol,
+                              i18n::translationsOf(this).g().labelled(p.delivery(), QString::fromStdString(method.forks.toString()) + symbol),
                               {edit, remove}));
     }
     return section;

@@ -56,18 +56,18 @@ QString statusSubtitle(const CustomStatusMapping& status, const StatusList& list
 {
     QStringList parts;
     if (status.status)
-        parts << t.status + QStringLiteral(": ") + wire(*status.status);
+        parts << t.labelled(t.status, wire(*status.status));
     if (status.deliveryStatus)
-        parts << t.delivery + QStringLiteral(": ") + wire(*status.deliveryStatus);
+        parts << t.labelled(t.delivery, wire(*status.deliveryStatus));
     if (status.paymentStatus)
-        parts << t.payment + QStringLiteral(": ") + wire(*status.paymentStatus);
+        parts << t.labelled(t.payment, wire(*status.paymentStatus));
     if (status.code)
-        parts << t.code + QStringLiteral(": ") + QString::fromStdString(*status.code);
+        parts << t.labelled(t.code, QString::fromStdString(*status.code));
     if (!status.next.empty()) {
         QStringList names;
         for (const std::string& ref : status.next)
             names << QString::fromStdString(labelForWorkflowRef(ref, list));
-        parts << t.suggestedNext + QStringLiteral(": ") + names.join(QStringLiteral(", "));
+        parts << t.labelled(t.suggestedNext, names.join(QStringLiteral(", ")));
     }
     return parts.isEmpty() ? t.noMapping : parts.join(QStringLiteral(" • "));
 }

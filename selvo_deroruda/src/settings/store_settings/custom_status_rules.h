@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ using StatusList = std::vector<CustomStatusMapping>;
 
 struct SubtitleTexts {
     QString status, delivery, payment, code, suggestedNext, noMapping;
+    // "label: value" as the language writes it.
+    std::function<QString(const QString& label, const QString& value)> labelled;
 };
 // "Status: review • Code: x • Suggested next: A, B", or "No mapping".
 [[nodiscard]] QString statusSubtitle(const CustomStatusMapping& status, const StatusList& list, const SubtitleTexts& t);

@@ -1,4 +1,5 @@
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
@@ -211,7 +212,11 @@ private:
         auto* name = settingsLabel(QString::fromStdString(status.name), 14, 600, row);
         name->setObjectName(QStringLiteral("statusName"));
         texts->addWidget(name);
-        const SubtitleTexts subtitleTexts{s.status(), s.delivery(), s.payment(), s.code(), s.suggestedNext(), s.noMapping()};
+        const i18n::Translations& root = RootScope::translationsOf(this);
+        const SubtitleTexts subtitleTexts{s.status(),        s.delivery(),  s.payment(), s.code(),
+                                          s.suggestedNext(), s.noMapping(), [&root](const QString& label, const QString& value) {
+                                              return root.g().labelled(label, value);
+                                          }};
         // Three lines at most, the last one cut at the text's end: never a line cut through.
         auto* subtitle = new FittedLabel(3, statusSubtitle(status, list, subtitleTexts), row);
         subtitle->setObjectName(QStringLiteral("statusSubtitle"));

@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_panel.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
@@ -39,7 +40,7 @@ void reportCourierFailure(const OutcomePlace& where, const SendFailure& failure,
     switch (failure.kind) {
     case SendFailureKind::validation:
         where.showError([error = texts.error, why = courierText(joinTexts(failure.messages, ", "))](
-                            const i18n::Translations& t) { return error.in(t) + QStringLiteral(": ") + why; });
+                            const i18n::Translations& t) { return t.g().labelled(error.in(t), why); });
         return;
     case SendFailureKind::fields:
         where.showError(courierText(joinTexts(failure.fields->allMessages(), "\n")));

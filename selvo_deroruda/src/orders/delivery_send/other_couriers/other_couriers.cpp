@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/other_couriers.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 
 #include "selvo/core/errors.h"
 #include "selvo/core/http_client.h"
@@ -38,7 +39,7 @@ std::optional<Wording> noestUnlinkFailure(const std::exception_ptr& failure)
         return std::nullopt;
     } catch (const SelvoValidationException&) {
         return Wording([why](const i18n::Translations& t) {
-            return t.app().orders().dialogs().noest().error() + QStringLiteral(": ") + why.in(t);
+            return t.g().labelled(t.app().orders().dialogs().noest().error(), why.in(t));
         });
     } catch (const HttpException& e) {
         if (e.kind() != HttpException::Kind::BadResponse && !*e.what())

@@ -133,8 +133,8 @@ public:
                         break;
                     ++i;
                     const QRectF line = first.translated(0, kZimouLineHeight * i);
-                    painter->drawText(line, align, QStringLiteral("• ") + courierText(field) + QStringLiteral(": ")
-                                                       + courierText(joinTexts(messages, ", ")));
+                    painter->drawText(line, align, QStringLiteral("• ") + tr.g().labelled(courierText(field),
+                                                                          courierText(joinTexts(messages, ", "))));
                 }
             }
         }

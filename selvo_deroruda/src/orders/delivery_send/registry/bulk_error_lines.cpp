@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/orders/delivery_send/registry/bulk_error_lines.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 
 #include <algorithm>
 
@@ -21,7 +22,7 @@ QStringList BulkErrorLines::in(const i18n::Translations& texts) const
 {
     QStringList out;
     for (const Line& line : m_lines)
-        out << (line.orderId ? QString::fromStdString(*line.orderId) + QStringLiteral(": ") : QString()) + line.text.in(texts);
+        out << (line.orderId ? texts.g().labelled(QString::fromStdString(*line.orderId), line.text.in(texts)) : line.text.in(texts));
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_rows_view.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
@@ -178,7 +179,7 @@ public:
         };
         labelled(tr.ordersView().dialogs().state() + QLatin1Char(' '), row.hasState(),
                  QString::fromStdString(row.request.toWilayaName));
-        labelled(y.dialog().city() + QStringLiteral(": "), row.hasCommune(), QString::fromStdString(row.request.toCommuneName));
+        labelled(tr.g().labelled(y.dialog().city(), {}), row.hasCommune(), QString::fromStdString(row.request.toCommuneName));
         p->setFont(body);
         p->setPen(theme.colors.onSurfaceVariant);
         p->drawText(line(top, kLine), align,

@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_bulk_send_state.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 
 #include "selvo/delivery/delivery_bulk_result.h"
 #include "selvo/delivery/order_delivery.h"
@@ -99,8 +100,9 @@ std::string ZrexpressBulkSendState::statusMessage(std::size_t index) const
 
 std::string ZrexpressBulkSendState::fieldErrorLine(const std::string& key, const std::string& message) const
 {
-    return (QStringLiteral("• ") + translateZrexpressFieldName(QString::fromStdString(key), texts()) +
-            QStringLiteral(": ") + formatZrexpressErrorMessage(QString::fromStdString(message), texts()))
+    const i18n::Translations& t = texts();
+    return (QStringLiteral("• ") + t.g().labelled(translateZrexpressFieldName(QString::fromStdString(key), t),
+                                                  formatZrexpressErrorMessage(QString::fromStdString(message), t)))
         .toStdString();
 }
 

@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_request.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 
 #include "selvo/core/http_types.h"
 #include "selvo/orders/order.h"
@@ -174,8 +175,8 @@ QString zrexpressHttpErrorMessage(const std::exception_ptr& error, const i18n::T
             if (errors.isObject() && !errors->empty()) {
                 const auto first = errors->begin();
                 if (first->is_array() && !first->empty())
-                    return translateZrexpressFieldName(QString::fromStdString(first.key()), t) + QStringLiteral(": ") +
-                           formatZrexpressErrorMessage(zrJsonText((*first)[0]), t);
+                    return t.g().labelled(translateZrexpressFieldName(QString::fromStdString(first.key()), t),
+                                          formatZrexpressErrorMessage(zrJsonText((*first)[0]), t));
             }
             for (const char* key : {"message", "error"})
                 if (body[key].isString())

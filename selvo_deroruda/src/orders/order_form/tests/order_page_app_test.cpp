@@ -1017,7 +1017,7 @@ TEST_F(AppFixture, TheTotalsFollowALanguageSwitch)
     struct Case {
         const char* code;
         QString items, shipping, final;
-    } cases[] = {{"fr", QStringLiteral("Sous-total: 0.00"), QStringLiteral("Livraison: 0"), QStringLiteral("0 DA")},
+    } cases[] = {{"fr", QStringLiteral("Sous-total\u202f: 0.00"), QStringLiteral("Livraison\u202f: 0"), QStringLiteral("0 DA")},
                  {"ar", QStringLiteral("المجموع الفرعي: 0.00"), QStringLiteral("الشحن: 0"), QStringLiteral("0 دج")},
                  {"en", QStringLiteral("Subtotal: 0.00"), QStringLiteral("Shipping: 0"), QStringLiteral("0 DA")}};
     for (const Case& c : cases) {

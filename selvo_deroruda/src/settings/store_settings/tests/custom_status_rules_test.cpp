@@ -49,7 +49,8 @@ TEST(CustomStatusRules, WorkflowReferencesAndSubtitles)
     EXPECT_EQ(labelForWorkflowRef("b", list), "B");
     EXPECT_EQ(labelForWorkflowRef("gone", list), "gone");
 
-    const SubtitleTexts t{"Status", "Delivery", "Payment", "Code", "Suggested next", "No mapping"};
+    const SubtitleTexts t{"Status", "Delivery", "Payment", "Code", "Suggested next", "No mapping",
+                          [](const QString& label, const QString& value) { return label + QStringLiteral(": ") + value; }};
     EXPECT_EQ(statusSubtitle(status("X"), list, t), QStringLiteral("No mapping"));
     CustomStatusMapping full{.name = "X",
                              .code = " x ",

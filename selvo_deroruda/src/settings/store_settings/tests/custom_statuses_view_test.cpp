@@ -213,6 +213,32 @@ TEST_F(CustomStatusesViewTest, TheMappingLinesShowWholeLinesAtANarrowWindow)
     }
 }
 
+// Each "label: value" of a mapping line is written as the language writes it:
+// French with a narrow no-break space before the colon.
+TEST_F(CustomStatusesViewTest, TheMappingLinePunctuatesAsTheLanguageDoes)
+{
+    const struct {
+        Language language;
+        const char* line;
+    } cases[] = {
+        {Language::en, "Status: accepted • Delivery: pending • Payment: unpaid • Code: confirmed • Suggested next: Pas de réponse"},
+        {Language::fr, "Statut\u202f: accepted • Livraison\u202f: pending • Paiement\u202f: unpaid • Code\u202f: confirmed • "
+                       "Suivants suggérés\u202f: Pas de réponse"},
+        {Language::ar, "حالة: accepted • توصيل: pending • دفع: unpaid • كود: confirmed • التالية المقترحة: Pas de réponse"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        openScreen(800, 800, c.language);
+        openStore(QStringLiteral("s1"));
+        openView();
+        const auto list = rows(QStringLiteral("statusRow-"));
+        ASSERT_EQ(list.size(), 4u);
+        auto* subtitle = list[0]->findChild<QLabel*>(QStringLiteral("statusSubtitle"));
+        ASSERT_NE(subtitle, nullptr);
+        EXPECT_EQ(subtitle->text(), QString::fromUtf8(c.line));
+    }
+}
+
 TEST_F(CustomStatusesViewTest, EditingOffersEveryOtherStatusAsNextAndKeepsUnknownReferences)
 {
     openView();

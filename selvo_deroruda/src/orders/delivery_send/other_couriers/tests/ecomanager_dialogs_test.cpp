@@ -251,8 +251,9 @@ TEST_F(EcomanagerDialogsTest, BulkRowsFollowALanguageSwitch)
             EXPECT_EQ(shown(bulk->rows()[1].message, t), e.failedToSendOrder());
             EXPECT_EQ(shown(bulk->rows()[2].message, t), QStringLiteral("Bad phone"));
             const QString box = find<QLabel>(QStringLiteral("ecoErrors"))->text();
-            EXPECT_TRUE(box.contains(QStringLiteral("o3285: ") + e.failedToSendOrder().toHtmlEscaped())) << box.toStdString();
-            EXPECT_TRUE(box.contains(QStringLiteral("o3286: Bad phone"))) << box.toStdString();
+            const QString colon = language == Language::fr ? QStringLiteral("\u202f: ") : QStringLiteral(": ");
+            EXPECT_TRUE(box.contains(QStringLiteral("o3285") + colon + e.failedToSendOrder().toHtmlEscaped())) << box.toStdString();
+            EXPECT_TRUE(box.contains(QStringLiteral("o3286") + colon + QStringLiteral("Bad phone"))) << box.toStdString();
         }
         topRoute()->dismiss();
         advance(400);

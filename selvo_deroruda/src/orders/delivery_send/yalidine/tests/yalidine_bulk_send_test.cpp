@@ -302,9 +302,9 @@ TEST_F(YalidineBulkSendTest, RowLinesReadTheLanguageTheyShowIn)
         EXPECT_EQ(row.message->in(selvo::testing::textsIn(i18n::AppLocale::en)), cases[i].english) << cases[i].id;
     }
     EXPECT_EQ(bulk->errorLines(selvo::testing::textsIn(i18n::AppLocale::fr)),
-              (QStringList{QStringLiteral("berr: ") + cases[4].french, QStringLiteral("other: ") + cases[5].french,
-                           QStringLiteral("b2: ") + cases[1].french, QStringLiteral("b3: ") + cases[2].french,
-                           QStringLiteral("b4: ") + cases[3].french}));
+              (QStringList{QStringLiteral("berr\u202f: ") + cases[4].french, QStringLiteral("other\u202f: ") + cases[5].french,
+                           QStringLiteral("b2\u202f: ") + cases[1].french, QStringLiteral("b3\u202f: ") + cases[2].french,
+                           QStringLiteral("b4\u202f: ") + cases[3].french}));
 }
 
 // A refusal Yalidine gave no words for reads in the language it shows in, and so

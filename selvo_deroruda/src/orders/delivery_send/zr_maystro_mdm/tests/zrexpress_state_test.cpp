@@ -8,9 +8,11 @@
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_dialogs.h"
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_request.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo/core/http_types.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
+#include "testing/locale_texts.h"
 #include "testing/run_task.h"
 
 namespace selvo::ui::testing {
@@ -113,6 +115,27 @@ TEST_F(ZrexpressStateTest, CityMetadataAndMessages)
     const ParcelSendRequest zrForm = zrexpressRequestFromForm(fromForm);
     EXPECT_EQ(zrForm.stateCode, "09");
     EXPECT_EQ(zrForm.cityCode, "5");
+}
+
+// A field the courier refuses is told as "field: reason", punctuated as the
+// language does: French with a narrow no-break space before the colon.
+TEST_F(ZrexpressStateTest, ARefusedFieldIsToldInTheLanguagesOwnPunctuation)
+{
+    HttpResponse response;
+    response.statusCode = 422;
+    response.body = QByteArrayLiteral(R"({"errors":{"customer.name":["too long"]}})");
+    const auto refusal = std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HttpException: 422", response));
+    const struct {
+        i18n::AppLocale locale;
+        const char* line;
+    } cases[] = {
+        {i18n::AppLocale::en, "Customer Name: Too long"},
+        {i18n::AppLocale::fr, "Nom du client\u202f: Too long"},
+        {i18n::AppLocale::ar, "اسم العميل: Too long"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(zrexpressHttpErrorMessage(refusal, selvo::testing::textsIn(c.locale)), QString::fromUtf8(c.line)) << c.line;
+    }
 }
 
 // A wilaya's ZR Express hub: the first of its "hubIds" when that is text, read
