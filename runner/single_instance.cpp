@@ -104,10 +104,14 @@ SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent),
                 }
                 while (socket->canReadLine()) {
                     const QString link = QString::fromUtf8(socket->readLine()).trimmed();
-                    if (!link.isEmpty())
+                    if (!link.isEmpty()) {
                         emit linkReceived(link);
-                    else
-                        emit startedAgain();
+                        continue;
+                    }
+                    emit startedAgain();
+                    // The later start waits for this before it ends: its links are ours now.
+                    socket->write("\n");
+                    socket->flush();
                 }
             });
         }
@@ -128,9 +132,10 @@ QString SingleInstance::defaultName()
 
 bool SingleInstance::handOver(const QStringList& links, int timeoutMs)
 {
+    const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
     socket.connectToServer(m_name);
-    if (!socket.waitForConnected(timeoutMs))
+    if (!socket.waitForConnected(deadline.remainingTime()))
         return false;
 #ifdef _WIN32
     // Windows lets only the program the merchant just started (this one) bring
@@ -147,11 +152,15 @@ bool SingleInstance::handOver(const QStringList& links, int timeoutMs)
     }
     socket.write("\n");  // this start's end
     socket.flush();
-    // On a pipe without a buffer a write completes only once the running
-    // program has read it: the links are handed over only then.
-    const bool written = socket.bytesToWrite() == 0 || socket.waitForBytesWritten(timeoutMs);
+    // Written is not read: closing a pipe may drop what the running program
+    // has not read yet. The links are handed over once it answers this
+    // start's end.
+    const bool written = socket.bytesToWrite() == 0 || socket.waitForBytesWritten(deadline.remainingTime());
+    bool answered = false;
+    while (written && !answered && (socket.bytesAvailable() > 0 || socket.waitForReadyRead(deadline.remainingTime())))
+        answered = socket.readAll().contains('\n');
     socket.disconnectFromServer();
-    return written;
+    return answered;
 }
 
 bool SingleInstance::listen()

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <chrono>
 #include <future>
 #include <utility>
 #include <vector>
@@ -55,12 +56,22 @@ TEST(EntryArgumentsTest, KeepsPositionsAndDropsTheProgram)
     EXPECT_TRUE(entryArguments({"selvo"}).isEmpty());
 }
 
-// A later start is another program: it blocks on its hand-over while the running
-// one's event loop reads (a pipe without a buffer only completes a write once read).
+// A later start is another program: it blocks on its hand-over until the running
+// one's event loop has read it and answered.
 template <typename Start>
 auto laterStart(Start start)
 {
     return std::async(std::launch::async, std::move(start));
+}
+
+// What a later start came to, the running one's event loop turning meanwhile
+// (as the program's does: the later start waits for its answer).
+template <typename Result>
+Result outcome(std::future<Result>& start)
+{
+    selvo::testing::waitUntil(
+        [&] { return start.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15000);
+    return start.get();
 }
 
 // What the running instance hears, in order: the links, and "again" for each
@@ -86,13 +97,13 @@ TEST(SingleInstanceTest, ALaterStartHandsItsLinksOver)
         return later.handOver({"selvo://auth?code=c7&state=s", "https://app.selvo.local/x\ninjected", " "});
     });
     ASSERT_TRUE(selvo::testing::waitUntil([&] { return heard.size() == 3; }));
-    EXPECT_TRUE(handed.get());
+    EXPECT_TRUE(outcome(handed));
     // One link stays one line; a blank one is none.
     EXPECT_EQ(heard,
               (QStringList{"selvo://auth?code=c7&state=s", "https://app.selvo.local/xinjected", "again"}));
     auto plain = laterStart([&] { return SingleInstance(name).handOver({}); });
     ASSERT_TRUE(selvo::testing::waitUntil([&] { return heard.size() == 4; }));
-    EXPECT_TRUE(plain.get());
+    EXPECT_TRUE(outcome(plain));
     EXPECT_EQ(heard.last(), "again");
     // A start that only probes whether one runs is no start.
     auto probing = laterStart([&] { return SingleInstance(name).listen(); });
@@ -100,8 +111,21 @@ TEST(SingleInstanceTest, ALaterStartHandsItsLinksOver)
     auto next = laterStart([&] { return SingleInstance(name).handOver({"x:y"}); });
     ASSERT_TRUE(selvo::testing::waitUntil([&] { return heard.size() == 6; }));
     EXPECT_EQ(heard.mid(4), (QStringList{"x:y", "again"}));
+    EXPECT_TRUE(outcome(next));
     SingleInstance nobody(name + "-none");
     EXPECT_FALSE(nobody.handOver({"x:y"}, 200));
+}
+
+// Links written but not yet read are not handed over: the later start would
+// end with them, and closing the pipe may drop them. A running one whose loop
+// is held does not answer in time; the later start then keeps its links.
+TEST(SingleInstanceTest, AHandOverNobodyReadsIsNotTaken)
+{
+    const QString name = QStringLiteral("selvo-held-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance running(name);
+    ASSERT_TRUE(running.listen());
+    // This thread's loop does not run until the later start is done.
+    EXPECT_FALSE(laterStart([&] { return SingleInstance(name).handOver({"x:y"}, 300); }).get());
 }
 
 TEST(SingleInstanceTest, TwoStartsAtOnceEndWithOneListenerThatGetsTheLinks)
@@ -118,14 +142,14 @@ TEST(SingleInstanceTest, TwoStartsAtOnceEndWithOneListenerThatGetsTheLinks)
     QObject::connect(&first, &SingleInstance::linkReceived, [&](const QString& link) { received << link; });
     auto secondStart = laterStart([&] { return second.start({"selvo://stores/s1"}); });
     ASSERT_TRUE(selvo::testing::waitUntil([&] { return received.size() == 1; }));
-    EXPECT_EQ(secondStart.get(), SingleInstance::Start::handedOver);
+    EXPECT_EQ(outcome(secondStart), SingleInstance::Start::handedOver);
     EXPECT_EQ(received[0], "selvo://stores/s1");
     auto thirdStart = laterStart([&] {
         SingleInstance third(name);
         return third.start({"selvo://orders"});
     });
     EXPECT_TRUE(selvo::testing::waitUntil([&] { return received.size() == 2; }));
-    EXPECT_EQ(thirdStart.get(), SingleInstance::Start::handedOver);
+    EXPECT_EQ(outcome(thirdStart), SingleInstance::Start::handedOver);
 }
 
 TEST(SingleInstanceTest, ANameLeftBehindIsTakenOver)
@@ -148,7 +172,7 @@ TEST(SingleInstanceTest, ANameLeftBehindIsTakenOver)
         return later.handOver({"x:y"});
     });
     EXPECT_TRUE(selvo::testing::waitUntil([&] { return received.size() == 1; }));
-    EXPECT_TRUE(handed.get());
+    EXPECT_TRUE(outcome(handed));
 }
 
 namespace {
