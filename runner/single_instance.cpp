@@ -7,6 +7,9 @@
 #include <QLocalSocket>
 #include <QThread>
 
+#include <memory>
+#include <utility>
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -22,6 +25,7 @@ namespace selvo::runner {
 
 namespace {
 constexpr qint64 kMaxMessage = 64 * 1024;
+constexpr qsizetype kMaxLinks = 64;
 
 #ifdef _WIN32
 // Claims of one name, one at a time: a file opened for this process alone,
@@ -97,7 +101,11 @@ SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent),
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+            // A start's links are told once its end has come and been answered: a
+            // link's handler may hold the loop (a dialog) while the later start
+            // waits for the answer, and a start cut short keeps its links.
+            auto arriving = std::make_shared<QStringList>();
+            connect(socket, &QLocalSocket::readyRead, socket, [this, socket, arriving] {
                 if (socket->bytesAvailable() > kMaxMessage) {
                     socket->abort();
                     return;
@@ -105,13 +113,20 @@ SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent),
                 while (socket->canReadLine()) {
                     const QString link = QString::fromUtf8(socket->readLine()).trimmed();
                     if (!link.isEmpty()) {
-                        emit linkReceived(link);
+                        *arriving << link;
+                        if (arriving->size() > kMaxLinks) {
+                            socket->abort();
+                            return;
+                        }
                         continue;
                     }
-                    emit startedAgain();
-                    // The later start waits for this before it ends: its links are ours now.
                     socket->write("\n");
                     socket->flush();
+                    // The socket may go while the links are told.
+                    for (const QString& received : std::exchange(*arriving, {}))
+                        emit linkReceived(received);
+                    emit startedAgain();
+                    return;
                 }
             });
         }

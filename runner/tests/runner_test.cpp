@@ -128,6 +128,26 @@ TEST(SingleInstanceTest, AHandOverNobodyReadsIsNotTaken)
     EXPECT_FALSE(laterStart([&] { return SingleInstance(name).handOver({"x:y"}, 300); }).get());
 }
 
+// A link's handler may hold the loop in one of its own (a dialog asking to
+// switch stores) until long after the later start has ended.
+TEST(SingleInstanceTest, ARunningOneBusyWithTheLinksHasAlreadyAnswered)
+{
+    const QString name = QStringLiteral("selvo-busy-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance running(name);
+    ASSERT_TRUE(running.listen());
+    std::future<bool> handed;
+    QStringList heard;
+    QObject::connect(&running, &SingleInstance::linkReceived, [&](const QString& link) {
+        heard << link;
+        if (heard.size() == 1) {
+            EXPECT_TRUE(outcome(handed));
+        }
+    });
+    handed = laterStart([&] { return SingleInstance(name).handOver({"selvo://stores/s1", "selvo://orders"}); });
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return heard.size() == 2; }));
+    EXPECT_EQ(heard, (QStringList{"selvo://stores/s1", "selvo://orders"}));
+}
+
 TEST(SingleInstanceTest, TwoStartsAtOnceEndWithOneListenerThatGetsTheLinks)
 {
     const QString name = QStringLiteral("selvo-race-%1").arg(QCoreApplication::applicationPid());
