@@ -226,15 +226,19 @@ TEST_F(LandingPagesTest, TheFiltersAndTheEmptyListFollowALanguageChange)
         Language language;
         QStringList offered;
         QString empty;
+        QString chip;
     } cases[] = {
-        {Language::fr, {"Produit", "Modèle", "Date de création", "Date de mise à jour"}, "Aucune page de destination"},
-        {Language::ar, {"المنتج", "القالب", "تاريخ الإنشاء", "تاريخ التحديث"}, "لا توجد صفحات هبوط"},
+        // French sets a narrow no-break space before the colon.
+        {Language::fr, {"Produit", "Modèle", "Date de création", "Date de mise à jour"}, "Aucune page de destination",
+         QStringLiteral("Date de création\u202F: x")},
+        {Language::ar, {"المنتج", "القالب", "تاريخ الإنشاء", "تاريخ التحديث"}, "لا توجد صفحات هبوط",
+         QStringLiteral("تاريخ الإنشاء: x")},
     };
     for (const auto& c : cases) {
         selvo::testing::runTask(scope->setLanguage(c.language));
         settle();
         EXPECT_EQ(offered(), c.offered);
-        EXPECT_EQ(bar()->chips().at(0)->text(), c.offered[2] + QStringLiteral(": x"));
+        EXPECT_EQ(bar()->chips().at(0)->text(), c.chip);
         EXPECT_EQ(emptyTitle(), c.empty);
     }
 }
