@@ -505,10 +505,12 @@ QStringList routeAfter(const QPointer<QAbstractButton>& button, const QPointer<Q
         return w && first && (w == first || first->isAncestorOf(w)) && w->isVisible() && w->isEnabled();
     };
     // On the button; one the pointer gives no focus may leave it where it was before the click.
-    const bool buttonShown = button && auditSeen(button) && button->isEnabled();
-    const bool mayStay = !buttonShown || !(button->focusPolicy() & Qt::ClickFocus);
-    const QWidget* expected = buttonShown ? button.data() : mayStay && inside(focusBefore) ? focusBefore.data() : nullptr;
+    // Judged as the wait goes: a button busy with what it started (an upload) is disabled a while.
+    const QWidget* expected = nullptr;
     const auto back = [&](const QWidget* w) {
+        const bool buttonShown = button && auditSeen(button) && button->isEnabled();
+        const bool mayStay = !buttonShown || !(button->focusPolicy() & Qt::ClickFocus);
+        expected = buttonShown ? button.data() : mayStay && inside(focusBefore) ? focusBefore.data() : nullptr;
         return !expected ? inside(w) : w == expected || (mayStay && focusBefore && w == focusBefore && inside(w));
     };
     waitUntil([&] { return back(QApplication::focusWidget()); }, 1000);
