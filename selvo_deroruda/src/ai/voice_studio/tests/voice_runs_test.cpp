@@ -252,7 +252,11 @@ TEST_F(VoiceRunsTest, AnUnansweredRunFailsAfterTenMinutesAndItsLateVoiceOverIsKe
         late.held = answering.held();
         StoresTestEnv::server().script("POST", "/actions/generateVoiceover", late, 1);
         state->edit([](VoiceStudioInputs& in) { in.script = "wait"; });
+        const size_t postsBefore = posts().size();
         auto run = state->generate();
+        // This run's request takes the late answer before the next run's is scripted:
+        // two requests on their way may reach the server in either order.
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return posts().size() > postsBefore; }));
         advance(9 * 60 * 1000);
         EXPECT_TRUE(state->isGenerating());
         advance(60 * 1000);
