@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/catalogue/image_editor/edit_render.h"
 
 #include "selvo_deroruda/src/catalogue/image_editor/stroke_geometry.h"
+#include "selvo_deroruda/src/kit/core/font_resource.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -323,7 +324,7 @@ void paintLayers(QImage& target, const QTransform& toTarget, const std::vector<L
                 } else if constexpr (std::is_same_v<T, TextContent>) {
                     paintText(p, content);
                 } else if constexpr (std::is_same_v<T, EmojiContent>) {
-                    QFont font(QStringLiteral("Noto Color Emoji"));
+                    QFont font(emojiFamily());
                     font.setPixelSize(std::max(1, int(content.fontSize)));
                     p.setFont(font);
                     p.setPen(Qt::white);

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/catalogue/image_editor/sticker_picker.h"
 
 #include "selvo/files/file_object.h"
+#include "selvo_deroruda/src/kit/core/font_resource.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/animation.h"
@@ -607,7 +608,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        QFont f(QStringLiteral("Noto Color Emoji"));
+        QFont f(emojiFamily());
         f.setPixelSize(30);
         p.setFont(f);
         const int columns = std::max(1, width() / kCell);

@@ -47,6 +47,18 @@ QColor rgb(QRgb v)
     return QColor::fromRgba(v | 0xFF000000u);
 }
 
+// The system faces behind the bundled ones, for what those lack (a direction
+// mark, another script) or when they are missing: Windows ships no Noto face.
+#ifdef Q_OS_WIN
+constexpr char16_t kLatinSystemFamily[] = u"Segoe UI";
+constexpr char16_t kArabicSystemFamily[] = u"Tahoma";
+constexpr char16_t kEmojiSystemFamily[] = u"Segoe UI Emoji";
+#else
+constexpr char16_t kLatinSystemFamily[] = u"Noto Sans";
+constexpr char16_t kArabicSystemFamily[] = u"Noto Sans Arabic";
+constexpr char16_t kEmojiSystemFamily[] = u"Noto Color Emoji";
+#endif
+
 TextStyle style(int weight, double size)
 {
     return {textFamily(), weight, size};
@@ -155,7 +167,7 @@ QFont styleFont(const QString& family, int weight, double size)
     }
     // What the face lacks (a direction mark) falls to a Latin face whose line
     // is no taller than the kit's before the Arabic fallback's tall one.
-    QStringList families{fam, QStringLiteral("Noto Sans"), baseFamily()};
+    QStringList families{fam, QString::fromUtf16(kLatinSystemFamily), baseFamily()};
     if (!bundled)
         families.insert(1, latinPartFamily(fam));
     f.setFamilies(families);
@@ -261,19 +273,19 @@ QString textFamily()
             QFile::exists(QStringLiteral(":/fonts/ibm-plex-sans-arabic-400-normal.ttf")))
             return bundled;
         ensureFontsLoaded();
-        return QFontDatabase::hasFamily(bundled) ? bundled : QStringLiteral("Noto Sans Arabic");
+        return QFontDatabase::hasFamily(bundled) ? bundled : baseFamily();
     }();
     return family;
 }
 
 QString baseFamily()
 {
-    return QStringLiteral("Noto Sans Arabic");
+    return QString::fromUtf16(kArabicSystemFamily);
 }
 
 QString emojiFamily()
 {
-    return QStringLiteral("Noto Color Emoji");
+    return QString::fromUtf16(kEmojiSystemFamily);
 }
 
 bool hasFontFamily(const QString& family)

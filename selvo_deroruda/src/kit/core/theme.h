@@ -114,7 +114,8 @@ struct Theme {
 [[nodiscard]] QColor lerp(const QColor& a, const QColor& b, double t);
 
 // The families of the bundled fonts, registered on first use; fall back to the
-// system's Noto Sans Arabic when the bundled files are missing.
+// system's Arabic face (Noto Sans Arabic; Tahoma on Windows) when the bundled
+// files are missing.
 [[nodiscard]] QString textFamily();
 [[nodiscard]] QString baseFamily();
 void ensureFontsLoaded();

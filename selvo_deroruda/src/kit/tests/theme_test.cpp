@@ -112,7 +112,31 @@ TEST(Theme, isPureAndHasTheTextStylesOfTheKit)
     EXPECT_EQ(a.text.titleLarge.size, 18);
     EXPECT_EQ(a.text.bodySmall.size, 12);
     EXPECT_EQ(a.text.bodySmall.weight, 300);
-    EXPECT_EQ(a.baseFamily, QStringLiteral("Noto Sans Arabic"));
+}
+
+// Behind the bundled faces the kit names the system's own: Windows ships no
+// Noto face (its digits and marks fell to a serif face, its emoji to none).
+TEST(Theme, fallsBackToFacesTheSystemShips)
+{
+#ifdef Q_OS_WIN
+    const QString latin = QStringLiteral("Segoe UI"), arabic = QStringLiteral("Tahoma"),
+                  emoji = QStringLiteral("Segoe UI Emoji");
+#else
+    const QString latin = QStringLiteral("Noto Sans"), arabic = QStringLiteral("Noto Sans Arabic"),
+                  emoji = QStringLiteral("Noto Color Emoji");
+#endif
+    const Theme theme = getTheme(Brightness::light);
+    EXPECT_EQ(theme.baseFamily, arabic);
+    EXPECT_EQ(emojiFamily(), emoji);
+    for (const TextStyle& style : {theme.text.bodySmall, theme.text.titleLarge, theme.text.headlineLarge}) {
+        const QStringList families = style.font().families();
+        SCOPED_TRACE(families.join(QLatin1Char(',')).toStdString());
+        EXPECT_TRUE(families.contains(latin));
+        EXPECT_EQ(families.last(), arabic);
+#ifdef Q_OS_WIN
+        EXPECT_FALSE(families.join(QLatin1Char(',')).contains(QLatin1String("Noto")));
+#endif
+    }
 }
 
 // The fonts come from a resource file mounted at run time: once it is found,
