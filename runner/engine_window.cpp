@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <utility>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace selvo::runner {
 
 bool webViewSurfaceWanted(const QString& platformName, const QString& dataFolder)
@@ -50,8 +54,47 @@ void EngineWindow::bringToFront()
 void EngineWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    mirrorFrameAsTheApplication();  // the native window may be new
     if (!std::exchange(m_fitted, true))
         fitIntoScreen();
+}
+
+bool EngineWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ApplicationLayoutDirectionChange || event->type() == QEvent::LayoutDirectionChange)
+        mirrorFrameAsTheApplication();
+    return handled;
+}
+
+void EngineWindow::mirrorFrameAsTheApplication()
+{
+    // The application's direction, not the window's own: the toolkit draws
+    // into a mirrored window unmirrored only while the application reads
+    // right to left (and maps its clicks and positions back by the window's
+    // style), so the two change together.
+    if (testAttribute(Qt::WA_WState_Created) && QGuiApplication::platformName() == QLatin1String("windows")
+        && mirrorNativeFrame(winId(), QGuiApplication::layoutDirection() == Qt::RightToLeft))
+        update();  // drawn again through the new frame
+}
+
+bool mirrorNativeFrame(WId window, bool rightToLeft)
+{
+    const auto hwnd = reinterpret_cast<HWND>(window);
+    if (!hwnd)
+        return false;
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    // Child windows keep their own layout: the toolkit's native children
+    // (a GL surface) draw unmirrored.
+    constexpr LONG_PTR mirrored = WS_EX_LAYOUTRTL | WS_EX_NOINHERITLAYOUT;
+    const LONG_PTR wanted = rightToLeft ? style | mirrored : style & ~mirrored;
+    if (wanted == style)
+        return false;
+    SetWindowLongPtrW(hwnd, GWL_EXSTYLE, wanted);
+    // The frame is drawn again, its buttons on the other side.
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+    return true;
 }
 
 void EngineWindow::fitIntoScreen()

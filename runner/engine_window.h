@@ -10,6 +10,13 @@ namespace selvo::runner {
 // GL surface for nothing has every repaint composed through GL).
 [[nodiscard]] bool webViewSurfaceWanted(const QString& platformName, const QString& dataFolder);
 
+#ifdef Q_OS_WIN
+// Gives the native top-level `window` Windows' right-to-left layout (title
+// bar mirrored: the close button on the left) or takes it away; whether its
+// style changed.
+bool mirrorNativeFrame(WId window, bool rightToLeft);
+#endif
+
 // The main window: a plain top-level window that the application fills. It
 // stays hidden until the application has drawn its first frame.
 class EngineWindow final : public QWidget {
@@ -26,6 +33,7 @@ public:
 #ifdef Q_OS_WIN
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 #endif
 
 private:
@@ -34,6 +42,9 @@ private:
     // Other window systems keep a new window inside the screen themselves (an
     // offscreen one has a screen of 800 x 600 that no window need fit).
     void fitIntoScreen();
+    // The native frame (title bar, its buttons, the system menu) mirrors while
+    // the application reads right to left, as Windows' own programs do.
+    void mirrorFrameAsTheApplication();
 
     bool m_fitted = false;
 #endif

@@ -13,8 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLocalServer>
 #include <QMessageBox>
+#include <QPalette>
+#include <QPixmap>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
@@ -551,6 +554,74 @@ TEST(EngineWindowTest, OpensInsideTheScreensWorkArea)
                                                                << window.frameGeometry().height();
         EXPECT_LE(window.frameGeometry().left(), std::max(available.left(), c.origin.x()));
     }
+}
+
+// Reading right to left, the title bar is mirrored (the close button on the
+// left) as in Windows' own programs, the window's content still drawn and
+// clicked where it stands; a language switch turns the frame over. On the
+// windows platform alone (selvo_runner_tests.native_frame).
+TEST(NativeFrameTest, TheTitleBarFollowsTheApplicationsDirection)
+{
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        GTEST_SKIP() << "no native frame on " << QGuiApplication::platformName().toStdString();
+    const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+    const auto mirrored = [](QWidget& window) {
+        return (GetWindowLongPtrW(reinterpret_cast<HWND>(window.winId()), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    };
+    const auto shown = [](EngineWindow& window) {
+        window.open(QStringLiteral("selvo"), QPoint(10, 10), QSize(320, 200));
+        window.show();
+        return selvo::testing::waitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); });
+    };
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    EngineWindow window;
+    // A red patch at the content's left, which takes presses.
+    auto* patch = new QWidget(&window);
+    patch->setGeometry(10, 20, 60, 40);
+    patch->setAutoFillBackground(true);
+    QPalette red = patch->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    patch->setPalette(red);
+    struct PressCount final : QObject {
+        int presses = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            presses += event->type() == QEvent::MouseButtonPress;
+            return false;
+        }
+    } pressed;
+    patch->installEventFilter(&pressed);
+    ASSERT_TRUE(shown(window));
+    EXPECT_FALSE(mirrored(window));
+
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    EXPECT_TRUE(mirrored(window));
+    EXPECT_EQ(window.mapToGlobal(QPoint(0, 0)), window.geometry().topLeft());
+    const QPoint centre = patch->mapToGlobal(patch->rect().center());
+    const double ratio = window.devicePixelRatioF();
+    const QPoint native(qRound(centre.x() * ratio), qRound(centre.y() * ratio));
+    // Drawn where it stands, not at the window's other side.
+    EXPECT_TRUE(selvo::testing::waitUntil([&] {
+        const QImage screen = window.screen()->grabWindow(0, centre.x(), centre.y(), 1, 1).toImage();
+        return !screen.isNull() && screen.pixelColor(0, 0) == QColor(Qt::red);
+    }));
+    // A real click there reaches it.
+    SetCursorPos(native.x(), native.y());
+    INPUT click[2] = {};
+    click[0].type = click[1].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, click, sizeof(INPUT));
+    EXPECT_TRUE(selvo::testing::waitUntil([&] { return pressed.presses == 1; }));
+
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    EXPECT_FALSE(mirrored(window));
+
+    // A window first shown while the application reads right to left.
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    EngineWindow later;
+    ASSERT_TRUE(shown(later));
+    EXPECT_TRUE(mirrored(later));
 }
 #endif
 
