@@ -74,10 +74,10 @@ void ProductKeys::setCurrent(const std::vector<Product>& products, int index)
 }
 
 ProductKeys::Outcome ProductKeys::press(const QKeyEvent* event, const std::vector<Product>& products, int columns,
-                                        QWidget* view, bool inView)
+                                        QWidget* view, bool inView, int pageRows)
 {
     const int at = current(products);
-    if (const std::optional<int> to = itemStep(event, at, int(products.size()), columns, view->layoutDirection())) {
+    if (const std::optional<int> to = itemStep(event, at, int(products.size()), columns, view->layoutDirection(), pageRows)) {
         markFocusForKeys(view);
         setCurrent(products, *to);
         return Outcome::moved;
@@ -307,7 +307,7 @@ void ProductGrid::keyPressEvent(QKeyEvent* event)
     const bool remove = at >= 0 && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) &&
                         m_inCart.contains(QString::fromStdString(m_products[std::size_t(at)].id));
     const bool inView = at >= 0 && tileRect(at).intersects(QRectF(viewport()->rect()));
-    switch (m_keys.press(event, m_products, m_columns, this, inView)) {
+    switch (m_keys.press(event, m_products, m_columns, this, inView, pageRows(this, int(tileHeight()) + 1))) {
     case ProductKeys::Outcome::moved:
     case ProductKeys::Outcome::shown:
         showCurrent();

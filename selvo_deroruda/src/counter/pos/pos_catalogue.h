@@ -33,12 +33,13 @@ public:
     // on the keys' own product, `inView`. Else that product becomes the keys'
     // one, for the view to bring into view: the next key acts on it.
     [[nodiscard]] bool shownIn(QWidget* view, const std::vector<Product>& products, bool inView);
-    // What a key does: moves to another product (itemStep), runs the current
+    // What a key does: moves to another product (itemStep; Page Up and Page
+    // Down go `pageRows` rows, none: the view scrolls), runs the current
     // one (Enter or Space; a held key runs it once), shows it when it did not
     // show (shownIn), or nothing.
     enum class Outcome { none, moved, shown, run, held };
     [[nodiscard]] Outcome press(const QKeyEvent* event, const std::vector<Product>& products, int columns,
-                                QWidget* view, bool inView);
+                                QWidget* view, bool inView, int pageRows = 0);
 
 private:
     int m_index = 0;
@@ -47,8 +48,8 @@ private:
 
 // The catalogue grid: painted product cards, `columns` across, spacing 1,
 // tiles 0.7 as wide as tall; a card in the cart is tinted and carries the
-// delete button over its picture. One Tab stop: the arrows, Home and End walk
-// the cards, Enter or Space adds the current one, Delete takes its line away.
+// delete button over its picture. One Tab stop: the arrows, Page Up and Down,
+// Home and End walk the cards, Enter or Space adds the current one, Delete takes its line away.
 class ProductGrid final : public QAbstractScrollArea {
     Q_OBJECT
 public:

@@ -334,7 +334,8 @@ void OrderItemsView::keyPressEvent(QKeyEvent* event)
     const bool plus = plain && event->key() == Qt::Key_Plus;
     const bool minus = plain && event->key() == Qt::Key_Minus;
     const bool remove = event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Delete;
-    if (const std::optional<int> next = itemStep(event, at, count, 1, layoutDirection())) {
+    const int page = pageRows(this, int(lineRect(at).height()) + 1);
+    if (const std::optional<int> next = itemStep(event, at, count, 1, layoutDirection(), page)) {
         markFocusForKeys(this);
         makeCurrent(*next);
     } else if ((isRunKey(event) || plus || minus || remove) && !currentItemShown(this, m_current == at && currentShows())) {

@@ -55,7 +55,8 @@ struct OrderItemCardHost final {
 };
 
 // The lines of an order as painted cards with a divider after each; "Empty"
-// when there are none. One Tab stop: the arrows, Home and End walk the lines,
+// when there are none. One Tab stop: the arrows, Page Up and Down (what shows
+// of it in its scroll area), Home and End walk the lines,
 // Enter or Space opens the current line's edit, + and - change its quantity
 // and Delete asks to take it out, each only on a line shown as current (the
 // first such key shows it).
@@ -74,6 +75,8 @@ public:
     [[nodiscard]] std::optional<QRect> partRect(int index, OrderItemCardPart part) const;
     // The line the keys stand on, -1 with none.
     [[nodiscard]] int current() const { return m_current; }
+    // Line `index`'s card, in the view's coordinates.
+    [[nodiscard]] QRectF lineRect(int index) const;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
@@ -90,8 +93,7 @@ protected:
 
 private:
     [[nodiscard]] std::vector<OrderItemCardGeometry> geometries(int width) const;
-    // Line `index`'s card; whether the merchant sees its mark; the keys on it, in view.
-    [[nodiscard]] QRectF lineRect(int index) const;
+    // Whether the merchant sees its mark; the keys on it, in view.
     [[nodiscard]] bool currentShows() const;
     void makeCurrent(int index);
     [[nodiscard]] std::optional<QString> errorOf(const OrderItem& item) const;

@@ -811,6 +811,61 @@ TEST_F(PosApp, AKeyAddsOnlyAProductShownAsCurrent)
     EXPECT_EQ(units(first), before + 1);
 }
 
+// Page Up and Page Down walk the grid and the cart's lines by what shows of
+// them (Page Up from the first row to the first item), Home and End to the ends;
+// the item reached is brought into view. Before, the page keys only scrolled.
+TEST_F(PosApp, ThePageKeysHomeAndEndWalkTheGridAndTheCartLines)
+{
+    place(1280, 420);  // a grid too low for two rows of cards
+    pos::ProductGrid* grid = m_view->grid();
+    ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && grid->products().size() == 7; }));
+    for (const Product& p : std::vector<Product>(m_view->products()))
+        m_view->addToCart(p);
+    auto* lines = child<OrderItemsView>("posCartItems");
+    ASSERT_TRUE(waitUntil([&] { return lines->isVisible() && lines->items().size() == 7; }));
+    auto* linesArea = qobject_cast<QAbstractScrollArea*>(lines->parentWidget()->parentWidget()->parentWidget());
+    ASSERT_NE(linesArea, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return linesArea->verticalScrollBar()->maximum() > 0; })) << "the lines scroll";
+
+    struct List {
+        const char* name;
+        QWidget* view;
+        int columns;
+        std::function<int()> current;
+        std::function<bool(int)> inView;
+    };
+    const List lists[] = {
+        {"grid", grid, grid->columns(), [&] { return grid->current(); },
+         [&](int i) { return grid->tileRect(i).intersects(QRectF(grid->viewport()->rect())); }},
+        {"lines", lines, 1, [&] { return lines->current(); },
+         [&](int i) { return lines->visibleRegion().intersects(lines->lineRect(i).toAlignedRect()); }},
+    };
+    for (const List& list : lists) {
+        SCOPED_TRACE(list.name);
+        list.view->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list.view, Qt::Key_Home);
+        ASSERT_EQ(list.current(), 0);
+        QTest::keyClick(list.view, Qt::Key_PageDown);
+        const int paged = list.current();
+        EXPECT_GE(paged, list.columns) << "a row or more down";
+        EXPECT_EQ(paged % list.columns, 0) << "in the same column";
+        EXPECT_LT(paged, 6) << "by what shows, not to the end";
+        EXPECT_TRUE(list.inView(paged));
+        QTest::keyClick(list.view, Qt::Key_PageUp);
+        EXPECT_EQ(list.current(), 0);
+        for (int i = 0; i < 7; ++i)
+            QTest::keyClick(list.view, Qt::Key_PageDown);
+        EXPECT_EQ(list.current(), 6) << "Page Down stops on the last";
+        EXPECT_TRUE(list.inView(6));
+        QTest::keyClick(list.view, Qt::Key_Home);
+        EXPECT_EQ(list.current(), 0);
+        EXPECT_TRUE(list.inView(0));
+        QTest::keyClick(list.view, Qt::Key_End);
+        EXPECT_EQ(list.current(), 6);
+        EXPECT_TRUE(list.view->hasFocus());
+    }
+}
+
 // Laid by place as the store's shell lays its page, Tab reads the catalogue,
 // then the cart, each to its end: from the customer's phone it goes on to
 // the name and the note below it, never to the category chips standing
