@@ -333,6 +333,16 @@ void LandingPagesGrid::setCurrent(int index)
     widget()->update();
 }
 
+void LandingPagesGrid::followPage(std::string id)
+{
+    m_currentId = std::move(id);
+    if (const int at = current(); at >= 0) {
+        m_currentIndex = at;
+        widget()->setAccessibleName(QString::fromStdString((*m_callbacks.pages())[std::size_t(at)].name));
+    }
+    widget()->update();
+}
+
 void LandingPagesGrid::refresh()
 {
     // The keys' card follows its page; one that went leaves its place to the

@@ -51,6 +51,9 @@ public:
     // The card the keys act on (it follows its page across reloads); -1: none.
     [[nodiscard]] int current() const;
     void setCurrent(int index);
+    // The keys' card becomes this page's, wherever the list places it; the
+    // scroll stays (a key brings it into view).
+    void followPage(std::string id);
     void refresh();
 
 protected:

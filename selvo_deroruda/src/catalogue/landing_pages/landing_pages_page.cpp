@@ -216,6 +216,7 @@ private:
             },
         };
         auto* grid = new LandingPagesGrid(m_controller, std::move(selection), std::move(callbacks), m_reports, context);
+        m_grid = grid;
         connect(m_view, &ResourceView::selectionChanged, grid->content(), qOverload<>(&QWidget::update));
         return grid;
     }
@@ -321,8 +322,13 @@ private:
         told.showSuccess([name = QString::fromStdString(created->name)](const i18n::Translations& t) {
             return t.productLandingPage().landingPages().duplicated(name);
         });
-        if (guard)
-            m_controller->startRefresh();
+        if (guard) {
+            // The keys go on from the copy; the pages shown are read again under the merchant.
+            m_controller->upsertItem(*created);
+            if (m_grid)
+                m_grid->followPage(created->id);
+            m_controller->startReload();
+        }
     }
 
     QCoro::Task<> deletePage(ProductLandingPage page)
@@ -358,8 +364,8 @@ private:
             co_return;
         }
         if (guard) {
-            m_controller->removeItemById(page.id);  // and from the selection
-            m_controller->startRefresh();
+            m_controller->removeItemById(page.id);  // and from the selection; its neighbour takes its place
+            m_controller->startReload();
         }
         told.showSuccess(landingPagesText(&i18n::TranslationsProductLandingPageLandingPagesAr::deleted));
     }
@@ -409,7 +415,7 @@ private:
         told.showSuccess([n](const i18n::Translations& t) { return t.productLandingPage().landingPages().deletedMany(n, n); });
         if (guard) {
             m_view->clearSelection();
-            m_controller->startRefresh();
+            m_controller->startReload();
         }
     }
 
@@ -452,6 +458,7 @@ private:
     LandingController* m_controller = nullptr;
     LorReportCache* m_reports = nullptr;
     ResourceView* m_view = nullptr;
+    QPointer<LandingPagesGrid> m_grid;
     QToolButton* m_fab = nullptr;
     QPointer<QMenu> m_lastMenu;
     bool m_built = false;

@@ -56,6 +56,37 @@ public:
         setStatus(ResourceStatus::success);
     }
 
+    QCoro::Task<> reloadShown() override
+    {
+        const int pages = std::max(1, m_page);
+        m_exhausted = false;
+        m_list = m_loads.start();
+        m_heldChanges.clear();
+        const ScopedRequest list = m_list;
+        std::vector<T> read;
+        bool exhausted = false;
+        for (int page = 1; page <= pages && !exhausted; ++page) {
+            m_page = page;
+            std::optional<ListResponse<T>> answer;
+            try {
+                answer = co_await fetch(list, false);
+            } catch (...) {
+                if (list)
+                    m_page = pages;  // the rows shown stay, with the pages they came in
+                throw;
+            }
+            if (!answer)
+                co_return;
+            exhausted = answer->data.empty() && page > 1;
+            read.insert(read.end(), std::make_move_iterator(answer->data.begin()), std::make_move_iterator(answer->data.end()));
+            m_total = answer->total.value_or(0);
+        }
+        m_exhausted = exhausted;
+        m_items = std::move(read);
+        layHeldChanges();
+        setStatus(ResourceStatus::success);
+    }
+
     QCoro::Task<> loadMore() override
     {
         if (!resourceMayLoadMore(itemCount(), m_total, m_exhausted, m_status))

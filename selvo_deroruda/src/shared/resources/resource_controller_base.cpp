@@ -11,7 +11,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcResources, "selvo.ui.resources")
 
-enum class ResourceRun { load, more, refresh };
+enum class ResourceRun { load, more, refresh, reload };
 
 QCoro::Task<> runLogged(QPointer<ResourceControllerBase> controller, ResourceRun run)
 {
@@ -22,6 +22,8 @@ QCoro::Task<> runLogged(QPointer<ResourceControllerBase> controller, ResourceRun
             co_await controller->loadMore();
         else if (run == ResourceRun::refresh)
             co_await controller->refresh();
+        else if (run == ResourceRun::reload)
+            co_await controller->reloadShown();
         else
             co_await controller->load();
     } catch (const RequestCancelled&) {
@@ -109,6 +111,11 @@ void ResourceControllerBase::startLoadMoreSoon()
 void ResourceControllerBase::startRefresh()
 {
     runLogged(this, ResourceRun::refresh);
+}
+
+void ResourceControllerBase::startReload()
+{
+    runLogged(this, ResourceRun::reload);
 }
 
 void ResourceControllerBase::startRetry()

@@ -33,6 +33,9 @@ public:
 
     virtual QCoro::Task<> load() = 0;
     virtual QCoro::Task<> loadMore() = 0;
+    // Reads again every page the list holds; its rows stay until the answers
+    // replace them at once.
+    virtual QCoro::Task<> reloadShown() = 0;
     QCoro::Task<> refresh();
     void setSearch(std::optional<QString> text);
     void setFilters(ResourceFilters filters);
@@ -51,9 +54,13 @@ public:
     // that scrolled it (a Tab to a card near the end) is still moving.
     void startLoadMoreSoon();
     // Drops the items, then reads the first page: for a list whose query
-    // changed. A list read again as it is (a live update, a write of its own)
-    // starts a load, which keeps the items shown until its answer replaces them.
+    // changed. A list read again as it is (a live update) starts a load, which
+    // keeps the items shown until its answer replaces them.
     void startRefresh();
+    // Reads again the pages shown, the rows staying: after a write of the
+    // screen's own, the rows past the first page, the scroll, the current row
+    // and the focus stay where the merchant has them.
+    void startReload();
     // Reads again what failed last, the rows shown staying: the further page
     // when that failed, else the first page over the rows.
     void startRetry();

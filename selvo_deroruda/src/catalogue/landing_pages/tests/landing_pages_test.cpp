@@ -680,6 +680,99 @@ TEST_F(LandingPagesTest, AKeyActsOnlyOnACardShownAsCurrent)
     }
 }
 
+// A write of the grid's own (a delete or a copy from a card's menu, a bulk
+// delete) reads again every page shown under the cards: the grid stays, so
+// does its scroll, and the keys go on from the card after the one deleted or
+// from the copy. Before, the grid went for the loading state and came back
+// on its first page, the focus and the scroll lost.
+TEST_F(LandingPagesTest, AWriteOfItsOwnKeepsThePagesShownTheScrollAndTheKeysPlace)
+{
+    enum class Write { deleteFromMenu, duplicateFromMenu, bulkDelete };
+    const struct {
+        const char* name;
+        Write write;
+        int cards;  // after the write
+    } cases[] = {{"a delete from the menu", Write::deleteFromMenu, 24},
+                 {"a copy from the menu", Write::duplicateFromMenu, 26},
+                 {"a bulk delete", Write::bulkDelete, 23}};
+    addPages(11);  // 25 pages: three pages of the list
+    const auto listed = server().items("product_landing_pages");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& now : server().items("product_landing_pages"))
+            server().remove("product_landing_pages", now["id"].get<std::string>());
+        for (const auto& item : listed)
+            server().put("product_landing_pages", item);
+        QWidget* page = openPage();
+        auto* controller = page->findChild<ResourceControllerBase*>();
+        ASSERT_NE(controller, nullptr);
+        QPointer<LandingPagesGrid> shown = grid();
+        QWidget* cards = shown->content();
+        for (int i = 0; i < 2; ++i) {
+            const int before = shown->cardCount();
+            shown->verticalScrollBar()->setValue(shown->verticalScrollBar()->maximum());
+            ASSERT_TRUE(waitFor([&] { return shown->cardCount() > before; }));
+        }
+        ASSERT_EQ(shown->cardCount(), 25);
+        // From the keys, on card 13 (the second page), the grid scrolled to it.
+        cards->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(cards, Qt::Key_Home);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(cards, Qt::Key_Down);
+        QTest::keyClick(cards, Qt::Key_Right);
+        ASSERT_EQ(shown->current(), 13);
+        settle();
+        const int scrolled = shown->verticalScrollBar()->value();
+        ASSERT_GT(scrolled, 0);
+        const std::string onCard = controller->itemId(13).toStdString();
+        const std::string next = controller->itemId(14).toStdString();
+        server().clearLog();
+        if (c.write == Write::bulkDelete) {
+            grid()->activate(13, LandingPageCardPart::checkbox);
+            grid()->activate(12, LandingPageCardPart::checkbox);
+            settle();
+            click(find<QToolButton>(QStringLiteral("resourceAction_Delete")));
+            advance(400);
+            confirmDialog();
+        } else {
+            QTest::keyClick(cards, Qt::Key_Menu);
+            QMenu* menu = find<QMenu>(QStringLiteral("landingPageMenu"));
+            ASSERT_NE(menu, nullptr);
+            ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
+            menu->findChild<QAction*>(QString::fromLatin1(c.write == Write::deleteFromMenu ? "landingPageDelete"
+                                                                                           : "landingPageDuplicate"))->trigger();
+            menu->close();
+            ASSERT_TRUE(waitFor([&] { return find<QMenu>(QStringLiteral("landingPageMenu")) == nullptr; }));
+            window->activateWindow();
+            if (c.write == Write::deleteFromMenu) {
+                advance(400);
+                confirmDialog();
+            }
+        }
+        ASSERT_TRUE(waitFor([&] {
+            return reloads().size() == 3 && controller->status() == ResourceStatus::success;
+        })) << reloads().size();
+        settle();
+        std::vector<std::string> asked;
+        for (const LoggedRequest& request : reloads())
+            asked.push_back(queryValue(request, "page"));
+        EXPECT_EQ(asked, (std::vector<std::string>{"1", "2", "3"}));
+        ASSERT_EQ(grid(), shown.data()) << "the grid was made anew";
+        EXPECT_EQ(shown->cardCount(), c.cards);
+        EXPECT_EQ(shown->verticalScrollBar()->value(), scrolled);
+        if (c.write == Write::bulkDelete)
+            continue;  // the focus was on the selection bar's Delete
+        EXPECT_TRUE(cards->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        const int at = shown->current();
+        ASSERT_GE(at, 0);
+        if (c.write == Write::deleteFromMenu)
+            EXPECT_EQ(controller->itemId(std::size_t(at)).toStdString(), next);
+        else
+            EXPECT_TRUE(controller->itemTitle(std::size_t(at)).contains(QStringLiteral("(Copy)")))
+                << controller->itemTitle(std::size_t(at)).toStdString() << ", copied from " << onCard;
+    }
+}
+
 TEST_F(LandingPagesTest, BulkDeleteConfirmsCountsAndDeletesInOrder)
 {
     openPage();
