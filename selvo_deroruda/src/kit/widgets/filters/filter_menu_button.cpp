@@ -5,7 +5,9 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -101,11 +103,23 @@ void FilterMenuButton::fillAndPlace()
 void FilterMenuButton::changeEvent(QEvent* event)
 {
     SelvoCard::changeEvent(event);
-    // An open menu stays open in the new language, its current entry kept.
+    // An open menu stays open in the new language, its current entry kept,
+    // and so does an entry's submenu the merchant was in, with its own.
     if (event->type() == QEvent::LanguageChange && isMenuOpen()) {
-        const int current = int(m_menu->actions().indexOf(m_menu->activeAction()));
+        QAction* active = m_menu->activeAction();
+        const int current = int(m_menu->actions().indexOf(active));
+        const QMenu* sub = active && active->menu() && active->menu()->isVisible() ? active->menu() : nullptr;
+        const int subCurrent = sub ? int(sub->actions().indexOf(sub->activeAction())) : -1;
         fillAndPlace();
-        m_menu->setActiveAction(m_menu->actions().value(current));
+        QAction* again = m_menu->actions().value(current);
+        m_menu->setActiveAction(again);
+        if (!sub || !again || !again->menu())
+            return;
+        if (!again->menu()->isVisible()) {
+            QKeyEvent open(QEvent::KeyPress, m_menu->isRightToLeft() ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_menu, &open);
+        }
+        again->menu()->setActiveAction(again->menu()->actions().value(subCurrent));
     }
 }
 

@@ -655,6 +655,70 @@ TEST_F(SmartFilterBarMenuTest, AnOpenMenuFollowsALanguageSwitchAndKeepsItsEntry)
     }
 }
 
+// The funnel's menu walked by the keys, its current row in the menu or in a
+// filter's submenu: a language switch fills it anew in the new words and the
+// merchant's row stays current, so the next key goes on from it.
+TEST_F(SmartFilterBarMenuTest, TheFunnelsCurrentRowStaysThroughALanguageSwitch)
+{
+    struct Case {
+        const char* name;
+        int downs;     // in the funnel's menu
+        bool intoSub;  // on to the tag filter's row, then Right into its submenu and one Down
+    } cases[] = {{"a row of the menu", 3, false}, {"a row of a filter's submenu", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selvo::testing::runTask(scope->setLanguage(Language::en));
+        open(900, 600);
+        FakeHost host;
+        host.savedFilters = {saved("s1", "VIP")};
+        SmartFilterBar* bar = makeBar(host, {QStringLiteral("date"), QStringLiteral("tag"), QStringLiteral("status")});
+        bar->menuButton()->button()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(bar->menuButton()->button(), Qt::Key_Space);
+        settle();
+        QMenu* menu = bar->menuButton()->menu();
+        ASSERT_TRUE(menu->isVisible());
+        for (int i = 0; i < c.downs; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        for (int i = 0; c.intoSub && i < 8 && menu->activeAction()->objectName() != QLatin1String("filterMenuItem_tag"); ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        ASSERT_NE(menu->activeAction(), nullptr);
+        const QString row = menu->activeAction()->objectName();
+        QString subRow;
+        if (c.intoSub) {
+            ASSERT_EQ(row, QStringLiteral("filterMenuItem_tag"));
+            QTest::keyClick(menu, Qt::Key_Right);
+            settle();
+            QMenu* sub = menu->activeAction()->menu();
+            ASSERT_TRUE(sub && sub->isVisible());
+            QTest::keyClick(sub, Qt::Key_Down);
+            ASSERT_NE(sub->activeAction(), nullptr);
+            subRow = sub->activeAction()->text();
+        }
+
+        selvo::testing::runTask(scope->setLanguage(Language::fr));
+        settle();
+        settle();
+        ASSERT_TRUE(menu->isVisible()) << "closed by the switch";
+        ASSERT_NE(menu->activeAction(), nullptr);
+        EXPECT_EQ(menu->activeAction()->objectName(), row);
+        if (c.intoSub) {
+            QMenu* sub = menu->activeAction()->menu();
+            ASSERT_TRUE(sub && sub->isVisible()) << "the submenu closed";
+            ASSERT_NE(sub->activeAction(), nullptr);
+            EXPECT_EQ(sub->activeAction()->text(), subRow);
+            EXPECT_EQ(QApplication::activePopupWidget(), sub);
+            sub->close();
+        } else {
+            QTest::keyClick(menu, Qt::Key_Down);
+            ASSERT_NE(menu->activeAction(), nullptr);
+            EXPECT_NE(menu->activeAction()->objectName(), row) << "the keys go on from it";
+        }
+        menu->close();
+        settle();
+    }
+    selvo::testing::runTask(scope->setLanguage(Language::en));
+}
+
 TEST_F(SmartFilterBarMenuTest, ActiveKeysFollowOnlyAChangedFiltersValue)
 {
     FakeHost host;
