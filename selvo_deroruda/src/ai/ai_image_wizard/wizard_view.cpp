@@ -163,9 +163,9 @@ void ProductImagePromptWizardView::changed()
         emit stateChanged();
         return;
     }
-    // The template step keeps its list view; its grid follows the controller.
+    // The template step keeps its list view; its grid is built again with the choice.
     if (m_step == ProductImagePromptStep::templateStep)
-        emit m_templates->changed();
+        rebuildTemplateItems();
     else
         rebuildStep();
     render();
@@ -285,7 +285,13 @@ void ProductImagePromptWizardView::retranslateTemplateStep()
         intro->setText(t.pickProfessionalStyleThenCustomizeIt());
     // The empty state's words are made with it.
     if (m_stepContent->findChild<QWidget*>(QStringLiteral("templatesEmpty")))
-        emit m_templates->changed();
+        rebuildTemplateItems();
+}
+
+void ProductImagePromptWizardView::rebuildTemplateItems()
+{
+    if (auto* list = m_stepContent ? m_stepContent->findChild<ResourceView*>(QStringLiteral("templateList")) : nullptr)
+        list->rebuildItems();
 }
 
 QWidget* ProductImagePromptWizardView::buildStepContent()

@@ -131,6 +131,7 @@ private:
     [[nodiscard]] QWidget* buildStepContent();
     [[nodiscard]] QWidget* buildTemplateStep();
     [[nodiscard]] QWidget* buildTemplateItems(QWidget* context);
+    void rebuildTemplateItems();
     [[nodiscard]] QWidget* buildCustomizeStep();
     [[nodiscard]] QWidget* buildApplyStep();
     QCoro::Task<QString> pollForGeneratedImage(QString id);

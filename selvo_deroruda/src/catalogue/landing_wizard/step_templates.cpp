@@ -137,8 +137,10 @@ public:
         options.selectable = false;
         options.expand = false;
         options.itemBuilder = [this](QWidget* context) { return buildItems(context); };
+        options.itemsShowLoading = true;  // the spinner under the cards while a further page comes
         auto* view = new ResourceView(m_controller.get(), std::move(options), this);
         view->setObjectName(QStringLiteral("wizard_api_template_step"));
+        m_view = view;
         column->addWidget(view);
         column->addStretch(1);
     }
@@ -217,12 +219,14 @@ private:
             m_wizard.state().selectedApiTemplate.reset();
         else
             m_wizard.state().selectedApiTemplate = item;
-        emit m_controller->changed();  // the cards follow the choice
+        if (m_view)
+            m_view->rebuildItems();  // the cards follow the choice
         m_wizard.rebuild(false);
     }
 
     WizardContext& m_wizard;
     std::shared_ptr<TemplatesController> m_controller;
+    QPointer<ResourceView> m_view;
     QPointer<QAbstractScrollArea> m_area;
 };
 

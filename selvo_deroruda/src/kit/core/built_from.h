@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -43,6 +44,34 @@ public:
 
 private:
     std::optional<std::pair<ViewLook, Shown>> m_built;
+};
+
+// Where the merchant is in widgets about to be built anew from the same
+// records (a read again, a further page, a language switch): the scroll of
+// each scroll area and the current and selected rows of each item view, named
+// by their place in the tree. Put back on the widgets built in their place, a
+// row kept only while the new view has it; the focus follows its control of
+// the same name by itself (the kit's hand-over).
+class KeptPlace final {
+public:
+    [[nodiscard]] static KeptPlace of(const QWidget* built);
+    // Now and once the new widgets are laid out (their ranges known).
+    void putBackOn(QWidget* built) const;
+
+private:
+    struct Scroll {
+        QString place;
+        int x = 0;
+        int y = 0;
+    };
+    struct Rows {
+        QString place;
+        int current = -1;
+        std::vector<int> selected;
+    };
+    void apply(QWidget* built) const;
+    std::vector<Scroll> m_scrolls;
+    std::vector<Rows> m_rows;
 };
 
 }  // namespace selvo::ui

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <concepts>
 #include <optional>
 #include <string>
 #include <utility>
@@ -161,10 +162,34 @@ public:
         return QString::fromStdString((*m_items)[index].id);
     }
 
+    [[nodiscard]] std::uint64_t itemsRevision() const override
+    {
+        if (!sameItems(m_items, m_itemsSeen)) {
+            m_itemsSeen = m_items;
+            ++m_revision;
+        }
+        return m_revision;
+    }
+
 protected:
     void resetItems() override { m_items.reset(); }
 
 private:
+    // By value; a record without value equality by what it writes.
+    static bool sameItems(const std::optional<std::vector<T>>& a, const std::optional<std::vector<T>>& b)
+    {
+        if constexpr (std::equality_comparable<T>) {
+            return a == b;
+        } else {
+            if (a.has_value() != b.has_value() || (a && a->size() != b->size()))
+                return false;
+            for (std::size_t i = 0; a && i < a->size(); ++i)
+                if (!((*a)[i].toJson() == (*b)[i].toJson()))
+                    return false;
+            return true;
+        }
+    }
+
     struct HeldChange {
         enum Kind { upsert, replace, remove } kind;
         std::optional<T> item;
@@ -246,6 +271,8 @@ private:
     R& m_repository;
     std::optional<std::vector<T>> m_items;
     std::vector<HeldChange> m_heldChanges;
+    mutable std::optional<std::vector<T>> m_itemsSeen;
+    mutable std::uint64_t m_revision = 0;
 };
 
 }  // namespace selvo::ui

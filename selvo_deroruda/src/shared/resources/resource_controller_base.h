@@ -45,6 +45,9 @@ public:
     [[nodiscard]] virtual std::optional<std::size_t> itemCount() const = 0;
     [[nodiscard]] virtual QString itemTitle(std::size_t index) const = 0;
     [[nodiscard]] virtual QString itemId(std::size_t index) const = 0;
+    // Changes whenever the items differ from what they were when last asked
+    // (not on a read again that brought the same records).
+    [[nodiscard]] virtual std::uint64_t itemsRevision() const = 0;
 
     // Starts a load without waiting; its failure is logged (the view shows it).
     void startLoad();

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/shared/resources/resource_default_list.h"
 
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/built_from.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -151,7 +152,10 @@ ResourceDefaultList::ResourceDefaultList(ResourceControllerBase* controller, QWi
 
 void ResourceDefaultList::reload()
 {
+    // A reset would drop the current row and the scroll.
+    const KeptPlace kept = KeptPlace::of(this);
     static_cast<ResourceRowsModel*>(model())->reload();
+    kept.putBackOn(this);
 }
 
 void ResourceDefaultList::setSelection(ResourceSelectionController selection)

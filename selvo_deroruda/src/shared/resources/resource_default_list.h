@@ -17,7 +17,8 @@ class ResourceDefaultList final : public QListView {
     Q_OBJECT
 public:
     ResourceDefaultList(ResourceControllerBase* controller, QWidget* parent = nullptr);
-    // Re-reads the rows after the controller changed.
+    // Re-reads the rows after the controller changed; the current row, the
+    // selection and the scroll stay.
     void reload();
     [[nodiscard]] int rowCount() const;
     // Rows get a checkbox at their start; clicking it toggles the row's id.

@@ -371,6 +371,12 @@ ResourceSelectionController ResourceView::selection()
             .isSelected = [self](const QString& id) { return self && self->isSelected(id); }};
 }
 
+void ResourceView::rebuildItems()
+{
+    m_builtItems.forget();
+    render();
+}
+
 void ResourceView::selectionUpdated()
 {
     if (m_selectionBar) {
@@ -456,7 +462,13 @@ void ResourceView::render()
         return;
     }
     if (m_options.itemBuilder) {
+        const bool loading = m_options.itemsShowLoading && status == ResourceStatus::loading;
+        const bool changed = m_builtItems.changesTo(this, {m_controller->itemsRevision(), loading});
+        if (!changed && m_shown == Shown::items)
+            return;
+        const KeptPlace kept = m_shown == Shown::items ? KeptPlace::of(m_content) : KeptPlace();
         replaceContent(m_options.itemBuilder(this), Shown::items);
+        kept.putBackOn(m_content);
         return;
     }
     if (m_shown == Shown::items && m_defaultList) {

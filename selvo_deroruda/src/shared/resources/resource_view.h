@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/shared/resources/resource_types.h"
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder_config.h"
+#include "selvo_deroruda/src/kit/core/built_from.h"
 #include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QPointer>
@@ -42,8 +43,13 @@ public:
         std::optional<Wording> searchHint;  // none: "Search..."; read again on a language change
         bool selectable = false;
         std::function<QWidget*()> emptyWidget;
-        // Builds the list area from the controller's loaded items (called on every change).
+        // Builds the list area from the controller's loaded items: again when
+        // they or the language or theme changed (else what stands
+        // is kept), where the merchant was put back (KeptPlace).
         std::function<QWidget*(QWidget* context)> itemBuilder;
+        // The itemBuilder shows whether a read runs (a further page's spinner):
+        // built again as one starts and ends.
+        bool itemsShowLoading = false;
         // Builds the list area once; the widget follows the controller and
         // selectionChanged itself. Wins over itemBuilder.
         std::function<QWidget*(QWidget* context, ResourceSelectionController selection)> selectableItemBuilder;
@@ -74,6 +80,9 @@ public:
     [[nodiscard]] bool isAllSelected() const { return m_allSelected; }
     [[nodiscard]] QStringList selectedLoadedIds() const;
     [[nodiscard]] ResourceSelectionController selection();
+    // Builds the itemBuilder's list area again: what it shows changed apart
+    // from the items (a choice among them).
+    void rebuildItems();
 
     [[nodiscard]] const std::vector<SavedFilter>& savedFilters() const { return m_saved; }
     [[nodiscard]] const std::vector<PinnedFilterRecord>& pinnedFilters() const { return m_pinned; }
@@ -129,6 +138,7 @@ private:
     QWidget* m_content = nullptr;
     ResourceDefaultList* m_defaultList = nullptr;
     RefreshFailedLine* m_refreshFailed = nullptr;  // made at the first failure over rows
+    BuiltFrom<std::pair<std::uint64_t, bool>> m_builtItems;  // the items' revision, loading
 };
 
 }  // namespace selvo::ui

@@ -9,6 +9,9 @@
 #include "testing/run_task.h"
 
 #include <QLabel>
+#include <QListView>
+#include <QScrollBar>
+#include <QStringListModel>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -17,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string_view>
 
 namespace selvo::ui {
@@ -195,6 +199,88 @@ TEST_F(ResourceViewTest, ItemBuilderGetsTheLoadedItems)
     settle();
     EXPECT_EQ(view->shown(), ResourceView::Shown::items);
     EXPECT_EQ(built, (std::vector<std::string>{"i1", "i2"}));
+}
+
+// A list read again (the same records) or grown by a further page keeps where
+// the merchant is in it: the current row, the selected rows and the scroll.
+// A screen's own list is not built again for records that did not change.
+TEST_F(ResourceViewTest, TheCurrentRowTheSelectionAndTheScrollStayThroughAReadAgain)
+{
+    const auto ownList = [this](QWidget* context) -> QWidget* {
+        QStringList ids;
+        for (const auto& item : *controller->items())
+            ids << QString::fromStdString(item.id);
+        auto* list = new QListView(context);
+        list->setObjectName(QStringLiteral("ownList"));
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        list->setModel(new QStringListModel(ids, list));
+        return list;
+    };
+    struct List {
+        const char* name;
+        ResourceView::Options options;
+        QString listName;
+    };
+    const List lists[] = {
+        {"a screen's own", {.itemBuilder = ownList}, QStringLiteral("ownList")},
+        {"the default list", {}, QStringLiteral("resourceDefaultList")},
+    };
+    struct Change {
+        const char* name;
+        std::function<void(std::size_t call)> run;  // `call`: the list call it answers
+        bool sameRecords;
+    };
+    const Change changes[] = {
+        {"read again", [this](std::size_t call) {
+             controller->startLoad();
+             repository.answer(call, 40, 80);
+         }, true},
+        {"a further page", [this](std::size_t call) {
+             controller->startLoadMore();
+             repository.answer(call, 40, 80, "more");
+         }, false},
+    };
+    for (const List& list : lists)
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(list.name) + ", " + change.name);
+            open(400, 600);
+            const std::size_t first = repository.calls.size();
+            makeView(list.options);
+            repository.answer(first, 40, 80);
+            settle();
+            auto* before = find<QListView>(list.listName);
+            ASSERT_NE(before, nullptr);
+            before->setFocus(Qt::TabFocusReason);
+            before->setCurrentIndex(before->model()->index(30, 0));
+            before->selectionModel()->select(before->model()->index(31, 0), QItemSelectionModel::Select);
+            before->verticalScrollBar()->setValue(before->verticalScrollBar()->maximum() / 2);
+            settle();
+            const int scrolled = before->verticalScrollBar()->value();
+            ASSERT_GT(scrolled, 0);
+            QPointer<QListView> kept(before);
+            const auto selectedIn = [](const QListView* list) {
+                QList<int> rows;
+                for (const QModelIndex& index : list->selectionModel()->selectedIndexes())
+                    rows << index.row();
+                std::sort(rows.begin(), rows.end());
+                return rows;
+            };
+            const QList<int> selected = selectedIn(before);
+            ASSERT_TRUE(selected.contains(31));
+
+            change.run(first + 1);
+            settle();
+            ASSERT_EQ(repository.calls.size(), first + 2);
+            auto* after = find<QListView>(list.listName);
+            ASSERT_NE(after, nullptr);
+            if (change.sameRecords && list.options.itemBuilder) {
+                EXPECT_EQ(after, kept.data()) << "built again for the same records";
+            }
+            EXPECT_EQ(after->currentIndex().row(), 30);
+            EXPECT_EQ(selectedIn(after), selected);
+            EXPECT_EQ(after->verticalScrollBar()->value(), scrolled);
+            EXPECT_TRUE(after->hasFocus());
+        }
 }
 
 // A hint longer than 200 wide takes what it needs, in every language, while
