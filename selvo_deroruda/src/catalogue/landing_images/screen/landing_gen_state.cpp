@@ -314,7 +314,7 @@ QCoro::Task<> LandingGenState::generate()
     if (started) {
         removeTask(runId);
         stopClock();
-        history()->startLoad();  // the cards stay until the first page read again replaces them
+        history()->startReload();  // the cards stay until the pages shown, read again, replace them
         // A brief typed on while the start was out is the next run's.
         if (m_brief->toPlainText().trimmed() == text)
             m_brief->clear();
@@ -420,9 +420,9 @@ void LandingGenState::handleImageGenerationRealtime(const Json& record)
 {
     if (!taggedLandingPage(record) || record["id"].value().is_null())
         return;
-    // Read again over the cards shown: a list dropped meanwhile would take the
-    // focus and the scroll from under the merchant.
-    history()->startLoad();
+    // Every page shown read again over the cards: a list dropped meanwhile, or
+    // cut to its first page, would take the focus and the scroll from under the merchant.
+    history()->startReload();
 }
 
 void LandingGenState::addPendingReferencePlaceholders(int count)

@@ -520,6 +520,42 @@ retitled("Renamed again"), "ilp9107"},
     }
 }
 
+// A live update while the merchant has read further pages of the history: all
+// the pages shown are read again, so the cards past the first page stay, and
+// so does the scroll. Before, the first page alone replaced them.
+TEST_F(LandingGenViewTest, ALiveUpdateKeepsTheFurtherPagesAndTheScroll)
+{
+    reopen(820, 640, Language::en);
+    std::vector<std::string> own;
+    for (int i = 0; i < 14; ++i)
+        own.push_back("ilp95" + std::to_string(10 + i));
+    const auto cleanUp = putOwnCards(own);
+    LandingGenState* state = openFollowing();
+    ASSERT_NE(state, nullptr);
+    LandingHistoryController* history = state->history();
+    const std::size_t firstPage = history->itemCount().value_or(0);
+    ASSERT_TRUE(history->hasMore());
+    history->startLoadMore();
+    ASSERT_TRUE(waitFor([&] { return history->itemCount().value_or(0) > firstPage && history->status() == ResourceStatus::success; }));
+    settle();
+    const std::size_t shown = history->itemCount().value_or(0);
+    QScrollBar* bar = find<QScrollArea>("landingHistoryScroll")->verticalScrollBar();
+    bar->setValue(bar->maximum() * 3 / 4);
+    settle();
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+    QPointer<LandingHistoryCanvas> list = canvas();
+
+    const std::size_t asked = historyPages().size();
+    server().broadcast(kUserChannel.toStdString(),
+                       ordered_json{{"event", "updated"}, {"data", {{"id", own.front()}, {"tags", {"image_landing_page"}}}}});
+    ASSERT_TRUE(waitFor([&] { return historyPages().size() >= asked + 2 && history->status() == ResourceStatus::success; }));
+    settle();
+    EXPECT_EQ(history->itemCount().value_or(0), shown);
+    EXPECT_EQ(canvas(), list.data());
+    EXPECT_EQ(bar->value(), scrolled);
+}
+
 // The history holding the focus with no card shown as current (the code put
 // the focus there, a click elsewhere took the mark, a card clicked, the
 // current card scrolled away): the first Enter or menu key shows the current
