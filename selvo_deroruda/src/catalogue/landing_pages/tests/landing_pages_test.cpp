@@ -583,7 +583,8 @@ TEST_F(LandingPagesTest, TheKeysWalkTheCardsAndRunWhatAClickRuns)
 // menu key shows the current card, in view, and only the next acts on it.
 TEST_F(LandingPagesTest, AKeyActsOnlyOnACardShownAsCurrent)
 {
-    openPage();
+    auto* controller = openPage()->findChild<ResourceControllerBase*>();
+    ASSERT_NE(controller, nullptr);
     followed();
     QWidget* cards = grid()->content();
     ASSERT_EQ(grid()->columns(), 4);
@@ -637,6 +638,8 @@ TEST_F(LandingPagesTest, AKeyActsOnlyOnACardShownAsCurrent)
         {"its page deleted elsewhere", Qt::Key_Return,
          [&] {
              walkTo(1);
+             // The End key of the case before scrolled to the end: its further page may be on its way.
+             ASSERT_TRUE(waitFor([&] { return controller->status() == ResourceStatus::success; }));
              const int before = grid()->cardCount();
              server().broadcast("stores/s1/product_landing_pages",
                                 {{"event", "deleted"}, {"data", {{"id", pageOf(1).toStdString()}}}});

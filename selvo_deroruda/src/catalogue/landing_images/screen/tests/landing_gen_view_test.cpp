@@ -385,12 +385,15 @@ TEST_F(LandingGenViewTest, ALiveUpdateLeavesTheFocusOnTheHistoryCard)
     reopen(820, 640, Language::en);
     // Two cards of ours on top, so that the one removed below is not the first.
     const auto cleanUp = putOwnCards({"ilp9105", "ilp9106"});
-    ASSERT_NE(openFollowing(), nullptr);
+    LandingGenState* state = openFollowing();
+    ASSERT_NE(state, nullptr);
     const auto liveUpdate = [&](const char* id) {
         const std::size_t asked = server().requests("GET", "/image_generations").size();
         server().broadcast(kUserChannel.toStdString(),
                            ordered_json{{"event", "updated"}, {"data", {{"id", id}, {"tags", {"image_landing_page"}}}}});
         ASSERT_TRUE(waitFor([&] { return server().requests("GET", "/image_generations").size() > asked; }));
+        // Every page shown read again.
+        ASSERT_TRUE(waitFor([&] { return state->history()->status() == ResourceStatus::success; }));
         settle();
         ASSERT_TRUE(waitFor([&] { return canvas() && !canvas()->data().rows.empty(); }));
         settle();
