@@ -72,8 +72,10 @@ public:
             try {
                 answer = co_await fetch(list, false);
             } catch (...) {
-                if (list)
+                if (list) {
                     m_page = pages;  // the rows shown stay, with the pages they came in
+                    m_failedReload = true;
+                }
                 throw;
             }
             if (!answer)
@@ -262,6 +264,7 @@ private:
                 m_heldChanges.clear();
                 m_failure = std::current_exception();
                 m_failedFurther = further;
+                m_failedReload = false;
                 setStatus(ResourceStatus::error);
             }
             throw;

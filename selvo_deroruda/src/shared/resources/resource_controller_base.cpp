@@ -120,7 +120,7 @@ void ResourceControllerBase::startReload()
 
 void ResourceControllerBase::startRetry()
 {
-    runLogged(this, m_failedFurther ? ResourceRun::more : ResourceRun::load);
+    runLogged(this, m_failedReload ? ResourceRun::reload : m_failedFurther ? ResourceRun::more : ResourceRun::load);
 }
 
 }  // namespace selvo::ui

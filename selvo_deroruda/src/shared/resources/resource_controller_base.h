@@ -65,7 +65,8 @@ public:
     // and the focus stay where the merchant has them.
     void startReload();
     // Reads again what failed last, the rows shown staying: the further page
-    // when that failed, else the first page over the rows.
+    // when that failed, every page shown after a failed startReload, else the
+    // first page over the rows.
     void startRetry();
     // Why the last read of the list failed, while its status is error.
     [[nodiscard]] const std::exception_ptr& failure() const { return m_failure; }
@@ -95,6 +96,7 @@ protected:
     Json m_params;
     std::exception_ptr m_failure;
     bool m_failedFurther = false;
+    bool m_failedReload = false;  // a read again of the pages shown: Retry reads them all again
 };
 
 }  // namespace selvo::ui

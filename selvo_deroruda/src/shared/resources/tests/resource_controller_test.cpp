@@ -183,6 +183,51 @@ TEST_F(ResourceControllerTest, FailuresKeepItemsAndStepThePageBack)
     EXPECT_FALSE(controller->items());
 }
 
+// A read again of the pages shown asks each in turn and replaces the rows once
+// all are in; one failing keeps the rows and its Retry reads them all again.
+TEST_F(ResourceControllerTest, AReadAgainReadsEveryPageShownAndAFailureKeepsTheRows)
+{
+    loadFirst(10, 25);
+    controller->startLoadMore();
+    repository.answer(1, 10, 25, "p2-");
+    ASSERT_EQ(loaded(), 20u);
+    const auto ids = [this] {
+        std::vector<std::string> all;
+        for (const FakeItem& item : *controller->items())
+            all.push_back(item.id);
+        return all;
+    };
+    const std::vector<std::string> shown = ids();
+
+    controller->startReload();
+    ASSERT_EQ(repository.calls.size(), 3u);
+    EXPECT_EQ(repository.calls[2]->page, 1);
+    repository.answer(2, 10, 25, "n");
+    EXPECT_EQ(ids(), shown) << "the rows stay until every page is in";
+    EXPECT_EQ(controller->status(), ResourceStatus::loading);
+    ASSERT_EQ(repository.calls.size(), 4u);
+    EXPECT_EQ(repository.calls[3]->page, 2);
+    repository.fail(3);
+    EXPECT_EQ(controller->status(), ResourceStatus::error);
+    EXPECT_EQ(ids(), shown);
+    EXPECT_EQ(controller->page(), 2);
+
+    controller->startRetry();
+    ASSERT_EQ(repository.calls.size(), 5u);
+    EXPECT_EQ(repository.calls[4]->page, 1);
+    repository.answer(4, 10, 24, "n");
+    ASSERT_EQ(repository.calls.size(), 6u);
+    EXPECT_EQ(repository.calls[5]->page, 2);
+    repository.answer(5, 10, 24, "m");
+    EXPECT_EQ(controller->status(), ResourceStatus::success);
+    ASSERT_EQ(loaded(), 20u);
+    EXPECT_EQ(ids().front(), "n1");
+    EXPECT_EQ(ids().back(), "m10");
+    EXPECT_EQ(controller->total(), 24);
+    EXPECT_EQ(controller->page(), 2);
+    EXPECT_TRUE(controller->hasMore());
+}
+
 TEST_F(ResourceControllerTest, LocalEdits)
 {
     controller->addItem(FakeItem{"n1"});
