@@ -467,6 +467,49 @@ TEST(ModelToolkitTest, FieldsChangedOnBothSidesAreNamed)
     }
 }
 
+// A list of entries with ids is looked into entry by entry: a field of one
+// entry changed on both sides is named by the list, the entry's id and the
+// field; told of it, the next merge takes mine and keeps their other changes.
+TEST(ModelToolkitTest, EntryFieldsChangedOnBothSidesAreNamedByTheirEntry)
+{
+    const EntryForm base{{{{"f1", "Size", false}, {"a/b~c", "Note", false}}}, true};
+    const struct {
+        const char* what;
+        EntryForm mine, theirs;
+        std::set<std::string> named;
+    } cases[] = {
+        {"one field of one entry", {{{{"f1", "Sizes", false}, {"a/b~c", "Note", false}}}, true},
+         {{{{"f1", "Length", true}, {"a/b~c", "Note", false}}}, false}, {"entries/f1/label"}},
+        {"a switch of one entry and a text of another",
+         {{{{"f1", "Size", true}, {"a/b~c", "Notes", false}}}, true},
+         {{{{"f1", "Size", false}, {"a/b~c", "Remark", false}}}, true}, {"entries/a~1b~0c/label"}},
+        {"other fields of one entry", {{{{"f1", "Sizes", false}, {"a/b~c", "Note", false}}}, true},
+         {{{{"f1", "Size", true}, {"a/b~c", "Note", false}}}, true}, {}},
+        {"one value on both sides", {{{{"f1", "Sizes", false}, {"a/b~c", "Note", false}}}, true},
+         {{{{"f1", "Sizes", false}, {"a/b~c", "Note", true}}}, true}, {}},
+        {"an entry removed there", {{{{"f1", "Sizes", false}, {"a/b~c", "Note", false}}}, true},
+         {{{{"a/b~c", "Note", false}}}, true}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(model::changedOnBothFields(base, c.mine, c.theirs), c.named) << c.what;
+        const EntryForm told = model::withFieldsOf(base, c.theirs, c.named);
+        EXPECT_TRUE(model::changedOnBothFields(told, c.mine, c.theirs).empty()) << c.what;
+        const EntryForm merged = model::changesOver(told, c.mine, c.theirs);
+        for (const FormEntry& entry : merged.entries) {
+            const FormEntry* mine = nullptr;
+            for (const FormEntry& typed : c.mine.entries)
+                mine = typed.id == entry.id ? &typed : mine;
+            ASSERT_NE(mine, nullptr) << c.what;
+            EXPECT_EQ(entry.label, mine->label) << c.what;  // typed here, or the same on both sides
+        }
+    }
+    const std::optional<model::EntryField> parts = model::entryFieldOf("entries/a~1b~0c/label");
+    ASSERT_TRUE(parts);
+    EXPECT_EQ(parts->id, "a/b~c");
+    EXPECT_EQ(parts->field, "label");
+    EXPECT_FALSE(model::entryFieldOf("active"));
+}
+
 }  // namespace
 
 TEST(ModelToolkitTest, WritesEveryFieldInOrderWithExplicitNullsAndDefaults)

@@ -18,6 +18,8 @@
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -220,6 +222,27 @@ CustomFieldsIntegration CustomFieldsDialogContent::record() const
     return record;
 }
 
+namespace {
+
+// A field's settings as its dialog labels them, the field by its name.
+FieldNames customFieldNames()
+{
+    const auto fieldName = [](const nlohmann::ordered_json& field, const i18n::Translations&) {
+        return QString::fromStdString(field.value("label", std::string()));
+    };
+    NamedEntries fields{.list = "fields",
+                        .entryName = fieldName,
+                        .fields = {{.key = "label", .label = formText(&FormTexts::fieldName)},
+                                   {.key = "required", .label = formText(&FormTexts::required), .shown = switchShown("required", false)},
+                                   {.key = "multiple", .label = formText(&FormTexts::multiple), .shown = switchShown("multiple", false)},
+                                   {.key = "placeholder", .label = formText(&FormTexts::placeholder)},
+                                   {.key = "helpText", .label = formText(&FormTexts::help)},
+                                   {.key = "regexPattern", .label = formText(&FormTexts::pattern)}}};
+    return {.member = "customFields", .fields = {}, .entries = {std::move(fields)}};
+}
+
+}  // namespace
+
 void showCustomFieldsSettingsPanel(QWidget* context, const Store& store)
 {
     const Store opener = latestStore(context, store);
@@ -228,7 +251,8 @@ void showCustomFieldsSettingsPanel(QWidget* context, const Store& store)
     form->setOnSave([shown, opener](CustomFieldsIntegration record) -> QCoro::Task<> {
         auto saving = saveIntegration(shown, opener,
                                       changedMember(&StoreIntegrations::customFields, opener.integrations.customFields,
-                                                    std::move(record)));
+                                                    std::move(record)),
+                                      {.names = customFieldNames()});
         co_await std::move(saving);
     });
     openFormPanel(context, form, QStringLiteral("customFieldsSettingsPanel"));

@@ -11,6 +11,8 @@
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QHBoxLayout>
 #include <QFrame>
 #include <QLabel>
@@ -21,6 +23,16 @@ namespace selvo::ui::integrations {
 const FormTexts& formTexts(const i18n::Translations& texts)
 {
     return texts.integrations().forms();
+}
+
+std::function<QString(const nlohmann::ordered_json& entry, const i18n::Translations& t)> switchShown(std::string key,
+                                                                                                   bool byDefault)
+{
+    return [key = std::move(key), byDefault](const nlohmann::ordered_json& entry, const i18n::Translations& t) {
+        const auto at = entry.find(key);
+        const bool on = at != entry.end() && at->is_boolean() ? at->get<bool>() : byDefault;
+        return on ? formTexts(t).methodOn() : formTexts(t).methodOff();
+    };
 }
 
 const FormTexts& formTexts(const QWidget* context)

@@ -7,6 +7,8 @@
 #include "selvo_deroruda/i18n/strings_integrations.h"
 #include "selvo_deroruda/src/kit/core/wording.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
@@ -14,6 +16,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 class QLabel;
 class QLayout;
@@ -31,6 +34,10 @@ using FormTexts = i18n::TranslationsIntegrationsFormsAr;
 [[nodiscard]] const FormTexts& formTexts(const QWidget* context);
 // One of them, read again on a language switch.
 [[nodiscard]] Wording formText(const QString& (FormTexts::*text)() const);
+// A switch of an entry as a refusal names its value: "Enabled" or "Disabled"
+// (`byDefault` where the entry has none).
+[[nodiscard]] std::function<QString(const nlohmann::ordered_json& entry, const i18n::Translations& t)>
+switchShown(std::string key, bool byDefault);
 
 struct FormHeader final {
     QWidget* row = nullptr;

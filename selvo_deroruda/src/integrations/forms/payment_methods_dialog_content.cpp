@@ -431,8 +431,20 @@ FieldNames paymentFieldNames()
                     return QString::fromStdString(method["name"].get<std::string>());
         return QString::fromStdString(chosen->get<std::string>());
     };
+    // A method by its name, its switch as its card says it.
+    const auto methodName = [](const nlohmann::ordered_json& method, const i18n::Translations&) {
+        return QString::fromStdString(method.value("name", method.value("id", std::string())));
+    };
+    NamedEntries methods{.list = "methods",
+                         .entryName = methodName,
+                         .fields = {{.key = "name", .label = formText(&FormTexts::methodName)},
+                                    {.key = "active", .label = formText(&FormTexts::enableMethod), .shown = switchShown("active", true)},
+                                    {.key = "apiKey", .label = formText(&FormTexts::apiKey), .secret = true},
+                                    {.key = "clientId", .label = formText(&FormTexts::clientId)},
+                                    {.key = "clientSecret", .label = formText(&FormTexts::clientSecret), .secret = true}}};
     return {.member = "payment",
-            .fields = {{.key = "defaultMethod", .label = formText(&FormTexts::defaultMethod), .shown = defaultShown}}};
+            .fields = {{.key = "defaultMethod", .label = formText(&FormTexts::defaultMethod), .shown = defaultShown}},
+            .entries = {std::move(methods)}};
 }
 
 }  // namespace

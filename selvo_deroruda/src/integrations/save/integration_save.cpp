@@ -88,6 +88,63 @@ void noteChangedOnBoth(std::string key)
     g_bothNow->insert(std::move(key));
 }
 
+namespace {
+
+// A field as a refusal names it, with its value as `holder` (the member or one
+// of its entries) holds it; none for a secret's.
+[[nodiscard]] QString shownValue(const NamedField& field, const nlohmann::ordered_json& holder, const i18n::Translations& t)
+{
+    if (field.secret)
+        return {};
+    if (field.shown)
+        return field.shown(holder, t);
+    return holder.is_object() && holder.contains(field.key) ? valueText(holder.at(field.key)) : QString();
+}
+
+// The entry of `list` in `member` whose id, as entryFieldKey writes it, is `id`.
+[[nodiscard]] const nlohmann::ordered_json* entryOf(const nlohmann::ordered_json& member, const std::string& list,
+                                                    const std::string& id)
+{
+    const auto entries = member.find(list);
+    if (entries == member.end() || !entries->is_array())
+        return nullptr;
+    for (const auto& entry : *entries) {
+        const auto key = entry.is_object() ? entry.find("id") : entry.end();
+        if (key != entry.end() && (key->is_string() ? key->get<std::string>() == id : key->dump() == id))
+            return &entry;
+    }
+    return nullptr;
+}
+
+// A named field of a refusal: its key there, and how it reads in a language.
+struct Named {
+    std::string key;
+    std::function<std::pair<QString, QString>(const i18n::Translations& t)> labelAndValue;
+};
+
+[[nodiscard]] std::optional<Named> namedEntryField(const FieldNames& names, const std::string& key,
+                                                   const nlohmann::ordered_json& member)
+{
+    const std::optional<selvo::model::EntryField> parts = selvo::model::entryFieldOf(key);
+    if (!parts)
+        return std::nullopt;
+    const auto list = std::find_if(names.entries.begin(), names.entries.end(),
+                                   [&](const NamedEntries& entries) { return entries.list == parts->list; });
+    const nlohmann::ordered_json* entry = list != names.entries.end() ? entryOf(member, parts->list, parts->id) : nullptr;
+    if (!entry)
+        return std::nullopt;
+    const auto field = std::find_if(list->fields.begin(), list->fields.end(),
+                                    [&](const NamedField& named) { return named.key == parts->field; });
+    if (field == list->fields.end())
+        return std::nullopt;
+    return Named{key, [entry = *entry, name = list->entryName, field = *field](const i18n::Translations& t) {
+                     const QString title = name ? name(entry, t) : QString::fromStdString(entry.value("id", std::string()));
+                     return std::pair(t.app().integrations().entryField(title, field.label.in(t)), shownValue(field, entry, t));
+                 }};
+}
+
+}  // namespace
+
 Wording changedMeanwhileWording(const FieldNames& names, const std::set<std::string>& fields,
                                 const StoreIntegrations& stored)
 {
@@ -96,19 +153,21 @@ Wording changedMeanwhileWording(const FieldNames& names, const std::set<std::str
         record->is_object() && record->contains(names.member) ? record->at(names.member) : nlohmann::ordered_json();
     if (!member.is_object())
         member = nlohmann::ordered_json::object();
-    std::vector<NamedField> named;
+    // The member's own fields in the form's order, then its entries' fields.
+    std::vector<Named> named;
     for (const NamedField& field : names.fields)
         if (fields.contains(field.key))
-            named.push_back(field);
-    return [fields, named = std::move(named), member = std::move(member)](const i18n::Translations& t) {
+            named.push_back({field.key, [field, member](const i18n::Translations& t) {
+                                 return std::pair(field.label.in(t), shownValue(field, member, t));
+                             }});
+    for (const std::string& key : fields)
+        if (std::optional<Named> entryField = namedEntryField(names, key, member))
+            named.push_back(std::move(*entryField));
+    return [fields, named = std::move(named)](const i18n::Translations& t) {
         std::vector<NamedValue> entries;
-        for (const NamedField& field : named) {
-            QString value;  // a secret's stays unsaid
-            if (!field.secret && field.shown)
-                value = field.shown(member, t);
-            else if (!field.secret && member.contains(field.key))
-                value = valueText(member.at(field.key));
-            entries.push_back({field.key, field.label.in(t), value});
+        for (const Named& field : named) {
+            auto [label, value] = field.labelAndValue(t);
+            entries.push_back({field.key, std::move(label), std::move(value)});
         }
         const QString text = namedValues(fields, entries, t);
         return text.isEmpty() ? t.app().integrations().changedMeanwhile()

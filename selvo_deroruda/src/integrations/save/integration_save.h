@@ -199,10 +199,21 @@ struct NamedField {
     bool secret = false;
     Shown shown;
 };
+// The entries of a list of the member that a form names field by field (a
+// payment method's key, its switch): the list's key ("methods"), how the form
+// names an entry as the store holds it (its title), and the entry's fields,
+// their values read from that entry.
+struct NamedEntries {
+    using Name = std::function<QString(const nlohmann::ordered_json& entry, const i18n::Translations& t)>;
+    std::string list;
+    Name entryName;
+    std::vector<NamedField> fields;
+};
 // The fields a form names, of one member (its key in the record: "noest").
 struct FieldNames {
     std::string member;
     std::vector<NamedField> fields;
+    std::vector<NamedEntries> entries;
 };
 
 // A save refused before anything was sent, worded in the language it is read

@@ -3,6 +3,7 @@
 // saves and disconnects send; screenshots in three languages with SCREENSHOT_DIR.
 #include "selvo_deroruda/src/integrations/tests/integrations_app_fixture.h"
 #include "selvo_deroruda/src/integrations/dispatcher/dispatcher_integration_card.h"
+#include "selvo_deroruda/src/integrations/forms/custom_fields_dialog_content.h"
 #include "selvo_deroruda/src/integrations/forms/payment_methods_dialog_content.h"
 
 #include <QAction>
@@ -1216,6 +1217,30 @@ TEST_F(IntegrationsApp, ARefusalNamesTheFieldATeammateChangedAsTheFormShowsIt)
         return [name](QWidget* form) { click(form->findChild<QAbstractButton*>(QLatin1String(name))); };
     };
     const auto submitPixels = [](QWidget* form) { static_cast<integrations::PixelSettingsForm*>(form)->submit(); };
+    // One entry's dialog, an input typed in and submitted.
+    const auto editEntry = [](std::function<void(QWidget*)> openDialog, const char* dialog, const char* input,
+                              const char* text) {
+        return [=](QWidget* form) {
+            openDialog(form);
+            QPointer<FormDialog> shown = waitShown<FormDialog>(QLatin1String(dialog));
+            ASSERT_TRUE(shown) << dialog;
+            auto* field = shown->findChild<QLineEdit*>(QLatin1String(input));
+            ASSERT_TRUE(field) << input;
+            field->setText(QString::fromUtf8(text));
+            click(shown->findChild<QAbstractButton*>(QStringLiteral("formDialogSubmit")));
+            ASSERT_TRUE(waitUntil([&] { return !shown || !shown->isVisible(); }, 8000));
+        };
+    };
+    const auto editMethod = [](QWidget* form) { static_cast<integrations::PaymentMethodsDialogContent*>(form)->editPaymentMethod(0); };
+    const auto editField = [](QWidget* form) { static_cast<integrations::CustomFieldsDialogContent*>(form)->showEditFieldDialog(0); };
+    const auto openPayment = [] {
+        integrations::showPaymentSettingsPanel(win(), *stores().state().store, integrations::sdkIntegrationsCalls());
+    };
+    const ordered_json chargily = {{"active", true},
+                                   {"methods", {{{"id", "pm4501"}, {"name", "Chargily"}, {"active", true}, {"apiKey", "k-0"}}}},
+                                   {"defaultMethod", nullptr}};
+    const ordered_json sizeField = {
+        {"fields", {{{"id", "f1"}, {"label", "Size"}, {"type", "text"}, {"placeholder", "S"}, {"order", 0}}}}, {"active", true}};
     // The teammate adds PayPal and makes it the default.
     const auto paypalDefault = [](ordered_json& member) {
         member["methods"].push_back({{"id", "pm4503"}, {"name", "PayPal"}, {"active", true}});
@@ -1232,9 +1257,11 @@ TEST_F(IntegrationsApp, ARefusalNamesTheFieldATeammateChangedAsTheFormShowsIt)
         std::function<void(QWidget*)> change;        // made here
         std::function<void(ordered_json&)> theirs;  // the teammate's, on the member
         std::function<void(QWidget*)> save;
-        const char* key;  // what the change here sets
+        const char* key;  // where the change here sets its value in the member (a JSON pointer)
         ordered_json mine;
         const char* named;
+        const char* keptAt = nullptr;  // where the teammate's change to another field stays
+        ordered_json kept;
     } cases[] = {
         {"payment", "paymentMethodsDialogContent",
          {{"active", true},
@@ -1244,35 +1271,64 @@ TEST_F(IntegrationsApp, ARefusalNamesTheFieldATeammateChangedAsTheFormShowsIt)
          [] { integrations::showPaymentSettingsPanel(win(), *stores().state().store, integrations::sdkIntegrationsCalls()); },
          pick("paymentDefaultMethod", 2),
          paypalDefault,
-         press("paymentSave"), "defaultMethod", "pm4502", "Default method (PayPal)"},
+         press("paymentSave"), "/defaultMethod", "pm4502", "Default method (PayPal)"},
         {"payment: no default", "paymentMethodsDialogContent",
          {{"active", true}, {"methods", {{{"id", "pm4501"}, {"name", "Chargily"}, {"active", true}}}}, {"defaultMethod", nullptr}},
          [] { integrations::showPaymentSettingsPanel(win(), *stores().state().store, integrations::sdkIntegrationsCalls()); },
          pick("paymentDefaultMethod", 1),
          paypalDefault,
-         press("paymentSave"), "defaultMethod", "pm4501", "Default method (PayPal)"},
+         press("paymentSave"), "/defaultMethod", "pm4501", "Default method (PayPal)"},
         {"metaPixel", "metaPixelDialogContent", pixel,
          [] { integrations::showMetaPixelSettingsPanel(win(), *stores().state().store, integrations::sdkIntegrationsCalls()); },
          [](QWidget* form) { pickInMenu(form, QStringLiteral("metaPixelObjective"), 1); },
-         [](ordered_json& member) { member["objective"] = "addToCart"; }, submitPixels, "objective", "lead",
+         [](ordered_json& member) { member["objective"] = "addToCart"; }, submitPixels, "/objective", "lead",
          "Order event (Add to Cart)"},
         {"tiktokPixel", "tiktokPixelDialogContent", pixel,
          [] { integrations::showTiktokPixelSettingsPanel(win(), *stores().state().store); },
          [](QWidget* form) { pickInMenu(form, QStringLiteral("tiktokPixelMode"), 1); },
-         [](ordered_json& member) { member["mode"] = "both"; }, submitPixels, "mode", "server",
+         [](ordered_json& member) { member["mode"] = "both"; }, submitPixels, "/mode", "server",
          "Report mode (Both (server + client))"},
         {"dispatcher", "dispatcherPanelBody",
          {{"active", true}, {"strategy", {{"type", "firstUpdate"}}}, {"metadata", ordered_json::object()}},
          [] { integrations::showDispatcherPanel(win(), *stores().state().store); }, pick("dispatcherStrategy", 1),
-         [](ordered_json& member) { member["strategy"] = {{"type", "manualOnly"}}; }, press("dispatcherSave"), "strategy",
+         [](ordered_json& member) { member["strategy"] = {{"type", "manualOnly"}}; }, press("dispatcherSave"), "/strategy",
          {{"type", "random"}}, "Dispatch strategy (Manual only)"},
         // The seed's confirmers: u14 is Nadia Confirmer.
         {"dispatcher: a weight", "dispatcherPanelBody",
          {{"active", true}, {"strategy", weighted}, {"metadata", ordered_json::object()}},
          [] { integrations::showDispatcherPanel(win(), *stores().state().store); },
          [](QWidget* form) { form->findChild<QLineEdit*>(QStringLiteral("dispatcherWeight-u14"))->setText(QStringLiteral("30")); },
-         [](ordered_json& member) { member["strategy"]["weights"]["u14"] = 70; }, press("dispatcherSave"), "strategy",
+         [](ordered_json& member) { member["strategy"]["weights"]["u14"] = 70; }, press("dispatcherSave"), "/strategy",
          {{"weights", {{"u14", 30}, {"u15", 20}}}, {"type", "weightedRandom"}}, "Nadia Confirmer (70)"},
+        // An entry of a list: its field named with the entry as the store now names it.
+        {"payment: a method's key", "paymentMethodsDialogContent", chargily, openPayment,
+         editEntry(editMethod, "paymentMethodEditDialog", "paymentApiKey", "k-mine"),
+         [](ordered_json& member) {
+             member["methods"][0]["apiKey"] = "k-theirs";
+             member["methods"][0]["name"] = "Chargily Pay";
+         },
+         press("paymentSave"), "/methods/0/apiKey", "k-mine", "Chargily Pay – API key", "/methods/0/name", "Chargily Pay"},
+        {"payment: a method's name", "paymentMethodsDialogContent", chargily, openPayment,
+         editEntry(editMethod, "paymentMethodEditDialog", "paymentMethodName", "Chargily DZ"),
+         [](ordered_json& member) {
+             member["methods"][0]["name"] = "CIB";
+             member["methods"][0]["active"] = false;
+         },
+         press("paymentSave"), "/methods/0/name", "Chargily DZ", "CIB – Payment method name (CIB)", "/methods/0/active", false},
+        {"customFields: a field's label", "customFieldsDialogContent", sizeField,
+         [] { integrations::showCustomFieldsSettingsPanel(win(), *stores().state().store); },
+         editEntry(editField, "customFieldEditDialog", "customFieldLabel", "Sizes"),
+         [](ordered_json& member) {
+             member["fields"][0]["label"] = "Length";
+             member["fields"][0]["helpText"] = "S, M or L";
+         },
+         press("customFieldsSave"), "/fields/0/label", "Sizes", "Length – Field name (Length)", "/fields/0/helpText",
+         "S, M or L"},
+        {"customFields: an optional text", "customFieldsDialogContent", sizeField,
+         [] { integrations::showCustomFieldsSettingsPanel(win(), *stores().state().store); },
+         editEntry(editField, "customFieldEditDialog", "customFieldPlaceholder", "M"),
+         [](ordered_json& member) { member["fields"][0]["placeholder"] = "XL"; }, press("customFieldsSave"),
+         "/fields/0/placeholder", "M", "Size – Placeholder text (XL)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.member);
@@ -1291,7 +1347,7 @@ TEST_F(IntegrationsApp, ARefusalNamesTheFieldATeammateChangedAsTheFormShowsIt)
         ASSERT_TRUE(waitUntil([&] { return stores().state().store->integrations == theirs; }, 8000));
         server->clearLog();
         c.save(form);
-        const QString told = QStringLiteral("Changed elsewhere while you were editing: %1.").arg(QLatin1String(c.named));
+        const QString told = QStringLiteral("Changed elsewhere while you were editing: %1.").arg(QString::fromUtf8(c.named));
         EXPECT_TRUE(waitUntil([&] { return snackTexts().contains(told); }, 8000)) << snackTexts().toStdString();
         spinEventLoop(100);
         EXPECT_TRUE(puts().empty());
@@ -1299,7 +1355,15 @@ TEST_F(IntegrationsApp, ARefusalNamesTheFieldATeammateChangedAsTheFormShowsIt)
         // Told, the merchant's value goes with the next save.
         c.save(form);
         ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }, 8000));
-        EXPECT_EQ(puts().front().json()["integrations"][member][c.key], c.mine);
+        const ordered_json sent = puts().front().json()["integrations"][member];
+        const auto at = [&sent](const char* pointer) {
+            const ordered_json::json_pointer where(pointer);
+            return sent.contains(where) ? sent.at(where) : ordered_json();
+        };
+        EXPECT_EQ(at(c.key), c.mine);
+        if (c.keptAt) {
+            EXPECT_EQ(at(c.keptAt), c.kept);
+        }
         dismissRoutes();
         clearSnackBars();
     }
@@ -1325,7 +1389,15 @@ TEST_F(IntegrationsApp, RefusalScreenshots)
         auto* choice = form->findChild<QComboBox*>(QStringLiteral("paymentDefaultMethod"));
         choice->setCurrentIndex(2);
         emit choice->activated(2);
+        // And Stripe's key, which the teammate changed too.
+        static_cast<integrations::PaymentMethodsDialogContent*>(form)->editPaymentMethod(1);
+        QPointer<FormDialog> method = waitShown<FormDialog>(QStringLiteral("paymentMethodEditDialog"));
+        ASSERT_TRUE(method);
+        method->findChild<QLineEdit*>(QStringLiteral("paymentApiKey"))->setText(QStringLiteral("sk_live_mine"));
+        click(method->findChild<QAbstractButton*>(QStringLiteral("formDialogSubmit")));
+        ASSERT_TRUE(waitUntil([&] { return !method || !method->isVisible(); }, 8000));
         integrations["payment"]["defaultMethod"] = nullptr;
+        integrations["payment"]["methods"][1]["apiKey"] = "sk_live_theirs";
         setIntegrations(integrations);
         ASSERT_TRUE(form);
         click(form->findChild<QAbstractButton*>(QStringLiteral("paymentSave")));
