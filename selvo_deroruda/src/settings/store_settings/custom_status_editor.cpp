@@ -294,7 +294,10 @@ void openStatusEditor(QWidget* context, StoreSettingsWriter* writer, std::option
         current.code = code->text();
         const CustomStatusMapping edited = statusFromInputs(current);
         auto task = writerGuard->write(
-            [position, start = *filled, edited](const Store& store) { return editorWrite(store, position, start, edited); },
+            // A refusal leaves in `filled` the store's values of the fields it names.
+            [position, filled, edited](const Store& store) {
+                return editorWrite(store, position, *filled, edited, statusFieldNames);
+            },
             feedback);
         // Nothing sent (another store became current): the panel stays with what was typed.
         if (!co_await std::move(task))

@@ -1,6 +1,8 @@
 #include "selvo_deroruda/src/settings/store_settings/custom_status_rules.h"
 
 #include "selvo/core/model/merge.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
 
 #include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
 #include "selvo_deroruda/src/kit/widgets/reorder/reorder_rule.h"
@@ -99,15 +101,15 @@ std::optional<std::size_t> editedStatusAt(const StatusList& list, int position, 
     return std::size_t(it - list.begin());
 }
 
-StatusList withEditedStatus(StatusList list, std::optional<int> position, const CustomStatusMapping& seed,
-                            const CustomStatusMapping& edited)
+StatusList withEditedStatus(StatusList list, std::optional<int> position, CustomStatusMapping& seed,
+                            const CustomStatusMapping& edited, const EntryFieldNames<CustomStatusMapping>& names)
 {
     if (!position) {
         list.push_back(edited);
         return list;
     }
     if (const auto at = editedStatusAt(list, *position, seed))
-        list[*at] = model::changesOver(seed, edited, std::move(list[*at]));
+        list[*at] = entryChangesOver(seed, edited, std::move(list[*at]), names);
     return list;
 }
 
@@ -183,12 +185,33 @@ std::optional<StoreUpdate> switchWrite(const Store& store, bool enabled)
     return configsUpdate(std::move(configs));
 }
 
-std::optional<StoreUpdate> editorWrite(const Store& store, std::optional<int> position, const CustomStatusMapping& seed,
-                                       const CustomStatusMapping& edited)
+std::vector<NamedValue> statusFieldNames(const CustomStatusMapping& stored, const i18n::Translations& t)
+{
+    const auto& s = t.settingsView().customOrderStatuses();
+    const auto link = [&s](const auto& value) {
+        if (!value)
+            return s.noLink();
+        const std::string_view wire = wireString(*value);
+        return QString::fromUtf8(wire.data(), qsizetype(wire.size()));
+    };
+    return {
+        {"name", s.customStatusName(), QString::fromStdString(stored.name)},
+        {"code", s.codeOptional(), QString::fromStdString(stored.code.value_or(""))},
+        {"color", t.settingsView().customStatus().statusColorOptional(), {}},
+        {"enabled", s.enabled(), {}},
+        {"status", s.orderStatus(), link(stored.status)},
+        {"deliveryStatus", s.deliveryStatus(), link(stored.deliveryStatus)},
+        {"paymentStatus", s.paymentStatus(), link(stored.paymentStatus)},
+        {"next", s.suggestedNextStatuses(), {}},
+    };
+}
+
+std::optional<StoreUpdate> editorWrite(const Store& store, std::optional<int> position, CustomStatusMapping& seed,
+                                       const CustomStatusMapping& edited, const EntryFieldNames<CustomStatusMapping>& names)
 {
     if (position && !editedStatusAt(statusesOf(store), *position, seed))
         throw EntryGone();
-    return withList(configsOf(store, ConfigsBase::withDzd), withEditedStatus(statusesOf(store), position, seed, edited));
+    return withList(configsOf(store, ConfigsBase::withDzd), withEditedStatus(statusesOf(store), position, seed, edited, names));
 }
 
 std::optional<StoreUpdate> enabledWrite(const Store& store, int position, const CustomStatusMapping& shown, bool enabled)

@@ -5,6 +5,7 @@
 
 #include "selvo/stores/store.h"
 #include "selvo/stores/store_update.h"
+#include "selvo_deroruda/src/settings/store_settings/entry_changes.h"
 
 #include <QString>
 
@@ -52,9 +53,12 @@ struct StatusInputs {
 // Adding (no position) appends. Editing lays what `edited` changed from
 // `seed` over the status editedStatusAt finds (its other fields as the store
 // has them: a switch or colour set elsewhere while the editor was open
-// stays); with none it leaves the list as it is.
-[[nodiscard]] StatusList withEditedStatus(StatusList list, std::optional<int> position, const CustomStatusMapping& seed,
-                                          const CustomStatusMapping& edited);
+// stays); with none it leaves the list as it is. A field changed there too,
+// to another value, refuses (entryChangesOver: FieldsChangedMeanwhile by
+// `names`; `seed` takes the store's values of those fields).
+[[nodiscard]] StatusList withEditedStatus(StatusList list, std::optional<int> position, CustomStatusMapping& seed,
+                                          const CustomStatusMapping& edited,
+                                          const EntryFieldNames<CustomStatusMapping>& names = {});
 // Every status of that name goes.
 [[nodiscard]] StatusList withoutStatusNamed(StatusList list, const std::string& name);
 // The statuses the edited one may suggest next: every status whose reference
@@ -70,8 +74,12 @@ struct StatusInputs {
 // An edit of a status the list no longer holds, and a delete of a name none
 // has, throw EntryGone (renamed or deleted elsewhere meanwhile).
 [[nodiscard]] std::optional<StoreUpdate> switchWrite(const Store& store, bool enabled);
+// The editor's fields as a refusal over a teammate's change names them, with
+// the values `stored` holds (a link by its wire text, else "No link").
+[[nodiscard]] std::vector<NamedValue> statusFieldNames(const CustomStatusMapping& stored, const i18n::Translations& t);
 [[nodiscard]] std::optional<StoreUpdate> editorWrite(const Store& store, std::optional<int> position,
-                                                     const CustomStatusMapping& seed, const CustomStatusMapping& edited);
+                                                     CustomStatusMapping& seed, const CustomStatusMapping& edited,
+                                                     const EntryFieldNames<CustomStatusMapping>& names = {});
 // A row's switch: the status the row at `position` shows (found as editedStatusAt does).
 [[nodiscard]] std::optional<StoreUpdate> enabledWrite(const Store& store, int position, const CustomStatusMapping& shown,
                                                       bool enabled);

@@ -138,6 +138,16 @@ QCoro::Task<> StoreSettingsWriter::waitUntilHeld(StoreUpdate update)
     co_await std::move(task);
 }
 
+Wording fieldsChangedWording(std::set<std::string> fields,
+                             std::function<std::vector<NamedValue>(const i18n::Translations& t)> named)
+{
+    return [fields = std::move(fields), named = std::move(named)](const i18n::Translations& t) {
+        const QString text = named ? namedValues(fields, named(t), t) : QString();
+        return text.isEmpty() ? t.settingsView().messages().changedMeanwhile()
+                              : t.settingsView().messages().fieldsChangedMeanwhile(text);
+    };
+}
+
 QCoro::Task<bool> StoreSettingsWriter::write(Build build, WriteFeedback feedback)
 {
     QPointer<StoreSettingsWriter> guard(this);
@@ -166,6 +176,9 @@ QCoro::Task<bool> StoreSettingsWriter::write(Build build, WriteFeedback feedback
     } catch (const EntryGone&) {
         const QString gone = RootScope::translationsOf(told.get()).settingsView().messages().entryGone();
         throw SelvoValidationException({SelvoViolation{.message = gone.toStdString()}});
+    } catch (const FieldsChangedMeanwhile& named) {
+        const QString both = named.wording().in(RootScope::translationsOf(told.get()));
+        throw SelvoValidationException({SelvoViolation{.message = both.toStdString()}});
     } catch (const selvo::model::ChangedOnBoth&) {
         const QString both = RootScope::translationsOf(told.get()).settingsView().messages().changedMeanwhile();
         throw SelvoValidationException({SelvoViolation{.message = both.toStdString()}});

@@ -8,6 +8,7 @@
 #include "selvo/core/model/both_changed.h"
 #include "selvo/core/model/merge.h"
 #include "selvo/stores/store_update.h"
+#include "selvo_deroruda/src/settings/store_settings/entry_changes.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/kit/widgets/form_submit.h"

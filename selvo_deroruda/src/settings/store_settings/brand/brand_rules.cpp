@@ -1,6 +1,8 @@
 #include "selvo_deroruda/src/settings/store_settings/brand/brand_rules.h"
 
 #include "selvo/core/model/enum_table.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 
@@ -97,6 +99,27 @@ QString contactTypeText(EmbaddedContactType type)
 {
     const std::string_view wire = wireString(type);
     return QString::fromUtf8(wire.data(), qsizetype(wire.size()));
+}
+
+std::vector<NamedValue> branchFieldNames(const EmbaddedAddress& stored, const i18n::Translations& t)
+{
+    const auto& b = t.settingsView().branches();
+    const std::optional<StateRecord> state = getStateByCode(QString::fromStdString(stored.state.value_or("")));
+    return {
+        {"street", b.address(), QString::fromStdString(stored.street.value_or(""))},
+        {"state", b.wilaya(), state ? state->name : QString()},
+        {"city", b.commune(), QString::fromStdString(stored.city.value_or(""))},
+    };
+}
+
+std::vector<NamedValue> contactFieldNames(const EmbaddedContact& stored, const i18n::Translations& t)
+{
+    const auto& c = t.settingsView().contacts();
+    return {
+        {"name", c.name(), QString::fromStdString(stored.name.value_or(""))},
+        {"value", c.value(), QString::fromStdString(stored.value)},
+        {"type", c.type(), contactTypeText(stored.type)},
+    };
 }
 
 }  // namespace selvo::ui::store_settings

@@ -9,6 +9,7 @@
 #include "selvo/stores/embadded_contact.h"
 #include "selvo/stores/store.h"
 #include "selvo/stores/store_decoration.h"
+#include "selvo_deroruda/src/settings/store_settings/entry_changes.h"
 
 #include <QString>
 #include <Qt>
@@ -63,15 +64,17 @@ template <class T>
 }
 // The entry a dialog opened on `shown` edits with the fields it changed from
 // `shown` as `entry` holds them; the others as the list has them (written
-// elsewhere while the dialog was open).
+// elsewhere while the dialog was open). A field changed there too, to another
+// value, refuses (entryChangesOver: `shown` takes the list's value).
 template <class T>
-[[nodiscard]] std::optional<List<T>> withEntryReplaced(const List<T>& list, std::size_t position, const T& shown, T entry)
+[[nodiscard]] std::optional<List<T>> withEntryReplaced(const List<T>& list, std::size_t position, T& shown, T entry,
+                                                       const std::type_identity_t<EntryFieldNames<T>>& names = {})
 {
     const auto at = entryToEdit(list, position, shown);
     if (!at)
         return std::nullopt;
     std::vector<T> items = list.vector();
-    items[*at] = model::changesOver(shown, entry, std::move(items[*at]));
+    items[*at] = entryChangesOver(shown, entry, std::move(items[*at]), names);
     return List<T>(std::move(items));
 }
 template <class T>
@@ -97,5 +100,10 @@ template <class T>
 
 // The wire text of a contact type ("whatsapp"), shown as it is.
 [[nodiscard]] QString contactTypeText(EmbaddedContactType type);
+
+// A branch's and a contact's fields as a refusal over a teammate's change
+// names them, with the values `stored` holds (the wilaya by its name).
+[[nodiscard]] std::vector<NamedValue> branchFieldNames(const EmbaddedAddress& stored, const i18n::Translations& t);
+[[nodiscard]] std::vector<NamedValue> contactFieldNames(const EmbaddedContact& stored, const i18n::Translations& t);
 
 }  // namespace selvo::ui::store_settings

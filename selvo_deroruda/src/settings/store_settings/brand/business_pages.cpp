@@ -379,9 +379,10 @@ void openBranchDialog(QWidget* context, StoreSettingsWriter* writer, std::option
                 entry.country = "DZ";
                 entry.metadata = metadata;
             }
-            return [editing, shown, position, entry](const Store& store) -> std::optional<StoreUpdate> {
+            // A refusal leaves in `filled` the store's values of the fields it names.
+            return [editing, filled, position, entry](const Store& store) -> std::optional<StoreUpdate> {
                 const std::optional<List<EmbaddedAddress>> list =
-                    editing ? withEntryReplaced(store.addresses, position, shown, entry)
+                    editing ? withEntryReplaced(store.addresses, position, *filled, entry, branchFieldNames)
                             : std::optional(store.addresses.appended(entry));
                 if (!list)
                     throw selvo::model::EntryGone();
@@ -528,9 +529,9 @@ void openContactDialog(QWidget* context, StoreSettingsWriter* writer, std::optio
             entry.type = EmbaddedContactType(type->combo->currentIndex());
             entry.value = value->text().toStdString();
             entry.metadata = shown.metadata;
-            return [editing, shown, position, entry](const Store& store) -> std::optional<StoreUpdate> {
+            return [editing, filled, position, entry](const Store& store) -> std::optional<StoreUpdate> {
                 const std::optional<List<EmbaddedContact>> list =
-                    editing ? withEntryReplaced(store.contacts, position, shown, entry)
+                    editing ? withEntryReplaced(store.contacts, position, *filled, entry, contactFieldNames)
                             : std::optional(store.contacts.appended(entry));
                 if (!list)
                     throw selvo::model::EntryGone();

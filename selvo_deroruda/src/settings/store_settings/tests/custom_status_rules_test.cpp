@@ -84,19 +84,22 @@ TEST(CustomStatusRules, AnEditReplacesTheSeedWhereverItStillIs)
         {{a, c}, 1, {"A", "C"}},           // gone: sent unchanged
         {{a, b}, 7, {"A", "B2"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(names(withEditedStatus(c.list, c.position, b, edited)), c.expected);
+    for (const Case& c : cases) {
+        CustomStatusMapping seed = b;
+        EXPECT_EQ(names(withEditedStatus(c.list, c.position, seed, edited)), c.expected);
+    }
 
     // Changed elsewhere meanwhile: found by its name, and only what the editor
     // changed goes over it.
     CustomStatusMapping off = b;
     off.enabled = false;
     off.color = ArgbColor(7);
-    const StatusList edited2 = withEditedStatus({a, off, c}, 1, b, edited);
+    CustomStatusMapping seed = b;
+    const StatusList edited2 = withEditedStatus({a, off, c}, 1, seed, edited);
     EXPECT_EQ(edited2[1].name, "B2");
     EXPECT_FALSE(edited2[1].enabled);
     EXPECT_EQ(edited2[1].color, ArgbColor(7));
-    EXPECT_EQ(names(withEditedStatus({off, a}, 1, b, edited)), (std::vector<std::string>{"B2", "A"}));
+    EXPECT_EQ(names(withEditedStatus({off, a}, 1, seed, edited)), (std::vector<std::string>{"B2", "A"}));
 }
 
 TEST(CustomStatusRules, WritesStartFromTheStoreAsItIs)
@@ -106,7 +109,8 @@ TEST(CustomStatusRules, WritesStartFromTheStoreAsItIs)
     // Without configs: the editor's first status comes with "DZD" and the switch off;
     // the template with the switch on; a row switch sends nothing.
     const Store bare = storeWithStatuses(std::nullopt);
-    const auto first = editorWrite(bare, std::nullopt, {}, status("Waiting"));
+    CustomStatusMapping none;
+    const auto first = editorWrite(bare, std::nullopt, none, status("Waiting"));
     EXPECT_EQ(first->configs->selectedCurrency, "DZD");
     EXPECT_FALSE(first->configs->customStatusEnabled);
     const auto imported = importWrite(bare);
@@ -131,7 +135,8 @@ TEST(CustomStatusRules, WritesStartFromTheStoreAsItIs)
     EXPECT_THROW((void)enabledWrite(store, 3, status("C"), false), EntryGone);
     EXPECT_THROW((void)enabledWrite(store, 1, status("Gone"), false), EntryGone);
     EXPECT_THROW((void)deleteWrite(store, "Gone"), EntryGone);
-    EXPECT_THROW((void)editorWrite(store, 1, status("Gone"), status("New")), EntryGone);
+    CustomStatusMapping gone = status("Gone");
+    EXPECT_THROW((void)editorWrite(store, 1, gone, status("New")), EntryGone);
     const StatusList three{status("1"), status("2"), status("3")};
     EXPECT_EQ(namesSent(reorderWrite(storeWithStatuses(three), three, 0, 3)), (std::vector<std::string>{"2", "3", "1"}));
     EXPECT_EQ(namesSent(reorderWrite(storeWithStatuses(three), three, 2, 0)), (std::vector<std::string>{"3", "1", "2"}));

@@ -287,6 +287,17 @@ TEST_F(CustomStatusesViewTest, AnEditShowsAndGoesOverTheStatusAsTheStoreHasIt)
     EXPECT_EQ(find<QComboBox>(QStringLiteral("statusOrderLink"))->currentText(), QStringLiteral("review"));
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("statusCodeField"))->text(), QStringLiteral("ok"));
     type(QStringLiteral("statusNameField"), QStringLiteral("Confirmed"));
+    // The code typed here over the teammate's: told once, naming it, nothing sent.
+    click(find<QPushButton>(QStringLiteral("formPanelSubmit")));
+    const QString told = QStringLiteral("Changed elsewhere while you were editing: Code (optional) (theirs). Nothing was saved; "
+                                        "the form keeps your values, and saving again puts them in place of those.");
+    ASSERT_TRUE(waitFor([&] {
+        auto* card = find<AlertCard>(QStringLiteral("formErrorCard"));
+        return card && card->isVisible() && card->title() == told;
+    }));
+    EXPECT_TRUE(storeWrites().empty());
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("statusCodeField"))->text(), QStringLiteral("ok"));
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("statusNameField"))->text(), QStringLiteral("Confirmed"));
     click(find<QPushButton>(QStringLiteral("formPanelSubmit")));
     ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
     ordered_json expected = seedStore("s1")["configs"]["customStatusMappings"][0];
