@@ -139,7 +139,7 @@ struct Named {
         return std::nullopt;
     return Named{key, [entry = *entry, name = list->entryName, field = *field](const i18n::Translations& t) {
                      const QString title = name ? name(entry, t) : QString::fromStdString(entry.value("id", std::string()));
-                     return std::pair(t.app().integrations().entryField(title, field.label.in(t)), shownValue(field, entry, t));
+                     return std::pair(t.app().general().entryField(title, field.label.in(t)), shownValue(field, entry, t));
                  }};
 }
 

@@ -5,10 +5,13 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/i18n/strings_shipping_prices.h"
+#include "selvo_deroruda/i18n/strings_state.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo/core/http_types.h"
+#include "selvo/core/model/both_changed.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/kit/core/named_values.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
@@ -95,6 +98,51 @@ ShippingMethodUpdate methodUpdateOf(const ShippingMethod& opened, const QString&
     update.rates = ratesOver(rateTextsOf(opened.rates), shown, fresh.rates);
     update.status = ShippingMethodStatus::published;
     return update;
+}
+
+std::optional<MethodChangedMeanwhile> methodChangedMeanwhile(const ShippingMethod& opened, const QString& name,
+                                                            const RateTexts& shown, const ShippingMethod& fresh)
+{
+    const bool nameBoth = selvo::model::changedOnBoth(opened.name, name.toStdString(), fresh.name);
+    RateTexts base = rateTextsOf(opened.rates);
+    const RateTexts stored = rateTextsOf(fresh.rates);
+    std::vector<std::pair<std::size_t, std::size_t>> cells;
+    for (std::size_t row = 0; row < base.size() && row < shown.size() && row < stored.size(); ++row)
+        for (std::size_t column = 0; column < 2; ++column)
+            if (selvo::model::changedOnBoth(readRate(base[row][column]), readRate(shown[row][column]),
+                                            readRate(stored[row][column]))) {
+                cells.emplace_back(row, column);
+                base[row][column] = stored[row][column];
+            }
+    if (!nameBoth && cells.empty())
+        return std::nullopt;
+    ShippingMethod told = opened;
+    if (nameBoth)
+        told.name = fresh.name;
+    told.rates = ratesTableOf(base);
+    Wording wording = [nameBoth, cells, storedName = QString::fromStdString(fresh.name), stored](const i18n::Translations& t) {
+        std::vector<std::string> keys;  // what namedValues reads; kept while it runs
+        std::vector<QString> labels, values;
+        if (nameBoth) {
+            keys.emplace_back("name");
+            labels.push_back(t.settingsView().shippingMethods().shippingMethodName());
+            values.push_back(storedName);
+        }
+        const QStringList wilayas = t.state().names();
+        for (const auto& [row, column] : cells) {
+            keys.push_back(std::to_string(row) + '/' + std::to_string(column));
+            const QString wilaya = qsizetype(row) < wilayas.size() ? wilayas[qsizetype(row)] : QString::number(row + 1);
+            labels.push_back(t.app().general().entryField(
+                wilaya, column == kDeskColumn ? t.shippingPrices().office() : t.shippingPrices().home()));
+            values.push_back(stored[row][column]);
+        }
+        std::vector<NamedValue> entries;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            entries.push_back({keys[i], labels[i], values[i]});
+        return t.settingsView().messages().fieldsChangedMeanwhile(
+            namedValues(std::set<std::string>(keys.begin(), keys.end()), entries, t));
+    };
+    return MethodChangedMeanwhile{std::move(told), std::move(wording)};
 }
 
 ShippingMethodForm::ShippingMethodForm(ReraviriStoresBloc* stores, ShippingCallsRef calls, QString storeId,
@@ -262,6 +310,11 @@ QCoro::Task<> ShippingMethodForm::save()
             const ShippingCallsRef calls = m_calls;  // the form may go while the read runs
             auto finding = calls->findMethod(id);
             const ShippingMethod fresh = co_await std::move(finding);
+            if (std::optional<MethodChangedMeanwhile> both = methodChangedMeanwhile(opened, name, shown, fresh)) {
+                if (guard)
+                    m_method = std::move(both->base);
+                throw WordedFailure(std::move(both->wording));
+            }
             ShippingMethodUpdate body = methodUpdateOf(opened, name, shown, fresh);
             auto task = calls->updateMethod(std::move(body), id);
             saved = co_await std::move(task);

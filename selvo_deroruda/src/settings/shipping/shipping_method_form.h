@@ -55,6 +55,18 @@ using LostMethodCreate = std::shared_ptr<LostWrite<std::string>>;
 [[nodiscard]] ShippingMethodUpdate methodUpdateOf(const ShippingMethod& opened, const QString& name, const RateTexts& shown,
                                                   const ShippingMethod& fresh);
 
+// A save of an existing method over a field (the name, a rate) that was
+// changed elsewhere meanwhile to another value than the one typed: nothing is
+// sent. `base` is what the form's next save starts from (`opened` with those
+// fields as `fresh` holds them), so it sends what was typed; the refusal
+// names each field with the stored value.
+struct MethodChangedMeanwhile final {
+    ShippingMethod base;
+    Wording wording;
+};
+[[nodiscard]] std::optional<MethodChangedMeanwhile> methodChangedMeanwhile(const ShippingMethod& opened, const QString& name,
+                                                                          const RateTexts& shown, const ShippingMethod& fresh);
+
 // Adds a legacy shipping method, or edits the given one: its name and per-wilaya
 // rates, filled by hand, from a file or from a connected carrier's fees.
 class ShippingMethodForm final : public QWidget {

@@ -433,6 +433,67 @@ TEST_F(AppFixture, MethodFormKeepsWhatATeammateChangedMeanwhile)
     closeRoutes();
 }
 
+// A field typed here that a teammate set to another value meanwhile (the name,
+// one wilaya's rate): the save sends nothing and names it with the stored
+// value; the form keeps what was typed and the next save sends it, the
+// teammate's other change staying.
+TEST_F(AppFixture, MethodFormTellsAFieldATeammateChangedToo)
+{
+    const struct {
+        const char* what;
+        std::function<void(ShippingMethodForm*)> mine;
+        std::function<void(ordered_json&)> theirs;
+        const char* named;
+        std::function<void(const ordered_json&)> sent;
+    } cases[] = {
+        {"the name", [](ShippingMethodForm*) { type(QStringLiteral("methodName"), QStringLiteral("Nour Rapide")); },
+         [](ordered_json& method) {
+             method["name"] = "Nour Express";
+             method["rates"][5] = ordered_json::array({500, 800});
+         },
+         "Shipping method name (Nour Express)",
+         [](const ordered_json& stored) {
+             EXPECT_EQ(stored["name"], "Nour Rapide");
+             EXPECT_EQ(stored["rates"][5], ordered_json::array({500, 800}));
+         }},
+        {"a rate", [](ShippingMethodForm* form) { form->editor()->model()->setText(1, 1, QStringLiteral("700")); },
+         [](ordered_json& method) {
+             method["rates"][1] = ordered_json::array({400, 900});
+             method["rates"][0] = ordered_json::array({300, 650});
+         },
+         "Chlef – Home (900)",
+         [](const ordered_json& stored) {
+             EXPECT_EQ(stored["rates"][1], ordered_json::array({400, 700}));
+             EXPECT_EQ(stored["rates"][0], ordered_json::array({300, 650}));
+         }},
+    };
+    useLanguage("en");
+    const ordered_json seeded = server->item("shipping_methods", "sm4");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->put("shipping_methods", seeded);
+        ASSERT_NE(openRates(QStringLiteral("s6")), nullptr);
+        ShippingMethodForm* form = openForm(QStringLiteral("s6"), seededMethod("sm4"));
+        ASSERT_NE(form, nullptr);
+        c.mine(form);
+        ordered_json stored = seeded;
+        c.theirs(stored);
+        server->put("shipping_methods", stored);
+        server->clearLog();
+        click(QStringLiteral("methodSave"));
+        ASSERT_TRUE(waitUntil([&] { return form->status() == FutureStatus::error; }));
+        EXPECT_TRUE(server->requests("PUT", "/shipping_methods/sm4").empty());
+        EXPECT_EQ(visible<QLabel>(QStringLiteral("methodAlertText"))->text(),
+                  QStringLiteral("Changed elsewhere while you were editing: %1. Nothing was saved; the form keeps your values, "
+                                 "and saving again puts them in place of those.")
+                      .arg(QString::fromUtf8(c.named)));
+        click(QStringLiteral("methodSave"));
+        ASSERT_TRUE(waitUntil([&] { return form->status() == FutureStatus::success; }));
+        c.sent(server->item("shipping_methods", "sm4"));
+        closeRoutes();
+    }
+}
+
 // A new method "Nocturne" saved from its form on s6's rates, the form closed
 // by Escape while `hold` holds the post, then `gate` opened.
 void saveNewMethodThenEscape(selvo::testing::AnswerGate& gate, selvo::testing::StandInServer::Handler hold)
