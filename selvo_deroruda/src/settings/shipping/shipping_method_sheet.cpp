@@ -2,6 +2,10 @@
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo/core/model/both_changed.h"
+#include "selvo/core/model/enum_table.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
+#include "selvo_deroruda/src/kit/core/named_values.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
@@ -27,6 +31,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace selvo::ui {
@@ -90,6 +97,68 @@ ShippingRatesTable sheetRatesOver(const ShippingRatesTable& opened, const Shippi
     for (std::size_t i = 0; i < count; ++i)
         rows.push_back(row(mine, i) == row(opened, i) ? row(fresh, i) : row(mine, i));
     return ShippingRatesTable(std::move(rows));
+}
+
+std::optional<SheetChangedMeanwhile> sheetChangedMeanwhile(const SheetValues& opened, const SheetValues& values,
+                                                          const ShippingMethod& fresh)
+{
+    using selvo::model::changedOnBoth;
+    const auto text = [](const std::optional<std::string>& value) {
+        return value ? std::optional(QString::fromStdString(*value)) : std::nullopt;
+    };
+    const auto wire = [](auto value) {
+        const std::string_view shown = wireString(value);
+        return QString::fromUtf8(shown.data(), qsizetype(shown.size()));
+    };
+    SheetValues base = opened;
+    std::vector<std::string> keys;
+    const auto check = [&](const char* key, auto SheetValues::*field, const auto& stored) {
+        if (changedOnBoth(opened.*field, values.*field, stored)) {
+            keys.emplace_back(key);
+            base.*field = stored;
+        }
+    };
+    check("name", &SheetValues::name, QString::fromStdString(fresh.name));
+    check("status", &SheetValues::status, fresh.status);
+    check("policy", &SheetValues::policy, fresh.policy);
+    check("logoUrl", &SheetValues::logoUrl, text(fresh.logoUrl));
+    check("ondarkLogoUrl", &SheetValues::ondarkLogoUrl, text(fresh.ondarkLogoUrl));
+    const auto row = [](const ShippingRatesTable& table, std::size_t i) { return i < table.size() ? table[i] : ShippingRateRow(); };
+    std::vector<ShippingRateRow> rows(opened.rates.begin(), opened.rates.end());
+    std::vector<std::size_t> wilayas;
+    for (std::size_t i = 0; i < std::size_t(kWilayaCount); ++i)
+        if (changedOnBoth(row(opened.rates, i), row(values.rates, i), row(fresh.rates, i))) {
+            wilayas.push_back(i);
+            rows.resize(std::max(rows.size(), i + 1));
+            rows[i] = row(fresh.rates, i);
+        }
+    if (keys.empty() && wilayas.empty())
+        return std::nullopt;
+    base.rates = ShippingRatesTable(std::move(rows));
+    const QStringList prices = sheetRateTexts(fresh.rates);
+    Wording wording = [keys, wilayas, prices, fresh, wire](const i18n::Translations& t) {
+        const auto& m = t.settingsView().shippingMethods();
+        std::vector<NamedValue> entries{
+            {"name", m.shippingMethodName(), QString::fromStdString(fresh.name)},
+            {"status", m.status(), wire(fresh.status)},
+            {"policy", m.visibilityPolicy(), wire(fresh.policy)},
+            {"logoUrl", m.lightModeImage(), {}},
+            {"ondarkLogoUrl", m.darkModeImage(), {}},
+        };
+        std::set<std::string> named(keys.begin(), keys.end());
+        const QList<StateRecord> states = getAllStates();
+        std::vector<std::string> rowKeys;  // what the entries point at while namedValues runs
+        rowKeys.reserve(wilayas.size());
+        for (const std::size_t i : wilayas) {
+            rowKeys.push_back("rates/" + std::to_string(i));
+            named.insert(rowKeys.back());
+            const QString label = qsizetype(i) < states.size() ? states[qsizetype(i)].name.trimmed() + u' ' + states[qsizetype(i)].code
+                                                               : QString::number(i + 1);
+            entries.push_back({rowKeys.back(), label, qsizetype(i) < prices.size() ? prices[qsizetype(i)] : QString()});
+        }
+        return t.settingsView().messages().fieldsChangedMeanwhile(namedValues(named, entries, t));
+    };
+    return SheetChangedMeanwhile{std::move(base), std::move(wording)};
 }
 
 namespace {
@@ -307,7 +376,8 @@ QCoro::Task<std::optional<ShippingMethod>> showShippingMethodSheet(QWidget* cont
     });
 
     // What an update compares with: fields left as they opened are not sent.
-    const SheetValues opened = form->values();
+    // A refusal over a teammate's change leaves in it the stored values of the fields it names.
+    const auto opened = std::make_shared<SheetValues>(form->values());
     QPointer<ReraviriStoresBloc> stores = ReraviriStoresBloc::of(context);
     FormDialog::Options options;
     options.asDialog = false;
@@ -319,13 +389,16 @@ QCoro::Task<std::optional<ShippingMethod>> showShippingMethodSheet(QWidget* cont
         SheetValues values = form->values();
         if (method) {
             const QString id = QString::fromStdString(method->id);
-            if (!(values.rates == opened.rates)) {
-                // The rates as the server holds them now: a wilaya changed elsewhere meanwhile stays.
-                auto finding = calls->findMethod(id);
-                const ShippingMethod fresh = co_await std::move(finding);
-                values.rates = sheetRatesOver(opened.rates, values.rates, fresh.rates);
+            // The method as the server holds it now: a wilaya changed elsewhere meanwhile stays,
+            // and a field changed there and here to other values is told, not written over.
+            auto finding = calls->findMethod(id);
+            const ShippingMethod fresh = co_await std::move(finding);
+            if (std::optional<SheetChangedMeanwhile> both = sheetChangedMeanwhile(*opened, values, fresh)) {
+                *opened = std::move(both->base);
+                throw WordedFailure(std::move(both->wording));
             }
-            auto task = calls->updateMethod(sheetUpdateOf(opened, values), id);
+            values.rates = sheetRatesOver(opened->rates, values.rates, fresh.rates);
+            auto task = calls->updateMethod(sheetUpdateOf(*opened, values), id);
             ShippingMethod saved = co_await std::move(task);
             if (stores)
                 stores->add(reraviri_stores_event::EditShippingMethod{saved});

@@ -3,6 +3,7 @@
 #include "selvo/shipping_methods/shipping_method.h"
 #include "selvo/shipping_methods/shipping_method_create.h"
 #include "selvo/shipping_methods/shipping_method_update.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,5 +49,18 @@ struct SheetValues final {
 // status, policy, rates and the images, a removed image as null. The rest
 // stays as the server has it.
 [[nodiscard]] ShippingMethodUpdate sheetUpdateOf(const SheetValues& opened, const SheetValues& values);
+
+// A save of an existing method over a field (the name, the status, the
+// policy, an image, a wilaya's price) that was changed elsewhere meanwhile
+// to another value than the sheet's: nothing is sent. `base` is what the
+// sheet's next save compares with (`opened` with those fields as `fresh`
+// holds them), so it sends what was typed; the refusal names each field with
+// the stored value.
+struct SheetChangedMeanwhile final {
+    SheetValues base;
+    Wording wording;
+};
+[[nodiscard]] std::optional<SheetChangedMeanwhile> sheetChangedMeanwhile(const SheetValues& opened, const SheetValues& values,
+                                                                        const ShippingMethod& fresh);
 
 }  // namespace selvo::ui

@@ -17,6 +17,7 @@
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/shell/stores/store_write_queue.h"
+#include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
@@ -1564,6 +1565,43 @@ TEST_F(AppFixture, MethodSheetSavesThePricesTypedPerWilayaAndShowsThemAgain)
 
 // A logo removed in the sheet goes as null and is gone after the save; one
 // replaced goes as its new address.
+// The sheet over a teammate's change: the name and one wilaya's price typed
+// here and set otherwise there are told, not sent; saved again they go, and
+// the wilaya the teammate alone changed keeps their price.
+TEST_F(AppFixture, MethodSheetTellsAFieldATeammateChangedToo)
+{
+    useLanguage("en");
+    go(QStringLiteral("/stores/s1/shipping_methods"));
+    ASSERT_TRUE(waitUntil([] { return editButtonOf("Express") != nullptr; }, 8000));
+    QTest::mouseClick(editButtonOf("Express"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("sheetRate-02")) != nullptr; }));
+    type(QStringLiteral("sheetName"), QStringLiteral("Express+"));
+    type(QStringLiteral("sheetRate-02"), QStringLiteral("900"));
+    ordered_json stored = server->item("shipping_methods", "sm2");
+    stored["name"] = "Express DZ";
+    stored["rates"] = ordered_json::array();
+    for (int i = 0; i < 58; ++i)
+        stored["rates"].push_back(i == 0 ? ordered_json::array({100, 100}) : i == 1 ? ordered_json::array({800, 800}) : ordered_json());
+    server->put("shipping_methods", stored);
+    server->clearLog();
+    click(QStringLiteral("formDialogSubmit"));
+    const QString told = QStringLiteral("Changed elsewhere while you were editing: Shipping method name (Express DZ), "
+                                        "الشلف 02 (800). Nothing was saved; the form keeps your values, and saving again "
+                                        "puts them in place of those.");
+    ASSERT_TRUE(waitUntil([&] {
+        auto* card = visible<AlertCard>(QStringLiteral("formErrorCard"));
+        return card && card->title() == told;
+    }));
+    EXPECT_TRUE(server->requests("PUT", "/shipping_methods/sm2").empty());
+    click(QStringLiteral("formDialogSubmit"));
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("PUT", "/shipping_methods/sm2").empty(); }));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("shippingMethodSheet")) == nullptr; }));
+    stored = server->item("shipping_methods", "sm2");
+    EXPECT_EQ(stored["name"], "Express+");
+    EXPECT_EQ(stored["rates"][1], ordered_json::array({900, 900}));
+    EXPECT_EQ(stored["rates"][0], ordered_json::array({100, 100}));
+}
+
 TEST_F(AppFixture, MethodSheetSendsARemovedLogoAsRemoved)
 {
     useLanguage("en");

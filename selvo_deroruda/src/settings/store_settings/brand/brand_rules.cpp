@@ -107,7 +107,7 @@ std::vector<NamedValue> branchFieldNames(const EmbaddedAddress& stored, const i1
     const std::optional<StateRecord> state = getStateByCode(QString::fromStdString(stored.state.value_or("")));
     return {
         {"street", b.address(), QString::fromStdString(stored.street.value_or(""))},
-        {"state", b.wilaya(), state ? state->name : QString()},
+        {"state", b.wilaya(), state ? state->name.trimmed() : QString()},
         {"city", b.commune(), QString::fromStdString(stored.city.value_or(""))},
     };
 }
