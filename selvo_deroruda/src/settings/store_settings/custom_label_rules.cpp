@@ -1,6 +1,8 @@
 #include "selvo_deroruda/src/settings/store_settings/custom_label_rules.h"
 
 #include "selvo/core/errors.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
 
 #include <nlohmann/json.hpp>
@@ -61,21 +63,34 @@ std::optional<StoreUpdate> addLabelWrite(const Store& store, const std::string& 
     return withLabels(store, *labels);
 }
 
-std::optional<StoreUpdate> editLabelWrite(const Store& store, const CustomOrderTag& opened, const std::string& name,
+std::optional<StoreUpdate> editLabelWrite(const Store& store, CustomOrderTag& opened, const std::string& name,
                                           ArgbColor color)
 {
     auto labels = labelsOf(store);
     if (!labels)
         return std::nullopt;
     requireLabel(*labels, opened.name);
+    // The dialog edits the name and the colour; each label's other fields as the store has them.
+    // The first label of the name is the one it opened on, to tell a teammate's change by.
+    CustomOrderTag edited = opened;
+    edited.name = name;
+    edited.color = color;
+    const CustomOrderTag shown = opened;
+    bool first = true;
     for (CustomOrderTag& label : *labels)
-        if (label.name == opened.name) {
-            if (name != opened.name)
-                label.name = name;
-            if (color != opened.color)
-                label.color = color;
+        if (label.name == shown.name) {
+            label = first ? entryChangesOver(opened, edited, std::move(label), labelFieldNames)
+                          : selvo::model::changesOver(shown, edited, std::move(label));
+            first = false;
         }
     return withLabels(store, *labels);
+}
+
+std::vector<NamedValue> labelFieldNames(const CustomOrderTag& stored, const i18n::Translations& t)
+{
+    const auto& l = t.settingsView().customLabels();
+    return {{"name", l.label(), QString::fromStdString(stored.name)},
+            {"color", l.color(), colorText(stored.color)}};
 }
 
 std::optional<StoreUpdate> deleteLabelWrite(const Store& store, const std::string& name)

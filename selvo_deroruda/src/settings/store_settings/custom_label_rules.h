@@ -4,6 +4,7 @@
 
 #include "selvo/orders/custom_order_tag.h"
 #include "selvo/stores/store_update.h"
+#include "selvo_deroruda/src/settings/store_settings/entry_changes.h"
 
 #include <QString>
 
@@ -31,9 +32,13 @@ inline constexpr ArgbColor kDefaultLabelColor = 0xFF2196F3;
 // that name (renamed or deleted elsewhere meanwhile).
 // Every label named as `opened` takes the name and the colour the dialog
 // changed from `opened`, keeping the rest as the store has it (a colour set
-// elsewhere while the dialog was open, its user and note).
-[[nodiscard]] std::optional<StoreUpdate> editLabelWrite(const Store& store, const CustomOrderTag& opened,
+// elsewhere while the dialog was open, its user and note). A colour set there
+// to another one than the dialog's refuses (entryChangesOver: `opened` takes
+// the stored colour, so the next save sends the dialog's).
+[[nodiscard]] std::optional<StoreUpdate> editLabelWrite(const Store& store, CustomOrderTag& opened,
                                                         const std::string& name, ArgbColor color);
+// The dialog's fields as a refusal over a teammate's change names them, with the stored values.
+[[nodiscard]] std::vector<NamedValue> labelFieldNames(const CustomOrderTag& stored, const i18n::Translations& t);
 // Every label named `name` goes.
 [[nodiscard]] std::optional<StoreUpdate> deleteLabelWrite(const Store& store, const std::string& name);
 

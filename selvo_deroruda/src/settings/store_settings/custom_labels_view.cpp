@@ -160,8 +160,9 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
         const std::string label = name->text().toStdString();
         const ArgbColor value = colorFromText(color->text()).value_or(kDefaultLabelColor);
         auto task = guard->write(
-            [edited = *filled, label, value](const Store& store) {
-                return edited ? editLabelWrite(store, *edited, label, value) : addLabelWrite(store, label, value);
+            // A refusal leaves in `filled` the store's values of the fields it names.
+            [filled, label, value](const Store& store) {
+                return *filled ? editLabelWrite(store, **filled, label, value) : addLabelWrite(store, label, value);
             },
             feedback);
         // A refusal shows in the alert card, or over the window once the dialog closed.

@@ -150,6 +150,15 @@ TEST_F(CustomLabelsTest, AnEditShowsAndSendsWhatTheDialogChangedOverTheLabelsAsT
         "customOrderTags", Json::array({Json::object({{"userId", "u1"}, {"name", "B"}, {"note", "n"}, {"color", 9}})}));
     writeElsewhere(later);
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("labelColorField"))->text(), QStringLiteral("ff0000"));
+    // The colour typed here over the teammate's: told once, naming it, nothing sent; then sent.
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] {
+        auto* card = find<AlertCard>(QStringLiteral("formErrorCard"));
+        return card && card->isVisible()
+               && card->title() == QStringLiteral("Changed elsewhere while you were editing: Color (9). Nothing was saved; the "
+                                                  "form keeps your values, and saving again puts them in place of those.");
+    }));
+    EXPECT_TRUE(storeWrites("s11").empty());
     click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
     ASSERT_TRUE(waitFor([&] { return storeWrites("s11").size() == 1; }));
     EXPECT_EQ(labelsSent(0, "s11")[0]["color"], 0xff0000);

@@ -4,6 +4,7 @@
 // teammate's change to another field stays.
 
 #include "selvo_deroruda/src/settings/store_settings/brand/brand_rules.h"
+#include "selvo_deroruda/src/settings/store_settings/custom_label_rules.h"
 #include "selvo_deroruda/src/settings/store_settings/custom_status_rules.h"
 #include "testing/locale_texts.h"
 
@@ -104,6 +105,18 @@ TEST(EntryChanges, AFieldATeammateChangedToo)
              mine.type = sent.type = EmbaddedContactType::email;
              refusedOnceThenSent<EmbaddedContact>(phone, entrySaved(theirs, mine, &contactFieldNames), sent,
                                                   "Name, Type (whatsapp)");
+         }},
+        {"label × colour", [] {
+             const CustomOrderTag opened{.userId = "u1", .name = "VIP", .note = "n", .color = 1};
+             const auto saved = [](CustomOrderTag& shown) {
+                 Store store;
+                 store.metadata = JsonMap(Json::parse(
+                     R"({"customOrderTags":[{"userId":"u1","name":"VIP","note":"theirs","color":9}]})"));
+                 const std::optional<StoreUpdate> update = editLabelWrite(store, shown, "VIP", 2);
+                 return update ? (*labelsOf(Store{.metadata = *update->metadata}))[0] : CustomOrderTag{};
+             };
+             refusedOnceThenSent<CustomOrderTag>(opened, saved, {.userId = "u1", .name = "VIP", .note = "theirs", .color = 2},
+                                                 "Color (9)");
          }},
     };
     for (const auto& c : cases) {
