@@ -196,7 +196,7 @@ std::vector<NamedValue> statusFieldNames(const CustomStatusMapping& stored, cons
     };
     return {
         {"name", s.customStatusName(), QString::fromStdString(stored.name)},
-        {"code", s.codeOptional(), QString::fromStdString(stored.code.value_or(""))},
+        {"code", s.code(), QString::fromStdString(stored.code.value_or(""))},
         {"color", t.settingsView().customStatus().statusColorOptional(), {}},
         {"enabled", s.enabled(), {}},
         {"status", s.orderStatus(), link(stored.status)},

@@ -289,7 +289,7 @@ TEST_F(CustomStatusesViewTest, AnEditShowsAndGoesOverTheStatusAsTheStoreHasIt)
     type(QStringLiteral("statusNameField"), QStringLiteral("Confirmed"));
     // The code typed here over the teammate's: told once, naming it, nothing sent.
     click(find<QPushButton>(QStringLiteral("formPanelSubmit")));
-    const QString told = QStringLiteral("Changed elsewhere while you were editing: Code (optional) (theirs). Nothing was saved; "
+    const QString told = QStringLiteral("Changed elsewhere while you were editing: Code (theirs). Nothing was saved; "
                                         "the form keeps your values, and saving again puts them in place of those.");
     ASSERT_TRUE(waitFor([&] {
         auto* card = find<AlertCard>(QStringLiteral("formErrorCard"));
@@ -376,6 +376,19 @@ TEST_F(CustomStatusesViewTest, GalleryPictures)
         shot(QStringLiteral("custom_statuses_") + suffixOf(language));
         click(rows(QStringLiteral("statusRow-"))[0]->findChild<QToolButton*>(QStringLiteral("statusEdit")));
         shot(QStringLiteral("custom_status_panel_") + suffixOf(language));
+        // A code typed here that a teammate set otherwise: the refusal in the panel.
+        type(QStringLiteral("statusCodeField"), QStringLiteral("ok"));
+        writeConfigsElsewhere([theirs = "theirs-" + suffixOf(language).toStdString()](StoreConfigs& configs) {
+            std::vector<CustomStatusMapping> list = configs.customStatusMappings.vector();
+            list[0].code = theirs;
+            configs.customStatusMappings = List<CustomStatusMapping>(list);
+        });
+        click(find<QPushButton>(QStringLiteral("formPanelSubmit")));
+        ASSERT_TRUE(waitFor([&] {
+            auto* card = find<AlertCard>(QStringLiteral("formErrorCard"));
+            return card && card->isVisible();
+        }));
+        shot(QStringLiteral("custom_status_refusal_") + suffixOf(language));
     }
 }
 

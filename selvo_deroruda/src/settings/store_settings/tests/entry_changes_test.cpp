@@ -73,7 +73,7 @@ TEST(EntryChanges, AFieldATeammateChangedToo)
              refusedOnceThenSent<CustomStatusMapping>(
                  b, statusSaved({.name = "B", .code = std::nullopt, .status = OrderStatus::accepted},
                                 {.name = "B", .code = "b2", .status = OrderStatus::pending}),
-                 {.name = "B", .code = "b2", .status = OrderStatus::accepted}, "Code (optional)");
+                 {.name = "B", .code = "b2", .status = OrderStatus::accepted}, "Code");
          }},
         {"status × choice", [&] {
              refusedOnceThenSent<CustomStatusMapping>(
