@@ -16,6 +16,8 @@
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -27,6 +29,31 @@
 namespace selvo::ui::integrations {
 
 namespace {
+
+using RulesTexts =
+    std::remove_cvref_t<decltype(std::declval<const i18n::Translations&>().app().integrations().pixelStatusRules())>;
+
+// The rules' fields as a refusal over a teammate's change names them, each
+// rule by the value it watches.
+FieldNames statusRuleNames(bool meta)
+{
+    const auto watched = [](const nlohmann::ordered_json& rule, const i18n::Translations&) {
+        return QString::fromStdString(rule.value("equals", std::string()));
+    };
+    const auto text = [](const QString& (RulesTexts::*of)() const) {
+        return Wording([of](const i18n::Translations& t) { return (t.app().integrations().pixelStatusRules().*of)(); });
+    };
+    return {.member = meta ? "metaPixel" : "tiktokPixel",
+            .fields = {},
+            .entries = {{.list = "statusRules",
+                         .entryName = watched,
+                         .fields = {{.key = "dimension", .label = text(&RulesTexts::when)},
+                                    {.key = "equals", .label = text(&RulesTexts::when)},
+                                    {.key = "metaEvent", .label = text(&RulesTexts::thenSend)},
+                                    {.key = "tiktokEvent", .label = text(&RulesTexts::thenSend)},
+                                    {.key = "metaCustomEvent", .label = text(&RulesTexts::thenSend)},
+                                    {.key = "tiktokCustomEvent", .label = text(&RulesTexts::thenSend)}}}}};
+}
 
 class PixelStatusRulesPanelBody final : public QWidget {
 public:
@@ -125,17 +152,23 @@ private:
         // record and a rule saved elsewhere meanwhile are the freshest ones when sent;
         // a rule edited here and deleted elsewhere, or the pixel disconnected meanwhile,
         // fails the save with a word.
+        // A rule's field changed here and by a teammate to another value refuses once, naming it.
         IntegrationsEdit edit = [opened, rules, meta](StoreIntegrations& record) {
-            if (meta) {
-                MetaPixelIntegration& pixel = connectedMember(record.metaPixel);
-                pixel.statusRules = selvo::model::mergedById(opened, rules, pixel.statusRules, selvo::model::GoneEdit::refuse);
-            } else {
-                TiktokPixelIntegration& pixel = connectedMember(record.tiktokPixel);
-                pixel.statusRules = selvo::model::mergedById(opened, rules, pixel.statusRules, selvo::model::GoneEdit::refuse);
-            }
+            const auto rulesOver = [&](auto member) {
+                auto& pixel = connectedMember(record.*member);
+                auto was = pixel;
+                was.statusRules = opened;
+                auto now = pixel;
+                now.statusRules = rules;
+                changedMember(member, std::optional(std::move(was)), std::move(now))(record);
+            };
+            if (meta)
+                rulesOver(&StoreIntegrations::metaPixel);
+            else
+                rulesOver(&StoreIntegrations::tiktokPixel);
         };
         try {
-            auto saving = saveIntegration(this, m_store, std::move(edit));
+            auto saving = saveIntegration(this, m_store, std::move(edit), {.names = statusRuleNames(meta)});
             co_await std::move(saving);
         } catch (...) {
             // Reported by the save path; the panel stays open with the edits.

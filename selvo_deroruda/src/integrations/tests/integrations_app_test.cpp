@@ -1329,6 +1329,19 @@ TEST_F(IntegrationsApp, ARefusalNamesTheFieldATeammateChangedAsTheFormShowsIt)
          editEntry(editField, "customFieldEditDialog", "customFieldPlaceholder", "M"),
          [](ordered_json& member) { member["fields"][0]["placeholder"] = "XL"; }, press("customFieldsSave"),
          "/fields/0/placeholder", "M", "Size – Placeholder text (XL)"},
+        {"metaPixel: a status rule", "pixelStatusRulesPanelBody", original()["integrations"]["metaPixel"],
+         [] { integrations::showMetaPixelStatusRulesPanel(win(), *stores().state().store); },
+         [](QWidget* form) {
+             auto* field = form->findChildren<QComboBox*>(QStringLiteral("pixelRuleField")).value(0);
+             ASSERT_TRUE(field);
+             emit field->activated(field->findData(int(PixelStatusDimension::paymentStatus)));
+         },
+         [](ordered_json& member) {
+             member["statusRules"][0]["dimension"] = "orderStatus";
+             member["statusRules"][1]["metaCustomEvent"] = "ConfirmedByPhone";
+         },
+         press("pixelRulesSave"), "/statusRules/0/dimension", "paymentStatus", "delivered – When (orderStatus)",
+         "/statusRules/1/metaCustomEvent", "ConfirmedByPhone"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.member);
