@@ -9,6 +9,7 @@
 #include "selvo/realtime/realtime.h"
 #include "selvo/realtime/realtime_crud_event.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_app_ai_image_studio.h"
 #include "selvo_deroruda/i18n/strings_app_wallet.h"
 #include "selvo_deroruda/i18n/strings_image_prompt_wizard.h"
@@ -331,8 +332,7 @@ void ImageStudioState::loadDroppedFile(const QString& path)
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        showError(texts().app().aiImageStudio().errors().failedToLoadImage() + QStringLiteral(": ")
-                  + file.errorString());
+        showError(texts().g().labelled(texts().app().aiImageStudio().errors().failedToLoadImage(), file.errorString()));
         return;
     }
     setSourceImage(std::move(bytes));
@@ -366,7 +366,7 @@ QCoro::Task<> ImageStudioState::loadImageFromUrl(QString url)
     } catch (const std::exception&) {
         if (guard && mounted() && loading)
             showError([why = failureWording(std::current_exception())](const i18n::Translations& t) {
-                return t.app().aiImageStudio().errors().failedToLoadImage() + QStringLiteral(": ") + why.in(t);
+                return t.g().labelled(t.app().aiImageStudio().errors().failedToLoadImage(), why.in(t));
             });
         co_return;
     }

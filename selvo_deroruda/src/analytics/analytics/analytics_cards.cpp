@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/analytics/analytics/analytics_cards.h"
 
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_dashboard.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -405,8 +406,8 @@ void FinancialAnalyticsCard::render()
     // The tooltip reads the texts as it is painted (the chart is the card's).
     data.tooltip = [this, series](int s, int point) {
         const i18n::Translations& shown = RootScope::translationsOf(this);
-        return charts::LineTooltipLine{(analyticsTexts(shown).*looks[std::size_t(s)].first)() + QStringLiteral(": ")
-                                           + formatDinars(series.values[std::size_t(s)][std::size_t(point)], shown)
+        return charts::LineTooltipLine{shown.g().labelled((analyticsTexts(shown).*looks[std::size_t(s)].first)(),
+                                                          formatDinars(series.values[std::size_t(s)][std::size_t(point)], shown))
                                            + QLatin1Char('\n') + series.days[std::size_t(point)],
                                        looks[std::size_t(s)].second};
     };

@@ -112,8 +112,8 @@ QCoro::Task<> syncGoogleSheetsHeaders(QWidget* context, std::vector<GoogleSheets
     endLoadingSnackBar(guard, syncing);
     if (failure)
         showErrorSnackBar(guard, [failure](const i18n::Translations& t) {
-            return t.app().integrations().googleSheets().errorSyncingHeaders() + QStringLiteral(": ")
-                   + saveFailureText(failure, t.g().somethingWentWrongPleaseTryAgain());
+            return t.g().labelled(t.app().integrations().googleSheets().errorSyncingHeaders(),
+                                  saveFailureText(failure, t.g().somethingWentWrongPleaseTryAgain()));
         });
     else
         showSuccessSnackBar(guard, success);

@@ -3,6 +3,7 @@
 #include "selvo/core/list_response.h"
 #include "selvo/core/page_counts.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_wallet.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
@@ -443,7 +444,7 @@ QCoro::Task<> WalletSheet::loadTransfers(bool loadMore)
     if (!answer) {
         qCDebug(lcWalletSheet).noquote() << "Error loading transfers: " + errorTextForm(failure);
         showSnackBar(this, [why = failureWording(failure)](const i18n::Translations& t) {
-            return t.app().wallet().errorLoadingTransfers() + QStringLiteral(": ") + why.in(t);
+            return t.g().labelled(t.app().wallet().errorLoadingTransfers(), why.in(t));
         });
         render();
         co_return;
@@ -494,7 +495,7 @@ QCoro::Task<> WalletSheet::loadDeposits(bool loadMore)
     if (!answer) {
         qCDebug(lcWalletSheet).noquote() << "Error loading deposits: " + errorTextForm(failure);
         showSnackBar(this, [why = failureWording(failure)](const i18n::Translations& t) {
-            return t.app().wallet().errorLoadingDeposits() + QStringLiteral(": ") + why.in(t);
+            return t.g().labelled(t.app().wallet().errorLoadingDeposits(), why.in(t));
         });
         render();
         co_return;

@@ -5,6 +5,7 @@
 #include "selvo/stores/store_configs.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_pos.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -476,7 +477,7 @@ void POSView::searchBySku(const QString& code)
         addToCart(product);
         m_entry->clear();
     } else {
-        notify([code](const i18n::Translations& texts) { return texts.app().pos().noProductFoundWithSku() + QStringLiteral(": ") + code; },
+        notify([code](const i18n::Translations& texts) { return texts.g().labelled(texts.app().pos().noProductFoundWithSku(), code); },
                int(PosSnack::warning));
     }
     m_entry->setFocus(Qt::OtherFocusReason);

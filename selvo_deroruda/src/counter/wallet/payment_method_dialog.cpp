@@ -3,6 +3,7 @@
 #include "selvo/config/app_config.h"
 #include "selvo/files/file_object.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_payment_method_dialog.h"
 #include "selvo_deroruda/i18n/translation_roots.h"
 #include "selvo_deroruda/src/kit/core/money_text.h"
@@ -489,7 +490,7 @@ QWidget* PaymentMethodDialog::buildCredentials(QWidget* parent)
     for (const auto& [name, value] : method ? method->credentials : ConfigMap<std::string>{}) {
         const QString label = QString::fromStdString(name);
         const QString text = QString::fromStdString(value);
-        auto* title = new QLabel(label + QLatin1Char(':'), card);
+        auto* title = new QLabel(RootScope::translationsOf(card).g().labelled(label, {}).trimmed(), card);
         title->setFont(theme.text.bodyMedium.withWeight(700).font());
         auto* shown = new QLabel(text, card);
         shown->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -238,7 +238,8 @@ private:
         const QString tenant = m_tenant->text().trimmed();
         if (key.isEmpty() || tenant.isEmpty())
             return;
-        const auto& w = RootScope::translationsOf(this).zrexpress().connectionWizard();
+        const auto& texts = RootScope::translationsOf(this);
+        const auto& w = texts.zrexpress().connectionWizard();
         const Theme& theme = RootScope::themeOf(this);
         auto* card = new QFrame;
         card->setObjectName(QStringLiteral("zrWizardExtracted"));
@@ -251,9 +252,9 @@ private:
         auto* title = new QLabel(w.credentialsExtracted());
         title->setFont(theme.text.titleSmall.withWeight(700).font());
         column->addWidget(title);
-        auto* keyLine = new QLabel(w.apiKey() + QStringLiteral(": ") + maskZrApiKey(key));
+        auto* keyLine = new QLabel(texts.g().labelled(w.apiKey(), maskZrApiKey(key)));
         keyLine->setObjectName(QStringLiteral("zrWizardExtractedKey"));
-        auto* tenantLine = new QLabel(w.tenantId() + QStringLiteral(": ") + tenant);
+        auto* tenantLine = new QLabel(texts.g().labelled(w.tenantId(), tenant));
         tenantLine->setObjectName(QStringLiteral("zrWizardExtractedTenant"));
         for (QLabel* line : {keyLine, tenantLine}) {
             line->setFont(theme.text.bodySmall.font());

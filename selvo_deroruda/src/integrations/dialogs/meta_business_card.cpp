@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/integrations/dialogs/meta_business_card.h"
 
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
@@ -262,7 +263,7 @@ QCoro::Task<> MetaBusinessCard::connectWithFacebook()
         setConnecting(false);
         // The failure's own text is for the log.
         showErrorSnackBar(this, [why = failureWording(std::current_exception())](const i18n::Translations& t) {
-            return t.app().integrations().metaPixel().oauth().couldNotConnectToFacebook() + QStringLiteral(": ") + why.in(t);
+            return t.g().labelled(t.app().integrations().metaPixel().oauth().couldNotConnectToFacebook(), why.in(t));
         });
     }
 }

@@ -3,6 +3,7 @@
 #include "selvo/config/app_config.h"
 #include "selvo/config/payment_config.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
@@ -80,7 +81,7 @@ QWidget* infoRow(QWidget* parent, const QString& label, const QString& value, co
     auto* row = new QWidget(parent);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 2, 0, 2);
-    auto* caption = plainLabel(label + QStringLiteral(":"), row);
+    auto* caption = plainLabel(RootScope::translationsOf(parent).g().labelled(label, {}).trimmed(), row);
     caption->setFixedWidth(96);
     caption->setFont(RootScope::themeOf(parent).text.bodySmall.withWeight(600).font());
     line->addWidget(caption, 0, Qt::AlignTop);

@@ -3,8 +3,10 @@
 #include "selvo/core/model/parse.h"
 #include "selvo/core/model/stamp.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -779,12 +781,9 @@ private:
             return;
         }
         if (!m_countries) {
-            showErrorSnackBar(this, integrations::merchantFailureWording(
-                                        [](const i18n::Translations& t) {
-                                            return t.app().integrations().security().orders().couldNotLoadCountries() +
-                                                   QStringLiteral(": ");
-                                        },
-                                        m_countriesError));
+            showErrorSnackBar(this, [why = failureWording(m_countriesError)](const i18n::Translations& t) {
+                return t.g().labelled(t.app().integrations().security().orders().couldNotLoadCountries(), why.in(t));
+            });
             return;
         }
         QPointer<SecurityView> self(this);

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/shared/lor_report/lor_panel.h"
 
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
@@ -114,7 +115,7 @@ void LorAnalyticsPanelBody::render()
     const QString updated = m_report ? lorUpdateTimeText(QString::fromStdString(m_report->lastSync),
                                                          QDateTime::currentDateTimeUtc(), lorTranslations(this))
                                      : QStringLiteral("—");
-    const QString subtitle = t.n8DaysUtc() + QStringLiteral(" · ") + t.updated() + QStringLiteral(": ") + updated;
+    const QString subtitle = t.n8DaysUtc() + QStringLiteral(" · ") + lorTranslations(this).g().labelled(t.updated(), updated);
     if (!m_header) {
         // Made under the scope, in its theme; kept from then on.
         m_header = makeLorPanelHeader(m_title, [this] { refresh(); }, host);

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/shared/lor_report/lor_panel_parts.h"
 
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_leaderboard.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
@@ -268,7 +269,10 @@ QWidget* makeLorBarsCard(const LiteOrdersReport& report, QWidget* parent)
     const auto labels = lorDayLabels(report, t.today());
     chart->setData(lorStackedBars(report, labels,
                                   {.total = t.total(), .completed = t.completed(), .cancelled = t.cancelled(),
-                                   .other = t.other()},
+                                   .other = t.other(),
+                                   .labelled = [&g = lorTranslations(parent).g()](const QString& label, const QString& value) {
+                                       return g.labelled(label, value);
+                                   }},
                                   {.barFill = theme.colors.surfaceContainerHighest, .grid = theme.colors.outline,
                                    .axisLabel = theme.colors.onSurfaceVariant,
                                    .tooltipText = theme.colors.onInverseSurface,

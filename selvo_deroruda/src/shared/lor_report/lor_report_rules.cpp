@@ -196,11 +196,11 @@ charts::StackedBarChartData lorStackedBars(const LiteOrdersReport& report,
                                     .label = QString::number(segment.count)});
         }
         if (i < report.data.size()) {
-            const QString sep = QStringLiteral(": ");
+            const auto count = [&](const QString& label, std::int64_t n) { return texts.labelled(label, QString::number(n)); };
             bar.tooltip = i18n::fillTokens(texts.total, {{u"count", QString::number(totals[i])}}) + QLatin1Char('\n')
-                          + texts.completed + sep + QString::number(row.completed) + QStringLiteral(" · ")
-                          + texts.cancelled + sep + QString::number(row.cancelled) + QStringLiteral(" · ")
-                          + texts.other + sep + QString::number(row.rest) + QLatin1Char('\n') + dayLabels[i];
+                          + count(texts.completed, row.completed) + QStringLiteral(" · ")
+                          + count(texts.cancelled, row.cancelled) + QStringLiteral(" · ")
+                          + count(texts.other, row.rest) + QLatin1Char('\n') + dayLabels[i];
         }
         data.bars.push_back(std::move(bar));
     }

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace selvo::i18n {
@@ -57,6 +59,8 @@ struct LorBarTexts final {
     QString completed;
     QString cancelled;
     QString other;
+    // "label: value" as the language writes it.
+    std::function<QString(const QString& label, const QString& value)> labelled;
 };
 struct LorBarColors final {
     QColor barFill;  // surface-container-highest

@@ -3,6 +3,7 @@
 #include "selvo/files/file_object.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_app_media.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
@@ -368,7 +369,8 @@ void MediaPickerUploadTab::setDragging(bool dragging)
 
 void MediaPickerUploadTab::retranslate()
 {
-    const auto& browser = storesTexts(this).app().media().browser();
+    const auto& texts = storesTexts(this);
+    const auto& browser = texts.app().media().browser();
     const Theme& theme = RootScope::themeOf(this);
     const Glyph glyph = m_dragging ? icons::rounded("file_download") : icons::rounded("cloud_upload");
     m_icon->setPixmap(glyphIcon(glyph, theme.colors.primary, 64).pixmap(64, 64));
@@ -376,7 +378,7 @@ void MediaPickerUploadTab::retranslate()
     const auto& types = m_session->options().allowedFileTypes;
     m_types->setVisible(types.has_value());
     if (types)
-        m_types->setText(browser.fileTypes().image() + QStringLiteral(": ") + types->join(QStringLiteral(", ")));
+        m_types->setText(texts.g().labelled(browser.fileTypes().image(), types->join(QStringLiteral(", "))));
     m_camera->setText(browser.camera());
     m_camera->setIcon(glyphIcon(icons::rounded("photo_camera"), theme.colors.outline, 18));
     m_cardTitle->setText(browser.upload().uploadFile());

@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/shared/resources/resource_default_list.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/built_from.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -109,7 +112,9 @@ public:
         painter->setFont(theme.text.bodySmall.font());
         painter->setPen(theme.colors.onSurfaceVariant);
         painter->drawText(QRectF(text.left(), text.center().y(), text.width(), text.height() / 2), align,
-                          QStringLiteral("ID: ") + index.data(kIdRole).toString());
+                          RootScope::translationsOf(option.widget)
+                              .g()
+                              .labelled(QStringLiteral("ID"), index.data(kIdRole).toString()));
         paintGlyph(*painter, chevron, icons::rounded("chevron_right", true), theme.colors.onSurfaceVariant, 20,
                    direction == Qt::RightToLeft);
         painter->restore();

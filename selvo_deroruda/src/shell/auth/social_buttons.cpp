@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/shell/auth/social_buttons.h"
 
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_auth.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
@@ -130,7 +131,7 @@ QString SocialAccountIconButton::tooltipFor(const i18n::Translations& texts, con
                                             const std::optional<QString>& email)
 {
     if (linked && email && !email->isEmpty())
-        return provider + QStringLiteral(": ") + *email;
+        return texts.g().labelled(provider, *email);
     if (linked)
         return texts.app().auth().socialLinked(provider);
     return texts.app().auth().linkSocial(provider);

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/tools/import/import_core.h"
 
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
@@ -265,7 +266,7 @@ Wording nothingFoundWording(const std::vector<SkippedProduct>& skipped)
 {
     return [skipped](const i18n::Translations& t) {
         const QString none = t.app().general().import().noProductsFound();
-        return skipped.empty() ? none : none + QStringLiteral(": ") + skippedLines(skipped, t).join(QStringLiteral(", "));
+        return skipped.empty() ? none : t.g().labelled(none, skippedLines(skipped, t).join(QStringLiteral(", ")));
     };
 }
 
@@ -324,7 +325,7 @@ Wording readFailureReason(const QString& message)
     const QString path = keys.join(u'.');
     return [path, what](const i18n::Translations& t) {
         const QString problem = readProblemWords(what, t);
-        return path.isEmpty() ? problem : path + QStringLiteral(": ") + problem;
+        return path.isEmpty() ? problem : t.g().labelled(path, problem);
     };
 }
 

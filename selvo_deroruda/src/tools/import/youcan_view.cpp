@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/kit/core/money_text.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -40,7 +41,7 @@ std::vector<ProductTile> youcanTiles(const YouCanImportProvider& provider, const
 
 QString youcanImportFailure(const i18n::Translations& t, const QString& failure)
 {
-    return t.app().general().import().anErrorOccurredDuringImport() + QStringLiteral(": ") + failure;
+    return t.g().labelled(t.app().general().import().anErrorOccurredDuringImport(), failure);
 }
 
 }  // namespace

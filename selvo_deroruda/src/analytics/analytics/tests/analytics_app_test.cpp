@@ -802,7 +802,7 @@ TEST_F(AnalyticsApp, AnalyticsTextsAndPaintedTextsFollowALanguageSwitch)
         QString tip;
         QString revenue;
     } cases[] = {
-        {"fr", "Analyses de la boutique", "Le mois dernier", "Tout", "Revenus: 1,500 DA\n2025-03-04", "1,500 DA"},
+        {"fr", "Analyses de la boutique", "Le mois dernier", "Tout", "Revenus\u202f: 1,500 DA\n2025-03-04", "1,500 DA"},
         {"en", "Store analytics", "Last month", "All", "Revenue: 1,500 DA\n2025-03-04", "1,500 DA"},
     };
     for (const auto& c : cases) {

@@ -254,8 +254,8 @@ TEST_F(WalletSheetTest, AFailedLoadShowsTheEmptyStateAndTheErrorNotice)
         SCOPED_TRACE(int(c.language));
         selvo::testing::runTask(scope->setLanguage(c.language));
         const i18n::Translations& t = selvo::testing::textsIn(c.language);
-        const QString shown = t.app().wallet().errorLoadingDeposits() + QStringLiteral(": ") +
-                              (c.said ? QString::fromUtf8(c.said) : t.g().somethingWentWrongPleaseTryAgain());
+        const QString shown = t.g().labelled(t.app().wallet().errorLoadingDeposits(),
+                                             c.said ? QString::fromUtf8(c.said) : t.g().somethingWentWrongPleaseTryAgain());
         server().script("GET", "/deposits", {500, c.answer}, 1);
         WalletSheet* sheet = openSheet();
         ASSERT_NE(sheet, nullptr);

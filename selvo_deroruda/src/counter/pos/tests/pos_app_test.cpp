@@ -461,7 +461,7 @@ TEST_F(PosApp, TheBarsFollowALanguageSwitchWhileTheyShow)
         QString french, english;
         QString frenchAction, englishAction;  // empty: none
     } cases[] = {
-        {[&] { enter(QStringLiteral("SH-41")); }, QStringLiteral("Aucun produit trouvé avec ce SKU: SH-41"),
+        {[&] { enter(QStringLiteral("SH-41")); }, QStringLiteral("Aucun produit trouvé avec ce SKU\u202f: SH-41"),
          QStringLiteral("No product found with SKU: SH-41"), {}, {}},
         {[&] { enter(QStringLiteral("SH-40")); }, QStringLiteral("T-shirt Tee ajouté au panier"),
          QStringLiteral("T-shirt Tee added to cart"), QStringLiteral("Annuler"), QStringLiteral("Undo")},

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 
 #include <nlohmann/json.hpp>
@@ -82,7 +83,10 @@ QString bulkErrorText(const BulkError& error, const std::optional<std::string>& 
     case BulkNote::beingSent:
         return texts.app().orders().dialogs().parcelSend().beingSentNow();
     }
-    return error.said.empty() ? b.sendFailed() : QString::fromStdString(error.said);
+    if (error.said.empty())
+        return b.sendFailed();
+    const QString said = QString::fromStdString(error.said);
+    return error.field.empty() ? said : texts.g().labelled(QString::fromStdString(error.field), said);
 }
 
 std::string bulkStatusLine(const BulkSendRow& r, const BulkStatusTexts& t, const i18n::Translations& all)
@@ -100,8 +104,9 @@ std::string bulkStatusLine(const BulkSendRow& r, const BulkStatusTexts& t, const
     case BulkRowStatus::failed:
         if (r.trackingCode && t.createdNotRecorded)
             return t.createdNotRecorded(tracking()).toStdString();
-        if (r.note != BulkNote::none)
-            return bulkErrorText({r.note, r.errorMessage.value_or("")}, r.trackingCode, all).toStdString();
+        if (r.note != BulkNote::none || r.errorField)
+            return bulkErrorText({r.note, r.errorMessage.value_or(""), r.errorField.value_or("")}, r.trackingCode, all)
+                .toStdString();
         return r.errorMessage ? *r.errorMessage : t.failed.toStdString();
     case BulkRowStatus::skipped:
         return t.skipped.toStdString();
@@ -143,6 +148,7 @@ void BulkSendRow::markSuccess(std::optional<std::string> tracking)
     status = BulkRowStatus::success;
     trackingCode = std::move(tracking);
     errorMessage.reset();
+    errorField.reset();
     note = BulkNote::none;
     fieldErrors.reset();
 }
@@ -156,6 +162,7 @@ void BulkSendRow::markFailed(const BulkError& error, std::optional<BulkFieldErro
 {
     status = BulkRowStatus::failed;
     errorMessage = error.said.empty() ? std::nullopt : std::optional(error.said);
+    errorField = error.field.empty() || !errorMessage ? std::nullopt : std::optional(error.field);
     note = error.note;
     fieldErrors = std::move(errors);
 }
@@ -165,6 +172,7 @@ void BulkSendRow::reset()
     status = BulkRowStatus::pending;
     trackingCode.reset();
     errorMessage.reset();
+    errorField.reset();
     note = BulkNote::none;
     fieldErrors.reset();
 }
@@ -593,8 +601,8 @@ BulkError BulkSendCore::httpError(const std::exception_ptr& error) const
             if (errors.isObject() && !errors->empty()) {
                 const auto& first = *errors->begin();
                 if (first.is_array() && !first.empty())
-                    return {BulkNote::none, errors->begin().key() + ": "
-                                                + (first[0].is_string() ? first[0].get<std::string>() : first[0].dump())};
+                    return {BulkNote::none, first[0].is_string() ? first[0].get<std::string>() : first[0].dump(),
+                            errors->begin().key()};
             }
             for (const char* key : {"message", "error"})
                 if (body[key].isString())

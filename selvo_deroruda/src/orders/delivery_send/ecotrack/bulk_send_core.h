@@ -42,7 +42,8 @@ enum class BulkNote { none, sendFailed, unexpected, createdNotRecorded, timedOut
 
 struct BulkError final {
     BulkNote note = BulkNote::none;
-    std::string said;  // the courier's or server's text
+    std::string said;   // the courier's or server's text
+    std::string field;  // the field `said` refuses, told before it; empty: none
     bool operator==(const BulkError&) const = default;
 };
 
@@ -51,6 +52,7 @@ struct BulkSendRow final {
     BulkRowStatus status = BulkRowStatus::pending;
     std::optional<std::string> trackingCode;
     std::optional<std::string> errorMessage;  // as the courier, the server or the local checks gave it
+    std::optional<std::string> errorField;    // the field the courier's refusal names, told before it
     BulkNote note = BulkNote::none;           // a failure in the app's own words
     std::optional<BulkFieldErrors> fieldErrors;
 

@@ -443,7 +443,7 @@ private:
     void copy(const QString& text)
     {
         UrlLauncher::of(this)->copyText(text);
-        showFloatingSnackBar(this, RootScope::textsOf(this).copy + QStringLiteral(": ") + text);
+        showFloatingSnackBar(this, RootScope::translationsOf(this).g().labelled(RootScope::textsOf(this).copy, text));
     }
 
     // A store in the answer becomes current; otherwise the current one is

@@ -90,9 +90,15 @@ TEST(LorStackedBars, AxisSegmentsAndTooltips)
     const LiteOrdersReport report = reportOf(rows, 14);
     std::array<QString, 8> labels;
     labels.fill(QStringLiteral("d"));
+    const auto labelledIn = [](i18n::AppLocale locale) {
+        return [&g = selvo::testing::textsIn(locale).g()](const QString& label, const QString& value) {
+            return g.labelled(label, value);
+        };
+    };
     const auto data = lorStackedBars(report, labels,
                                      {.total = QStringLiteral("Total: {count}"), .completed = QStringLiteral("Completed"),
-                                      .cancelled = QStringLiteral("Cancelled"), .other = QStringLiteral("Other")},
+                                      .cancelled = QStringLiteral("Cancelled"), .other = QStringLiteral("Other"),
+                                      .labelled = labelledIn(i18n::AppLocale::en)},
                                      {.barFill = Qt::gray, .grid = Qt::black});
     EXPECT_DOUBLE_EQ(data.maxY, 11);
     EXPECT_DOUBLE_EQ(data.gridInterval, 3);
@@ -103,10 +109,18 @@ TEST(LorStackedBars, AxisSegmentsAndTooltips)
     EXPECT_NEAR(data.bars[2].segments[0].to, 2.961, 1e-3);
     EXPECT_EQ(data.bars[2].segments[1].label, QStringLiteral("1"));
     EXPECT_EQ(*data.bars[2].tooltip, QStringLiteral("Total: 4\nCompleted: 3 · Cancelled: 0 · Other: 1\nd"));
+    // Each count after its label as the language writes it.
+    const auto french = lorStackedBars(report, labels,
+                                       {.total = QStringLiteral("Total : {count}"), .completed = QStringLiteral("Terminées"),
+                                        .cancelled = QStringLiteral("Annulées"), .other = QStringLiteral("Autres"),
+                                        .labelled = labelledIn(i18n::AppLocale::fr)},
+                                       {});
+    EXPECT_EQ(*french.bars[2].tooltip,
+              QStringLiteral("Total : 4\nTerminées\u202f: 3 · Annulées\u202f: 0 · Autres\u202f: 1\nd"));
     EXPECT_EQ(data.bars[7].segments[0].color.alphaF(), 0.6f);  // the last day is fainter
     EXPECT_NEAR(data.bars[7].fill.alphaF(), 0.24, 0.01);
     // A day without a row in the report shows no tooltip.
-    const auto short_ = lorStackedBars(reportOf({{1, 0, 0}}), labels, {}, {});
+    const auto short_ = lorStackedBars(reportOf({{1, 0, 0}}), labels, {.labelled = labelledIn(i18n::AppLocale::ar)}, {});
     EXPECT_TRUE(short_.bars[0].tooltip.has_value());
     EXPECT_FALSE(short_.bars[1].tooltip.has_value());
     EXPECT_DOUBLE_EQ(short_.maxY, 2);

@@ -873,10 +873,11 @@ TEST_F(MediaPicker, PickerInThreeLanguages)
         Language language;
         const char* code;
         const char* count;
+        const char* types;
     };
-    const Case cases[] = {{Language::ar, "ar", "تم اختيار 1 ملف"},
-                          {Language::fr, "fr", "1 fichier sélectionné"},
-                          {Language::en, "en", "1 file selected"}};
+    const Case cases[] = {{Language::ar, "ar", "تم اختيار 1 ملف", "صورة: jpg, png, pdf, webm"},
+                          {Language::fr, "fr", "1 fichier sélectionné", "Image\u202f: jpg, png, pdf, webm"},
+                          {Language::en, "en", "1 file selected", "Image: jpg, png, pdf, webm"}};
     for (const Case& c : cases) {
         for (QSize size : {QSize(1280, 720), QSize(700, 500)}) {
             finished = false;
@@ -901,6 +902,7 @@ TEST_F(MediaPicker, PickerInThreeLanguages)
             ASSERT_TRUE(waitUntil([&] { return picker->session()->uploadProgress().size() == 1; }));
             settle();
             EXPECT_EQ(find<QLabel>("mediaPickerCount")->text(), QString::fromUtf8(c.count));
+            EXPECT_EQ(find<QLabel>("mediaPickerAllowedTypes")->text(), QString::fromUtf8(c.types));
             const QString suffix = size.width() == 1280 ? QStringLiteral("dialog") : QStringLiteral("sheet");
             shot(QStringLiteral("media-picker-upload-%1-%2").arg(suffix, QLatin1String(c.code)));
             picker->showTab(0);

@@ -169,15 +169,16 @@ TEST(SocialAccountButtonTest, TooltipFollowsTheLink)
         i18n::AppLocale locale;
         const char* linked;
         const char* toLink;
+        const char* account;
     } cases[] = {
-        {i18n::AppLocale::en, "GitHub: linked", "Link GitHub"},
-        {i18n::AppLocale::fr, "GitHub : associé", "Associer GitHub"},
-        {i18n::AppLocale::ar, "GitHub: مرتبط", "ربط GitHub"},
+        {i18n::AppLocale::en, "GitHub: linked", "Link GitHub", "GitHub: a@b.c"},
+        {i18n::AppLocale::fr, "GitHub : associé", "Associer GitHub", "GitHub\u202f: a@b.c"},
+        {i18n::AppLocale::ar, "GitHub: مرتبط", "ربط GitHub", "GitHub: a@b.c"},
     };
     for (const Case& c : cases) {
         const std::unique_ptr<i18n::Translations> texts =
             i18n::Translations::create(i18n::TranslationTable::parse(i18n::embeddedTable(c.locale), c.locale));
-        EXPECT_EQ(SocialAccountIconButton::tooltipFor(*texts, "GitHub", true, QStringLiteral("a@b.c")), QStringLiteral("GitHub: a@b.c"));
+        EXPECT_EQ(SocialAccountIconButton::tooltipFor(*texts, "GitHub", true, QStringLiteral("a@b.c")), QString::fromUtf8(c.account));
         EXPECT_EQ(SocialAccountIconButton::tooltipFor(*texts, "GitHub", true, std::nullopt), QString::fromUtf8(c.linked));
         EXPECT_EQ(SocialAccountIconButton::tooltipFor(*texts, "GitHub", false, QStringLiteral("a@b.c")), QString::fromUtf8(c.toLink));
     }

@@ -580,7 +580,7 @@ TEST(ImportCore, ACatalogueKeepsWhatReadsAndNamesWhatDoesNot)
         {"YouCanProduct.images[2]: YouCanProductImage: expected an object, got text", i18n::AppLocale::en,
          "images[2]: expected an object, got text"},
         {"YouCanProduct.images[2]: YouCanProductImage: expected an object, got text", i18n::AppLocale::fr,
-         "images[2]: un objet attendu, du texte reçu"},
+         "images[2]\u202f: un objet attendu, du texte reçu"},
         {"YouCanProduct.meta: YouCanProductMeta.description: required value is missing or null", i18n::AppLocale::ar,
          "meta.description: مفقود"},
         {"LightfunnelsProduct.price: expected a number, got null", i18n::AppLocale::ar,

@@ -265,8 +265,19 @@ TEST_F(EcotrackStateTest, ABatchRefusalAndLocalChecks)
     EXPECT_EQ(state->row(2).errorMessage, "Le numéro de téléphone est requis");
     EXPECT_EQ(state->row(2).fieldErrors->at(0).first, "telephone");
     EXPECT_EQ(referencesOf(bulkBodies().at(0)), (std::vector<std::string>{"e1", "e2"}));
-    EXPECT_EQ(state->globalError(selvo::testing::textsIn(i18n::AppLocale::fr)), "telephone: Phone invalid");
-    EXPECT_EQ(state->row(0).errorMessage, "telephone: Phone invalid");
+    // The refused field and the courier's reason, punctuated as each language does.
+    const struct {
+        i18n::AppLocale locale;
+        const char* line;
+    } languages[] = {{i18n::AppLocale::en, "telephone: Phone invalid"},
+                     {i18n::AppLocale::fr, "telephone\u202f: Phone invalid"},
+                     {i18n::AppLocale::ar, "telephone: Phone invalid"}};
+    for (const auto& l : languages) {
+        const auto& texts = selvo::testing::textsIn(l.locale);
+        EXPECT_EQ(state->globalError(texts), l.line);
+        EXPECT_EQ(bulkStatusLine(state->row(0), {}, texts), l.line);
+    }
+    EXPECT_EQ(state->row(0).errorMessage, "Phone invalid");
     EXPECT_EQ(state->failedCount(), 3);
     EXPECT_TRUE(courierBook().parcels("ecotrack").empty());
 }
