@@ -88,7 +88,8 @@ private:
             else if (placed.left() < window.left() && beside.right() + placed.width() <= window.right())
                 placed.moveLeft(beside.right() + 1);
         }
-        placed = keptInside(placed.translated(-window.topLeft()), window.size()).translated(window.topLeft());
+        placed = keptInside(placed.translated(-window.topLeft()), window.size(), kMenuWindowMargin)
+                     .translated(window.topLeft());
         if (placed != menu->geometry())
             menu->move(placed.topLeft());
     }

@@ -24,6 +24,10 @@ public:
         column->setSpacing(0);
         for (QWidget* entry : entries)
             column->addWidget(entry);
+        // One entry that fits itself into less room (the date range) keeps that
+        // here too, so a low window's pop-up keeps its buttons in sight.
+        if (entries.size() == 1)
+            setSizePolicy(sizePolicy().horizontalPolicy(), entries.front()->sizePolicy().verticalPolicy());
     }
 
 protected:

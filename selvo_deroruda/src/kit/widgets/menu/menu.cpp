@@ -458,6 +458,7 @@ void Menu::setController(MenuController* controller)
 void Menu::setAlignment(MenuAlignment alignment)
 {
     m_alignment = alignment;
+    m_placedAlignment = alignment;
     place();
 }
 
@@ -682,11 +683,15 @@ void Menu::place()
     natural.setWidth(std::min(natural.width(), int(screen.width() * 0.9)));
     if (panel->hasHeightForWidth())
         natural.setHeight(panel->heightForWidth(natural.width()));
-    const int room = menuGeometry({}, natural, screen, m_alignment, Qt::LeftToRight).height();
+    // Beside its anchor, on the side with room for it: a panel cut lower takes
+    // its scroll bar's width too.
+    const QRect anchor = QRect(m_child->mapTo(window, QPoint(0, 0)), m_child->size()).translated(m_offset);
+    const Qt::LayoutDirection direction = m_child->layoutDirection();
+    const int room = placeMenu(anchor, natural, screen, m_alignment, direction).rect.height();
     natural.setWidth(std::min(panel->widthAt(natural.width(), natural.height(), room), int(screen.width() * 0.9)));
-    const QRect anchor(m_child->mapTo(window, QPoint(0, 0)), m_child->size());
-    panel->setGeometry(keptInside(
-        menuGeometry(anchor, natural, screen, m_alignment, m_child->layoutDirection()).translated(m_offset), screen));
+    const MenuPlace place = placeMenu(anchor, natural, screen, m_alignment, direction);
+    m_placedAlignment = place.alignment;
+    panel->setGeometry(place.rect);
     applyAnimation();
 }
 
@@ -696,7 +701,7 @@ void Menu::applyAnimation()
         return;
     MenuPanel* panel = m_overlay->panel();
     const double t = m_animation->raw();
-    const MenuPoint p = menuAnchoring(m_alignment, m_child->layoutDirection()).menuPoint;
+    const MenuPoint p = menuAnchoring(m_placedAlignment, m_child->layoutDirection()).menuPoint;
     panel->effect()->set(Curve::easeOutBack(t), Curve::easeOut(t),
                          QPointF(p.x * panel->width(), p.y * panel->height()));
 }

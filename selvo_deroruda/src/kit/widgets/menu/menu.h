@@ -86,6 +86,7 @@ private:
     ContentBuilder m_contentBuilder;
     std::function<QWidget*()> m_contentMaker;
     MenuAlignment m_alignment = MenuAlignment::bottomLeft;
+    MenuAlignment m_placedAlignment = MenuAlignment::bottomLeft;  // the side it went to: it grows from there
     QPoint m_offset;
     Animation* m_animation = nullptr;
     QPointer<MenuOverlay> m_overlay;

@@ -95,6 +95,25 @@ private:
     QPointer<const QWidget> m_edgeAnchor;
 };
 
+MenuAlignment otherSide(MenuAlignment alignment)
+{
+    switch (alignment) {
+    case MenuAlignment::bottomLeft: return MenuAlignment::topLeft;
+    case MenuAlignment::bottomRight: return MenuAlignment::topRight;
+    case MenuAlignment::topLeft: return MenuAlignment::bottomLeft;
+    case MenuAlignment::topRight: return MenuAlignment::bottomRight;
+    case MenuAlignment::bottomCentre: return MenuAlignment::topCentre;
+    case MenuAlignment::topCentre: return MenuAlignment::bottomCentre;
+    default: return alignment;
+    }
+}
+
+bool hangsBelow(MenuAlignment alignment)
+{
+    return alignment == MenuAlignment::bottomLeft || alignment == MenuAlignment::bottomRight
+           || alignment == MenuAlignment::bottomCentre;
+}
+
 }  // namespace
 
 void MenuController::open()
@@ -152,17 +171,37 @@ QRect menuGeometry(const QRect& anchor, QSize natural, const QSize& screen, Menu
     return QRect(QPoint(left, top), natural);
 }
 
-QRect keptInside(QRect placed, const QSize& window)
+QRect keptInside(QRect placed, const QSize& window, int margin)
 {
-    if (placed.right() >= window.width())
-        placed.moveRight(window.width() - 1);
-    if (placed.bottom() >= window.height())
-        placed.moveBottom(window.height() - 1);
-    if (placed.left() < 0)
-        placed.moveLeft(0);
-    if (placed.top() < 0)
-        placed.moveTop(0);
+    if (placed.right() >= window.width() - margin)
+        placed.moveRight(window.width() - margin - 1);
+    if (placed.bottom() >= window.height() - margin)
+        placed.moveBottom(window.height() - margin - 1);
+    if (placed.left() < margin)
+        placed.moveLeft(margin);
+    if (placed.top() < margin)
+        placed.moveTop(margin);
     return placed;
+}
+
+MenuPlace placeMenu(const QRect& anchor, QSize natural, const QSize& window, MenuAlignment alignment,
+                    Qt::LayoutDirection direction, int margin)
+{
+    natural = natural.boundedTo(QSize(int(window.width() * 0.9), int(window.height() * 0.8)))
+                  .boundedTo(QSize(std::max(0, window.width() - 2 * margin), std::max(0, window.height() - 2 * margin)));
+    MenuAlignment side = alignment;
+    if (const MenuAlignment other = otherSide(alignment); other != alignment) {
+        const int below = window.height() - margin - (anchor.y() + anchor.height());
+        const int above = anchor.y() - margin;
+        const bool under = hangsBelow(alignment);
+        const int room = under ? below : above;
+        const int across = under ? above : below;
+        if (natural.height() > room && (natural.height() <= across || across > room))
+            side = other;
+        if (const int taken = side == alignment ? room : across; taken > 0)
+            natural.setHeight(std::min(natural.height(), taken));
+    }
+    return {keptInside(menuGeometry(anchor, natural, window, side, direction), window, margin), side};
 }
 
 void keepAnchorPress(QMenu* menu, const QWidget* anchor)
@@ -175,8 +214,13 @@ void popupUnder(QMenu* menu, const QWidget* anchor, int gap)
     AnchorKeeper* keeper = AnchorKeeper::of(menu);
     keeper->keepPress(anchor);
     keeper->keepEdge(anchor);
-    const int top = anchor->mapToGlobal(QPoint(0, anchor->height() + gap)).y();
-    menu->popup(QPoint(startEdgeLeft(anchor, menu->sizeHint().width()), top));
+    // Below the anchor, or above it where the window leaves more room there.
+    const QWidget* window = anchor->window();
+    const QRect around(anchor->mapTo(window, QPoint(0, -gap)), anchor->size() + QSize(0, 2 * gap));
+    const QSize hint = menu->sizeHint();
+    const MenuPlace place = placeMenu(around, hint, window->size(), MenuAlignment::bottomLeft, Qt::LeftToRight);
+    const int top = place.alignment == MenuAlignment::bottomLeft ? around.bottom() + 1 : around.top() - hint.height();
+    menu->popup(QPoint(startEdgeLeft(anchor, hint.width()), window->mapToGlobal(QPoint(0, top)).y()));
 }
 
 void opensMenuUnder(QAbstractButton* button, QMenu* menu, std::function<void()> fill, int gap)

@@ -55,10 +55,28 @@ struct MenuAnchoring final {
                                  Qt::LayoutDirection direction);
 
 // `placed` moved, not resized, so that it lies inside a window of size
-// `window` (the window's own coordinates): the end and bottom edges first,
-// then the start and top, so a panel larger than the window keeps its top-left
-// corner in it.
-[[nodiscard]] QRect keptInside(QRect placed, const QSize& window);
+// `window` (the window's own coordinates), `margin` in from each edge: the end
+// and bottom edges first, then the start and top, so a panel larger than the
+// window keeps its top-left corner in it.
+[[nodiscard]] QRect keptInside(QRect placed, const QSize& window, int margin = 0);
+
+// The room a pop-up keeps from its window's edges.
+inline constexpr int kMenuWindowMargin = 8;
+
+struct MenuPlace final {
+    QRect rect;
+    MenuAlignment alignment;  // the one it hangs by: the other side's when it went there
+    bool operator==(const MenuPlace&) const = default;
+};
+
+// Where a pop-up goes in a window of size `window` (its own coordinates): as
+// menuGeometry places it, but on the other side of `anchor` (above instead of
+// below, or below instead of above) when it fits only there or that side has
+// more room, cut to the room of the side it takes, then kept `margin` inside
+// the window. So it covers its anchor only where the window leaves no room
+// beside it; centred and side alignments are only kept inside.
+[[nodiscard]] MenuPlace placeMenu(const QRect& anchor, QSize natural, const QSize& window, MenuAlignment alignment,
+                                  Qt::LayoutDirection direction, int margin = kMenuWindowMargin);
 
 // While `menu` next shows, a press on `anchor` that closes it is not given to
 // the anchor again (Qt gives a press that closed a pop-up to the widget under

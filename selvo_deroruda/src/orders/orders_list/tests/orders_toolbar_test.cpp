@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/kit/widgets/filters/smart_filter_bar.h"
 #include "selvo_deroruda/src/kit/widgets/filters/tests/filter_builder_test_support.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
 
 #include <QApplication>
@@ -1031,6 +1032,41 @@ TEST_F(ToolbarScreenTest, ToolbarFacesTabsMenusAndDateInEachLanguage)
         topRoute()->dismiss();
         advance(400);
     }
+}
+
+// The date pop-up hangs beside its chip, never over it, and keeps the
+// pop-up margin from the window's edges, in a low window and a large one, in
+// either reading direction.
+TEST_F(ToolbarScreenTest, TheDatePopUpLeavesItsChipShownInsideTheWindow)
+{
+    const QSize sizes[] = {QSize(1024, 600), QSize(1024, 440), QSize(1920, 1080)};
+    for (const QSize size : sizes)
+        for (const Language language : {Language::en, Language::ar}) {
+            SCOPED_TRACE(::testing::Message() << size.width() << 'x' << size.height() << ' ' << int(language));
+            currentView = openOrders(size.width(), size.height(), language);
+            QPointer<OrdersViewFilterButton> date = control(currentView, QStringLiteral("date"));
+            ASSERT_TRUE(date);
+            date->controller()->open();
+            advance(300);
+            auto* panel = window->findChild<QWidget*>(QStringLiteral("menuPanel"));
+            ASSERT_TRUE(panel && panel->isVisible());
+            const QRect chip(date->mapTo(window.get(), QPoint()), date->size());
+            const QRect shown(panel->mapTo(window.get(), QPoint()), panel->size());
+            EXPECT_FALSE(shown.intersects(chip)) << "chip at y " << chip.top() << ".." << chip.bottom() << ", pop-up at "
+                                                 << shown.top() << ".." << shown.bottom();
+            EXPECT_TRUE(window->rect().marginsRemoved(QMargins(kMenuWindowMargin, kMenuWindowMargin, kMenuWindowMargin,
+                                                               kMenuWindowMargin))
+                            .contains(shown))
+                << shown.left() << ',' << shown.top() << ' ' << shown.width() << 'x' << shown.height();
+            // Its buttons row stays in the room it got.
+            auto* apply = panel->findChild<QWidget*>(QStringLiteral("applyRangeButton"));
+            ASSERT_TRUE(apply && apply->isVisible());
+            EXPECT_TRUE(shown.contains(QRect(apply->mapTo(window.get(), QPoint()), apply->size())))
+                << "apply at " << apply->mapTo(window.get(), QPoint()).y() << " h " << apply->height() << ", pop-up "
+                << shown.top() << ".." << shown.bottom() << " content " << panel->sizeHint().height();
+            date->controller()->close();
+            advance(300);
+        }
 }
 
 // Tab and Backtab walk the screen as it reads, in either direction of the

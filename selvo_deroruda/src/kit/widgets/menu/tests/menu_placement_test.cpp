@@ -67,6 +67,57 @@ TEST(MenuPlacement, KeptInsideTheWindow)
     }
 }
 
+// A pop-up goes on the side of its anchor with room for it (the other side
+// when only that one has room, or more of it), cut to that room, and keeps
+// the margin from the window's edges: it covers its anchor nowhere.
+TEST(MenuPlacement, APopUpGoesBesideItsAnchorInsideTheMargin)
+{
+    constexpr int m = kMenuWindowMargin;
+    const QSize datePanel(360, 520);
+    const QSize small(200, 150);
+    struct Case {
+        const char* name;
+        QSize window;
+        QRect anchor;
+        QSize natural;
+        MenuAlignment alignment;
+        MenuPlace expected;
+    } cases[] = {
+        {"1024x600, chip at the top, cut to the room below", {1024, 600}, {100, 120, 120, 36}, datePanel,
+         MenuAlignment::bottomLeft, {{100, 156, 360, 600 - m - 156}, MenuAlignment::bottomLeft}},
+        {"1024x600, chip at the bottom, above", {1024, 600}, {100, 520, 120, 36}, datePanel, MenuAlignment::bottomLeft,
+         {{100, 40, 360, 480}, MenuAlignment::topLeft}},
+        {"1024x600, small pop-up at the bottom, above", {1024, 600}, {100, 520, 120, 36}, small,
+         MenuAlignment::bottomLeft, {{100, 370, 200, 150}, MenuAlignment::topLeft}},
+        {"1024x600, small pop-up at the top, below", {1024, 600}, {100, 120, 120, 36}, small, MenuAlignment::bottomLeft,
+         {{100, 156, 200, 150}, MenuAlignment::bottomLeft}},
+        {"1920x1080, chip at the top, whole below", {1920, 1080}, {100, 120, 120, 36}, datePanel,
+         MenuAlignment::bottomLeft, {{100, 156, 360, 520}, MenuAlignment::bottomLeft}},
+        {"1920x1080, chip at the bottom, whole above", {1920, 1080}, {100, 1000, 120, 36}, datePanel,
+         MenuAlignment::bottomLeft, {{100, 480, 360, 520}, MenuAlignment::topLeft}},
+        {"low window, neither side whole, the larger one", {1024, 420}, {100, 200, 120, 36}, datePanel,
+         MenuAlignment::bottomLeft, {{100, m, 360, 192}, MenuAlignment::topLeft}},
+        {"opening upwards near the top, below instead", {1024, 600}, {100, 40, 120, 36}, small, MenuAlignment::topRight,
+         {{20, 76, 200, 150}, MenuAlignment::bottomRight}},
+        {"at the window's end, moved in to the margin", {1024, 600}, {900, 120, 100, 36}, datePanel,
+         MenuAlignment::bottomLeft, {{1024 - m - 360, 156, 360, 436}, MenuAlignment::bottomLeft}},
+        {"centred, only kept inside", {1024, 600}, {500, 580, 40, 20}, small, MenuAlignment::centre,
+         {{420, 600 - m - 150, 200, 150}, MenuAlignment::centre}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MenuPlace placed = placeMenu(c.anchor, c.natural, c.window, c.alignment, Qt::LeftToRight);
+        EXPECT_EQ(placed.rect, c.expected.rect);
+        EXPECT_EQ(placed.alignment, c.expected.alignment);
+        if (c.alignment != MenuAlignment::centre) {
+            EXPECT_FALSE(placed.rect.intersects(c.anchor));
+        }
+    }
+    // Right to left: the same side, hung from the anchor's right edge.
+    EXPECT_EQ(placeMenu({600, 520, 120, 36}, small, {1024, 600}, MenuAlignment::bottomLeft, Qt::RightToLeft),
+              (MenuPlace{{520, 370, 200, 150}, MenuAlignment::topLeft}));
+}
+
 enum class Rows { before, asItShows, grownWhileOpen };
 
 // Opens `menu` under `anchor` through popupUnder, its long row added before,
@@ -132,6 +183,27 @@ TEST(MenuPlacement, PopupUnderHangsFromTheStartEdgeInsideTheWindow)
                         << menu.geometry().right() << " against " << under.right();
                 menu.close();
             }
+}
+
+// A menu opened under a control near the window's bottom opens above it
+// instead, the same gap between them, where there is room there.
+TEST(MenuPlacement, PopupUnderOpensAboveAControlNearTheWindowsBottom)
+{
+    QWidget window;
+    window.setGeometry(0, 0, 600, 400);
+    auto* anchor = new QPushButton(QStringLiteral("Period"), &window);
+    anchor->setGeometry(100, 340, 80, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QMenu menu(anchor);
+    for (int i = 0; i < 6; ++i)
+        menu.addAction(QStringLiteral("Entry %1").arg(i));
+    popupUnder(&menu, anchor, 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
+    const QRect under(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    EXPECT_EQ(menu.geometry().bottom(), under.top() - 1 - 4);
+    EXPECT_FALSE(menu.geometry().intersects(under));
+    menu.close();
 }
 
 // A menu under its button: a click opens it filled, from the button's start

@@ -175,30 +175,42 @@ TEST_F(MenuTest, StatesFollowOnlyRealChangesAndReopeningCancelsAClose)
     EXPECT_TRUE(overlay()->entries().isEmpty());
 }
 
+// A bottom-left panel hangs under its anchor from the leading edge and grows
+// from the corner on the anchor; an anchor near the window's bottom opens it
+// above instead, growing from the corner there, so it never covers the anchor
+// and keeps the margin from the window's edges.
 TEST_F(MenuTest, BottomLeftHangsFromTheLeadingEdgeAndGrowsFromItsCorner)
 {
     struct Case {
         Language language;
+        QSize window;
+        int anchorTop;
         QRect panel;
         QPoint grownCorner;  // painted early in the run
         QPoint farCorner;    // not yet painted
     } cases[] = {
-        {Language::en, {300, 140, 200, 150}, {305, 145}, {495, 285}},
+        {Language::en, {800, 600}, 100, {300, 140, 200, 150}, {305, 145}, {495, 285}},
         // right to left: under the anchor's right edge (x = 420), from the panel's top-right
-        {Language::ar, {220, 140, 200, 150}, {415, 145}, {225, 285}},
+        {Language::ar, {800, 600}, 100, {220, 140, 200, 150}, {415, 145}, {225, 285}},
+        // near the bottom of a low window: above, from the corner on the anchor
+        {Language::en, {1024, 600}, 500, {300, 350, 200, 150}, {305, 495}, {495, 355}},
+        {Language::ar, {1024, 600}, 500, {220, 350, 200, 150}, {415, 495}, {225, 355}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.language));
-        open(800, 600, c.language);
+        SCOPED_TRACE(::testing::Message() << int(c.language) << " anchor at " << c.anchorTop);
+        open(c.window.width(), c.window.height(), c.language);
         MenuController controller;
-        makeMenu(&controller);
+        Menu* menu = makeMenu(&controller);
+        menu->move(300, c.anchorTop);
+        settle();
         controller.open();
         advance(40);
         ASSERT_NE(panel(), nullptr);
         EXPECT_EQ(panel()->geometry(), c.panel);
+        EXPECT_FALSE(panel()->geometry().intersects(menu->geometry()));
 
         const QImage image = window->grab().toImage();
-        const QColor background = image.pixelColor(700, 550);
+        const QColor background = image.pixelColor(700, 20);
         EXPECT_NE(image.pixelColor(c.grownCorner), background);
         EXPECT_EQ(image.pixelColor(c.farCorner), background);
 
@@ -220,12 +232,13 @@ TEST_F(MenuTest, FollowsTheAnchorAndTheWindowAndHidesWithTheAnchor)
     settle();
     EXPECT_EQ(panel()->geometry(), QRect(50, 100, 200, 150));
 
-    // 80 % of the height: 120, moved up to end inside the window; the content
-    // keeps its size and scrolls beside the bar.
+    // Too low for it on either side: above the anchor, where there is more
+    // room, cut to that room inside the window's margin; the content keeps its
+    // size and scrolls beside the bar.
     window->resize(300, 150);
     settle();
-    EXPECT_EQ(panel()->geometry().topLeft(), QPoint(50, 30));
-    EXPECT_EQ(panel()->height(), 120);
+    EXPECT_EQ(panel()->geometry().topLeft(), QPoint(50, kMenuWindowMargin));
+    EXPECT_EQ(panel()->geometry().bottom(), 59);
     EXPECT_GT(panel()->width(), 200);
     EXPECT_EQ(menu->content()->size(), QSize(200, 150));
 
