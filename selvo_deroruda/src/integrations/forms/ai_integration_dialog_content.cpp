@@ -94,9 +94,7 @@ AiIntegrationDialogContent::AiIntegrationDialogContent(std::optional<AiIntegrati
     connect(getKey, &QAction::triggered, this, [this] { openKeyPage(); });
     connect(m_key, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_values.apiKey = text;
-        for (QWidget* button : m_menuButtons)
-            if (auto* menu = qobject_cast<ModelMenuButton*>(button))
-                menu->setInteractive(menusTakeInput());
+        showMenusInput(RootScope::translationsOf(this));
     });
     connect(m_key, &QLineEdit::returnPressed, this, [this] { submit(); });
     column->addWidget(m_key);
@@ -119,6 +117,9 @@ AiIntegrationDialogContent::AiIntegrationDialogContent(std::optional<AiIntegrati
     m_menus->setContentsMargins(0, 4, 0, 4);
     m_menus->setSpacing(10);
     column->addWidget(menus);
+    // Why the menus take no input, for the keys and the eyes alike.
+    m_menusOff = formHelp(this, QStringLiteral("aiModelsOffReason"));
+    column->addWidget(m_menusOff);
 
     QWidget* toggle = formSwitchRow(this, aiText(&Ai::enableAiIntegration), Wording(), m_values.active,
                                     QStringLiteral("aiActive"), [this](bool on) {
@@ -131,6 +132,7 @@ AiIntegrationDialogContent::AiIntegrationDialogContent(std::optional<AiIntegrati
     column->addStretch(1);
     m_key->setEnabled(m_values.active);
     renderMenus();
+    showInLanguage(this, parent, [this](const i18n::Translations& t) { showMenusInput(t); });
     setTabOrder(m_key, m_active);
     setTabOrder(m_active, m_save);
     askBeforeLeavingEdits(this, [this, opened = m_values] { return m_values != opened; });
@@ -139,6 +141,19 @@ AiIntegrationDialogContent::AiIntegrationDialogContent(std::optional<AiIntegrati
 bool AiIntegrationDialogContent::menusTakeInput() const
 {
     return m_values.active && !m_values.apiKey.isEmpty();
+}
+
+void AiIntegrationDialogContent::showMenusInput(const i18n::Translations& t)
+{
+    const bool on = menusTakeInput();
+    const QString why = on ? QString() : m_values.active ? aiTexts(t).modelsNeedAKey() : aiTexts(t).modelsNeedTheSwitch();
+    for (QWidget* button : m_menuButtons)
+        if (auto* menu = qobject_cast<ModelMenuButton*>(button))
+            menu->setInteractive(on, why);
+    if (m_menusOff) {
+        m_menusOff->setText(why);
+        m_menusOff->setVisible(!on && !m_menuButtons.isEmpty());
+    }
 }
 
 void AiIntegrationDialogContent::focusInput()
@@ -201,11 +216,8 @@ QWidget* AiIntegrationDialogContent::modelControl(Value value)
         input->setMinimumHeight(44);
         input->addAction(glyphIcon(icon, theme.colors.onSurfaceVariant, 18), QLineEdit::LeadingPosition);
         column->addWidget(input);
-        auto* help = new QLabel(box);
+        QLabel* help = formHelp(this, name + QStringLiteral("NoModels"));
         showWording(help, noModels, this);
-        help->setObjectName(name + QStringLiteral("NoModels"));
-        help->setFont(theme.text.bodySmall.font());
-        help->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
         column->addWidget(help);
         return box;
     }
@@ -220,7 +232,6 @@ QWidget* AiIntegrationDialogContent::modelControl(Value value)
                                        },
                                        box);
     button->setObjectName(name + QStringLiteral("Button"));
-    button->setInteractive(menusTakeInput());
     m_menuButtons.append(button);
     column->addWidget(button);
     return box;
@@ -232,6 +243,7 @@ void AiIntegrationDialogContent::renderMenus()
     clearFormLayout(m_menus);
     for (Value value : {Value::text, Value::planning, Value::image})
         m_menus->addWidget(modelControl(value));
+    showMenusInput(RootScope::translationsOf(this));
 }
 
 void AiIntegrationDialogContent::submit()

@@ -10,9 +10,14 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QVBoxLayout;
+
+namespace selvo::i18n {
+class Translations;
+}
 
 namespace selvo::ui {
 
@@ -23,8 +28,9 @@ namespace integrations {
 
 // The store's own AI provider: the switch, the key (hidden, with the key page
 // link) and the text, planning and image models from the models catalogue
-// (else the configured lists). The menus take clicks only while the switch
-// is on and a key is typed. Save hands the record to onSave and waits; with
+// (else the configured lists). The menus take input only while the switch
+// is on and a key is typed; otherwise they are disabled and a line under
+// them (their tip too) says what they wait for. Save hands the record to onSave and waits; with
 // the switch on and no key it says an API key is required.
 class AiIntegrationDialogContent final : public QWidget {
     Q_OBJECT
@@ -44,6 +50,7 @@ public:
 private:
     enum class Value { text, planning, image };
     void renderMenus();
+    void showMenusInput(const i18n::Translations& t);
     QWidget* modelControl(Value value);
     QString& valueOf(Value value);
 
@@ -54,6 +61,7 @@ private:
     BusyButton* m_save = nullptr;
     QVBoxLayout* m_menus = nullptr;
     QList<QWidget*> m_menuButtons;
+    QLabel* m_menusOff = nullptr;
     bool m_saving = false;
 };
 

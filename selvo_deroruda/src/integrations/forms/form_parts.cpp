@@ -89,7 +89,9 @@ QWidget* formSwitchRow(QWidget* parent, const Wording& title, const Wording& sub
     return product_integrations::switchRow(parent, title, subtitle, on, objectName, std::move(onToggled));
 }
 
-QLabel* formMessage(QWidget* parent, const QString& name)
+namespace {
+
+QLabel* smallLine(QWidget* parent, const QString& name, QColor ColorScheme::*colour)
 {
     const Theme& theme = RootScope::themeOf(parent);
     auto* line = new QLabel(parent);
@@ -97,9 +99,22 @@ QLabel* formMessage(QWidget* parent, const QString& name)
     line->setWordWrap(true);
     line->setTextFormat(Qt::PlainText);
     line->setFont(theme.text.bodySmall.font());
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.error.name()));
+    line->setStyleSheet(QStringLiteral("color: %1;").arg((theme.colors.*colour).name()));
+    return line;
+}
+
+}  // namespace
+
+QLabel* formMessage(QWidget* parent, const QString& name)
+{
+    QLabel* line = smallLine(parent, name, &ColorScheme::error);
     line->hide();
     return line;
+}
+
+QLabel* formHelp(QWidget* parent, const QString& name)
+{
+    return smallLine(parent, name, &ColorScheme::onSurfaceVariant);
 }
 
 void setFormMessage(QLabel* line, std::optional<Wording> message)

@@ -54,6 +54,8 @@ struct FormHeader final {
                                      const QString& objectName, std::function<void(bool)> onToggled);
 // The red message line under an input, hidden until set.
 [[nodiscard]] QLabel* formMessage(QWidget* parent, const QString& name);
+// The grey help line under an input.
+[[nodiscard]] QLabel* formHelp(QWidget* parent, const QString& name);
 void setFormMessage(QLabel* line, std::optional<Wording> message);
 
 // Removes and deletes (later) every item of a layout that a form rebuilds.

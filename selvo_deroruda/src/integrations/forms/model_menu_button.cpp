@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -148,11 +149,19 @@ QSize ModelMenuButton::sizeHint() const
     return layout() ? QSize(own.width(), std::max(own.height(), layout()->sizeHint().height())) : own;
 }
 
-void ModelMenuButton::setInteractive(bool interactive)
+void ModelMenuButton::setInteractive(bool interactive, const QString& whyNot)
 {
     m_interactive = interactive;
-    setAttribute(Qt::WA_TransparentForMouseEvents, !interactive);
-    setFocusPolicy(interactive ? Qt::StrongFocus : Qt::NoFocus);
+    setEnabled(interactive);
+    setToolTip(interactive ? QString() : whyNot);
+    // Its lines keep their own colours: the whole button fades as the kit's disabled controls do.
+    if (interactive) {
+        setGraphicsEffect(nullptr);
+    } else if (!graphicsEffect()) {
+        auto* faded = new QGraphicsOpacityEffect(this);
+        faded->setOpacity(0.38);
+        setGraphicsEffect(faded);
+    }
 }
 
 void ModelMenuButton::setArrow(bool up)

@@ -16,14 +16,14 @@ namespace selvo::ui::integrations {
 // its id (catalogue) and description, and an arrow that points up while the
 // menu is open. A press opens the menu of the plan's groups (submenus for a
 // catalogue), rebuilt on each opening; an item reports its id. Not
-// interactive, it looks the same and ignores presses.
+// interactive, it is disabled and looks so, `whyNot` its tip.
 class ModelMenuButton final : public QPushButton {
     Q_OBJECT
 public:
     ModelMenuButton(Glyph icon, ModelMenuPlan plan, std::function<void(const QString&)> onPick,
                     QWidget* parent = nullptr);
 
-    void setInteractive(bool interactive);
+    void setInteractive(bool interactive, const QString& whyNot = {});
     [[nodiscard]] bool isInteractive() const { return m_interactive; }
     void openMenu();
     [[nodiscard]] QMenu* menu() const;

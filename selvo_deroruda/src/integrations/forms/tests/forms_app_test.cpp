@@ -170,7 +170,15 @@ TEST_F(FormsApp, AiSaveTrimsTheKeyAndKeepsTheModels)
     EXPECT_EQ(images.join(','), QStringLiteral("gemini-3-pro-image-preview,tall-pages-image"));
     auto* planning = shown<ModelMenuButton>(QStringLiteral("aiPlanningModelButton"));
     ASSERT_TRUE(planning);
+    // Off and without a key the menus are disabled, and say what they wait for.
+    auto* offReason = form->findChild<QLabel*>(QStringLiteral("aiModelsOffReason"));
+    ASSERT_TRUE(offReason);
     EXPECT_FALSE(planning->isInteractive());
+    EXPECT_FALSE(planning->isEnabled());
+    EXPECT_NE(planning->graphicsEffect(), nullptr);
+    EXPECT_EQ(planning->toolTip(), QStringLiteral("Turn on the AI integration to choose its models"));
+    EXPECT_TRUE(offReason->isVisible());
+    EXPECT_EQ(offReason->text(), planning->toolTip());
     QStringList offered;
     for (const auto& group : planning->plan().groups)
         for (const auto& item : group.items)
@@ -179,6 +187,10 @@ TEST_F(FormsApp, AiSaveTrimsTheKeyAndKeepsTheModels)
 
     // On without a key: refused, nothing sent.
     form->findChild<QAbstractButton*>(QStringLiteral("aiActive"))->setChecked(true);
+    ASSERT_TRUE(waitUntil([&] { return (planning = shown<ModelMenuButton>(QStringLiteral("aiPlanningModelButton"))); }));
+    EXPECT_FALSE(planning->isEnabled());
+    EXPECT_EQ(planning->toolTip(), QStringLiteral("Enter your API key to choose the models"));
+    EXPECT_EQ(offReason->text(), planning->toolTip());
     click(form->findChild<QAbstractButton*>(QStringLiteral("aiSave")));
     EXPECT_TRUE(waitUntil([] { return windowShows(QStringLiteral("An API key is required to enable the integration")); }));
     spinEventLoop(200);
@@ -187,6 +199,10 @@ TEST_F(FormsApp, AiSaveTrimsTheKeyAndKeepsTheModels)
     key->setText(QStringLiteral("  sk-ai-77  "));
     planning = shown<ModelMenuButton>(QStringLiteral("aiPlanningModelButton"));
     EXPECT_TRUE(planning->isInteractive());
+    EXPECT_TRUE(planning->isEnabled());
+    EXPECT_EQ(planning->graphicsEffect(), nullptr);
+    EXPECT_TRUE(planning->toolTip().isEmpty());
+    EXPECT_FALSE(offReason->isVisible());
     click(form->findChild<QAbstractButton*>(QStringLiteral("aiSave")));
     ASSERT_TRUE(waitUntil([] { return !puts().empty(); }, 8000));
     EXPECT_EQ(lastPut("ai").dump(),
