@@ -16,14 +16,16 @@ namespace {
 
 // The global x of a menu `width` wide hung from `anchor`'s start edge: its
 // left edge on the anchor's in left to right, its right edge in right to left,
-// moved back inside the anchor's window (a narrow window beside free screen)
-// and its screen where it would cross their edge.
+// moved back inside the anchor's window, the pop-up margin in from its sides
+// (a narrow window beside free screen), and its screen where it would cross
+// their edge.
 int startEdgeLeft(const QWidget* anchor, int width)
 {
     const QRect under(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
     int left = anchor->isRightToLeft() ? under.right() + 1 - width : under.left();
     const QWidget* window = anchor->window();
-    const QRect room(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QRect room =
+        QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).adjusted(kMenuWindowMargin, 0, -kMenuWindowMargin, 0);
     left = std::max(std::min(left, room.right() + 1 - width), room.left());
     if (const QScreen* screen = anchor->screen())
         left = std::max(std::min(left, screen->availableGeometry().right() + 1 - width), screen->availableGeometry().left());

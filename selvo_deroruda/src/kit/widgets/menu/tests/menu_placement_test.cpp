@@ -141,7 +141,7 @@ void showUnder(QMenu& menu, QWidget* anchor, Rows rows, int gap)
 // A menu opened under a control hangs from the control's start edge, a gap
 // below it: Qt grows a pop-up rightwards from its point in either direction.
 // In a narrow window, a control near the window's end side (its start side in
-// right to left) has its menu moved back inside the window rather than out of
+// right to left) has its menu moved back inside the window, the pop-up margin in from its side, rather than out of
 // it beside it. So does a menu filled as it shows or grown while open.
 TEST(MenuPlacement, PopupUnderHangsFromTheStartEdgeInsideTheWindow)
 {
@@ -173,7 +173,10 @@ TEST(MenuPlacement, PopupUnderHangsFromTheStartEdgeInsideTheWindow)
                 ASSERT_GT(menu.width(), under.width());
                 EXPECT_EQ(menu.geometry().top(), under.bottom() + 1 + 4);
                 if (c.movedIn)
-                    EXPECT_TRUE(QTest::qWaitFor([&] { return room.contains(menu.geometry()); }))
+                    EXPECT_TRUE(QTest::qWaitFor([&] {
+                        return room.marginsRemoved(QMargins(kMenuWindowMargin, 0, kMenuWindowMargin, 0))
+                            .contains(menu.geometry());
+                    }))
                         << "menu at " << menu.geometry().left() << ".." << menu.geometry().right() << ", window at "
                         << room.left() << ".." << room.right();
                 else if (direction == Qt::LeftToRight)
