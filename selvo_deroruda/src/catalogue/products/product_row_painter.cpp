@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_dashboard.h"
 #include "selvo_deroruda/i18n/strings_app_products.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
@@ -153,7 +154,7 @@ void paintNameCell(QPainter& p, const QRectF& cell, const ProductRowInputs& in, 
     p.setPen(theme.colors.onSurface);
     drawWrapped(p, QRectF(text.left(), top, text.width(), nameLines * nameMetrics.height()), name, nameFont, 2, in.direction);
     if (hasSku) {
-        const QString sku = QStringLiteral("SKU: ") + QString::fromStdString(*in.product->sku);
+        const QString sku = in.texts->skuLine.arg(QString::fromStdString(*in.product->sku));
         p.setFont(skuFont);
         p.setPen(theme.colors.secondary);
         const int align = startSide(in.direction) | Qt::AlignVCenter;
@@ -296,6 +297,7 @@ ProductRowTexts productRowTexts(const QObject* context)
         .status = t.app().products().fields().status().status(),
         .statuses = {s.draft(), s.published(), s.archived(), s.unlisted()},
         .chartLabel = t.productsView().lorPanel().open8DayOrderActivityChart(),
+        .skuLine = t.g().labelled(QStringLiteral("SKU"), QStringLiteral("%1")),
     };
 }
 

@@ -33,6 +33,7 @@ struct ProductRowTexts {
     QString product, price, stock, status;  // column headers
     std::array<QString, 4> statuses;        // in the order of ProductStatus
     QString chartLabel;
+    QString skuLine;  // "SKU: %1" as the language writes a label and its value
 };
 [[nodiscard]] ProductRowTexts productRowTexts(const QObject* context);
 

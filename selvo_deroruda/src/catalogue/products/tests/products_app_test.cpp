@@ -20,6 +20,7 @@
 #include "selvo_deroruda/src/catalogue/products/embed_code_dialog.h"
 #include "selvo_deroruda/src/catalogue/products/filters/product_bulk_actions.h"
 #include "selvo_deroruda/src/catalogue/products/merchant_store_products_view.h"
+#include "selvo_deroruda/src/catalogue/products/product_row_painter.h"
 #include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
@@ -729,6 +730,19 @@ TEST_F(AppFixture, ProductsColumnsFollowTheWindowWidth)
     for (const auto& [width, columns] : cases) {
         window->resize(width, 760);
         ASSERT_TRUE(waitUntil([&, columns = columns] { return view->rows()->columns() == columns; })) << width;
+    }
+}
+
+// A row's SKU line is written as the language writes a label and its value.
+TEST_F(AppFixture, ProductsSkuLinePunctuatesAsTheLanguageDoes)
+{
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    const std::pair<const char*, const char*> cases[] = {
+        {"fr", "SKU\u202f: P-DEMO0039"}, {"ar", "SKU: P-DEMO0039"}, {"en", "SKU: P-DEMO0039"}};
+    for (const auto& [code, line] : cases) {
+        useLanguage(code);
+        EXPECT_EQ(productRowTexts(view).skuLine.arg(QStringLiteral("P-DEMO0039")), QString::fromUtf8(line)) << code;
     }
 }
 
