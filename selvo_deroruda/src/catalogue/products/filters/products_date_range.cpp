@@ -34,6 +34,7 @@ ProductsViewDateRangeContent::ProductsViewDateRangeContent(DateRangePickerConten
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_content);
+    setSizePolicy(m_content->sizePolicy());  // fits a low window's pop-up as the content does
 }
 
 }  // namespace selvo::ui

@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -732,6 +733,39 @@ TEST_F(AppFixture, ProductsDateControlOpensASheetBelow500AndADropDownFrom500)
     ASSERT_NE(chip, nullptr);
     tap(chip->findChild<QWidget*>(QStringLiteral("chipDelete")));
     ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && !view->filters().createdAfter && !view->filters().createdBefore; }));
+}
+
+// In a low window the date drop-down takes the room under its control and
+// keeps its buttons in sight there, its dates and presets scrolling above them.
+TEST_F(AppFixture, ProductsDateDropDownKeepsItsButtonsInALowWindow)
+{
+    setLanguage("fr");
+    MerchantStoreProductsView* view = openList(1024);
+    ASSERT_NE(view, nullptr);
+    window->resize(1024, 600);
+    const QDateTime now = QDateTime::currentDateTime();
+    view->updateFilters(ProductListFilters{}.copyWith({.createdAfter = DateTime::fromQDateTime(now.addDays(-3)),
+                                                       .createdBefore = DateTime::fromQDateTime(now)}));
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && shown<QWidget>(view, QStringLiteral("productsDateFilter")); }));
+    settle(300);
+    QPointer<OrdersViewFilterButton> dropDown;
+    ASSERT_TRUE(waitUntil([&] { return (dropDown = shown<OrdersViewFilterButton>(view, QStringLiteral("productsDateDropDown"))); }));
+    dropDown->controller()->open();
+    ASSERT_TRUE(waitUntil([&] { return dropDown && dropDown->menuContent() && dropDown->menuContent()->isVisible(); }));
+    settle(300);
+    ASSERT_TRUE(dropDown);
+    auto* panel = window->findChild<QWidget*>(QStringLiteral("menuPanel"));
+    ASSERT_TRUE(panel);
+    const QRect shownRect(panel->mapTo(window.get(), QPoint()), panel->size());
+    EXPECT_FALSE(shownRect.intersects(QRect(dropDown->mapTo(window.get(), QPoint()), dropDown->size())));
+    EXPECT_LE(shownRect.bottom(), window->height() - kMenuWindowMargin - 1);
+    auto* apply = dropDown->menuContent()->findChild<QWidget*>(QStringLiteral("applyRangeButton"));
+    ASSERT_TRUE(apply && apply->isVisible());
+    EXPECT_TRUE(shownRect.contains(QRect(apply->mapTo(window.get(), QPoint()), apply->size())))
+        << apply->mapTo(window.get(), QPoint()).y() << " against " << shownRect.bottom();
+    if (dropDown)
+        dropDown->controller()->close();
+    settle(300);
 }
 
 // The narrow date sheet: Escape keeps the filters, a preset applies its day
