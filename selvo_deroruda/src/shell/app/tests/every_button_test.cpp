@@ -22,6 +22,7 @@
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_row.h"
 #include "selvo/core/http_client.h"
 #include "testing/pointer.h"
 
@@ -38,6 +39,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <cstdio>
@@ -50,6 +52,15 @@ namespace {
 using selvo::testing::waitUntil;
 
 const char* const kSweptLanguages[] = {"en", "ar"};
+
+// With SELVO_SWEEP_MENUS set to a language's code, the sweep runs in that
+// language only, in a window of 1024 x 600, and also chooses the entries of the menu panels a page's
+// button opens and of the menus a button inside a dialog opens: a report of
+// what they open, to find what no test opens.
+QString menuReportLanguage()
+{
+    return qEnvironmentVariable("SELVO_SWEEP_MENUS");
+}
 
 // Buttons left unclicked, by a part of their place, with the reason.
 const std::map<QString, const char*> kNotClicked = {};
@@ -455,6 +466,9 @@ Judged judgeRoute(const QPointer<Route>& route)
         if (first)
             first->setFocus(Qt::TabFocusReason);
     }
+    // In the report, a window of 1024 x 600: what opened stands whole in it.
+    if (route && !menuReportLanguage().isEmpty())
+        judged.found << layoutFaults(AppFixture::window.get(), [&](const QWidget* w) { return route && route->isAncestorOf(w); });
     if (route && !route->options().escapeDismisses) {
         judged.keepsEscape = true;
         route->dismiss();
@@ -625,6 +639,9 @@ bool skippedFrom(const Clicked& clicked, const QString& both, const QString& loc
     return true;
 }
 
+void sweepRouteMenu(const QString& location, const QString& language, const QString& pageKey, const QString& key,
+                    Listing& listing, QStringList& faults);
+
 // One level deeper than the page: each button inside the route the page's
 // button `pageKey` opens, clicked as the page's are, and what it opens over
 // the route judged as the route was; the route stays open, the focus comes
@@ -654,7 +671,7 @@ void sweepInside(const QString& location, const QString& language, const QString
         return;
     }
     const QStringList keys = keysOf(routeButtons(first));
-    QStringList closes;
+    QStringList closes, menus;
     for (const QString& key : keys) {
         const QString both = QStringLiteral("%1 > %2").arg(pageKey, key);
         if (listedUnclicked(both, listing))
@@ -711,6 +728,8 @@ void sweepInside(const QString& location, const QString& language, const QString
                        faults);
             continue;
         }
+        if (!menuReportLanguage().isEmpty() && (qobject_cast<QMenu*>(clicked.popup.data()) || clicked.panel))
+            menus << key;
         found << routeAfter(clickedButton, focusBefore, first, routesBefore);
         report(where, found, faults);
         if (!found.isEmpty())
@@ -720,6 +739,8 @@ void sweepInside(const QString& location, const QString& language, const QString
         listing.closing << QStringLiteral("%1 > %2").arg(pageKey, closes.join(QLatin1String(", ")));
     if (!EveryButton::backOn(location))
         faults << QStringLiteral("%1 in %2: not back on the page after %3").arg(location, language, pageKey);
+    for (const QString& key : menus)
+        sweepRouteMenu(location, language, pageKey, key, listing, faults);
 }
 
 // An entry of a pop-up menu, by its name, else by its place among the menu's entries.
@@ -742,65 +763,103 @@ QList<QAction*> menuEntries(const QMenu* menu)
     return entries;
 }
 
-// Each entry of the pop-up menu the page's button `pageKey` opens, chosen
-// with the pointer: what it opens is judged as the page's buttons' routes
-// are, the focus back on the page's button after. An entry that leads away,
-// sends or changes the language is listed and not chosen again.
-void sweepMenu(const QString& location, const QString& language, const QString& pageKey, Listing& listing,
-               QStringList& faults)
+// A menu opened again to choose from: the pop-up or the kit's panel, the
+// button it hangs from, and its entries by key, each with how the pointer chooses it.
+struct OpenMenu {
+    QPointer<QWidget> menu;
+    QPointer<QAbstractButton> button;
+    std::vector<std::pair<QString, std::function<void()>>> entries;
+    QStringList submenus;
+};
+
+// The entries of a pop-up menu, each chosen on what the pointer is over
+// there: an entry's own row widget, else the menu.
+OpenMenu popupEntries(QMenu* menu, QAbstractButton* button)
+{
+    OpenMenu open{menu, button, {}, {}};
+    for (QAction* action : menuEntries(menu))
+        open.entries.emplace_back(entryKey(menu, action), [menu, action] {
+            const QPoint at = menu->actionGeometry(action).center();
+            if (QWidget* under = menu->childAt(at))
+                selvo::testing::clickAt(under, under->mapFrom(menu, at));
+            else
+                selvo::testing::clickAt(menu, at);
+        });
+    for (QAction* action : menu->actions())
+        if (action->menu() && action->isVisible())
+            open.submenus << entryKey(menu, action);
+    return open;
+}
+
+// The rows and buttons a kit menu's panel shows, each clicked where it shows.
+OpenMenu panelEntries(QWidget* panel, QAbstractButton* button)
+{
+    OpenMenu open{panel, button, {}, {}};
+    QStringList keys;
+    for (QWidget* widget : panel->findChildren<QWidget*>()) {
+        auto* pressable = qobject_cast<QAbstractButton*>(widget);
+        if (!qobject_cast<MenuRow*>(widget) && (!pressable || pressable->isCheckable()))
+            continue;
+        if (!auditSeen(widget) || !widget->isEnabled())
+            continue;
+        QString key = widget->objectName().isEmpty() ? QStringLiteral("#%1").arg(keys.size()) : widget->objectName();
+        if (keys.contains(key))
+            continue;
+        keys << key;
+        const QPointer<QWidget> row = widget;
+        open.entries.emplace_back(key, [row] {
+            if (row)
+                selvo::testing::clickAt(row, row->rect().center());
+        });
+    }
+    return open;
+}
+
+// Opens the menu again as the merchant reaches it (an empty `menu` when it
+// does not open), and what is judged once what an entry opened closed.
+using MenuOpener = std::function<OpenMenu()>;
+using AfterEntry = std::function<QStringList(const OpenMenu& menu, const QPointer<QWidget>& focusBefore, int routesBefore)>;
+
+// Each entry of the menu `menuKey` names, chosen with the pointer on the menu
+// `open` shows anew: what it opens is judged as the page's buttons' routes
+// are, then `after`. An entry that leads away, sends or changes the language
+// is listed and not chosen again.
+void chooseEntries(const QString& location, const QString& language, const QString& menuKey, const MenuOpener& open,
+                   const AfterEntry& after, Listing& listing, QStringList& faults)
 {
     OverlayHost* host = OverlayHost::of(AppFixture::window.get());
     RootScope* scope = AppFixture::application->scope();
-    QPointer<QAbstractButton> button;
-    const auto open = [&]() -> QMenu* {
-        if (!EveryButton::backOn(location) || !(button = pageButton(pageKey)))
-            return nullptr;
-        const Clicked clicked = EveryButton::click(button);
-        auto* menu = qobject_cast<QMenu*>(clicked.popup.data());
-        if (!menu)
-            closeWhatOpened(0, location);
-        else
-            waitUntil([&] { return !animatesIn(AppFixture::window.get()); }, 3000);
-        return menu;
+    const auto shut = [&](const OpenMenu& menu) {
+        if (menu.menu && QApplication::activePopupWidget() == menu.menu)
+            menu.menu->close();
+        closeMenuPanels();
     };
-    QMenu* menu = open();
-    if (!menu) {
-        faults << QStringLiteral("%1 in %2, %3: its menu does not open again").arg(location, language, pageKey);
+    OpenMenu menu = open();
+    if (!menu.menu) {
+        faults << QStringLiteral("%1 in %2, %3: its menu does not open again").arg(location, language, menuKey);
         return;
     }
-    QStringList keys, submenus;
-    for (QAction* action : menuEntries(menu))
-        keys << entryKey(menu, action);
-    for (QAction* action : menu->actions())
-        if (action->menu() && action->isVisible())
-            submenus << entryKey(menu, action);
-    menu->close();
+    QStringList keys;
+    for (const auto& entry : menu.entries)
+        keys << entry.first;
+    const QStringList submenus = menu.submenus;
+    shut(menu);
     for (const QString& key : keys) {
-        const QString both = QStringLiteral("%1 > %2").arg(pageKey, key);
+        const QString both = QStringLiteral("%1 > %2").arg(menuKey, key);
         if (listedUnclicked(both, listing))
             continue;
         menu = open();
-        QAction* action = nullptr;
-        for (QAction* a : menu ? menuEntries(menu) : QList<QAction*>())
-            if (entryKey(menu, a) == key)
-                action = a;
-        if (!action) {
+        const auto entry = std::find_if(menu.entries.begin(), menu.entries.end(), [&](const auto& e) { return e.first == key; });
+        if (!menu.menu || entry == menu.entries.end()) {
+            shut(menu);
             closeWhatOpened(0, location);
             continue;  // gone with what an earlier entry changed
         }
         const QPointer<QWidget> focusBefore = QApplication::focusWidget();
         const int routesBefore = int(host->routes().size());
         const i18n::AppLocale languageBefore = scope->language();
-        const QPointer<QWidget> popup = menu;
-        // On what the pointer is over there: an entry's own row widget, else the menu.
-        const Clicked clicked = EveryButton::act([menu, action] {
-            const QPoint at = menu->actionGeometry(action).center();
-            QWidget* under = menu->childAt(at);
-            if (under)
-                selvo::testing::clickAt(under, under->mapFrom(menu, at));
-            else
-                selvo::testing::clickAt(menu, at);
-        }, popup);
+        const bool popup = menu.menu == QApplication::activePopupWidget();
+        const Clicked clicked = EveryButton::act(entry->second, popup ? menu.menu : QPointer<QWidget>());
         const QString where = QStringLiteral("%1 in %2, %3").arg(location, language, both);
         if (scope->language() != languageBefore) {
             if (!DialogSweep::useLanguage(qPrintable(language)))
@@ -813,15 +872,74 @@ void sweepMenu(const QString& location, const QString& language, const QString& 
         QStringList found;
         if (!judgeOpened(clicked, both, listing, found)) {
             listing.nothing << both;
+            shut(menu);
             continue;
         }
-        found << pageAfter(button, focusBefore, routesBefore, location);
+        found << after(menu, focusBefore, routesBefore);
         report(where, found, faults);
     }
     for (const QString& key : submenus)
-        listing.notClicked << QStringLiteral("%1 > %2 (a submenu)").arg(pageKey, key);
+        listing.notClicked << QStringLiteral("%1 > %2 (a submenu)").arg(menuKey, key);
     if (!EveryButton::backOn(location))
-        faults << QStringLiteral("%1 in %2: not back on the page after %3").arg(location, language, pageKey);
+        faults << QStringLiteral("%1 in %2: not back on the page after %3").arg(location, language, menuKey);
+}
+
+// Each entry of the pop-up menu or the menu panel the page's button `pageKey`
+// opens, chosen with the pointer; the focus back on the page's button after.
+void sweepMenu(const QString& location, const QString& language, const QString& pageKey, Listing& listing,
+               QStringList& faults)
+{
+    const MenuOpener open = [&]() -> OpenMenu {
+        QAbstractButton* button = nullptr;
+        if (!EveryButton::backOn(location) || !(button = pageButton(pageKey)))
+            return {};
+        const Clicked clicked = EveryButton::click(button);
+        waitUntil([&] { return !animatesIn(AppFixture::window.get()); }, 3000);
+        if (auto* menu = qobject_cast<QMenu*>(clicked.popup.data()))
+            return popupEntries(menu, button);
+        if (clicked.panel)
+            return panelEntries(clicked.panel, button);
+        closeWhatOpened(0, location);
+        return {};
+    };
+    const AfterEntry after = [&](const OpenMenu& menu, const QPointer<QWidget>& focusBefore, int routesBefore) {
+        return pageAfter(menu.button, focusBefore, routesBefore, location);
+    };
+    chooseEntries(location, language, pageKey, open, after, listing, faults);
+}
+
+// Each entry of the pop-up menu or the menu panel that the button `key` of
+// the route the page's button `pageKey` opens shows, chosen with the pointer:
+// what it opens judged, the route still open after, the focus on its button.
+void sweepRouteMenu(const QString& location, const QString& language, const QString& pageKey, const QString& key,
+                    Listing& listing, QStringList& faults)
+{
+    QPointer<Route> first;
+    const MenuOpener open = [&]() -> OpenMenu {
+        QAbstractButton* opener = nullptr;
+        if (!EveryButton::backOn(location) || !(opener = pageButton(pageKey)))
+            return {};
+        first = EveryButton::click(opener).route;
+        if (!first) {
+            closeWhatOpened(0, location);
+            return {};
+        }
+        waitUntil([] { return !animatesIn(AppFixture::window.get()); }, 3000);
+        QAbstractButton* button = withKey(routeButtons(first), key);
+        if (!button || !scrolledInSight(button))
+            return {};
+        const Clicked clicked = EveryButton::click(button);
+        waitUntil([&] { return !animatesIn(AppFixture::window.get()); }, 3000);
+        if (auto* menu = qobject_cast<QMenu*>(clicked.popup.data()))
+            return popupEntries(menu, button);
+        if (clicked.panel)
+            return panelEntries(clicked.panel, button);
+        return {};
+    };
+    const AfterEntry after = [&](const OpenMenu& menu, const QPointer<QWidget>& focusBefore, int routesBefore) {
+        return routeAfter(menu.button, focusBefore, first, routesBefore);
+    };
+    chooseEntries(location, language, QStringLiteral("%1 > %2").arg(pageKey, key), open, after, listing, faults);
 }
 
 TEST_P(EveryButton, OpensAndCloses)
@@ -833,11 +951,18 @@ TEST_P(EveryButton, OpensAndCloses)
     const QString location = redirect != kGuardRedirects.end() ? redirect->second : c.location;
     if (!swept.insert(location).second)
         GTEST_SKIP() << location.toStdString() << " swept already";
-    window->resize(1280, 720);
+    if (menuReportLanguage().isEmpty())
+        window->resize(1280, 720);
+    else
+        window->resize(1024, 600);
     ASSERT_TRUE(backOn(location)) << "not on " << location.toStdString();
     OverlayHost* host = OverlayHost::of(window.get());
     QStringList faults;
-    for (const char* code : kSweptLanguages) {
+    const QByteArray reportLanguage = menuReportLanguage().toLatin1();
+    std::vector<const char*> languages(std::begin(kSweptLanguages), std::end(kSweptLanguages));
+    if (!reportLanguage.isEmpty())
+        languages = {reportLanguage.constData()};
+    for (const char* code : languages) {
         const QString language = QString::fromLatin1(code);
         ASSERT_TRUE(useLanguage(code));
         ASSERT_TRUE(backOn(location));
@@ -901,6 +1026,8 @@ TEST_P(EveryButton, OpensAndCloses)
                 pressEscape();
                 if (!waitUntil([&] { return menuPanelsOpen() == 0; }, 3000))
                     found << QStringLiteral("Escape does not close its menu");
+                if (!menuReportLanguage().isEmpty())
+                    deeper = [&, key] { sweepMenu(location, language, key, listing, faults); };
             } else if (clicked.popup) {
                 opened << QStringLiteral("%1: pop-up menu").arg(key);
                 QTest::keyClick(clicked.popup->windowHandle() ? clicked.popup->windowHandle() : window->windowHandle(),
