@@ -891,28 +891,38 @@ void Route::keyPressEvent(QKeyEvent* event)
 
 namespace {
 
-// The minimum width a dialog's content was built with, kept aside while a
-// narrower window makes it narrower.
+// The minimum width and height a dialog's content was built with, kept aside
+// while a narrower or lower window makes it smaller.
 constexpr auto kOwnMinimumWidth = "selvoDialogOwnMinimumWidth";
+constexpr auto kOwnMinimumHeight = "selvoDialogOwnMinimumHeight";
+
+// A content whose own minimum (a fixed width, a least height) is more than the
+// room takes the room: its own minimum comes back once the window holds it
+// again. Gives that own minimum.
+int fitOwnMinimum(QWidget* c, const char* kept, int current, int room, void (QWidget::*setMinimum)(int))
+{
+    const QVariant held = c->property(kept);
+    const int own = held.isValid() ? held.toInt() : current;
+    if (own > room) {
+        c->setProperty(kept, own);
+        (c->*setMinimum)(std::max(room, 0));
+    } else if (held.isValid()) {
+        (c->*setMinimum)(own);
+        c->setProperty(kept, QVariant());
+    }
+    return own;
+}
 
 void placeAsDialog(QWidget* c, const QRect& windowRect, double t, QMargins insets)
 {
     const QRect avail = windowRect.marginsRemoved(insets);
-    // A content fixed wider than the room (a narrow window) takes the room: its
-    // own minimum comes back once the window holds it again.
-    const QVariant kept = c->property(kOwnMinimumWidth);
-    const int ownMinimum = kept.isValid() ? kept.toInt() : c->minimumWidth();
-    if (ownMinimum > avail.width()) {
-        c->setProperty(kOwnMinimumWidth, ownMinimum);
-        c->setMinimumWidth(std::max(avail.width(), 0));
-    } else if (kept.isValid()) {
-        c->setMinimumWidth(ownMinimum);
-        c->setProperty(kOwnMinimumWidth, QVariant());
-    }
+    const int ownMinimum = fitOwnMinimum(c, kOwnMinimumWidth, c->minimumWidth(), avail.width(), &QWidget::setMinimumWidth);
+    fitOwnMinimum(c, kOwnMinimumHeight, c->minimumHeight(), avail.height(), &QWidget::setMinimumHeight);
     const QSize hint = c->sizeHint().expandedTo(c->minimumSizeHint());
     int w = std::min(std::max({hint.width(), 280, ownMinimum}), std::min(avail.width(), c->maximumWidth()));
     int h = c->hasHeightForWidth() ? c->heightForWidth(w) : hint.height();
-    h = std::min(std::max(h, 1), std::min(avail.height(), c->maximumHeight()));
+    // Centred at the height it gets: never less than its own least height.
+    h = std::min(std::max({h, 1, c->minimumHeight()}), std::min(avail.height(), c->maximumHeight()));
     QRect target(0, 0, w, h);
     target.moveCenter(windowRect.center() + QPoint(0, int((1 - t) * 12)));
     c->setGeometry(target);

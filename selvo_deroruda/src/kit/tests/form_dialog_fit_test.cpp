@@ -92,6 +92,41 @@ TEST_F(FormDialogFit, aDialogFixedWiderThanTheWindowTakesTheRoomAndGivesItBack)
     settle();
 }
 
+// A dialog built with a least height above its layout's stands whole in the
+// window: as tall as built where the window holds it, else it takes the room
+// of the low window, its list shorter and its buttons in reach.
+TEST_F(FormDialogFit, aDialogBuiltTallerThanTheWindowTakesTheRoomAndGivesItBack)
+{
+    open(1280, 800);
+    auto* content = new QWidget;
+    content->setFixedWidth(560);
+    content->setMinimumHeight(560);
+    auto* column = new QVBoxLayout(content);
+    auto* list = new QScrollArea;
+    column->addWidget(new QLabel(QStringLiteral("Send to Zimou")));
+    column->addWidget(list, 1);
+    auto* send = new QPushButton(QStringLiteral("Send"));
+    column->addWidget(send, 0, Qt::AlignRight);
+    auto* route = new DialogRoute(Route::Options{}, content, QMargins(16, 16, 16, 16));
+    route->open(OverlayHost::rootOf(window.get()));
+    advance(400);
+    const auto inWindow = [&](const QWidget* w) { return window->rect().contains(QRect(w->mapTo(window.get(), QPoint()), w->size())); };
+    const struct {
+        QSize window;
+        int dialogHeight;
+    } cases[] = {{{1024, 600}, 560}, {{1024, 560}, 560 - 32}, {{1280, 800}, 560}, {{460, 400}, 400 - 32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window.height());
+        window->resize(c.window);
+        settle();
+        EXPECT_EQ(content->height(), c.dialogHeight);
+        EXPECT_TRUE(inWindow(content));
+        EXPECT_TRUE(inWindow(send));
+    }
+    route->dismiss();
+    settle();
+}
+
 // A bottom sheet, and an adaptive route as a sheet or a dialog, whose wrapped
 // text grows once open (a switch to a longer language) grow with it.
 TEST_F(FormDialogFit, aSheetGrowsWithItsTextOnceOpen)
