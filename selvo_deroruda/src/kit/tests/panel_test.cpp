@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -259,6 +261,62 @@ TEST_F(Panels, aPanelAboveHidesTheCloseChipBelow)
     above->dismiss();
     advance(400);
     EXPECT_TRUE(chipOf(below)->isVisible());
+}
+
+// A child that does not scroll its own body, taller than the room a low
+// window leaves a sheet or a side panel: its texts keep their height and the
+// sheet scrolls to its last button; one that scrolls its own body is left as
+// it is; the sheet takes its child's height where it fits.
+TEST_F(Panels, aChildTallerThanTheRoomScrollsWhole)
+{
+    const auto column = [](int notes) {
+        auto* child = new QWidget;
+        auto* rows = new QVBoxLayout(child);
+        for (int i = 0; i < notes; ++i) {
+            auto* note = new QLabel(QStringLiteral("Uses the same cool-down keys as the checkout's rate limits; "
+                                                   "the block lasts the time chosen below. %1").arg(i));
+            note->setWordWrap(true);
+            rows->addWidget(note);
+        }
+        auto* apply = new QPushButton(QStringLiteral("Apply block"));
+        apply->setObjectName(QStringLiteral("applyBlock"));
+        rows->addWidget(apply);
+        return child;
+    };
+    const struct {
+        QSize window;
+        int notes;
+        bool scrolls;
+    } cases[] = {{{460, 600}, 12, true}, {{1024, 600}, 24, true}, {{460, 900}, 3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notes);
+        open(c.window.width(), c.window.height());
+        auto* content = new StandardPanelContent(column(c.notes), {});
+        Route* route = openPanel(window.get(), content, {});
+        advance(400);
+        settle();
+        EXPECT_TRUE(window->rect().contains(content->geometry()));
+        for (const QLabel* note : content->findChildren<QLabel*>())
+            EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+        auto* apply = content->findChild<QPushButton*>(QStringLiteral("applyBlock"));
+        ASSERT_NE(apply, nullptr);
+        auto* scroll = content->findChild<QScrollArea*>(QStringLiteral("panelBodyScroll"));
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, c.scrolls);
+        scroll->ensureWidgetVisible(apply);
+        EXPECT_TRUE(scroll->viewport()->rect().contains(QRect(apply->mapTo(scroll->viewport(), QPoint()), apply->size())));
+        shot(QStringLiteral("panel_scrolls_%1x%2").arg(c.window.width()).arg(c.window.height()));
+        route->dismiss();
+        advance(400);
+    }
+    // A child with a scroll area of its own keeps it alone.
+    open(460, 600);
+    auto* own = new QScrollArea;
+    own->setWidget(column(12));
+    auto* content = new StandardPanelContent(own, {});
+    openPanel(window.get(), content, {});
+    advance(400);
+    EXPECT_EQ(content->findChild<QScrollArea*>(QStringLiteral("panelBodyScroll")), nullptr);
 }
 
 TEST_F(Panels, actionsRowOnlyWhenThereAreActions)

@@ -4,15 +4,18 @@
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/flow_layout.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
+#include "selvo_deroruda/src/kit/widgets/vertical_scroll_area.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -169,6 +172,22 @@ bool StandardPanelContent::event(QEvent* e)
     return QWidget::event(e);
 }
 
+namespace {
+
+// Whether `child` lays out a scroll area of its own (a list, a text editor; a
+// combo box's list, in a pop-up window of its own, is none).
+bool scrollsItsBody(const QWidget* child)
+{
+    if (qobject_cast<const QAbstractScrollArea*>(child))
+        return true;
+    for (const QAbstractScrollArea* area : child->findChildren<QAbstractScrollArea*>())
+        if (area->window() == child->window())
+            return true;
+    return false;
+}
+
+}  // namespace
+
 void StandardPanelContent::build()
 {
     m_built = true;
@@ -202,7 +221,23 @@ void StandardPanelContent::build()
     m_frame = frame;
     auto* body = frame->contentLayout();
     body->setContentsMargins(0, 0, 0, 0);
-    body->addWidget(m_child, m_options.expandChild ? 1 : 0);
+    // A child that does not scroll its own body scrolls in one where the room
+    // is lower than it (a sheet in a low window) instead of being squeezed.
+    QWidget* shown = m_child;
+    if (!scrollsItsBody(m_child)) {
+        // In the frame before it takes the child, which it shows and so polishes:
+        // a child finds what lies above it (its state holders) as it polishes.
+        m_scroll = new VerticalScrollArea(frame);
+        m_scroll->setObjectName(QStringLiteral("panelBodyScroll"));
+        const bool fills = m_child->autoFillBackground();
+        m_scroll->setWidget(m_child);
+        // The frame paints the ground, as it did under the child alone.
+        m_scroll->viewport()->setAutoFillBackground(false);
+        m_child->setAutoFillBackground(fills);
+        relayoutWithScrollContent(this, m_scroll);
+        shown = m_scroll;
+    }
+    body->addWidget(shown, m_options.expandChild ? 1 : 0);
     if (!m_options.actions.isEmpty()) {
         if (!m_options.expandChild)
             body->addStretch(1);
@@ -288,7 +323,9 @@ int StandardPanelContent::heightForWidth(int width) const
     if (!m_built && isPlacedInWindow(this))
         const_cast<StandardPanelContent*>(this)->build();
     const int natural = layout() ? layout()->totalHeightForWidth(width) : QWidget::sizeHint().height();
-    const int natural2 = std::max(natural, layout() ? layout()->totalSizeHint().height() : 0);
+    int natural2 = std::max(natural, layout() ? layout()->totalSizeHint().height() : 0);
+    if (m_scroll)
+        natural2 = std::max(natural2, heightHoldingScrollContent(this, m_scroll));
     return std::min(natural2, int(window()->height() * 0.8));
 }
 

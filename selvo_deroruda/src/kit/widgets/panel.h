@@ -8,6 +8,8 @@
 #include <QList>
 #include <QWidget>
 
+class QScrollArea;
+
 #include <functional>
 #include <optional>
 
@@ -108,6 +110,7 @@ private:
     QWidget* m_frame = nullptr;
     QWidget* m_chip = nullptr;    // side layout, made when first needed
     QWidget* m_handle = nullptr;  // sheet layout, made when first needed
+    QScrollArea* m_scroll = nullptr;  // around a child that does not scroll its own body
 };
 
 struct PanelAction {
