@@ -27,13 +27,20 @@
 
 namespace selvo::ui {
 
+namespace {
+
+// The product editor's question, in every form that asks.
+QString changesWillBeCancelled(const i18n::Translations& t)
+{
+    return t.merchantStoreProductsCreateView().confirmDialog().changesYouMadeWillBeCancelled();
+}
+
+}  // namespace
+
 QCoro::Task<bool> askToLeaveEdits(QWidget* page, Wording line)
 {
-    // The product editor's question, in every form that asks.
     if (line.isEmpty())
-        line = [](const i18n::Translations& t) {
-            return t.merchantStoreProductsCreateView().confirmDialog().changesYouMadeWillBeCancelled();
-        };
+        line = changesWillBeCancelled;
     auto asking = askToConfirm(
         page, [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().confirmDialog().areYouSure(); },
         std::move(line),
@@ -142,6 +149,16 @@ void askBeforeLeavingFieldEdits(QWidget* owner, LeaveQuestion question)
 namespace {
 
 const char* const chosenInProperty = "chosenInByMerchant";
+const char* const noWorkProperty = "holdsNoWork";
+
+// Whether `field`, or what holds it under `root` (a search box's line), holds no work.
+bool holdsNoWorkUnder(const QWidget* root, const QWidget* field)
+{
+    for (const QWidget* w = field; w && w != root; w = w->parentWidget())
+        if (w->property(noWorkProperty).toBool())
+            return true;
+    return false;
+}
 
 }  // namespace
 
@@ -165,6 +182,12 @@ void connectWhileFocused(Input* field, Signal signal, const QObject* context, To
 
 }  // namespace
 
+void holdsNoWork(QWidget* field)
+{
+    if (field)
+        field->setProperty(noWorkProperty, true);
+}
+
 void TypedFieldEdits::watch(QWidget* root)
 {
     if (!root)
@@ -173,7 +196,7 @@ void TypedFieldEdits::watch(QWidget* root)
         m_roots.emplace_back(root);
     for (QWidget* field : root->findChildren<QWidget*>()) {
         QVariant value = fieldValue(field);
-        if (!value.isValid())
+        if (!value.isValid() || holdsNoWorkUnder(root, field))
             continue;
         if (auto taken = std::find_if(m_fields.begin(), m_fields.end(), [field](const Field& f) { return f.field == field; });
             taken != m_fields.end()) {
@@ -232,7 +255,10 @@ void TypedFieldEdits::settle()
                     field->setProperty(chosenInProperty, false);
 }
 
-TypedFieldEdits* askBeforeLeavingTypedEdits(QWidget* frame, QWidget* part, std::function<bool()> saving)
+namespace {
+
+// The fields under `frame`, taken as it first shows and, made later, as the focus first reaches them.
+TypedFieldEdits* watchTypedFields(QWidget* frame, QWidget* part)
 {
     auto* edits = new TypedFieldEdits(part);
     edits->watch(frame);
@@ -241,6 +267,14 @@ TypedFieldEdits* askBeforeLeavingTypedEdits(QWidget* frame, QWidget* part, std::
         if (now && frame->isAncestorOf(now))
             edits->watch(frame);
     });
+    return edits;
+}
+
+}  // namespace
+
+TypedFieldEdits* askBeforeLeavingTypedEdits(QWidget* frame, QWidget* part, std::function<bool()> saving)
+{
+    TypedFieldEdits* edits = watchTypedFields(frame, part);
     QPointer<QWidget> owner(part);
     askBeforeLeavingEdits(part, [owner, edits, saving = std::move(saving)] {
         const Route* route = owner ? Route::of(owner) : nullptr;
@@ -256,6 +290,20 @@ TypedFieldEdits* askBeforeLeavingTypedEdits(QWidget* frame)
         const Route* route = at ? Route::of(at) : nullptr;
         return route && route->isWorking();
     });
+}
+
+TypedFieldEdits* askBeforeLeavingTypedWork(QWidget* page, PageWork work)
+{
+    TypedFieldEdits* edits = watchTypedFields(page, page);
+    const auto busy = [running = std::move(work.busy)] { return running && running(); };
+    LeaveQuestion question{.line = [busy, line = work.busyQuestion.line](const i18n::Translations& t) {
+                               return busy() && !line.isEmpty() ? line.in(t) : changesWillBeCancelled(t);
+                           },
+                           .leaving = std::move(work.busyQuestion.leaving)};
+    askBeforeLeavingEdits(page, [busy, held = std::move(work.held), edits] {
+        return busy() || (held && held()) || edits->any();
+    }, std::move(question));
+    return edits;
 }
 
 void askBeforeLeavingEdits(QWidget* owner, std::function<bool()> hasEdits, LeaveQuestion question)

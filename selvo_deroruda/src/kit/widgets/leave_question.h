@@ -86,4 +86,21 @@ TypedFieldEdits* askBeforeLeavingTypedEdits(QWidget* frame, QWidget* part, std::
 // on its way, Route::setWorking). Its Cancel goes through Route::requestDismiss.
 TypedFieldEdits* askBeforeLeavingTypedEdits(QWidget* frame);
 
+// What a page holds besides its typed fields.
+struct PageWork {
+    std::function<bool()> held;  // the merchant's work no field shows (a choice made on a step gone)
+    std::function<bool()> busy;  // work a leave stops (a run), asked with `busyQuestion`
+    LeaveQuestion busyQuestion;
+};
+// The question of a page (a route's screen) holding the merchant's work: every
+// way out that drops it (a go, a store switch, signing out, the window's
+// close) asks while a field under `page` holds what the merchant typed, ticked
+// or chose in it (TypedFieldEdits, fields taken as for a form frame) or
+// `work.held` answers true, and goes at once otherwise. While `work.busy`
+// answers true it asks `work.busyQuestion` instead: one question.
+TypedFieldEdits* askBeforeLeavingTypedWork(QWidget* page, PageWork work = {});
+// What `field` holds is no work of the merchant's a leave would drop (a
+// search, a filter): no typed edit for the forms and pages around it.
+void holdsNoWork(QWidget* field);
+
 }  // namespace selvo::ui

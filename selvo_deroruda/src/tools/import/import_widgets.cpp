@@ -19,12 +19,14 @@
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace selvo::ui::import {
 
@@ -307,20 +309,24 @@ void ImportWizardFrame::setPrimaryButtons(const QList<QPushButton*>& buttons)
     m_bar->setPrimary(primary);
 }
 
-void ImportWizardFrame::askBeforeLeavingRun(ImportProvider* provider)
+void ImportWizardFrame::askBeforeLeavingWork(ImportProvider* provider)
 {
-    QPointer<ImportProvider> running(provider);
+    QPointer<ImportProvider> state(provider);
     QPointer<ImportWizardFrame> page(this);
-    askBeforeLeavingEdits(this, [running] { return running && running->isImporting(); },
-                          LeaveQuestion{.line = [](const i18n::Translations& t) {
-                                            return t.app().general().import().leavingStopsTheImport();
-                                        },
-                                        .leaving = [running, page] {
-                                            if (page)
-                                                page->m_left = true;
-                                            if (running)
-                                                running->stopRun();
-                                        }});
+    askBeforeLeavingTypedWork(
+        this, {.held = [state] {
+                   // Products chosen and not brought in yet: the shop's address typed led to them.
+                   return state && std::any_of(state->selectedProductIds().begin(), state->selectedProductIds().end(),
+                                               [&](const QString& id) { return !state->isImported(id); });
+               },
+               .busy = [state] { return state && state->isImporting(); },
+               .busyQuestion = {.line = [](const i18n::Translations& t) { return t.app().general().import().leavingStopsTheImport(); },
+                                .leaving = [state, page] {
+                                    if (page)
+                                        page->m_left = true;
+                                    if (state)
+                                        state->stopRun();
+                                }}});
 }
 
 QPushButton* importButton(const QString& text, const Glyph& glyph, bool filled, QWidget* parent)

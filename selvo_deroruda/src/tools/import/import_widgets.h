@@ -189,10 +189,12 @@ protected:
     [[nodiscard]] QWidget* stepWidget() const { return m_stepWidget; }
     // The primary buttons side by side, handed to the bar.
     void setPrimaryButtons(const QList<QPushButton*>& buttons);
-    // While `provider` runs an import, every way out of the page asks first; a
-    // leave stops the run (no create after the one on its way, the products
-    // created so far stay) and the page tells nothing more.
-    void askBeforeLeavingRun(ImportProvider* provider);
+    // While a field holds what the merchant typed (a shop's address, pasted
+    // links), products are chosen and not imported yet, or `provider` runs an
+    // import, every way out of the page asks first. A leave during a run stops
+    // it (no create after the one on its way, the products created so far
+    // stay) and the page tells nothing more.
+    void askBeforeLeavingWork(ImportProvider* provider);
 
 private:
     QWidget* m_title;

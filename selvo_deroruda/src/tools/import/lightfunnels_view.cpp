@@ -142,7 +142,7 @@ LightfunnelsImportPage::LightfunnelsImportPage(QString storeId, ImportCallsRef c
     connect(m_confirm, &QPushButton::clicked, this, [this] { confirmImport(); });
     connect(m_provider, &ImportProvider::changed, this, [this] { refresh(); });
     new WindowResizeWatch(this, [this] { refresh(); });
-    askBeforeLeavingRun(m_provider);
+    askBeforeLeavingWork(m_provider);
     setStep(0);
 }
 

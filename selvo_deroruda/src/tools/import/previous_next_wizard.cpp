@@ -27,7 +27,7 @@ PreviousNextImportPage::PreviousNextImportPage(ImportProvider* provider, QWidget
     connect(m_previous, &QPushButton::clicked, this, &PreviousNextImportPage::previousStep);
     connect(m_next, &QPushButton::clicked, this, &PreviousNextImportPage::nextStep);
     connect(m_provider, &ImportProvider::changed, this, [this] { refresh(); });
-    askBeforeLeavingRun(m_provider);
+    askBeforeLeavingWork(m_provider);
 }
 
 void PreviousNextImportPage::start(PreviousNextFlow flow)

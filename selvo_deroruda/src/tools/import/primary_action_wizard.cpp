@@ -58,7 +58,7 @@ PrimaryActionImportPage::PrimaryActionImportPage(QString storeId, ImportProvider
     });
     connect(m_provider, &ImportProvider::changed, this, [this] { refresh(); });
     new WindowResizeWatch(this, [this] { refreshBar(); });
-    askBeforeLeavingRun(m_provider);
+    askBeforeLeavingWork(m_provider);
 }
 
 void PrimaryActionImportPage::start(PrimaryActionFlow flow)

@@ -2,10 +2,13 @@
 // screens (not by the kit's form frames): a typed edit asks "discard?" before
 // Escape, the close chip or Cancel, or a go to another page drops it. Cancel on
 // the question keeps the surface, the text and the caret; Confirm closes it (or
-// lets the go through); opened and left alone, it closes at once.
+// lets the go through); opened and left alone, it closes at once. The pages
+// that hold typed work ask the same before a go, a store switch, signing out
+// or the window's close drops them.
 
 #include "selvo_deroruda/src/catalogue/product_modifiers/modifier_card_list.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/auth/auth_screens.h"
 #include "selvo_deroruda/src/storefront/code_editor/monaco_bridge.h"
 #include "testing/pointer.h"
 
@@ -239,6 +242,132 @@ TEST_F(LeaveEditsTest, TypedWorkAsksBeforeEveryWayOutDropsIt)
                 }, 8000));
             }
             leaveTo(s.location);
+        }
+    }
+}
+
+// The page's field named `name`, shown and editable, once the page stands.
+QWidget* pageFieldOf(const QString& name)
+{
+    QWidget* found = nullptr;
+    waitUntil([&] {
+        QWidget* page = AppFixture::application->router()->currentScreen();
+        for (QWidget* w : page ? page->findChildren<QWidget*>(name) : QList<QWidget*>{})
+            if (w->isVisible() && w->isEnabled() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))) {
+                found = w;
+                return true;
+            }
+        return false;
+    }, 8000);
+    return found;
+}
+
+void setTextOf(QWidget* field, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->setText(text);
+    else
+        static_cast<QPlainTextEdit*>(field)->setPlainText(text);
+}
+
+TEST_F(LeaveEditsTest, TypedWorkOnAPageAsksBeforeEveryWayOutDropsIt)
+{
+    struct Page {
+        const char* name;
+        QString location;
+        QString field;
+    };
+    const Page pages[] = {
+        {"WooCommerce shop", QStringLiteral("/stores/s1/tools/import/woocommerce"), QStringLiteral("storeUrlField")},
+        {"YouCan shop", QStringLiteral("/stores/s1/tools/import/youcan"), QStringLiteral("storeUrlField")},
+        {"Storeino shop", QStringLiteral("/stores/s1/tools/import/storeino"), QStringLiteral("storeUrlField")},
+        {"Foorweb shop", QStringLiteral("/stores/s1/tools/import/foorweb"), QStringLiteral("storeUrlField")},
+        {"Lightfunnels links", QStringLiteral("/stores/s1/tools/import/lightfunnels"), QStringLiteral("productLinksField")},
+    };
+    enum class Way { go, storeSwitch, signOut, windowClose };
+    const std::pair<Way, const char*> ways[] = {
+        {Way::go, "a go"}, {Way::storeSwitch, "a store switch"}, {Way::signOut, "signing out"}, {Way::windowClose, "the window's close"}};
+    const QString otherStore = QStringLiteral("/stores/s2/products");
+    Router* router = application->router();
+    AuthBloc& auth = *application->scope()->holder<AuthBloc>();
+    const auto leaveBy = [&](Way way) {
+        switch (way) {
+        case Way::go:
+            router->go(kAway);
+            break;
+        case Way::storeSwitch:
+            router->go(otherStore);
+            break;
+        case Way::signOut:
+            showConfirmLogoutDialog(router->currentScreen());
+            ASSERT_TRUE(waitUntil([] { return question("confirmLogoutConfirm") != nullptr; }));
+            question("confirmLogoutConfirm")->click();
+            break;
+        case Way::windowClose:
+            window->close();
+            break;
+        }
+    };
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.name);
+        leaveTo(p.location);
+        ASSERT_EQ(router->location(), p.location);
+
+        // What the program puts in (a step built again over its state) is no work: the page goes at once.
+        QPointer<QWidget> field = pageFieldOf(p.field);
+        ASSERT_TRUE(field) << "no field";
+        field->clearFocus();
+        setTextOf(field, QStringLiteral("https://filled.example"));
+        router->go(kAway);
+        EXPECT_TRUE(landsOn(kAway));
+        EXPECT_FALSE(question("confirmCancel"));
+
+        for (const auto& [way, wayName] : ways) {
+            SCOPED_TRACE(wayName);
+            leaveTo(p.location);
+            field = pageFieldOf(p.field);
+            ASSERT_TRUE(field) << "no field";
+            const QPointer<QWidget> page = router->currentScreen();
+            field->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == field; }));
+            QTest::keyClicks(field, QStringLiteral("shop12"));
+            QTest::keyClick(field, Qt::Key_Left);
+            const QString typed = textOf(field);
+            const int caret = caretOf(field);
+
+            leaveBy(way);
+            ASSERT_TRUE(waitUntil([] { return question("confirmCancel") != nullptr; }, 5000)) << "left unasked";
+            selvo::testing::clickAt(question("confirmCancel"), {4, 4});
+            ASSERT_TRUE(waitUntil([&] { return !question("confirmCancel") && !router->isAskingToLeave(); }, 5000));
+            EXPECT_EQ(router->location(), p.location);
+            EXPECT_EQ(router->currentScreen(), page.data());
+            EXPECT_TRUE(auth.state()->signedIn());
+            EXPECT_TRUE(window->isVisible());
+            ASSERT_TRUE(field && field->isVisible());
+            EXPECT_EQ(textOf(field), typed);
+            EXPECT_EQ(caretOf(field), caret);
+            EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == field; }, 3000));
+
+            leaveBy(way);
+            ASSERT_TRUE(waitUntil([] { return question("confirmAccept") != nullptr; }, 5000));
+            selvo::testing::clickAt(question("confirmAccept"), {4, 4});
+            switch (way) {
+            case Way::go:
+                EXPECT_TRUE(landsOn(kAway));
+                break;
+            case Way::storeSwitch:
+                EXPECT_TRUE(landsOn(otherStore));
+                break;
+            case Way::signOut:
+                EXPECT_TRUE(waitUntil([&] { return !auth.state()->signedIn(); }, 8000));
+                signInAsDemo();
+                break;
+            case Way::windowClose:
+                EXPECT_TRUE(waitUntil([] { return !window->isVisible(); }));
+                window->show();
+                window->activateWindow();
+                break;
+            }
         }
     }
 }

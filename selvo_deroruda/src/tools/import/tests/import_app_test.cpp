@@ -94,6 +94,17 @@ void signInDemo()
     ASSERT_TRUE(waitUntil([&] { return auth.state()->signedIn(); }));
 }
 
+// Goes to `location`, leaving what the page shown held (typed, chosen) when it asks.
+bool goLeavingWork(const QString& location, int timeoutMs = 8000)
+{
+    AppFixture::application->router()->go(location);
+    return waitUntil([&] {
+        if (auto* leave = visible<QPushButton>(QStringLiteral("confirmAccept")))
+            leave->click();
+        return AppFixture::application->router()->location() == location;
+    }, timeoutMs);
+}
+
 template <typename T>
 T* open(const QString& location, int width = 1280, int height = 800)
 {
@@ -101,11 +112,9 @@ T* open(const QString& location, int width = 1280, int height = 800)
     AppFixture::window->resize(width, height);
     // A fresh page each time: leave the location first when it is shown.
     if (AppFixture::application->router()->location() == location) {
-        AppFixture::application->router()->go(QStringLiteral("/stores/s1"));
-        EXPECT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s1")));
+        EXPECT_TRUE(goLeavingWork(QStringLiteral("/stores/s1")));
     }
-    AppFixture::application->router()->go(location);
-    EXPECT_TRUE(AppFixture::landsOn(location, 8000)) << location.toStdString();
+    EXPECT_TRUE(goLeavingWork(location)) << location.toStdString();
     T* view = nullptr;
     waitUntil([&] { return (view = visible<T>()) != nullptr; }, 8000);
     spinEventLoop(400);
