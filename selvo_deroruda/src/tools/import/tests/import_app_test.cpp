@@ -501,6 +501,51 @@ TEST_F(ImportApp, LeavingARunningImportAsksAndALeaveSendsNoMoreCreates)
     EXPECT_EQ(leaveAnswer("confirmCancel"), nullptr);
 }
 
+// Products chosen from a fetched shop and not imported yet are the
+// merchant's work: a go asks, Cancel keeps the step and the choice; once they
+// are imported, the page goes at once.
+TEST_F(ImportApp, ChosenProductsAskBeforeAGoUntilTheyAreImported)
+{
+    server->clearLog();
+    auto& router = *application->router();
+    const QString away = QStringLiteral("/stores/s1/analytics");
+    QPointer<YouCanImportPage> page = open<YouCanImportPage>(QStringLiteral("/stores/s1/tools/import/youcan"));
+    ASSERT_TRUE(page);
+    page->findChild<QLineEdit*>(QStringLiteral("storeUrlField"))->setText(QStringLiteral("my-shop.youcan.shop"));
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("checkStore")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page->step() == 1; }));
+    router.go(away);  // fetched, nothing chosen: nothing to lose but the fetch
+    ASSERT_TRUE(landsOn(away));
+    EXPECT_EQ(leaveAnswer("confirmCancel"), nullptr);
+
+    page = open<YouCanImportPage>(QStringLiteral("/stores/s1/tools/import/youcan"));
+    ASSERT_TRUE(page);
+    page->findChild<QLineEdit*>(QStringLiteral("storeUrlField"))->setText(QStringLiteral("my-shop.youcan.shop"));
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("checkStore")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page->step() == 1; }));
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("selectAll")), Qt::LeftButton);
+    const auto chosen = page->provider()->selectedProducts().size();
+    ASSERT_GT(chosen, 0u);
+    router.go(away);
+    ASSERT_TRUE(waitUntil([] { return leaveAnswer("confirmCancel") != nullptr; })) << "left unasked";
+    EXPECT_EQ(visible<QLabel>(QStringLiteral("confirmMessage"))->text(), QStringLiteral("The changes you made will be cancelled."));
+    leaveAnswer("confirmCancel")->click();
+    ASSERT_TRUE(waitUntil([&] { return leaveAnswer("confirmCancel") == nullptr && !router.isAskingToLeave(); }));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->step(), 1);
+    EXPECT_EQ(page->provider()->selectedProducts().size(), chosen);
+
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("confirmSelection")), Qt::LeftButton);
+    ASSERT_TRUE(confirmDialog());
+    ASSERT_TRUE(waitUntil([&] { return page->step() == 2; }));
+    router.go(away);
+    EXPECT_TRUE(landsOn(away));
+    EXPECT_EQ(leaveAnswer("confirmCancel"), nullptr);
+    for (const auto& post : server->requests("POST", "/products"))
+        server->remove("products", post.json()["id"].get<std::string>());
+    server->clearLog();
+}
+
 TEST_F(ImportApp, LightfunnelsFetchesEachLinkOnceInOrderAndSkipsFailures)
 {
     catalogue("lightfunnels:https://lf.example/p/a", lightfunnelsProduct(1, "Alpha"));
