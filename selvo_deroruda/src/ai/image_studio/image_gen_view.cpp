@@ -35,6 +35,7 @@
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <cmath>
@@ -124,6 +125,7 @@ public:
         column->addLayout(body, 1);
 
         connect(m_state, &ImageStudioState::changed, this, &ImageGenView::render);
+        settleOnceSent(askBeforeLeavingTypedWork(this), m_state, &ImageStudioState::changed, &ImageStudioState::isBusy);
         m_state->start();
     }
 

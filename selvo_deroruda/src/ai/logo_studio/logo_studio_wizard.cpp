@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/shell/remote_config/config_provider.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
 
@@ -104,6 +105,8 @@ LogoStudioWizardView::LogoStudioWizardView(LogoCallsRef calls, QWidget* parent) 
     addPaletteColor(m_answers.palette, m_paletteKeySeq, 0xFF0000FFu);
     m_generation = new LogoStudioGenerationController(std::move(calls), RootScope::clockOf(parent), this);
     connect(m_generation, &LogoStudioGenerationController::changed, this, [this] { syncGeneration(); });
+    settleOnceSent(askBeforeLeavingTypedWork(this), m_generation, &LogoStudioGenerationController::changed,
+                   &LogoStudioGenerationController::busy);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

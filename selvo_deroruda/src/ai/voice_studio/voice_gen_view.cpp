@@ -28,6 +28,7 @@
 #include "selvo_deroruda/src/ai/voice_studio/voice_view_common.h"
 #include "selvo_deroruda/src/kit/widgets/language/language_menu_button.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
@@ -145,6 +146,7 @@ public:
         m_pages->setCurrentIndex(1);
 
         connect(m_state, &VoiceStudioState::changed, this, [this] { render(); });
+        settleOnceSent(askBeforeLeavingTypedWork(this), m_state, &VoiceStudioState::changed, &VoiceStudioState::isGenerating);
         connect(m_state, &VoiceStudioState::historyTabRequested, this, [this] { m_tabs->setCurrentIndex(0); });
         connect(m_state, &VoiceStudioState::generateTabRequested, this, [this] { m_tabs->setCurrentIndex(1); });
         connect(m_script, &QTextDocument::contentsChanged, this, [this] {

@@ -38,6 +38,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -604,7 +605,12 @@ QCoro::Task<std::optional<QString>> openExtraInstructionsPanel(QWidget* context,
     save->setObjectName(QStringLiteral("voiceExtraSave"));
     save->setProperty("variant", QStringLiteral("filled"));
     showWording(save, kitWording(&KitTexts::save), context);
-    QObject::connect(clear, &QToolButton::clicked, content, [content] { content->draft()->clear(); });
+    // Taken out as an edit of the merchant's (Ctrl+Z brings it back), not set anew.
+    QObject::connect(clear, &QToolButton::clicked, content, [content] {
+        QTextCursor all(content->draft()->document());
+        all.select(QTextCursor::Document);
+        all.removeSelectedText();
+    });
     askBeforeLeavingTypedEdits(content);
     QObject::connect(cancel, &QPushButton::clicked, content, [content] {
         if (Route* route = Route::of(content))

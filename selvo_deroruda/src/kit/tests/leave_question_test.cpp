@@ -436,6 +436,25 @@ TEST_F(LeaveQuestionTest, typedFieldEditsCountOnlyWhatTheMerchantChanged)
         EXPECT_FALSE(edits.any()) << "back to what it held";
     }
 
+    // Set anew by the program while it holds the focus (a brief cleared or
+    // restored once its run went), a text box holds none of the merchant's.
+    for (QWidget* box : {static_cast<QWidget*>(text), static_cast<QWidget*>(rich)}) {
+        SCOPED_TRACE(box->metaObject()->className());
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("brief"));
+        EXPECT_TRUE(edits.any());
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+            plain->setPlainText(QStringLiteral("restored"));
+        else
+            static_cast<QTextEdit*>(box)->setPlainText(QStringLiteral("restored"));
+        EXPECT_FALSE(edits.any());
+        QTest::keyClicks(box, QStringLiteral("x"));
+        EXPECT_TRUE(edits.any()) << "typed again";
+        text->clear();
+        rich->clear();
+    }
+    edits.settle();
+
     // A field of a later step counts from its first watch, and still once hidden.
     auto* later = new QLineEdit(QStringLiteral("seeded"), &form);
     later->show();

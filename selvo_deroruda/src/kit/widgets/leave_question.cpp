@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSpinBox>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVariant>
 #include <QWidget>
@@ -149,17 +150,6 @@ void askBeforeLeavingFieldEdits(QWidget* owner, LeaveQuestion question)
 namespace {
 
 const char* const chosenInProperty = "chosenInByMerchant";
-const char* const noWorkProperty = "holdsNoWork";
-
-// Whether `field`, or what holds it under `root` (a search box's line), holds no work.
-bool holdsNoWorkUnder(const QWidget* root, const QWidget* field)
-{
-    for (const QWidget* w = field; w && w != root; w = w->parentWidget())
-        if (w->property(noWorkProperty).toBool())
-            return true;
-    return false;
-}
-
 }  // namespace
 
 void noteChosenIn(QWidget* field, bool changed)
@@ -180,13 +170,18 @@ void connectWhileFocused(Input* field, Signal signal, const QObject* context, To
     });
 }
 
-}  // namespace
-
-void holdsNoWork(QWidget* field)
+// A text box the program filled or cleared since (setPlainText, clear): that
+// drops the undo history typing builds, so what it holds is none of the merchant's.
+bool setAnewByTheProgram(const QWidget* field)
 {
-    if (field)
-        field->setProperty(noWorkProperty, true);
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(field))
+        return !text->document()->isUndoAvailable();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(field))
+        return !rich->document()->isUndoAvailable();
+    return false;
 }
+
+}  // namespace
 
 void TypedFieldEdits::watch(QWidget* root)
 {
@@ -194,44 +189,57 @@ void TypedFieldEdits::watch(QWidget* root)
         return;
     if (std::find(m_roots.begin(), m_roots.end(), root) == m_roots.end())
         m_roots.emplace_back(root);
-    for (QWidget* field : root->findChildren<QWidget*>()) {
-        QVariant value = fieldValue(field);
-        if (!value.isValid() || holdsNoWorkUnder(root, field))
-            continue;
-        if (auto taken = std::find_if(m_fields.begin(), m_fields.end(), [field](const Field& f) { return f.field == field; });
-            taken != m_fields.end()) {
-            if (!taken->touched)
-                taken->opened = std::move(value);
-            continue;
-        }
-        const std::size_t index = m_fields.size();
-        m_fields.push_back({field, std::move(value)});
-        const auto touched = [this, index] { m_fields[index].touched = true; };
-        if (auto* line = qobject_cast<QLineEdit*>(field))
-            connect(line, &QLineEdit::textEdited, this, touched);
-        else if (auto* box = qobject_cast<QCheckBox*>(field))
-            connect(box, &QCheckBox::clicked, this, touched);
-        else if (auto* choice = qobject_cast<QComboBox*>(field))
-            connect(choice, &QComboBox::activated, this, touched);
-        else if (auto* text = qobject_cast<QPlainTextEdit*>(field))
-            // Typed or pasted: a text box changes under the merchant's hands only while it has the focus.
-            connectWhileFocused(text, &QPlainTextEdit::textChanged, this, touched);
-        else if (auto* rich = qobject_cast<QTextEdit*>(field))
-            connectWhileFocused(rich, &QTextEdit::textChanged, this, touched);
-        // A spin box's arrows, keys and wheel give it the focus first.
-        else if (auto* spin = qobject_cast<QSpinBox*>(field))
-            connectWhileFocused(spin, &QSpinBox::textChanged, this, touched);
-        else if (auto* real = qobject_cast<QDoubleSpinBox*>(field))
-            connectWhileFocused(real, &QDoubleSpinBox::textChanged, this, touched);
-        else if (auto* when = qobject_cast<QDateTimeEdit*>(field))
-            connectWhileFocused(when, &QDateTimeEdit::dateTimeChanged, this, touched);
+    for (QWidget* field : root->findChildren<QWidget*>())
+        take(field);
+}
+
+void TypedFieldEdits::watchFocused(QWidget* root, QWidget* focused)
+{
+    // The field and what holds it (a spin box around its line): no walk of the
+    // whole tree, which may be going down child by child as the focus moves.
+    for (QWidget* field = focused; field && field != root; field = field->parentWidget())
+        take(field);
+}
+
+void TypedFieldEdits::take(QWidget* field)
+{
+    QVariant value = fieldValue(field);
+    if (!value.isValid())
+        return;
+    if (auto taken = std::find_if(m_fields.begin(), m_fields.end(), [field](const Field& f) { return f.field == field; });
+        taken != m_fields.end()) {
+        if (!taken->touched)
+            taken->opened = std::move(value);
+        return;
     }
+    const std::size_t index = m_fields.size();
+    m_fields.push_back({field, std::move(value)});
+    const auto touched = [this, index] { m_fields[index].touched = true; };
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        connect(line, &QLineEdit::textEdited, this, touched);
+    else if (auto* box = qobject_cast<QCheckBox*>(field))
+        connect(box, &QCheckBox::clicked, this, touched);
+    else if (auto* choice = qobject_cast<QComboBox*>(field))
+        connect(choice, &QComboBox::activated, this, touched);
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(field))
+        // Typed or pasted: a text box changes under the merchant's hands only while it has the focus.
+        connectWhileFocused(text, &QPlainTextEdit::textChanged, this, touched);
+    else if (auto* rich = qobject_cast<QTextEdit*>(field))
+        connectWhileFocused(rich, &QTextEdit::textChanged, this, touched);
+    // A spin box's arrows, keys and wheel give it the focus first.
+    else if (auto* spin = qobject_cast<QSpinBox*>(field))
+        connectWhileFocused(spin, &QSpinBox::textChanged, this, touched);
+    else if (auto* real = qobject_cast<QDoubleSpinBox*>(field))
+        connectWhileFocused(real, &QDoubleSpinBox::textChanged, this, touched);
+    else if (auto* when = qobject_cast<QDateTimeEdit*>(field))
+        connectWhileFocused(when, &QDateTimeEdit::dateTimeChanged, this, touched);
 }
 
 bool TypedFieldEdits::any() const
 {
-    if (std::any_of(m_fields.begin(), m_fields.end(),
-                    [](const Field& f) { return f.touched && f.field && fieldValue(f.field) != f.opened; }))
+    if (std::any_of(m_fields.begin(), m_fields.end(), [](const Field& f) {
+            return f.touched && f.field && !setAnewByTheProgram(f.field) && fieldValue(f.field) != f.opened;
+        }))
         return true;
     for (const QPointer<QWidget>& root : m_roots)
         if (root)
@@ -265,7 +273,7 @@ TypedFieldEdits* watchTypedFields(QWidget* frame, QWidget* part)
     // A field made later is taken before the merchant can type in it: the focus comes first.
     QObject::connect(qApp, &QApplication::focusChanged, edits, [frame, edits](QWidget*, QWidget* now) {
         if (now && frame->isAncestorOf(now))
-            edits->watch(frame);
+            edits->watchFocused(frame, now);
     });
     return edits;
 }

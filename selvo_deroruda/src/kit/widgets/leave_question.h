@@ -58,11 +58,15 @@ public:
     // Takes the fields under `root` not taken yet, with what they hold now;
     // one taken already and not changed by the merchant counts from now.
     void watch(QWidget* root);
+    // The same for the field under `root` the focus reached (and what holds it).
+    void watchFocused(QWidget* root, QWidget* focused);
     [[nodiscard]] bool any() const;
     // What every field holds now is no edit (a save that keeps the form open).
     void settle();
 
 private:
+    void take(QWidget* field);
+
     struct Field {
         QPointer<QWidget> field;
         QVariant opened;
@@ -99,8 +103,17 @@ struct PageWork {
 // `work.held` answers true, and goes at once otherwise. While `work.busy`
 // answers true it asks `work.busyQuestion` instead: one question.
 TypedFieldEdits* askBeforeLeavingTypedWork(QWidget* page, PageWork work = {});
-// What `field` holds is no work of the merchant's a leave would drop (a
-// search, a filter): no typed edit for the forms and pages around it.
-void holdsNoWork(QWidget* field);
+// What was typed under `edits` is no edit once it went (a generation started):
+// settles as `busy(state)` turns true on `state`'s `changed`.
+template <typename State, typename Busy>
+void settleOnceSent(TypedFieldEdits* edits, State* state, void (State::*changed)(), Busy busy)
+{
+    QObject::connect(state, changed, edits, [edits, state, busy, was = false]() mutable {
+        const bool now = std::invoke(busy, state);
+        if (now && !was)
+            edits->settle();
+        was = now;
+    });
+}
 
 }  // namespace selvo::ui

@@ -20,6 +20,7 @@
 #include "selvo_deroruda/src/catalogue/landing_images/screen/landing_preview.h"
 #include "selvo_deroruda/src/shell/stores/app_bar_actions.h"
 #include "selvo_deroruda/src/kit/widgets/language/language_menu_button.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 
 #include <QFontMetricsF>
 #include <QEvent>
@@ -173,6 +174,7 @@ public:
         setObjectName(QStringLiteral("imageLandingPageGenView"));
         setAutoFillBackground(true);
         m_state = new LandingGenState(this, std::move(inputs), std::move(calls), this);
+        settleOnceSent(askBeforeLeavingTypedWork(this), m_state, &LandingGenState::changed, &LandingGenState::isGenerating);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);

@@ -7,6 +7,7 @@
 // or the window's close drops them.
 
 #include "selvo_deroruda/src/catalogue/product_modifiers/modifier_card_list.h"
+#include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/auth/auth_screens.h"
 #include "selvo_deroruda/src/storefront/code_editor/monaco_bridge.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -53,7 +55,9 @@ protected:
                 return router->location() == location && !router->isResolving();
             }, 10000);
         }
-        skipOnboarding();
+        // Only a store's page waits for its dashboard's onboarding guide.
+        if (location.startsWith(QLatin1String("/stores/")))
+            skipOnboarding();
         dismissAllRoutes();
     }
 };
@@ -276,6 +280,9 @@ TEST_F(LeaveEditsTest, TypedWorkOnAPageAsksBeforeEveryWayOutDropsIt)
         const char* name;
         QString location;
         QString field;
+        bool inStore = true;  // a store switch leaves it
+        // Where a go leads: a page of the same frame, the quickest to show.
+        [[nodiscard]] QString away() const { return inStore ? kAway : QStringLiteral("/profile"); }
     };
     const Page pages[] = {
         {"WooCommerce shop", QStringLiteral("/stores/s1/tools/import/woocommerce"), QStringLiteral("storeUrlField")},
@@ -283,27 +290,40 @@ TEST_F(LeaveEditsTest, TypedWorkOnAPageAsksBeforeEveryWayOutDropsIt)
         {"Storeino shop", QStringLiteral("/stores/s1/tools/import/storeino"), QStringLiteral("storeUrlField")},
         {"Foorweb shop", QStringLiteral("/stores/s1/tools/import/foorweb"), QStringLiteral("storeUrlField")},
         {"Lightfunnels links", QStringLiteral("/stores/s1/tools/import/lightfunnels"), QStringLiteral("productLinksField")},
+        {"image prompt", QStringLiteral("/tools/imageGen"), QStringLiteral("composerEditor"), false},
+        {"voice script", QStringLiteral("/tools/voiceGen"), QStringLiteral("composerEditor"), false},
+        {"logo name", QStringLiteral("/tools/logoStudio"), QStringLiteral("logoNameField"), false},
+        {"landing images brief", QStringLiteral("/tools/imageLandingPageGen"), QStringLiteral("composerEditor"), false},
     };
-    enum class Way { go, storeSwitch, signOut, windowClose };
-    const std::pair<Way, const char*> ways[] = {
-        {Way::go, "a go"}, {Way::storeSwitch, "a store switch"}, {Way::signOut, "signing out"}, {Way::windowClose, "the window's close"}};
+    // The AI tools' pages show once the AI agreement is on record.
+    PreferencesStore& preferences = *application->scope()->holder<PreferencesStore>();
+    const QString consent = QStringLiteral("ai_third_party_consent_v1");
+    preferences.setBool(consent, true);
+    const auto forget = qScopeGuard([&] { preferences.remove(consent); });
+    enum class PageWay { go, storeSwitch, signOut, windowClose };
+    const std::pair<PageWay, const char*> ways[] = {
+        {PageWay::go, "a go"},
+        {PageWay::storeSwitch, "a store switch"},
+        {PageWay::signOut, "signing out"},
+        {PageWay::windowClose, "the window's close"},
+    };
     const QString otherStore = QStringLiteral("/stores/s2/products");
     Router* router = application->router();
     AuthBloc& auth = *application->scope()->holder<AuthBloc>();
-    const auto leaveBy = [&](Way way) {
+    const auto leavePage = [&](const Page& p, PageWay way) {
         switch (way) {
-        case Way::go:
-            router->go(kAway);
+        case PageWay::go:
+            router->go(p.away());
             break;
-        case Way::storeSwitch:
+        case PageWay::storeSwitch:
             router->go(otherStore);
             break;
-        case Way::signOut:
+        case PageWay::signOut:
             showConfirmLogoutDialog(router->currentScreen());
             ASSERT_TRUE(waitUntil([] { return question("confirmLogoutConfirm") != nullptr; }));
             question("confirmLogoutConfirm")->click();
             break;
-        case Way::windowClose:
+        case PageWay::windowClose:
             window->close();
             break;
         }
@@ -318,11 +338,13 @@ TEST_F(LeaveEditsTest, TypedWorkOnAPageAsksBeforeEveryWayOutDropsIt)
         ASSERT_TRUE(field) << "no field";
         field->clearFocus();
         setTextOf(field, QStringLiteral("https://filled.example"));
-        router->go(kAway);
-        EXPECT_TRUE(landsOn(kAway));
+        router->go(p.away());
+        EXPECT_TRUE(landsOn(p.away()));
         EXPECT_FALSE(question("confirmCancel"));
 
         for (const auto& [way, wayName] : ways) {
+            if (way == PageWay::storeSwitch && !p.inStore)
+                continue;
             SCOPED_TRACE(wayName);
             leaveTo(p.location);
             field = pageFieldOf(p.field);
@@ -335,7 +357,7 @@ TEST_F(LeaveEditsTest, TypedWorkOnAPageAsksBeforeEveryWayOutDropsIt)
             const QString typed = textOf(field);
             const int caret = caretOf(field);
 
-            leaveBy(way);
+            leavePage(p, way);
             ASSERT_TRUE(waitUntil([] { return question("confirmCancel") != nullptr; }, 5000)) << "left unasked";
             selvo::testing::clickAt(question("confirmCancel"), {4, 4});
             ASSERT_TRUE(waitUntil([&] { return !question("confirmCancel") && !router->isAskingToLeave(); }, 5000));
@@ -348,21 +370,21 @@ TEST_F(LeaveEditsTest, TypedWorkOnAPageAsksBeforeEveryWayOutDropsIt)
             EXPECT_EQ(caretOf(field), caret);
             EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == field; }, 3000));
 
-            leaveBy(way);
+            leavePage(p, way);
             ASSERT_TRUE(waitUntil([] { return question("confirmAccept") != nullptr; }, 5000));
             selvo::testing::clickAt(question("confirmAccept"), {4, 4});
             switch (way) {
-            case Way::go:
-                EXPECT_TRUE(landsOn(kAway));
+            case PageWay::go:
+                EXPECT_TRUE(landsOn(p.away()));
                 break;
-            case Way::storeSwitch:
+            case PageWay::storeSwitch:
                 EXPECT_TRUE(landsOn(otherStore));
                 break;
-            case Way::signOut:
+            case PageWay::signOut:
                 EXPECT_TRUE(waitUntil([&] { return !auth.state()->signedIn(); }, 8000));
                 signInAsDemo();
                 break;
-            case Way::windowClose:
+            case PageWay::windowClose:
                 EXPECT_TRUE(waitUntil([] { return !window->isVisible(); }));
                 window->show();
                 window->activateWindow();
@@ -370,6 +392,21 @@ TEST_F(LeaveEditsTest, TypedWorkOnAPageAsksBeforeEveryWayOutDropsIt)
             }
         }
     }
+
+    // A prompt gone to the generator is no work left on the page: it goes at once.
+    SCOPED_TRACE("a prompt sent");
+    leaveTo(QStringLiteral("/tools/imageGen"));
+    QPointer<QWidget> prompt = pageFieldOf(QStringLiteral("composerEditor"));
+    ASSERT_TRUE(prompt);
+    prompt->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == prompt; }));
+    QTest::keyClicks(prompt, QStringLiteral("a red chair"));
+    server->clearLog();
+    press(QStringLiteral("studioGenerate"));
+    ASSERT_TRUE(waitUntil([] { return !server->requests("POST", "/image_generations/generate").empty(); }, 8000));
+    router->go(QStringLiteral("/profile"));
+    EXPECT_TRUE(landsOn(QStringLiteral("/profile")));
+    EXPECT_FALSE(question("confirmCancel"));
 }
 
 }  // namespace
