@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWindow>
 
@@ -81,6 +82,13 @@ int runTests(int argc, char** argv)
     const auto places = selvo::testing::ownPlaces();
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));  // made by name: the application owns it
+    // Qt's painter splits a large fill or image conversion into bands run on
+    // the global pool, a thread per band: with a window's fills each frame and
+    // many test programs at once, waking those threads cost more processor
+    // time than the bands saved (7 to 13% of a screen test's). One thread
+    // paints the same pixels. The application's own work has a pool of its
+    // own (selvo::workerPool).
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     PointerAtStart pointerAtStart;
     app.installEventFilter(&pointerAtStart);
     ::testing::InitGoogleTest(&argc, argv);
