@@ -672,6 +672,8 @@ TEST_F(SmartFilterBarMenuTest, TheFunnelsCurrentRowStaysThroughALanguageSwitch)
         FakeHost host;
         host.savedFilters = {saved("s1", "VIP")};
         SmartFilterBar* bar = makeBar(host, {QStringLiteral("date"), QStringLiteral("tag"), QStringLiteral("status")});
+        // Gone before its host: the next case's language switch would reach it.
+        const std::unique_ptr<SmartFilterBar> ownBar(bar);
         bar->menuButton()->button()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(bar->menuButton()->button(), Qt::Key_Space);
         settle();
