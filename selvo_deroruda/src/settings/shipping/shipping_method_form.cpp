@@ -121,24 +121,22 @@ std::optional<MethodChangedMeanwhile> methodChangedMeanwhile(const ShippingMetho
         told.name = fresh.name;
     told.rates = ratesTableOf(base);
     Wording wording = [nameBoth, cells, storedName = QString::fromStdString(fresh.name), stored](const i18n::Translations& t) {
-        std::vector<std::string> keys;  // what namedValues reads; kept while it runs
-        std::vector<QString> labels, values;
+        std::vector<std::string> keys;  // what the entries point at while namedValues runs
+        keys.reserve(cells.size() + 1);
+        std::vector<NamedValue> entries;
         if (nameBoth) {
             keys.emplace_back("name");
-            labels.push_back(t.settingsView().shippingMethods().shippingMethodName());
-            values.push_back(storedName);
+            entries.push_back({keys.back(), t.settingsView().shippingMethods().shippingMethodName(), storedName});
         }
         const QStringList wilayas = t.state().names();
         for (const auto& [row, column] : cells) {
             keys.push_back(std::to_string(row) + '/' + std::to_string(column));
             const QString wilaya = qsizetype(row) < wilayas.size() ? wilayas[qsizetype(row)] : QString::number(row + 1);
-            labels.push_back(t.app().general().entryField(
-                wilaya, column == kDeskColumn ? t.shippingPrices().office() : t.shippingPrices().home()));
-            values.push_back(stored[row][column]);
+            entries.push_back({keys.back(),
+                               t.app().general().entryField(
+                                   wilaya, column == kDeskColumn ? t.shippingPrices().office() : t.shippingPrices().home()),
+                               stored[row][column]});
         }
-        std::vector<NamedValue> entries;
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            entries.push_back({keys[i], labels[i], values[i]});
         return t.settingsView().messages().fieldsChangedMeanwhile(
             namedValues(std::set<std::string>(keys.begin(), keys.end()), entries, t));
     };
