@@ -2,7 +2,8 @@
 ; its Qt libraries and plugins, fonts and translations, a Start-menu entry, the
 ; "selvo:" link scheme and an uninstaller. No administrator rights: everything
 ; goes under the user's own profile and registry.
-;   makensis -DSTAGE=<staged folder> -DOUTFILE=<selvo-setup.exe> -DVERSION=<x.y.z> selvo.nsi
+;   runner/installer/make-installer <staged folder> <selvo-setup.exe> <x.y.z>
+; (which lists the staged files in selvo-files.txt, then runs makensis).
 ; A 64-bit installer for the 64-bit program (Wine without its 32-bit half runs it too).
 Target amd64-unicode
 ; Drawn at the screen's own scale: at 125 % and 150 % Windows would otherwise
@@ -42,7 +43,80 @@ Function un.onInit
   SetShellVarContext current
 FunctionEnd
 
+; Removes what $INSTDIR\selvo-files.txt names: one path a line, inside the
+; folder; a folder ends in a backslash and goes only once empty. Nothing else
+; in the folder is touched: the merchant may have chosen one that holds files
+; of their own.
+!macro RemoveListedFunction prefix
+Function ${prefix}RemoveListed
+  Push $0
+  Push $1
+  Push $2
+  Push $3
+  ClearErrors
+  FileOpen $0 "$INSTDIR\selvo-files.txt" r
+  IfErrors done
+  next:
+    ClearErrors
+    FileRead $0 $1
+    IfErrors close
+    trim:
+      StrCpy $2 $1 1 -1
+      StrCmp $2 "$\r" chop
+      StrCmp $2 "$\n" chop
+      Goto trimmed
+    chop:
+      StrCpy $1 $1 -1
+      Goto trim
+    trimmed:
+    StrCmp $1 "" next
+    ; Neither a way up nor another drive.
+    StrCpy $3 0
+    scan:
+      StrCpy $2 $1 2 $3
+      StrCmp $2 "" scanned
+      StrCmp $2 ".." next
+      StrCpy $2 $1 1 $3
+      StrCmp $2 ":" next
+      IntOp $3 $3 + 1
+      Goto scan
+    scanned:
+    StrCpy $2 $1 1
+    StrCmp $2 "\" next
+    StrCpy $2 $1 1 -1
+    StrCmp $2 "\" folder
+    Delete "$INSTDIR\$1"
+    Goto next
+    folder:
+    RMDir "$INSTDIR\$1"
+    Goto next
+  close:
+  FileClose $0
+  Delete "$INSTDIR\selvo-files.txt"
+  done:
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro RemoveListedFunction ""
+!insertmacro RemoveListedFunction "un."
+
 Section "selvo"
+  ; What an earlier version installed goes first: a plugin it had and this one
+  ; has not would still be loaded. The merchant's data is not in this folder.
+  IfFileExists "$INSTDIR\selvo-files.txt" listed
+  IfFileExists "$INSTDIR\selvo_host.dll" 0 listed
+    ; Installed before the list was kept: its own folders.
+    RMDir /r "$INSTDIR\data"
+    RMDir /r "$INSTDIR\plugins"
+    RMDir /r "$INSTDIR\translations"
+  listed:
+  Call RemoveListed
+  ; The files an in-program update replaced belong to another version: the
+  ; program would put them back over these where the application did not load.
+  RMDir /r "$INSTDIR\.selvo-update"
   SetOutPath "$INSTDIR"
   File /r "${STAGE}\*"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -66,10 +140,16 @@ Section "selvo"
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" "$0"
 SectionEnd
 
-; The user's data (its folder, the program's own settings) stays.
+; The user's data (its folder, the program's own settings) stays, and so does
+; whatever else the chosen folder held.
 Section "Uninstall"
   Delete "$SMPROGRAMS\selvo.lnk"
   DeleteRegKey HKCU "Software\Classes\selvo"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
-  RMDir /r "$INSTDIR"
+  Call un.RemoveListed
+  RMDir /r "$INSTDIR\.selvo-update"
+  Delete "$INSTDIR\uninstall.exe"
+  ; A folder that is the current one cannot be removed.
+  SetOutPath "$TEMP"
+  RMDir "$INSTDIR"
 SectionEnd
