@@ -39,7 +39,7 @@ user="$(cat "$WINEPREFIX.user")"
 profile="$WINEPREFIX/drive_c/users/$user"
 program="$profile/AppData/Local/Programs/selvo"
 data="$profile/AppData/Local/selvo/selvo"
-rm -rf "$WINEPREFIX/drive_c/unused" "$program" "$profile/AppData/Local/selvo" "$profile/Documents/Mes fichiers"
+rm -rf "$WINEPREFIX/drive_c/unused" "$program" "$profile/AppData/Local/selvo" "$profile/Mes fichiers"
 run "$WINEPREFIX/drive_c/windows/system32/reg.exe" delete 'HKCU\Software\Classes\selvo' /f
 run "$WINEPREFIX/drive_c/windows/system32/reg.exe" delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\selvo' /f
 
@@ -77,13 +77,13 @@ grep -qF '[Software\\Classes\\selvo]' "$WINEPREFIX/user.reg" && fail "the uninst
 grep -qF 'CurrentVersion\\Uninstall\\selvo]' "$WINEPREFIX/user.reg" && fail "the uninstaller leaves the list of programs"
 
 # A folder of the merchant's own, chosen on the directory page.
-chosen="$profile/Documents/Mes fichiers"
+chosen="$profile/Mes fichiers"
 mkdir -p "$chosen/plugins"
 echo 'mes notes' >"$chosen/notes.txt"
 echo 'à garder' >"$chosen/plugins/readme.txt"
 # /D= takes the rest of the command line, spaces and all, unquoted: through cmd.
 setup="Z:$(printf '%s' "$work/setup-2.0.0.exe" | tr '/' '\\')"
-run "$WINEPREFIX/drive_c/windows/system32/cmd.exe" /c "$setup /S /D=C:\\users\\$user\\Documents\\Mes fichiers"
+run "$WINEPREFIX/drive_c/windows/system32/cmd.exe" /c "$setup /S /D=C:\\users\\$user\\Mes fichiers"
 expect_file "$chosen/selvo.exe" "the program installs into the chosen folder"
 run "$chosen/uninstall.exe" /S
 expect_no_file "$chosen/selvo.exe" "the uninstaller removes the program from the chosen folder"
