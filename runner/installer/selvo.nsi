@@ -35,6 +35,9 @@ SetCompressor /SOLID lzma
 !insertmacro MUI_LANGUAGE "Arabic"
 !insertmacro MUI_LANGUAGE "French"
 !insertmacro MUI_LANGUAGE "English"
+LangString programOpen ${LANG_ARABIC} "selvo مفتوح. أغلقه ثم أعد المحاولة."
+LangString programOpen ${LANG_FRENCH} "selvo est ouvert. Fermez-le, puis réessayez."
+LangString programOpen ${LANG_ENGLISH} "selvo is open. Close it, then try again."
 
 Function .onInit
   SetShellVarContext current
@@ -103,7 +106,31 @@ FunctionEnd
 !insertmacro RemoveListedFunction ""
 !insertmacro RemoveListedFunction "un."
 
+; Files of a running program cannot be replaced or removed: an install would
+; leave a mix of two versions, an uninstall half the program. The host library
+; cannot be opened for writing while the program has it loaded.
+!macro WaitUntilClosedFunction prefix
+Function ${prefix}WaitUntilClosed
+  Push $0
+  retry:
+  IfFileExists "$INSTDIR\selvo_host.dll" 0 closed
+  ClearErrors
+  FileOpen $0 "$INSTDIR\selvo_host.dll" a
+  IfErrors 0 opened
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(programOpen)" /SD IDCANCEL IDRETRY retry
+  Pop $0
+  Abort
+  opened:
+  FileClose $0
+  closed:
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro WaitUntilClosedFunction ""
+!insertmacro WaitUntilClosedFunction "un."
+
 Section "selvo"
+  Call WaitUntilClosed
   ; What an earlier version installed goes first: a plugin it had and this one
   ; has not would still be loaded. The merchant's data is not in this folder.
   IfFileExists "$INSTDIR\selvo-files.txt" listed
@@ -143,6 +170,7 @@ SectionEnd
 ; The user's data (its folder, the program's own settings) stays, and so does
 ; whatever else the chosen folder held.
 Section "Uninstall"
+  Call un.WaitUntilClosed
   Delete "$SMPROGRAMS\selvo.lnk"
   DeleteRegKey HKCU "Software\Classes\selvo"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"

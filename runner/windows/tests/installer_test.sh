@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The per-user installer under Wine, with a small stand-in program: a first
 # install, an install over an older version, the uninstaller, and a folder of
-# the merchant's own chosen on the directory page.
-#   installer_test.sh WORK_FOLDER
+# the merchant's own chosen on the directory page, and both while the program
+# runs (a stand-in that holds its host library loaded).
+#   installer_test.sh WORK_FOLDER STAND_IN.exe STAND_IN_HOST.dll
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
 work="$1"
+stand_in="$2"
+stand_in_host="$3"
 mkdir -p "$work"
 work="$(cd "$work" && pwd)"
 export WINEPREFIX="$work/prefix"
@@ -22,10 +25,12 @@ stage() {
   local folder="$work/stage-$1" extra="${2:-}"
   rm -rf "$folder"
   mkdir -p "$folder/data" "$folder/plugins/platforms" "$folder/plugins/imageformats" "$folder/translations"
-  for file in selvo.exe selvo_host.dll Qt6Core.dll data/app.dll plugins/platforms/qwindows.dll \
+  for file in Qt6Core.dll data/app.dll plugins/platforms/qwindows.dll \
     plugins/imageformats/qjpeg.dll translations/qt_ar.qm qt.conf $extra; do
     printf 'version %s of %s\n' "$1" "$file" >"$folder/$file"
   done
+  cp "$stand_in" "$folder/selvo.exe"
+  cp "$stand_in_host" "$folder/selvo_host.dll"
   cp "$root/runner/windows/resources/app_icon.ico" "$folder/selvo.ico"
   "$root/runner/installer/make-installer" "$folder" "$work/setup-$1.exe" "$1" >/dev/null
 }
@@ -68,6 +73,41 @@ registry_key 'Software\\Classes\\selvo\\shell\\open\\command' | grep -qF 'selvo.
   fail "the upgrade keeps the selvo: links"
 registry_key 'Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\selvo' | grep -qF '"DisplayVersion"="2.0.0"' ||
   fail "the list of programs shows the new version"
+
+# While the program runs: neither the installer nor the uninstaller touches it.
+# scripts/wine-run waits for the whole Wine session, which the program keeps
+# open: these wait for their own program alone.
+beside() {
+  USER="$user" WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEDEBUG=-all \
+    wine "$@" </dev/null >/dev/null 2>&1
+}
+winpath() { printf 'Z:%s' "$1" | tr '/' '\\'; }
+rm -f "$work/loaded" "$work/stop"
+beside "$program/selvo.exe" "$(winpath "$work/loaded")" "$(winpath "$work/stop")" &
+running=$!
+trap 'touch "$work/stop"' EXIT
+for ((i = 0; i < 600; i++)); do
+  [ -e "$work/loaded" ] && break
+  sleep 0.1
+done
+expect_file "$work/loaded" "the stand-in program started"
+beside "$work/setup-1.0.0.exe" /S && fail "an install over the running program says it did not install"
+grep -q 'version 2.0.0' "$program/data/app.dll" 2>/dev/null || fail "an install over the running program leaves it as it was"
+expect_no_file "$program/plugins/imageformats/qold.dll" "an install over the running program copies nothing"
+# The uninstaller runs from a copy of itself in the temporary folder (~nsu*.tmp).
+beside "$program/uninstall.exe" /S
+for ((i = 0; i < 600; i++)); do
+  pgrep -f '~nsu' >/dev/null || break
+  sleep 0.1
+done
+expect_file "$program/data/app.dll" "an uninstall while the program runs leaves it whole"
+# (the registry's file is written once the session ends)
+beside "$WINEPREFIX/drive_c/windows/system32/reg.exe" query 'HKCU\Software\Classes\selvo\shell\open\command' ||
+  fail "an uninstall while the program runs keeps the selvo: links"
+touch "$work/stop"
+wait "$running" || fail "the stand-in program ended with $?"
+# The session begun without a display ends before scripts/wine-run starts one with it.
+wineserver -w
 
 run "$program/uninstall.exe" /S
 expect_no_file "$program" "the uninstaller removes the program's folder"
