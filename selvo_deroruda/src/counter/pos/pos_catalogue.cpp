@@ -27,6 +27,9 @@ QString priceText(const Product& product, const QString& symbol)
 
 namespace {
 
+// A recent strip's entry and the divider after it, across.
+constexpr int kEntryStride = 157;
+
 int indexOf(const std::vector<Product>& products, const std::string& id)
 {
     for (int i = 0; !id.empty() && i < int(products.size()); ++i)
@@ -392,7 +395,7 @@ void RecentStrip::setProducts(std::vector<Product> products, QString symbol)
 
 void RecentStrip::updateRange()
 {
-    const int content = int(m_products.size()) * 157;
+    const int content = int(m_products.size()) * kEntryStride;
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setRange(0, std::max(0, content - viewport()->width()));
 }
@@ -405,7 +408,7 @@ void RecentStrip::resizeEvent(QResizeEvent* event)
 
 QRectF RecentStrip::entryRect(int index) const
 {
-    const QRectF ltr(index * 157.0 - horizontalScrollBar()->value(), 0, 156, 60);
+    const QRectF ltr(index * double(kEntryStride) - horizontalScrollBar()->value(), 0, 156, 60);
     return mirrored(ltr, QRectF(viewport()->rect()), layoutDirection());
 }
 
@@ -429,7 +432,7 @@ void RecentStrip::paintEvent(QPaintEvent*)
         drawElided(p, QRectF(text.left(), text.top() + 20, text.width(), 18), priceText(product, m_symbol),
                    theme.text.bodySmall.font(), theme.colors.primary, direction);
         // The vertical divider after each entry.
-        const double ltrRight = i * 157.0 - horizontalScrollBar()->value() + 156;
+        const double ltrRight = i * double(kEntryStride) - horizontalScrollBar()->value() + 156;
         const QRectF after = mirrored(QRectF(ltrRight, 8, 1, 44), QRectF(viewport()->rect()), direction);
         p.fillRect(after, theme.dividerColor);
     }
@@ -440,7 +443,7 @@ void RecentStrip::paintEvent(QPaintEvent*)
 void RecentStrip::showCurrent()
 {
     if (const int at = current(); at >= 0)
-        horizontalScrollBar()->setValue(valueShowing(horizontalScrollBar(), at * 157.0, 156, viewport()->width()));
+        horizontalScrollBar()->setValue(valueShowing(horizontalScrollBar(), at * double(kEntryStride), 156, viewport()->width()));
     viewport()->update();
 }
 
@@ -448,7 +451,10 @@ void RecentStrip::keyPressEvent(QKeyEvent* event)
 {
     const int at = current();
     const bool inView = at >= 0 && entryRect(at).intersects(QRectF(viewport()->rect()));
-    switch (m_keys.press(event, m_products, int(m_products.size()), this, inView)) {
+    // One row: the arrows walk it as a row, the page keys as a list of what shows across.
+    const bool paging = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+    const int columns = paging ? 1 : int(m_products.size());
+    switch (m_keys.press(event, m_products, columns, this, inView, paging ? pageAcross(this, kEntryStride) : 0)) {
     case ProductKeys::Outcome::moved:
     case ProductKeys::Outcome::shown:
         showCurrent();
@@ -462,8 +468,12 @@ void RecentStrip::keyPressEvent(QKeyEvent* event)
     case ProductKeys::Outcome::held:
         break;
     case ProductKeys::Outcome::none:
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
+        // A modified arrow or page key would scroll the strip away from its mark.
+        if (!isWalkKey(event)) {
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
+        break;
     }
     event->accept();
 }

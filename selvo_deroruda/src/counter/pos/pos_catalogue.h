@@ -91,7 +91,8 @@ private:
 };
 
 // The strip of recent products: 140-wide painted entries, 60 high, scrolled
-// sideways. One Tab stop: the arrows, Home and End walk it, Enter or Space adds.
+// sideways. One Tab stop: the arrows, Page Up and Down (by the entries that
+// show), Home and End walk it, Enter or Space adds.
 class RecentStrip final : public QAbstractScrollArea {
     Q_OBJECT
 public:

@@ -100,11 +100,24 @@ std::optional<int> itemStep(const QKeyEvent* event, int at, int count, int colum
     }
 }
 
-int pageRows(const QWidget* view, int rowHeight)
+namespace {
+
+QSize shownSize(const QWidget* view)
 {
     const auto* list = qobject_cast<const QAbstractScrollArea*>(view);
-    const int height = shownOf(list ? list->viewport() : view).height();
-    return std::max(1, height / std::max(1, rowHeight));
+    return shownOf(list ? list->viewport() : view).size();
+}
+
+}  // namespace
+
+int pageRows(const QWidget* view, int rowHeight)
+{
+    return std::max(1, shownSize(view).height() / std::max(1, rowHeight));
+}
+
+int pageAcross(const QWidget* view, int entryWidth)
+{
+    return std::max(1, shownSize(view).width() / std::max(1, entryWidth));
 }
 
 bool isWalkKey(const QKeyEvent* event)

@@ -51,6 +51,9 @@ namespace selvo::ui {
 // shows of it (of its viewport for a list; a view grown in a scroll area
 // shows what that area shows), at least one.
 [[nodiscard]] int pageRows(const QWidget* view, int rowHeight);
+// The same across, for a strip of one row: the entries of `entryWidth` that
+// fill what shows of its width. Its page keys walk it as a list of that many a page.
+[[nodiscard]] int pageAcross(const QWidget* view, int entryWidth);
 
 // An arrow, Home, End, Page Up or Page Down, with any modifiers. An item view
 // takes the ones `itemStep` leaves (a modified one) and does nothing with them:

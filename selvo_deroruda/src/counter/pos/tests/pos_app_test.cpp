@@ -866,6 +866,57 @@ TEST_F(PosApp, ThePageKeysHomeAndEndWalkTheGridAndTheCartLines)
     }
 }
 
+// The recent strip, one row across, walks by the entries that show with Page
+// Up and Down, to its ends with Home and End, in both directions; a modified
+// arrow or page key moves neither the entry nor the strip (it scrolled the
+// strip away from its mark). Before, the page keys did nothing.
+TEST_F(PosApp, ThePageKeysHomeAndEndWalkTheRecentStrip)
+{
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        place(420, 760);  // two entries across
+        for (const char* id : {"t1", "t2", "t3", "t4", "t5"})
+            m_view->addToCart(*pos::findByCode(m_view->products(), QString::fromLatin1(id)));
+        auto* strip = child<pos::RecentStrip>("posRecent");
+        ASSERT_TRUE(waitUntil([&] { return strip->isVisible() && m_view->recentProducts().size() == 5; }));
+        const auto inView = [&](int i) { return QRectF(strip->viewport()->rect()).contains(strip->entryRect(i)); };
+        strip->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(strip, Qt::Key_Home);
+        ASSERT_EQ(strip->current(), 0);
+        QTest::keyClick(strip, Qt::Key_PageDown);
+        const int paged = strip->current();
+        EXPECT_GT(paged, 0);
+        EXPECT_LT(paged, 4) << "by what shows, not to the end";
+        EXPECT_TRUE(inView(paged));
+        QTest::keyClick(strip, Qt::Key_PageUp);
+        EXPECT_EQ(strip->current(), 0);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(strip, Qt::Key_PageDown);
+        EXPECT_EQ(strip->current(), 4) << "Page Down stops on the last";
+        EXPECT_TRUE(inView(4));
+        QTest::keyClick(strip, Qt::Key_PageUp);
+        EXPECT_EQ(strip->current(), 4 - paged);
+        QTest::keyClick(strip, Qt::Key_Home);
+        EXPECT_EQ(strip->current(), 0);
+        EXPECT_TRUE(inView(0));
+        const int scrolled = strip->horizontalScrollBar()->value();
+        for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_PageDown, Qt::Key_End})
+            for (const Qt::KeyboardModifier modifier : {Qt::ShiftModifier, Qt::ControlModifier}) {
+                QTest::keyClick(strip, key, modifier);
+                EXPECT_EQ(strip->current(), 0) << key << " " << modifier;
+                EXPECT_EQ(strip->horizontalScrollBar()->value(), scrolled) << key << " " << modifier;
+            }
+        QTest::keyClick(strip, Qt::Key_End);
+        EXPECT_EQ(strip->current(), 4);
+        EXPECT_TRUE(inView(4));
+        EXPECT_TRUE(strip->hasFocus());
+        delete m_view;
+        spinEventLoop(50);
+    }
+    useLanguage("en");
+}
+
 // Laid by place as the store's shell lays its page, Tab reads the catalogue,
 // then the cart, each to its end: from the customer's phone it goes on to
 // the name and the note below it, never to the category chips standing
