@@ -725,9 +725,14 @@ void Route::finish(std::optional<std::any> result)
             back = standInNotedBy(this);
         if (!takes(back))
             back = focusSuccessorOf(m_opener);  // the screen hid the opener and shows another in its place
+        // An opener its own work disabled (a bulk action whose question this was)
+        // takes the focus back once that work ends and enables it again: its
+        // place is followed, not the control Qt handed the focus to as it was disabled.
+        const bool openerBusy = m_opener && !takes(back) && m_opener->isVisible() && !m_opener->isEnabled() &&
+                                !m_opener->isWindow() && !isAncestorOf(m_opener);
         // The focus from before only where the user had put it, or on a field
         // or the home a page marked.
-        if (!takes(back) && m_focusBefore &&
+        if (!takes(back) && !openerBusy && m_focusBefore &&
             (focusReachedByUser(m_focusBefore) || isTextField(m_focusBefore) || isFocusHome(m_focusBefore)))
             back = m_focusBefore.data();
         if (takes(back))

@@ -272,6 +272,53 @@ TEST_F(RouteFocusTest, TheOpenerKeepsTheFocusWhenQtHandedItThereAsTheRouteAnswer
     }
 }
 
+// A button its own work disables while the question it opened is up (a bulk
+// action of a list's selection bar) takes the focus back once that work ends,
+// after the question closed, whether answered or not: not the control Qt
+// handed the focus to as the button was disabled, though the user had been there.
+TEST_F(RouteFocusTest, AnOpenerItsWorkDisabledTakesTheFocusBackOnceEnabled)
+{
+    auto* busy = new QPushButton(QStringLiteral("Delete"), window.get());
+    busy->setObjectName(QStringLiteral("bulkDelete"));
+    busy->move(0, 100);
+    busy->show();
+    QObject::connect(busy, &QPushButton::clicked, window.get(), [this, busy] {
+        busy->setEnabled(false);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->addWidget(new QPushButton(QStringLiteral("Cancel")));
+        route = new DialogRoute({}, content);
+        route->onCompleted([busy = QPointer<QPushButton>(busy)](bool) {
+            // The work goes on a turn after its question closed.
+            QMetaObject::invokeMethod(busy, [busy] { busy->setEnabled(true); }, Qt::QueuedConnection);
+        });
+        route->open(overlay());
+    });
+    for (const bool answered : {false, true}) {
+        SCOPED_TRACE(answered ? "answered" : "dismissed");
+        // The user was on the header before the button.
+        QTest::mouseClick(header, Qt::LeftButton);
+        ASSERT_TRUE(header->hasFocus());
+        busy->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(busy, Qt::Key_Space);
+        advance(200);
+        ASSERT_TRUE(route);
+        ASSERT_TRUE(selvo::testing::waitUntil([&] {
+            QWidget* focus = QApplication::focusWidget();
+            return route && focus && (focus == route || route->isAncestorOf(focus));
+        }));
+        if (answered)
+            route->close(std::any(1));
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        advance(400);
+        EXPECT_FALSE(route);
+        EXPECT_TRUE(selvo::testing::waitUntil([&] { return busy->isEnabled() && busy->hasFocus(); }, 2000))
+            << "the focus is on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    }
+}
+
 // A panel that opens by itself (a guide after the sign-in) over a control the
 // code or Qt gave the focus to: Escape gives the focus to the page's first
 // field, else to nothing, never to that control the user did not reach.
