@@ -191,6 +191,16 @@ inline QStringList entryPaths(QMenu* menu)
     return paths;
 }
 
+// Clicks `action` of the open `menu` on what the pointer is over there: its own widget, if it has one.
+inline void clickEntry(QMenu* menu, QAction* action)
+{
+    const QPoint at = menu->actionGeometry(action).center();
+    if (QWidget* under = menu->childAt(at))
+        selvo::testing::clickAt(under, under->mapFrom(menu, at));
+    else
+        selvo::testing::clickAt(menu, at);
+}
+
 // The entry at `path` of the open `menu`, its submenu opened with the pointer
 // on the way (`menu` becomes that submenu); none when it is not there.
 inline QAction* entryAt(QMenu*& menu, const QString& path)
@@ -206,7 +216,7 @@ inline QAction* entryAt(QMenu*& menu, const QString& path)
         QMenu* sub = found->menu();
         if (!sub)
             return nullptr;
-        selvo::testing::clickAt(menu, menu->actionGeometry(found).center());
+        clickEntry(menu, found);
         if (!waitUntil([sub] { return QApplication::activePopupWidget() == sub; }, 2000))
             return nullptr;
         menu = sub;

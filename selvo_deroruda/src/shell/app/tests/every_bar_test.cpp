@@ -198,13 +198,6 @@ std::function<QWidget*()> seen(const QString& name)
     };
 }
 
-// The row of filters holding the active chips, once one shows.
-QWidget* chipsShown()
-{
-    QWidget* chip = seen(QStringLiteral("activeFilterChip"))();
-    return chip ? chip->parentWidget() : nullptr;
-}
-
 // Types a search the demo data holds nothing for into the field of that name,
 // as the merchant types, and Enter.
 std::function<void()> searchingNothing(const QString& field)
@@ -218,6 +211,15 @@ std::function<void()> searchingNothing(const QString& field)
         QTest::keyClicks(edit, QStringLiteral("zqxjv"));
         QTest::keyClick(edit, Qt::Key_Return);
         settle(400, 8000);
+    };
+}
+
+// The row holding the active chips of that name, once one shows.
+std::function<QWidget*()> chipsOf(const QString& chip)
+{
+    return [chip]() -> QWidget* {
+        QWidget* shown = seen(chip)();
+        return shown ? shown->parentWidget() : nullptr;
     };
 }
 
@@ -257,7 +259,7 @@ std::vector<BarCase> barCases()
             cases.push_back({std::string(list.name) + "_chosen_" + std::to_string(rows), list.location,
                              [&list, rows] { list.choose(rows); }, seen(list.barName), &list, rows});
     cases.push_back({"orders_chips", QStringLiteral("/stores/s1/orders?status=pending&deliveryService=yalidine"), {},
-                     chipsShown});
+                     chipsOf(QStringLiteral("activeFilterChip"))});
     cases.push_back({"orders_found_nothing", QStringLiteral("/stores/s1/orders"),
                      searchingNothing(QStringLiteral("ordersSearchField")), noOrdersShown});
     cases.push_back({"products_found_nothing", QStringLiteral("/stores/s1/products"),
@@ -418,7 +420,7 @@ TEST_P(EveryBar, OpensAndCloses)
                 const QPointer<QWidget> openedFrom = menuOpener;
                 const BeforePress before = BeforePress::take();
                 const Outcome chosen = outcomeOf(
-                    refusingWritesWhile([menu, action] { selvo::testing::clickAt(menu, menu->actionGeometry(action).center()); },
+                    refusingWritesWhile([menu, action] { clickEntry(menu, action); },
                                         before),
                     c.location);
                 if (!chosen.skip.isEmpty()) {
