@@ -67,7 +67,12 @@ TEST_F(IntegrationsApp, KeysEnterRunsTheMainActionAndTheFirstFieldHasTheCursor)
         {"add webhook",
          [confirmed] {
              *confirmed = false;
-             webhooks::openWebhookDialog(win(), std::nullopt, [confirmed](const webhooks::WebhookEntry&, const webhooks::WebhookEntry&) { *confirmed = true; });
+             webhooks::openWebhookDialog(win(), std::nullopt,
+                                         [confirmed](QWidget*, const webhooks::WebhookEntry&,
+                                                     const webhooks::WebhookEntry&) -> QCoro::Task<std::optional<Wording>> {
+                                             *confirmed = true;
+                                             co_return std::nullopt;
+                                         });
              shown<QLineEdit>(QStringLiteral("webhookUrl"))->setText(QStringLiteral("https://hooks.example.net/a"));
              shown<QCheckBox>(QStringLiteral("webhookEvent-orderCreated"))->setChecked(true);
              shown<QLineEdit>(QStringLiteral("webhookName"))->setText(QStringLiteral("Orders"));

@@ -86,7 +86,10 @@ TEST_F(IntegrationsApp, AnEditedPanelAsksBeforeEscapeClosesItAndItsSaveDoesNot)
          [] { click(shown(QStringLiteral("googleAnalyticsSave"))); }},
         {"AI", [] { integrations::showAiSettingsPanel(win(), *stores().state().store); }, QStringLiteral("aiApiKey"),
          [] { click(shown(QStringLiteral("aiActive"))); }, nullptr, [] { click(shown(QStringLiteral("aiSave"))); }},
-        {"webhook", [] { webhooks::openWebhookDialog(win(), std::nullopt, [](const auto&, const auto&) {}); },
+        {"webhook", [] { webhooks::openWebhookDialog(win(), std::nullopt, [](QWidget*, const auto&, const auto&) -> QCoro::Task<std::optional<Wording>> {
+                      co_return std::nullopt;
+                  });
+              },
          QStringLiteral("webhookName"), nullptr,
          [] {
              shown<QLineEdit>(QStringLiteral("webhookUrl"))->setText(QStringLiteral("https://hooks.example.net/a"));

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_style.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
@@ -124,6 +125,26 @@ void takeHeard(QLineEdit* edit, QString& filled, const QString& heard)
         edit->setText(heard);
 }
 
+// A confirmed dialog's save: the dialog closes once saved, else shows why and
+// keeps what was typed. A confirm while it runs does nothing.
+QCoro::Task<> confirmSave(QPointer<Route> route, QPointer<QWidget> form, QPointer<QLabel> error,
+                          std::shared_ptr<bool> saving, WebhookSave save, WebhookEntry filled, WebhookEntry entry)
+{
+    *saving = true;
+    error->hide();
+    auto running = save(form, filled, entry);
+    const std::optional<Wording> failure = co_await std::move(running);
+    *saving = false;
+    if (!route || route->isCompleted() || !error)
+        co_return;
+    if (!failure) {
+        route->close(true);
+        co_return;
+    }
+    showWording(error, *failure);
+    error->show();
+}
+
 bool showRule(const FieldRow& row, const std::vector<FieldRule>& rules)
 {
     std::optional<Wording> failure = firstFailure(rules, row.edit->text());
@@ -134,8 +155,7 @@ bool showRule(const FieldRow& row, const std::vector<FieldRule>& rules)
 
 }  // namespace
 
-Route* openWebhookDialog(QWidget* context, const std::optional<WebhookConfig>& editing,
-                         std::function<void(const WebhookEntry& filled, const WebhookEntry& entry)> onConfirm)
+Route* openWebhookDialog(QWidget* context, const std::optional<WebhookConfig>& editing, WebhookSave onConfirm)
 {
     const bool adding = !editing.has_value();
     auto* form = new QWidget;
@@ -149,6 +169,11 @@ Route* openWebhookDialog(QWidget* context, const std::optional<WebhookConfig>& e
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 8, 0);
     column->setSpacing(4);
+    // Why the last save failed; the fields keep what was typed.
+    QLabel* error = wrapped(Wording(), QStringLiteral("webhookDialogError"));
+    error->setStyleSheet(QStringLiteral("color: %1;").arg(style::red().name()));
+    error->hide();
+    column->addWidget(error);
     const FieldRow name = addField(column, QStringLiteral("webhookName"), style::words(&style::Texts::nameLabel),
                                    adding ? QStringLiteral("Discord Webhook") : QString());
     const FieldRow url = addField(column, QStringLiteral("webhookUrl"), style::words(&style::Texts::urlLabel),
@@ -243,17 +268,16 @@ Route* openWebhookDialog(QWidget* context, const std::optional<WebhookConfig>& e
                secret.edit->text() != filled->secret || tickedSet(*ticked) != tickedSet(filled->events);
     });
     const FieldRules rules = fieldRules();
-    const auto submit = [route, name, url, secret, ticked, filled, rules, onConfirm = std::move(onConfirm)] {
-        if (route->isCompleted())
+    auto saving = std::make_shared<bool>(false);
+    const auto submit = [route, form, error, saving, name, url, secret, ticked, filled, rules, onConfirm = std::move(onConfirm)] {
+        if (route->isCompleted() || *saving)
             return;
         const bool nameOk = showRule(name, {rules.required()});
         const bool urlOk = showRule(url, {rules.required(), rules.url()});
         if (!nameOk || !urlOk || ticked->empty())
             return;
         const WebhookEntry entry{name.edit->text(), url.edit->text(), secret.edit->text(), *ticked};
-        const WebhookEntry base = *filled;
-        route->close(true);
-        onConfirm(base, entry);
+        integrations::startDetached(confirmSave(route, form, error, saving, onConfirm, *filled, entry));
     };
     QObject::connect(confirm, &QPushButton::clicked, route, submit);
     for (QLineEdit* edit : {name.edit, url.edit, secret.edit})

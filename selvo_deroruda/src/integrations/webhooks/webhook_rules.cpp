@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QStringList>
 #include <QUuid>
 
 #include <algorithm>
@@ -104,20 +105,54 @@ WebhookEntry entryOf(const WebhookConfig& webhook)
     return entry;
 }
 
-WebhooksIntegration withEdited(WebhooksIntegration integration, const std::string& id, const WebhookEntry& opened,
-                               const WebhookEntry& entry)
+namespace {
+
+// `webhook` with the dialog's four fields as `entry` holds them.
+WebhookConfig withEntry(WebhookConfig webhook, const WebhookEntry& entry)
 {
-    return mapEntries(std::move(integration), id, [&](WebhookConfig webhook) -> std::optional<WebhookConfig> {
-        if (entry.name != opened.name)
-            webhook.name = entry.name.toStdString();
-        if (entry.url != opened.url)
-            webhook.url = entry.url.toStdString();
-        if (entry.secret != opened.secret)
-            webhook.secret = secretFromText(entry.secret);
-        if (entry.events != opened.events)
-            webhook.events = eventList(entry.events);
-        return webhook;
-    });
+    webhook.name = entry.name.toStdString();
+    webhook.url = entry.url.toStdString();
+    webhook.secret = secretFromText(entry.secret);
+    webhook.events = eventList(entry.events);
+    return webhook;
+}
+
+}  // namespace
+
+integrations::IntegrationsEdit editedWebhook(const WebhookConfig& webhook, const WebhookEntry& opened, const WebhookEntry& entry)
+{
+    // The one entry on both sides: the list's other entries are the store's.
+    WebhooksIntegration before{.webhooks = {withEntry(webhook, opened)}};
+    WebhooksIntegration after{.webhooks = {withEntry(webhook, entry)}};
+    return integrations::changedMember(&StoreIntegrations::webhooks, std::optional(std::move(before)), std::move(after),
+                                       integrations::WhenDisconnected::refuse);
+}
+
+integrations::FieldNames webhookFieldNames()
+{
+    using Texts = i18n::TranslationsIntegrationsWebhooksAr;
+    const auto label = [](const QString& (Texts::*text)() const) -> Wording {
+        return [text](const i18n::Translations& t) { return (t.integrations().webhooks().*text)(); };
+    };
+    const auto events = [](const nlohmann::ordered_json& webhook, const i18n::Translations& t) {
+        QStringList labels;
+        const auto list = webhook.find("events");
+        if (list != webhook.end() && list->is_array())
+            for (const auto& wire : *list)
+                if (wire.is_string())
+                    if (const auto event = enumFromWire<WebhookEvent>(wire.get<std::string>()))
+                        labels << eventLabel(*event, t);
+        return labels.join(QStringLiteral(", "));
+    };
+    integrations::NamedEntries list{
+        .list = "webhooks",
+        .entryName = [](const nlohmann::ordered_json& webhook,
+                        const i18n::Translations&) { return QString::fromStdString(webhook.value("name", std::string())); },
+        .fields = {{.key = "name", .label = label(&Texts::nameField)},
+                   {.key = "url", .label = label(&Texts::urlField)},
+                   {.key = "secret", .label = label(&Texts::secretField), .secret = true},
+                   {.key = "events", .label = label(&Texts::eventsField), .shown = events}}};
+    return {.member = "webhooks", .entries = {std::move(list)}};
 }
 
 WebhooksIntegration withRemoved(WebhooksIntegration integration, const std::string& id)

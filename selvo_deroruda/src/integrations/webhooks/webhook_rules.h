@@ -7,6 +7,7 @@
 #include "selvo/core/json.h"
 #include "selvo/integrations/store_integrations.h"
 #include "selvo/integrations/webhooks_integration.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
 #include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QString>
@@ -61,10 +62,17 @@ struct WebhookAdd final {
 
 // The list changes; each keeps `active` and `metadata` and the other entries.
 [[nodiscard]] WebhooksIntegration withAdded(WebhooksIntegration integration, const std::string& id, const WebhookEntry& entry);
-// The name, address, secret and events the dialog changed from `opened`; the
-// others as the entry stands (written elsewhere while the dialog was open).
-[[nodiscard]] WebhooksIntegration withEdited(WebhooksIntegration integration, const std::string& id, const WebhookEntry& opened,
-                                             const WebhookEntry& entry);
+// The edit dialog's save of `webhook`: the name, address, secret and events
+// it changed from `opened` (what its fields were filled with) to `entry`, laid
+// over the webhooks as the store holds them when the write leaves, field by
+// field (integrations::changedMember): the entry's place, its switch and
+// headers, the other webhooks and a teammate's change of a field left alone
+// stay. A field a teammate set to another value meanwhile refuses the save
+// once, naming it (webhookFieldNames); one removed meanwhile refuses too.
+[[nodiscard]] integrations::IntegrationsEdit editedWebhook(const WebhookConfig& webhook, const WebhookEntry& opened,
+                                                           const WebhookEntry& entry);
+// The dialog's fields as such a refusal names them, the webhook by its name.
+[[nodiscard]] integrations::FieldNames webhookFieldNames();
 [[nodiscard]] WebhooksIntegration withRemoved(WebhooksIntegration integration, const std::string& id);
 [[nodiscard]] WebhooksIntegration withSwitched(WebhooksIntegration integration, const std::string& id, bool active);
 

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_style.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -223,10 +224,8 @@ private:
         add->setEnabled(!m_busy);
         connect(add, &QPushButton::clicked, this, [this] {
             QPointer<WebhooksSettingsView> self(this);
-            openWebhookDialog(this, std::nullopt, [self](const WebhookEntry&, const WebhookEntry& entry) {
-                if (!self)
-                    return;
-                integrations::startDetached(self->add(entry));
+            openWebhookDialog(this, std::nullopt, [self](QWidget* form, const WebhookEntry&, const WebhookEntry& entry) {
+                return self ? self->add(form, entry) : unsaved(style::words(&style::Texts::addFailed));
             });
         });
         row->addWidget(add);
@@ -279,13 +278,11 @@ private:
                 [self, webhook] {
                     if (!self)
                         return;
-                    openWebhookDialog(self, webhook, [self, id = webhook.id](const WebhookEntry& filled, const WebhookEntry& entry) {
-                        if (self)
-                            self->startChange(style::words(&style::Texts::editFailed),
-                                              [id, filled, entry](WebhooksIntegration w) {
-                                                  return withEdited(std::move(w), id, filled, entry);
-                                              },
-                                              false);
+                    openWebhookDialog(self, webhook, [self, webhook](QWidget* form, const WebhookEntry& filled, const WebhookEntry& entry) {
+                        const Wording prefix = style::words(&style::Texts::editFailed);
+                        if (!self)
+                            return unsaved(prefix);
+                        return self->run(prefix, self->editSend(editedWebhook(webhook, filled, entry), form), form);
                     });
                 },
             .remove =
@@ -398,32 +395,48 @@ private:
         }(this, prefix, std::move(edit)));
     }
 
-    // The write of one edit, on the freshest copy of the store when it is sent.
+    // The write of one edit, on the freshest copy of the store when it is sent;
+    // a dialog's (`form`) is told there of a teammate's change, so its next
+    // save sends what was typed.
     using Send = std::function<QCoro::Task<Store>(const Store& shown)>;
-    [[nodiscard]] Send editSend(integrations::IntegrationsEdit edit)
+    [[nodiscard]] Send editSend(integrations::IntegrationsEdit edit, QPointer<QWidget> form = {})
     {
         QPointer<WebhooksSettingsView> self(this);
-        return [self, edit = std::move(edit)](const Store& shown) -> QCoro::Task<Store> {
+        return [self, form, edit = std::move(edit)](const Store& shown) -> QCoro::Task<Store> {
             if (!self)
                 throw RequestCancelled();
-            return integrations::saveIntegration(self, shown, edit, {.publishAndClose = false, .reportFailure = false});
+            QWidget* context = form ? form.data() : static_cast<QWidget*>(self.data());
+            return integrations::saveIntegration(context, shown, edit,
+                                                 {.publishAndClose = false, .reportFailure = false, .names = webhookFieldNames()});
         };
     }
 
     QCoro::Task<bool> save(Wording prefix, integrations::IntegrationsEdit edit)
     {
-        return run(std::move(prefix), editSend(std::move(edit)));
+        auto running = run(std::move(prefix), editSend(std::move(edit)));
+        co_return !co_await std::move(running);
+    }
+
+    // A dialog's save that could not start: nothing was sent.
+    static QCoro::Task<std::optional<Wording>> unsaved(Wording prefix)
+    {
+        co_return Wording([prefix](const i18n::Translations& t) {
+            return prefix.in(t) + t.g().somethingWentWrongPleaseTryAgain();
+        });
     }
 
     // An add whose answer was lost is looked for (the store read again, the
     // webhook found by the id it was given) before it is sent again, so the
     // same webhook is never saved twice; while the store cannot be read, the
     // next add of the same entry looks first and sends nothing.
-    QCoro::Task<> add(WebhookEntry entry)
+    QCoro::Task<std::optional<Wording>> add(QPointer<QWidget> form, WebhookEntry entry)
     {
+        const Wording prefix = style::words(&style::Texts::addFailed);
         const std::optional<Store> shown = shownStore();
-        if (!shown)
-            co_return;
+        if (!shown) {
+            auto refusing = unsaved(prefix);
+            co_return co_await std::move(refusing);
+        }
         const WebhookAdd adding{newWebhookId(), entry};
         const StoresCallsRef calls = StoreWriteQueue::of(this).calls();
         const QPointer<ReraviriStoresBloc> holder(StoreWriteQueue::of(this).holder());
@@ -445,18 +458,22 @@ private:
                                 true);
         });
         const std::shared_ptr<LostWrite<WebhookAdd>> lost = m_lostAdd;
-        auto saving = run(style::words(&style::Texts::addFailed), [lost, adding, look, write](const Store& store) {
+        auto saving = run(prefix, [lost, adding, look, write](const Store& store) {
             return writeOnce<Store>(lost, adding, look, [write, store] { return write(store); });
-        });
-        co_await std::move(saving);
+        }, form);
+        co_return co_await std::move(saving);
     }
 
-    // One save at a time (the busy page hides every control).
-    QCoro::Task<bool> run(Wording prefix, Send send)
+    // One save at a time (the busy page hides every control): none once saved,
+    // else what the failure tells the merchant, shown on the page unless the
+    // dialog it came from (`form`) still stands to show it.
+    QCoro::Task<std::optional<Wording>> run(Wording prefix, Send send, QPointer<QWidget> form = {})
     {
         const std::optional<Store> store = shownStore();
-        if (!store || m_busy)
-            co_return false;
+        if (!store || m_busy) {
+            auto refusing = unsaved(prefix);
+            co_return co_await std::move(refusing);
+        }
         QPointer<WebhooksSettingsView> guard(this);
         m_busy = true;
         m_error.reset();
@@ -468,13 +485,16 @@ private:
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!guard)
-            co_return false;
+        std::optional<Wording> told;
         if (failure)
-            m_error = integrations::merchantFailureWording(prefix, failure);
+            told = integrations::merchantFailureWording(prefix, failure);
+        if (!guard)
+            co_return told;
+        if (told && !form)
+            m_error = told;
         m_busy = false;
         render();
-        co_return !failure;
+        co_return told;
     }
 
     void test(const WebhookConfig& webhook)

@@ -51,7 +51,14 @@ TEST(WebhookRules, ListChangesKeepTheOtherEntriesTheSwitchAndTheMetadata)
               (std::vector<WebhookEvent>{WebhookEvent::orderDeleted, WebhookEvent::orderCreated}));  // tick order
     EXPECT_TRUE(added.webhooks[3].headers.empty());
 
-    const WebhooksIntegration edited = withEdited(before, "b", entryOf(before.webhooks[1]), entry);
+    // The edit goes over the webhooks as the store holds them when the write leaves.
+    const auto editedOver = [](const WebhooksIntegration& stored, const WebhookConfig& webhook, const WebhookEntry& typed) {
+        StoreIntegrations record;
+        record.webhooks = stored;
+        editedWebhook(webhook, entryOf(webhook), typed)(record);
+        return *record.webhooks;
+    };
+    const WebhooksIntegration edited = editedOver(before, before.webhooks[1], entry);
     const WebhookConfig& b = edited.webhooks[1];
     EXPECT_EQ(b.id, "b");
     EXPECT_FALSE(b.active);                       // the switch is not the dialog's
@@ -68,11 +75,22 @@ TEST(WebhookRules, ListChangesKeepTheOtherEntriesTheSwitchAndTheMetadata)
     moved.webhooks = List<WebhookConfig>(list);
     WebhookEntry renamed = entryOf(before.webhooks[1]);
     renamed.name = QStringLiteral("Renamed");
-    const WebhookConfig over = withEdited(moved, "b", entryOf(before.webhooks[1]), renamed).webhooks[1];
+    const WebhookConfig over = editedOver(moved, before.webhooks[1], renamed).webhooks[1];
     EXPECT_EQ(over.name, "Renamed");
     EXPECT_EQ(over.url, "https://hooks.example.net/moved");
     EXPECT_EQ(over.events.vector(), std::vector<WebhookEvent>{WebhookEvent::orderUpdated});
     EXPECT_EQ(over.secret, hook("b").secret);
+    // A field typed here that was set otherwise there is refused, by its key; so is a webhook gone.
+    WebhookEntry readdressed = entryOf(before.webhooks[1]);
+    readdressed.url = QStringLiteral("https://hooks.example.net/mine");
+    try {
+        (void)editedOver(moved, before.webhooks[1], readdressed);
+        ADD_FAILURE() << "not refused";
+    } catch (const integrations::MemberChangedMeanwhile& refused) {
+        EXPECT_EQ(refused.member(), "webhooks");
+        EXPECT_EQ(refused.fields(), std::set<std::string>{"webhooks/b/url"});
+    }
+    EXPECT_THROW((void)editedOver(withRemoved(before, "b"), before.webhooks[1], renamed), model::EntryGone);
 
     const WebhooksIntegration removed = withRemoved(before, "a");
     ASSERT_EQ(removed.webhooks.size(), 2u);

@@ -17,6 +17,7 @@
 #include <QTcpServer>
 
 #include <algorithm>
+#include <functional>
 #include <atomic>
 
 namespace selvo::ui::testing {
@@ -169,7 +170,7 @@ TEST_F(WebhooksApp, AnAddAppendsToTheLatestListAndKeepsTheSecretOutOfTheLog)
 }
 
 // An add whose answer was lost is looked for before it is sent again: the
-// merchant adding the same webhook once more never saves it twice.
+// merchant saving it once more from the dialog never saves it twice.
 TEST_F(WebhooksApp, AnAddWhoseAnswerWasLostIsSavedOnce)
 {
     enum class Put { passes, landsThenCut, cutBeforeLanding };
@@ -218,11 +219,15 @@ TEST_F(WebhooksApp, AnAddWhoseAnswerWasLostIsSavedOnce)
             click(shown(QStringLiteral("webhookDialogConfirm")));
         };
         addFeed();
-        ASSERT_TRUE(waitUntil([] { return !puts().empty() && shown(QStringLiteral("webhooksAdd")); }, 8000));
-        EXPECT_EQ(shown(QStringLiteral("webhooksErrorText")) != nullptr, c.failureShown);
+        // Saved, the dialog closes; failed, it stays with the reason and what was typed.
+        ASSERT_TRUE(waitUntil([] {
+            return !puts().empty() && (!shown(QStringLiteral("webhookForm")) || shown(QStringLiteral("webhookDialogError")));
+        }, 8000));
+        EXPECT_EQ(shown(QStringLiteral("webhookDialogError")) != nullptr, c.failureShown);
         if (c.failureShown) {
             EXPECT_TRUE(shown(QStringLiteral("webhooksEmpty")));
-            addFeed();  // the merchant adds it again
+            EXPECT_EQ(shown<QLineEdit>(QStringLiteral("webhookName"))->text(), QStringLiteral("Orders feed"));
+            click(shown(QStringLiteral("webhookDialogConfirm")));  // the merchant saves it again
         }
         ASSERT_TRUE(waitUntil([] {
             const ordered_json list = server->item("stores", "s1")["integrations"]["webhooks"]["webhooks"];
@@ -268,7 +273,7 @@ TEST_F(WebhooksApp, TheDialogChecksTheAddressAndNeedsAnEvent)
     EXPECT_EQ(shown<QLabel>(QStringLiteral("webhookNameMessage"))->text(), QStringLiteral("This field cannot be empty."));
     spinEventLoop(100);
     EXPECT_TRUE(puts().empty());
-    // Ticking "Order deleted" then "New order" saves that order; the dialog closes at once.
+    // Ticking "Order deleted" then "New order" saves that order.
     fill(QStringLiteral(" Feed "), QStringLiteral("https://shop.example.dz/hook"), QString());
     click(shown(QStringLiteral("webhookEvent-orderDeleted")));
     click(shown(QStringLiteral("webhookEvent-orderCreated")));
@@ -308,10 +313,10 @@ TEST_F(WebhooksApp, EditKeepsTheEntrysPlaceIdSwitchAndHeaders)
         EXPECT_FALSE(line.contains(QStringLiteral("Bearer h"))) << line.toStdString();
 }
 
-// A teammate renames the webhook, moves it to another address and ticks
-// another event while its edit dialog is open here, where the name was
-// already typed: the dialog shows their address and events and keeps the
-// typed name, and the save keeps their address and events on the server.
+// A teammate moves the webhook to another address and ticks another event
+// while its edit dialog is open here, where the name was typed: the dialog
+// shows their address and events and keeps the typed name, and the save keeps
+// their address and events on the server.
 TEST_F(WebhooksApp, AnEditShowsAndSendsWhatTheDialogChangedOverATeammatesChange)
 {
     setIntegrations({{"webhooks", integrationJson({webhookJson("a", "A", true), webhookJson("b", "B", true)})}});
@@ -320,7 +325,7 @@ TEST_F(WebhooksApp, AnEditShowsAndSendsWhatTheDialogChangedOverATeammatesChange)
     click(waitShown(QStringLiteral("webhookEdit-b")));
     ASSERT_TRUE(waitShown(QStringLiteral("webhookName")));
     shown<QLineEdit>(QStringLiteral("webhookName"))->setText(QStringLiteral("B2"));
-    ordered_json moved = webhookJson("b", "Mate", true, {"orderCreated", "orderDeleted"});
+    ordered_json moved = webhookJson("b", "B", true, {"orderCreated", "orderDeleted"});
     moved["url"] = "https://hooks.example.net/moved";
     teammateChanges("webhooks", integrationJson({webhookJson("a", "A", true), moved}));
     ASSERT_TRUE(waitUntil([] { return shown<QLineEdit>(QStringLiteral("webhookUrl"))->text() == "https://hooks.example.net/moved"; }));
@@ -334,6 +339,101 @@ TEST_F(WebhooksApp, AnEditShowsAndSendsWhatTheDialogChangedOverATeammatesChange)
     expected["name"] = "B2";
     EXPECT_EQ(sent["webhooks"][1], expected);
     EXPECT_EQ((*server->find("stores", "s1"))["integrations"]["webhooks"]["webhooks"][1], expected);
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("webhookForm")); }));
+}
+
+// A field typed in the edit dialog that a teammate set to another value
+// meanwhile is not written over: the save sends nothing and names it with
+// its stored value, the dialog staying open with what was typed; saving again
+// sends the typed value, and the teammate's change of the headers stays.
+TEST_F(WebhooksApp, AFieldATeammateChangedTooIsToldOnceThenSent)
+{
+    const struct Case {
+        const char* field;
+        std::function<void()> edit;                    // the merchant's, in the dialog
+        std::function<void(ordered_json&)> teammate;   // theirs, of the same field
+        const char* told;                              // the field as the refusal names it
+        const char* key;
+        ordered_json sent;                             // what the second save stores
+    } cases[] = {
+        {"name", [] { shown<QLineEdit>(QStringLiteral("webhookName"))->setText(QStringLiteral("Mine")); },
+         [](ordered_json& w) { w["name"] = "Theirs"; }, "Theirs – Name (Theirs)", "name", "Mine"},
+        {"url", [] { shown<QLineEdit>(QStringLiteral("webhookUrl"))->setText(QStringLiteral("https://mine.example.net/h")); },
+         [](ordered_json& w) { w["url"] = "https://theirs.example.net/h"; }, "B – URL (https://theirs.example.net/h)", "url",
+         "https://mine.example.net/h"},
+        {"secret", [] { shown<QLineEdit>(QStringLiteral("webhookSecret"))->setText(QStringLiteral("mine-secret")); },
+         [](ordered_json& w) { w["secret"] = "their-secret"; }, "B – Secret key", "secret", "mine-secret"},
+        {"events", [] { click(shown(QStringLiteral("webhookEvent-orderUpdated"))); },
+         [](ordered_json& w) { w["events"] = {"orderCreated", "orderDeleted"}; }, "B – Events (New order, Order deleted)",
+         "events", ordered_json({"orderCreated", "orderUpdated"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        setIntegrations({{"webhooks", integrationJson({webhookJson("a", "A", true), webhookJson("b", "B", true)})}});
+        openScreen();
+        expand("b");
+        click(waitShown(QStringLiteral("webhookEdit-b")));
+        ASSERT_TRUE(waitShown(QStringLiteral("webhookName")));
+        c.edit();
+        ordered_json theirs = webhookJson("b", "B", true);
+        c.teammate(theirs);
+        theirs["headers"] = {{"X-Mate", "1"}};
+        teammateChanges("webhooks", integrationJson({webhookJson("a", "A", true), theirs}));
+        server->clearLog();
+        click(shown(QStringLiteral("webhookDialogConfirm")));
+        auto* error = waitShown<QLabel>(QStringLiteral("webhookDialogError"));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->text(), QStringLiteral("Could not update the webhook: Changed elsewhere while you were editing: %1. "
+                                                "Nothing was saved; the form keeps your values, and saving again puts them "
+                                                "in place of those.")
+                                     .arg(QString::fromUtf8(c.told)));
+        EXPECT_TRUE(puts().empty());
+        EXPECT_FALSE(error->text().contains(QStringLiteral("their-secret")));
+        click(shown(QStringLiteral("webhookDialogConfirm")));
+        ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("webhookForm")); }, 8000));
+        const ordered_json stored = (*server->find("stores", "s1"))["integrations"]["webhooks"]["webhooks"][1];
+        ordered_json expected = theirs;
+        expected[c.key] = c.sent;
+        EXPECT_EQ(stored, expected);
+    }
+}
+
+// A save that fails leaves the dialog open with what was typed and says why
+// there; saving again from it goes.
+TEST_F(WebhooksApp, AFailedSaveKeepsTheDialogAndItsFields)
+{
+    const struct Case {
+        const char* dialog;
+        const char* opener;
+        const char* prefix;
+    } cases[] = {{"add", "webhooksAdd", "Could not add the webhook: "}, {"edit", "webhookEdit-b", "Could not update the webhook: "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        setIntegrations({{"webhooks", integrationJson({webhookJson("b", "B", true)})}});
+        openScreen();
+        if (std::string(c.dialog) == "edit")
+            expand("b");
+        click(waitShown(QString::fromLatin1(c.opener)));
+        ASSERT_TRUE(waitShown(QStringLiteral("webhookName")));
+        fill(QStringLiteral("Typed"), QStringLiteral("https://typed.example.net/h"), QStringLiteral("typed-secret"));
+        auto* created = shown<QCheckBox>(QStringLiteral("webhookEvent-orderCreated"));
+        if (!created->isChecked())
+            click(created);
+        server->clearLog();
+        server->script("PUT", "/stores/s1", Answer::json(500, {{"message", "Store write failed"}}), 1);
+        click(shown(QStringLiteral("webhookDialogConfirm")));
+        auto* error = waitShown<QLabel>(QStringLiteral("webhookDialogError"));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->text(), QString::fromLatin1(c.prefix) + QStringLiteral("Store write failed"));
+        EXPECT_EQ(shown<QLineEdit>(QStringLiteral("webhookName"))->text(), QStringLiteral("Typed"));
+        EXPECT_EQ(shown<QLineEdit>(QStringLiteral("webhookUrl"))->text(), QStringLiteral("https://typed.example.net/h"));
+        EXPECT_EQ(shown<QLineEdit>(QStringLiteral("webhookSecret"))->text(), QStringLiteral("typed-secret"));
+        EXPECT_FALSE(shown(QStringLiteral("webhooksErrorText")));  // told in the dialog, not under it
+        click(shown(QStringLiteral("webhookDialogConfirm")));
+        ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("webhookForm")); }, 8000));
+        const ordered_json list = (*server->find("stores", "s1"))["integrations"]["webhooks"]["webhooks"];
+        EXPECT_EQ(list[list.size() - 1]["name"], "Typed");
+    }
 }
 
 TEST_F(WebhooksApp, AWebhooksOwnSwitchSendsOnlyItsStateAndARefusalShowsItAsStored)
