@@ -81,7 +81,7 @@ ProductLandingPageUpdate landingPageDocumentUpdate(const template_doc::TemplateD
     } catch (const std::exception&) {
         // no document of its own to keep
     }
-    const template_doc::TemplateData sent = theirs ? template_doc::documentOver(opened, mine, *theirs) : mine;
+    const template_doc::TemplateData sent = theirs ? template_doc::editedDocumentOver(opened, mine, *theirs) : mine;
     return ProductLandingPageUpdate{.defaults = JsonMap(sent.toJson())};
 }
 

@@ -50,8 +50,9 @@ struct EditorRouteData final {
 
 // Only the document: the page's name, schema, template, product and store stay.
 // It is what `mine` changed from `opened` over the page's document as the server
-// holds it (`fresh`, template_doc::documentOver); an unreadable one takes `mine`.
-// Throws model::EntryGone when `mine` changed a node, section or page `fresh` lacks.
+// holds it (`fresh`, template_doc::editedDocumentOver); an unreadable one takes `mine`.
+// Throws model::EntryGone when `mine` changed a node, section or page `fresh` lacks,
+// and template_doc::DocumentChangedMeanwhile over a value `fresh` holds otherwise.
 [[nodiscard]] ProductLandingPageUpdate landingPageDocumentUpdate(const template_doc::TemplateData& opened,
                                                                  const template_doc::TemplateData& mine,
                                                                  const ProductLandingPage& fresh);

@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_scope.h"
+#include "selvo_deroruda/src/storefront/template_editor/template_editor_rules.h"
 #include "selvo_deroruda/src/storefront/template_editor/template_editor_view.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder_texts.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
@@ -233,6 +234,14 @@ QCoro::Task<> ProductLandingPageEditorScreen::save(TemplateData document)
         // an edit laid over a node, section or page deleted meanwhile: nothing was sent
         sent();
         told.showError([](const i18n::Translations& t) { return t.templateEditor().editedPartGone(); });
+    } catch (const template_doc::DocumentChangedMeanwhile& both) {
+        // Nothing was sent: the next save compares with the values set elsewhere, so it sends these.
+        sent();
+        if (guard)
+            m_stored = both.both().base;
+        told.showError([values = both.both().values](const i18n::Translations& t) {
+            return template_editor::documentChangedMeanwhileText(values, t);
+        });
     } catch (const std::exception&) {
         sent();
         told.showError([why = failureWording(std::current_exception())](const i18n::Translations& t) {

@@ -6,6 +6,8 @@
 
 #include "selvo_deroruda/src/storefront/template_doc/template_component.h"
 
+#include "selvo/core/model/both_changed.h"
+
 namespace selvo::template_doc {
 
 struct TemplateSectionData final {
@@ -95,6 +97,39 @@ struct TemplateData final {
 // page, section, node or prop item `mine` changed that `theirs` no longer holds
 // throws model::EntryGone rather than lose the edit.
 [[nodiscard]] TemplateData documentOver(const TemplateData& opened, const TemplateData& mine, const TemplateData& theirs);
+
+// A value the editor changed (`mine` from `opened`) that was changed
+// elsewhere meanwhile to another one (`theirs`), which documentOver would
+// take from `mine` without a word: a prop (the theme's, a page's, a node's;
+// a member of an object prop at any depth, a member of an item of a prop list
+// with ids), or a node's own field (its title, its type, its code with its
+// schemas, its reference).
+struct BothChangedValue final {
+    std::string key;    // its place: "props/color", "pages/home/sections/main/<instanceId>/props/title"
+    std::string owner;  // the node's title, else its type; the page's id; empty for the theme
+    std::string field;  // the prop's key (members of an object joined with "."), or the node's field
+    Json stored;  // as `theirs` holds it (null when removed there, or not a plain value)
+};
+struct DocumentChangedOnBoth final {
+    std::vector<BothChangedValue> values;  // in document order
+    TemplateData base;  // `opened` with those values as `theirs` holds them: the next save sends `mine`'s
+};
+[[nodiscard]] DocumentChangedOnBoth documentChangedOnBoth(const TemplateData& opened, const TemplateData& mine,
+                                                          const TemplateData& theirs);
+// A save that found such values: it sent nothing; the editor takes `base` as
+// what its next save compares with.
+class DocumentChangedMeanwhile final : public model::ChangedOnBoth {
+public:
+    explicit DocumentChangedMeanwhile(DocumentChangedOnBoth both);
+    [[nodiscard]] const DocumentChangedOnBoth& both() const { return m_both; }
+
+private:
+    DocumentChangedOnBoth m_both;
+};
+
+// What an editor's save sends: documentOver, refusing a value changed on both
+// sides (DocumentChangedMeanwhile) before anything is sent.
+[[nodiscard]] TemplateData editedDocumentOver(const TemplateData& opened, const TemplateData& mine, const TemplateData& theirs);
 
 // An editor's document once its save was answered: `sent` is what it held when
 // the save left, `now` what it holds, `written` the document the server holds

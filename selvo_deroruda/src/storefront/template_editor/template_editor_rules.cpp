@@ -2,6 +2,11 @@
 
 #include "selvo/store_templates/store_template.h"
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_template_editor.h"
+#include "selvo_deroruda/src/kit/core/named_values.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_data.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_schema.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_selection.h"
@@ -10,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <stdexcept>
 
 namespace selvo::ui::template_editor {
@@ -127,7 +133,24 @@ template_doc::TemplateData storeDocument(const Store& store, const Json& default
 JsonMap metadataWithEditedDocument(const Store& store, const Json& defaults, const template_doc::TemplateData& opened,
                                    const template_doc::TemplateData& mine)
 {
-    return metadataWithTemplateData(store, template_doc::documentOver(opened, mine, storeDocument(store, defaults)).toJson());
+    return metadataWithTemplateData(store, template_doc::editedDocumentOver(opened, mine, storeDocument(store, defaults)).toJson());
+}
+
+QString documentChangedMeanwhileText(const std::vector<template_doc::BothChangedValue>& values, const i18n::Translations& t)
+{
+    std::set<std::string> keys;
+    std::vector<NamedValue> entries;
+    for (const template_doc::BothChangedValue& value : values) {
+        keys.insert(value.key);
+        const QString field = QString::fromStdString(value.field);
+        const OrderedJson& stored = value.stored.value();
+        entries.push_back({value.key,
+                           value.owner.empty() ? field : t.app().general().entryField(QString::fromStdString(value.owner), field),
+                           stored.is_string()                          ? QString::fromStdString(stored.get<std::string>())
+                           : stored.is_number() || stored.is_boolean() ? QString::fromStdString(stored.dump())
+                                                                       : QString()});
+    }
+    return t.templateEditor().changedMeanwhile(namedValues(keys, entries, t));
 }
 
 std::string firstPageId(const template_doc::TemplateSchema& schema)

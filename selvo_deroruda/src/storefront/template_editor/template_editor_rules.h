@@ -8,6 +8,8 @@
 #include "selvo/core/json.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_component.h"
 
+#include <QString>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +20,12 @@ struct Store;
 struct StoreTemplate;
 }
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::template_doc {
+struct BothChangedValue;
 struct TemplateSchema;
 struct TemplateComponentSchema;
 struct TemplateData;
@@ -45,10 +52,17 @@ namespace selvo::ui::template_editor {
 [[nodiscard]] template_doc::TemplateData storeDocument(const Store& store, const Json& defaults);
 // The store's metadata with "templateData" holding what `mine` changed from
 // `opened` over the store's document as it is now (template_doc::documentOver),
-// so pages, sections and nodes written elsewhere meanwhile stay.
+// so pages, sections and nodes written elsewhere meanwhile stay. A value
+// changed there too, to another value, refuses the write
+// (template_doc::DocumentChangedMeanwhile); one removed there, EntryGone.
 [[nodiscard]] JsonMap metadataWithEditedDocument(const Store& store, const Json& defaults,
                                                  const template_doc::TemplateData& opened,
                                                  const template_doc::TemplateData& mine);
+
+// The refusal of a save over values changed elsewhere too (DocumentChangedMeanwhile):
+// "Changed elsewhere while you were editing: Hero – title (Summer sale), …".
+[[nodiscard]] QString documentChangedMeanwhileText(const std::vector<template_doc::BothChangedValue>& values,
+                                                   const i18n::Translations& t);
 
 // The schema's first page; "home" without pages.
 [[nodiscard]] std::string firstPageId(const template_doc::TemplateSchema& schema);

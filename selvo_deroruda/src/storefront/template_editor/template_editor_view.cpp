@@ -3,6 +3,7 @@
 #include "selvo/core/model/merge.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/storefront/code_editor/monaco_editor.h"
@@ -45,6 +46,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <set>
 
 namespace selvo::ui {
 
@@ -300,6 +302,7 @@ QCoro::Task<> TemplateEditorView::save()
     std::exception_ptr failure;
     bool saved = false;
     bool gone = false;
+    std::vector<template_doc::BothChangedValue> bothChanged;
     try {
         if (m_onSave) {
             const OnSave onSave = m_onSave;
@@ -322,6 +325,11 @@ QCoro::Task<> TemplateEditorView::save()
         }
     } catch (const selvo::model::EntryGone&) {
         gone = true;  // an edit laid over a node, section or page deleted meanwhile: nothing was sent
+    } catch (const template_doc::DocumentChangedMeanwhile& both) {
+        // Nothing was sent: the next save compares with the values set elsewhere, so it sends these.
+        bothChanged = both.both().values;
+        if (guard)
+            m_stored = both.both().base;
     } catch (const std::exception& e) {
         qCWarning(lcTemplateEditor).noquote() << "Template save failed:" << e.what();
         failure = std::current_exception();
@@ -335,6 +343,8 @@ QCoro::Task<> TemplateEditorView::save()
         co_return;
     if (gone)
         told.showError([](const i18n::Translations& t) { return t.templateEditor().editedPartGone(); });
+    else if (!bothChanged.empty())
+        told.showError([bothChanged](const i18n::Translations& t) { return rules::documentChangedMeanwhileText(bothChanged, t); });
     else if (failure)
         told.showError([failure](const i18n::Translations& t) {
             return t.templateEditor().saveFailed(saveFailureText(failure, t.g().somethingWentWrongPleaseTryAgain()));

@@ -482,6 +482,97 @@ TEST(TemplateDocumentMerge, KeepsWhatWasWrittenElsewhereWhereTheEditorLeftIt)
     EXPECT_EQ(documentOver(read(opened), read(mine), read(opened)).toJson().dump(), read(mine).toJson().dump());
 }
 
+// A value both the editor and someone elsewhere changed, to other values, is
+// told by its place with the value stored there, instead of the editor's going
+// over it; the base the editor takes then makes the next save send the
+// editor's value, keeping the other side's other changes.
+TEST(TemplateDocumentMerge, AValueBothChangedIsToldWithItsStoredValue)
+{
+    using nlohmann::ordered_json;
+    const ordered_json opened = {
+        {"pages",
+         {{"home",
+           {{"props", {{"p", 1}}},
+            {"sections",
+             {{"main",
+               {{"components",
+                 {{{"type", "hero"},
+                   {"instanceId", "h1"},
+                   {"title", "Hero"},
+                   {"props",
+                    {{"title", "T"},
+                     {"cta", {{"label", "Go"}, {"link", {{"url", "/"}}}}},
+                     {"slides", {{{"id", "s1"}, {"t", "a"}}, {{"id", "s2"}, {"t", "b"}}}},
+                     {"tags", {"x"}}}}}}}}}}}}}}},
+        {"props", {{"color", "red"}, {"font", "x"}}}};
+    using Edit = std::function<void(ordered_json&)>;
+    const auto hero = [](ordered_json& d) -> ordered_json& { return d["pages"]["home"]["sections"]["main"]["components"][0]; };
+    const std::string at = "pages/home/sections/main/h1";
+    struct Told {
+        std::string key;
+        std::string owner;
+        std::string field;
+        ordered_json stored;
+    };
+    const struct Case {
+        const char* name;
+        Edit mine;
+        Edit theirs;
+        std::vector<Told> told;
+    } cases[] = {
+        {"a theme prop", [](ordered_json& d) { d["props"]["color"] = "blue"; },
+         [](ordered_json& d) { d["props"]["color"] = "green"; d["props"]["font"] = "y"; }, {{"props/color", "", "color", "green"}}},
+        {"a page prop", [](ordered_json& d) { d["pages"]["home"]["props"]["p"] = 2; },
+         [](ordered_json& d) { d["pages"]["home"]["props"]["p"] = 3; }, {{"pages/home/props/p", "home", "p", 3}}},
+        {"a node prop", [&](ordered_json& d) { hero(d)["props"]["title"] = "mine"; },
+         [&](ordered_json& d) { hero(d)["props"]["title"] = "theirs"; hero(d)["props"]["tags"] = {"z"}; },
+         {{at + "/props/title", "Hero", "title", "theirs"}}},
+        {"a member of a nested object", [&](ordered_json& d) { hero(d)["props"]["cta"]["link"]["url"] = "/mine"; },
+         [&](ordered_json& d) { hero(d)["props"]["cta"]["link"]["url"] = "/theirs"; hero(d)["props"]["cta"]["label"] = "Buy"; },
+         {{at + "/props/cta/link/url", "Hero", "cta.link.url", "/theirs"}}},
+        {"a member of a list item with an id", [&](ordered_json& d) { hero(d)["props"]["slides"][1]["t"] = "mine"; },
+         [&](ordered_json& d) { hero(d)["props"]["slides"][1]["t"] = "theirs"; hero(d)["props"]["slides"][0]["t"] = "A"; },
+         {{at + "/props/slides/s2/t", "Hero", "slides.t", "theirs"}}},
+        {"a list without ids", [&](ordered_json& d) { hero(d)["props"]["tags"] = {"m"}; },
+         [&](ordered_json& d) { hero(d)["props"]["tags"] = {"t"}; }, {{at + "/props/tags", "Hero", "tags", {"t"}}}},
+        {"a node's title, named as it stands there", [&](ordered_json& d) { hero(d)["title"] = "Mine"; },
+         [&](ordered_json& d) { hero(d)["title"] = "Theirs"; }, {{at + "/title", "Theirs", "title", "Theirs"}}},
+        {"removed here, changed there", [](ordered_json& d) { d["props"].erase("color"); },
+         [](ordered_json& d) { d["props"]["color"] = "green"; }, {{"props/color", "", "color", "green"}}},
+        {"added on both sides", [](ordered_json& d) { d["props"]["logo"] = "m.png"; },
+         [](ordered_json& d) { d["props"]["logo"] = "t.png"; }, {{"props/logo", "", "logo", "t.png"}}},
+        {"two at once, in document order",
+         [&](ordered_json& d) { hero(d)["props"]["title"] = "mine"; d["props"]["font"] = "m"; },
+         [&](ordered_json& d) { hero(d)["props"]["title"] = "theirs"; d["props"]["font"] = "t"; },
+         {{at + "/props/title", "Hero", "title", "theirs"}, {"props/font", "", "font", "t"}}},
+        // Nothing to tell.
+        {"the same value on both sides", [](ordered_json& d) { d["props"]["color"] = "blue"; },
+         [](ordered_json& d) { d["props"]["color"] = "blue"; }, {}},
+        {"other values of one node", [&](ordered_json& d) { hero(d)["props"]["title"] = "mine"; },
+         [&](ordered_json& d) { hero(d)["props"]["cta"]["label"] = "Buy"; hero(d)["title"] = "Theirs"; }, {}},
+        {"changed there, left here", [](ordered_json&) {}, [](ordered_json& d) { d["props"]["color"] = "green"; }, {}},
+    };
+    const auto read = [](const ordered_json& d) { return TemplateData::fromJson(Json::parse(d.dump())); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ordered_json mine = opened, theirs = opened;
+        c.mine(mine);
+        c.theirs(theirs);
+        const DocumentChangedOnBoth both = documentChangedOnBoth(read(opened), read(mine), read(theirs));
+        ASSERT_EQ(both.values.size(), c.told.size());
+        for (std::size_t i = 0; i < c.told.size(); ++i) {
+            EXPECT_EQ(both.values[i].key, c.told[i].key);
+            EXPECT_EQ(both.values[i].owner, c.told[i].owner);
+            EXPECT_EQ(both.values[i].field, c.told[i].field);
+            EXPECT_EQ(both.values[i].stored.value(), c.told[i].stored);
+        }
+        // Saved again over the same store: nothing more to tell, the editor's values go.
+        EXPECT_TRUE(documentChangedOnBoth(both.base, read(mine), read(theirs)).values.empty());
+        EXPECT_EQ(documentOver(both.base, read(mine), read(theirs)).toJson().dump(),
+                  documentOver(read(opened), read(mine), read(theirs)).toJson().dump());
+    }
+}
+
 // What an editor shows and builds on once its save is answered: the document
 // written with what was typed since the save left laid over it; a part typed
 // into since that the document written no longer holds keeps the editor's.

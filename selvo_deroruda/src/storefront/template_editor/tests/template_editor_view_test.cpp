@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 namespace selvo::ui {
@@ -390,6 +391,65 @@ TEST_F(TemplateEditorViewTest, AnEditToANodeDeletedMeanwhileIsRefusedAndKept)
     const ordered_json sent = putBody("s1")["metadata"]["templateData"];
     EXPECT_EQ(sent["props"]["primaryColor"], "#000000");
     EXPECT_EQ(sent["pages"]["home"]["sections"]["header"]["components"], ordered_json::array());
+}
+
+// A value changed here that a teammate set otherwise meanwhile is not written
+// over: the save sends nothing and names it with the value stored; the next
+// save sends the editor's value, and the teammate's other change stays.
+TEST_F(TemplateEditorViewTest, AValueATeammateChangedTooIsToldOnceThenSent)
+{
+    using Doc = ordered_json;
+    const auto hero = [](Doc& d) -> Doc& { return d["pages"]["home"]["sections"]["header"]["components"][0]; };
+    const struct Case {
+        const char* name;
+        std::function<void(TemplateEditorController&)> edit;
+        std::function<void(Doc&)> teammate;
+        const char* told;
+        std::function<Doc(Doc&)> sent;
+        Doc expected;
+    } cases[] = {
+        {"a theme prop", [](TemplateEditorController& c) { c.updateThemeProperty("primaryColor", Json("#000000")); },
+         [](Doc& d) { d["props"]["primaryColor"] = "#ff0000"; }, "primaryColor (#ff0000)",
+         [](Doc& d) -> Doc { return d["props"]["primaryColor"]; }, "#000000"},
+        {"a node prop",
+         [](TemplateEditorController& c) {
+             c.selectComponent(0, "header", 0);
+             c.updateComponentProperty("title", Json("Mine"));
+         },
+         [&](Doc& d) { hero(d)["props"]["title"] = "Theirs"; }, "hero – title (Theirs)",
+         [&](Doc& d) -> Doc { return hero(d)["props"]["title"]; }, "Mine"},
+    };
+    const ordered_json original = storeRecord("s1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().put("stores", original);
+        chooseStore("s1");
+        auto* view = openRoute("s1");
+        ASSERT_NE(view->controller(), nullptr);
+        c.edit(*view->controller());
+        ordered_json s1 = storeRecord("s1");
+        c.teammate(s1["metadata"]["templateData"]);
+        s1["metadata"]["templateData"]["props"]["fontFamily"] = "Cairo";
+        server().put("stores", s1);
+        server().clearLog();
+
+        click(find<QPushButton>(QStringLiteral("templateEditorSave")));
+        const QString told = QStringLiteral("Changed elsewhere while you were editing: %1. Nothing was saved; the editor "
+                                            "keeps your values, and saving again puts them in place of those.")
+                                 .arg(QString::fromUtf8(c.told));
+        ASSERT_TRUE(waitFor([&] { return snackText() == told; }, 10000)) << snackText().toStdString();
+        EXPECT_TRUE(waitFor([&] { return !view->isSaving(); }));
+        EXPECT_TRUE(server().requests("PUT", "/stores/s1").empty());
+
+        click(find<QPushButton>(QStringLiteral("templateEditorSave")));
+        ASSERT_TRUE(waitFor([&] { return !view->isSaving() && !putBody("s1").is_null(); }, 8000));
+        ordered_json sent = putBody("s1")["metadata"]["templateData"];
+        EXPECT_EQ(c.sent(sent), c.expected);
+        EXPECT_EQ(sent["props"]["fontFamily"], "Cairo");
+        // The next case reads its own snack bar.
+        for (int i = 0; i < 4 && !snackText().isEmpty(); ++i)
+            advance(10000);
+    }
 }
 
 // The merchant types a node's title while the save is out and a teammate wrote
