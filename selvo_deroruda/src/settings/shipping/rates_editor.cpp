@@ -7,7 +7,6 @@
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/i18n/strings_shipping_prices.h"
-#include "selvo_deroruda/i18n/strings_state.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
@@ -42,9 +41,9 @@ const auto& shippingTexts(const QObject* view)
     return i18n::translationsOf(view).app().dashboard().sections().shipping();
 }
 
-QStringList wilayaNames(const QObject* view)
+QStringList wilayaNamesOf(const QObject* view)
 {
-    return i18n::translationsOf(view).state().names();
+    return wilayaNames(i18n::translationsOf(view));
 }
 
 // One field of the fill-all dialog with its message below.
@@ -184,7 +183,7 @@ void RatesEditor::retranslate()
         desk = method ? t.shippingPrices().office() : s.toDesk2();
         home = method ? t.shippingPrices().home() : s.toHome2();
     }
-    m_model->setLabels(wilayaNames(this), t.merchantStoreProductsCreateView().editor().rules().numeric(), desk, home);
+    m_model->setLabels(wilayaNamesOf(this), t.merchantStoreProductsCreateView().editor().rules().numeric(), desk, home);
 }
 
 void RatesEditor::changeEvent(QEvent* event)

@@ -1,6 +1,13 @@
 #include "selvo_deroruda/src/settings/shipping/rates_table.h"
 
+#include "selvo/core/model/both_changed.h"
 #include "selvo/core/validation_exception.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/i18n/strings_shipping_prices.h"
+#include "selvo_deroruda/src/kit/core/named_values.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 
 #include <QLocale>
@@ -9,6 +16,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace selvo::ui {
 
@@ -134,22 +142,77 @@ RateTexts filledWith(const RateTexts& texts, const QString& desk, const QString&
     return filled;
 }
 
+namespace {
+
+// The 58 rows, each cell typed in (`shown` differs from `loaded`) as `typed`
+// has it, any other as `stored` has it.
+RateTexts cellsByTyping(const RateTexts& loaded, const RateTexts& shown, const RateTexts& stored, const RateTexts& typed)
+{
+    const auto at = [](const RateTexts& texts, std::size_t row, std::size_t column) {
+        return row < texts.size() ? texts[row][column] : QString();
+    };
+    RateTexts out(kWilayaCount);
+    for (std::size_t row = 0; row < out.size(); ++row)
+        for (std::size_t column = 0; column < 2; ++column)
+            out[row][column] = at(shown, row, column) != at(loaded, row, column) ? at(typed, row, column)
+                                                                                  : at(stored, row, column);
+    return out;
+}
+
+}  // namespace
+
 RateTexts mergedRates(const RateTexts& loaded, const RateTexts& shown, const RateTexts& stored)
 {
-    RateTexts merged = shown;
-    merged.resize(kWilayaCount);
-    for (std::size_t row = 0; row < merged.size(); ++row)
-        for (std::size_t column = 0; column < 2; ++column) {
-            const QString before = row < loaded.size() ? loaded[row][column] : QString();
-            if (merged[row][column] == before)
-                merged[row][column] = row < stored.size() ? stored[row][column] : QString();
-        }
-    return merged;
+    return cellsByTyping(loaded, shown, stored, shown);
 }
 
 ShippingRatesTable ratesOver(const RateTexts& loaded, const RateTexts& shown, const ShippingRatesTable& stored)
 {
     return ratesTableOf(mergedRates(loaded, shown, rateTextsOf(stored)));
+}
+
+RateCellsChangedMeanwhile rateCellsChangedMeanwhile(const RateTexts& loaded, const RateTexts& shown, const RateTexts& stored)
+{
+    RateCellsChangedMeanwhile both{.base = loaded};
+    for (std::size_t row = 0; row < loaded.size() && row < shown.size() && row < stored.size(); ++row)
+        for (std::size_t column = 0; column < 2; ++column)
+            if (selvo::model::changedOnBoth(readRate(loaded[row][column]), readRate(shown[row][column]),
+                                            readRate(stored[row][column]))) {
+                both.cells.emplace_back(row, column);
+                both.base[row][column] = stored[row][column];
+            }
+    return both;
+}
+
+RateTexts heardRates(const RateTexts& loaded, const RateTexts& shown, const RateTexts& stored)
+{
+    return cellsByTyping(loaded, shown, stored, loaded);
+}
+
+std::vector<NamedRateCell> namedRateCells(const std::vector<std::pair<std::size_t, std::size_t>>& cells, const RateTexts& stored,
+                                          const i18n::Translations& t)
+{
+    const QStringList wilayas = wilayaNames(t);
+    std::vector<NamedRateCell> named;
+    for (const auto& [row, column] : cells) {
+        const QString wilaya = qsizetype(row) < wilayas.size() ? wilayas[qsizetype(row)] : QString::number(row + 1);
+        named.push_back({std::to_string(row) + '/' + std::to_string(column),
+                         t.app().general().entryField(wilaya, column == std::size_t(kDeskColumn) ? t.shippingPrices().office()
+                                                                                                 : t.shippingPrices().home()),
+                         row < stored.size() ? stored[row][column] : QString()});
+    }
+    return named;
+}
+
+QString fieldsChangedText(const std::vector<NamedRateCell>& named, const i18n::Translations& t)
+{
+    std::set<std::string> keys;
+    std::vector<NamedValue> entries;  // pointing at `named`'s keys while namedValues runs
+    for (const NamedRateCell& cell : named) {
+        keys.insert(cell.key);
+        entries.push_back({cell.key, cell.label, cell.value});
+    }
+    return t.settingsView().messages().fieldsChangedMeanwhile(namedValues(keys, entries, t));
 }
 
 RateTexts withFees(const RateTexts& texts, const FeeTable& fees)

@@ -12,10 +12,16 @@
 #include <array>
 #include <exception>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace selvo {
 class SelvoValidationException;
+}
+
+namespace selvo::i18n {
+class Translations;
 }
 
 namespace selvo::ui {
@@ -60,6 +66,34 @@ using RateTexts = std::vector<std::array<QString, 2>>;
 // The 58 rows a save sends: the fields changed from `loaded` in `shown` over
 // the table as it is stored when the write leaves.
 [[nodiscard]] ShippingRatesTable ratesOver(const RateTexts& loaded, const RateTexts& shown, const ShippingRatesTable& stored);
+// The cells typed here (`shown` changed from `loaded`) that were set
+// elsewhere meanwhile to another rate (`stored`), which ratesOver would write
+// over; `base` is `loaded` with those cells as stored: a save compared with it
+// sends what was typed.
+struct RateCellsChangedMeanwhile final {
+    std::vector<std::pair<std::size_t, std::size_t>> cells;  // [row, column]
+    RateTexts base;
+};
+[[nodiscard]] RateCellsChangedMeanwhile rateCellsChangedMeanwhile(const RateTexts& loaded, const RateTexts& shown,
+                                                                  const RateTexts& stored);
+// What a form compares with once it heard `stored` (`shown` as it stood
+// before mergedRates laid `stored` over it): a field left alone takes the
+// stored text, one typed in keeps what it was loaded with, so a change made
+// elsewhere to it is still told at the save.
+[[nodiscard]] RateTexts heardRates(const RateTexts& loaded, const RateTexts& shown, const RateTexts& stored);
+// Such cells as a refusal names them, the wilaya as every screen names it:
+// "Chlef – Home (900)", each keyed "row/column".
+struct NamedRateCell final {
+    std::string key;
+    QString label;
+    QString value;
+};
+[[nodiscard]] std::vector<NamedRateCell> namedRateCells(const std::vector<std::pair<std::size_t, std::size_t>>& cells,
+                                                        const RateTexts& stored, const i18n::Translations& t);
+// The refusal of a save over such fields, in their order: "Changed elsewhere
+// while you were editing: Chlef – Home (900). Nothing was saved; …".
+[[nodiscard]] QString fieldsChangedText(const std::vector<NamedRateCell>& named, const i18n::Translations& t);
+
 // A carrier's fees over the texts: row i fills wilaya i + 1 (up to the 58th), a
 // null row or value empties the field, rows it does not have keep their texts.
 [[nodiscard]] RateTexts withFees(const RateTexts& texts, const FeeTable& fees);

@@ -5,13 +5,11 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/i18n/strings_shipping_prices.h"
-#include "selvo_deroruda/i18n/strings_state.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo/core/http_types.h"
 #include "selvo/core/model/both_changed.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
-#include "selvo_deroruda/src/kit/core/named_values.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
@@ -104,41 +102,22 @@ std::optional<MethodChangedMeanwhile> methodChangedMeanwhile(const ShippingMetho
                                                             const RateTexts& shown, const ShippingMethod& fresh)
 {
     const bool nameBoth = selvo::model::changedOnBoth(opened.name, name.toStdString(), fresh.name);
-    RateTexts base = rateTextsOf(opened.rates);
     const RateTexts stored = rateTextsOf(fresh.rates);
-    std::vector<std::pair<std::size_t, std::size_t>> cells;
-    for (std::size_t row = 0; row < base.size() && row < shown.size() && row < stored.size(); ++row)
-        for (std::size_t column = 0; column < 2; ++column)
-            if (selvo::model::changedOnBoth(readRate(base[row][column]), readRate(shown[row][column]),
-                                            readRate(stored[row][column]))) {
-                cells.emplace_back(row, column);
-                base[row][column] = stored[row][column];
-            }
-    if (!nameBoth && cells.empty())
+    RateCellsChangedMeanwhile rates = rateCellsChangedMeanwhile(rateTextsOf(opened.rates), shown, stored);
+    if (!nameBoth && rates.cells.empty())
         return std::nullopt;
     ShippingMethod told = opened;
     if (nameBoth)
         told.name = fresh.name;
-    told.rates = ratesTableOf(base);
-    Wording wording = [nameBoth, cells, storedName = QString::fromStdString(fresh.name), stored](const i18n::Translations& t) {
-        std::vector<std::string> keys;  // what the entries point at while namedValues runs
-        keys.reserve(cells.size() + 1);
-        std::vector<NamedValue> entries;
-        if (nameBoth) {
-            keys.emplace_back("name");
-            entries.push_back({keys.back(), t.settingsView().shippingMethods().shippingMethodName(), storedName});
-        }
-        const QStringList wilayas = t.state().names();
-        for (const auto& [row, column] : cells) {
-            keys.push_back(std::to_string(row) + '/' + std::to_string(column));
-            const QString wilaya = qsizetype(row) < wilayas.size() ? wilayas[qsizetype(row)] : QString::number(row + 1);
-            entries.push_back({keys.back(),
-                               t.app().general().entryField(
-                                   wilaya, column == kDeskColumn ? t.shippingPrices().office() : t.shippingPrices().home()),
-                               stored[row][column]});
-        }
-        return t.settingsView().messages().fieldsChangedMeanwhile(
-            namedValues(std::set<std::string>(keys.begin(), keys.end()), entries, t));
+    told.rates = ratesTableOf(rates.base);
+    Wording wording = [nameBoth, cells = std::move(rates.cells), storedName = QString::fromStdString(fresh.name),
+                       stored](const i18n::Translations& t) {
+        std::vector<NamedRateCell> named;
+        if (nameBoth)
+            named.push_back({"name", t.settingsView().shippingMethods().shippingMethodName(), storedName});
+        for (NamedRateCell& cell : namedRateCells(cells, stored, t))
+            named.push_back(std::move(cell));
+        return fieldsChangedText(named, t);
     };
     return MethodChangedMeanwhile{std::move(told), std::move(wording)};
 }

@@ -147,12 +147,13 @@ std::optional<SheetChangedMeanwhile> sheetChangedMeanwhile(const SheetValues& op
         };
         std::set<std::string> named(keys.begin(), keys.end());
         const QList<StateRecord> states = getAllStates();
+        const QStringList names = wilayaNames(t);
         std::vector<std::string> rowKeys;  // what the entries point at while namedValues runs
         rowKeys.reserve(wilayas.size());
         for (const std::size_t i : wilayas) {
             rowKeys.push_back("rates/" + std::to_string(i));
             named.insert(rowKeys.back());
-            const QString label = qsizetype(i) < states.size() ? states[qsizetype(i)].name.trimmed() + u' ' + states[qsizetype(i)].code
+            const QString label = qsizetype(i) < states.size() ? names[qsizetype(i)] + u' ' + states[qsizetype(i)].code
                                                                : QString::number(i + 1);
             entries.push_back({rowKeys.back(), label, qsizetype(i) < prices.size() ? prices[qsizetype(i)] : QString()});
         }

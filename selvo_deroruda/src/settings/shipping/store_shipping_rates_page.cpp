@@ -27,6 +27,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <set>
+#include <string>
+
 namespace selvo::ui {
 
 StoreShippingRatesView::StoreShippingRatesView(ReraviriStoresBloc* stores, Store store, QWidget* parent)
@@ -73,11 +77,12 @@ void StoreShippingRatesView::takeStoredRates()
 {
     if (m_stores)
         m_store = latestStore(m_stores.data(), m_store);
-    RateTexts stored = rateTextsOf(m_store.defaultShippingRates);
+    const RateTexts stored = rateTextsOf(m_store.defaultShippingRates);
     if (stored == m_loaded)
         return;
+    const RateTexts shown = m_editor->model()->texts();
     m_editor->model()->takeStored(m_loaded, stored);
-    m_loaded = std::move(stored);
+    m_loaded = heardRates(m_loaded, shown, stored);
 }
 
 QCoro::Task<> StoreShippingRatesView::save()
@@ -97,13 +102,28 @@ QCoro::Task<> StoreShippingRatesView::save()
     m_save->setBusy(true);
     const RateTexts loaded = m_loaded;
     const RateTexts shown = model->texts();
+    // What the next save compares with when this one is told of a teammate's change.
+    auto told = std::make_shared<std::optional<RateTexts>>();
     const bool waited = co_await ClockDelay{RootScope::clockOf(this), milliseconds(1000), this};
     if (!waited || !guard)
         co_return;
     std::exception_ptr failure;
     try {
-        // Rates written elsewhere during the wait or while the write waits its turn stay.
-        auto task = m_writer->write([loaded, shown](const Store& store) -> std::optional<StoreUpdate> {
+        // Rates written elsewhere during the wait or while the write waits its turn stay;
+        // one typed here that was set otherwise there is told, not written over.
+        auto task = m_writer->write([loaded, shown, told](const Store& store) -> std::optional<StoreUpdate> {
+            const RateTexts stored = rateTextsOf(store.defaultShippingRates);
+            RateCellsChangedMeanwhile both = rateCellsChangedMeanwhile(loaded, shown, stored);
+            if (!both.cells.empty()) {
+                std::set<std::string> keys;
+                for (const auto& [row, column] : both.cells)
+                    keys.insert(std::to_string(row) + '/' + std::to_string(column));
+                *told = std::move(both.base);
+                throw store_settings::FieldsChangedMeanwhile(
+                    std::move(keys), [cells = std::move(both.cells), stored](const i18n::Translations& t) {
+                        return fieldsChangedText(namedRateCells(cells, stored, t), t);
+                    });
+            }
             StoreUpdate update;
             update.defaultShippingRates = ratesOver(loaded, shown, store.defaultShippingRates);
             return update;
@@ -124,6 +144,8 @@ QCoro::Task<> StoreShippingRatesView::save()
     m_save->setBusy(false);
     if (!failure)
         co_return;
+    if (*told)
+        m_loaded = std::move(**told);
     m_status = FutureStatus::error;
     model->setServerError(validationOf(failure));
     showErrorSnackBar(this, [why = failureWording(failure)](const i18n::Translations& t) {

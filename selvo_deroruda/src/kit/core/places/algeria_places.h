@@ -4,9 +4,14 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <string>
+
+namespace selvo::i18n {
+class Translations;
+}
 
 namespace selvo::ui {
 
@@ -33,6 +38,9 @@ struct CityRecord final {
 
 // The 58 wilayas, "01" to "58", in code order.
 [[nodiscard]] QList<StateRecord> getAllStates(AlgeriaScript script = AlgeriaScript::arabic);
+// The 58 wilaya names as every screen shows them in the language of `t`:
+// those of getAllStates, Arabic in Arabic, Latin otherwise; in code order.
+[[nodiscard]] QStringList wilayaNames(const i18n::Translations& t);
 // The wilaya of a code read as a whole number 1 to 58, code kept as given, Arabic name.
 [[nodiscard]] std::optional<StateRecord> getStateByCode(const QString& code);
 // The communes of a wilaya, in list order (Latin names); empty for an unknown code.

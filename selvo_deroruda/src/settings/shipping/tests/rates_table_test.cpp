@@ -8,6 +8,7 @@
 #include "selvo/shipping_methods/shipping_method_create.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/translation_roots.h"
+#include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 #include "selvo_deroruda/src/kit/core/utilities/csv_file.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/orders/delivery_send/known/known_couriers.h"
@@ -371,6 +372,43 @@ TEST(ShippingMethodsList, TheSheetSendsARemovedLogoAsNull)
 
 // One price per wilaya over the [desk, home] rows: what a field shows, and
 // what a save writes for fields left as they opened and for changed ones.
+// The method form and the method sheet name a wilaya a teammate priced
+// otherwise meanwhile from the one list the other screens take, in the
+// language's script: Illizi, 33rd, is spelt one way in both.
+TEST(ShippingMethodsList, TheFormAndTheSheetNameAWilayaAsTheOtherScreensDo)
+{
+    i18n::TranslationRoots roots;
+    const struct {
+        i18n::AppLocale locale;
+        QString name;
+    } cases[] = {{i18n::AppLocale::ar, getAllStates()[32].name}, {i18n::AppLocale::fr, QStringLiteral("Illizi")},
+                 {i18n::AppLocale::en, QStringLiteral("Illizi")}};
+    std::vector<ShippingRateRow> opened(58, prices(100, 100));
+    ShippingMethod method{.id = "m", .name = "M", .rates = ShippingRatesTable(opened)};
+    ShippingMethod fresh = method;
+    std::vector<ShippingRateRow> stored = opened;
+    stored[32] = prices(300, 300);
+    fresh.rates = ShippingRatesTable(stored);
+    RateTexts shown(58, {QStringLiteral("100"), QStringLiteral("100")});
+    shown[32][1] = QStringLiteral("200");
+    SheetValues sheetOpened{.name = QStringLiteral("M"), .rates = ShippingRatesTable(opened)};
+    SheetValues sheetTyped = sheetOpened;
+    std::vector<ShippingRateRow> typed = opened;
+    typed[32] = prices(200, 200);
+    sheetTyped.rates = ShippingRatesTable(typed);
+    for (const auto& c : cases) {
+        const i18n::Translations& t = *selvo::testing::runTask(roots.load(c.locale));
+        SCOPED_TRACE(t.locale() == i18n::AppLocale::ar ? "ar" : t.locale() == i18n::AppLocale::fr ? "fr" : "en");
+        EXPECT_EQ(wilayaNames(t)[32], c.name);
+        const std::optional<MethodChangedMeanwhile> form = methodChangedMeanwhile(method, QStringLiteral("M"), shown, fresh);
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(form->wording.in(t).contains(c.name + QStringLiteral(" – "))) << form->wording.in(t).toStdString();
+        const std::optional<SheetChangedMeanwhile> sheet = sheetChangedMeanwhile(sheetOpened, sheetTyped, fresh);
+        ASSERT_TRUE(sheet);
+        EXPECT_TRUE(sheet->wording.in(t).contains(c.name + QStringLiteral(" 33 (300)"))) << sheet->wording.in(t).toStdString();
+    }
+}
+
 TEST(ShippingMethodsList, TheSheetsPricesReadAndWriteTheRates)
 {
     const ShippingRatesTable stored(

@@ -22,6 +22,7 @@
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
 #include "selvo/core/change_notices.h"
+#include "selvo/core/model/parse.h"
 #include "testing/stand_in/answer_gate.h"
 
 #include <simdjson.h>
@@ -75,6 +76,20 @@ RatesEditor* openRates(const QString& storeId, int width = 1280)
     return editor;
 }
 
+// The page of a store put on the server by the test: the holder reads it
+// again (it may still hold the table an earlier test wrote), and the page shows it.
+RatesEditor* openFreshRates(const QString& storeId)
+{
+    RatesEditor* editor = openRates(storeId);
+    if (!editor)
+        return nullptr;
+    auto* holder = AppFixture::application->scope()->holder<ReraviriStoresBloc>();
+    selvo::testing::runTask(holder->run(reraviri_stores_event::Refresh{storeId}));
+    const RateTexts stored = rateTextsOf(modelFromJson<Store>(Json(AppFixture::server->item("stores", storeId.toStdString())))
+                                             .defaultShippingRates);
+    return waitUntil([&] { return editor->model()->texts() == stored; }, 8000) ? editor : nullptr;
+}
+
 // Types into one field through its editor, as a user would.
 void typeCell(RatesEditor* editor, int wilaya, int column, const QString& text)
 {
@@ -126,12 +141,13 @@ TEST_F(AppFixture, DefaultRatesSaveWaitsASecondSendsOnceAndNothingAfterClosing)
 }
 
 // Rates written by another screen while the table is open reach the fields the
-// user left alone; what he typed stays, and Save sends both.
+// user left alone; what he typed stays. A field typed here that was written
+// there too is told at Save, nothing sent; saving again sends both.
 TEST_F(AppFixture, DefaultRatesWrittenElsewhereMergeWithWhatTheUserTyped)
 {
     useLanguage("en");
     server->put("stores", storeWithoutRates());
-    RatesEditor* editor = openRates(QStringLiteral("s60"));
+    RatesEditor* editor = openFreshRates(QStringLiteral("s60"));
     ASSERT_NE(editor, nullptr);
     typeCell(editor, 2, 1, QStringLiteral("777"));
     // The last field is still being typed in when the rates come.
@@ -155,6 +171,14 @@ TEST_F(AppFixture, DefaultRatesWrittenElsewhereMergeWithWhatTheUserTyped)
     EXPECT_EQ(cell(4, 1), QStringLiteral("500"));
 
     server->clearLog();
+    SnackTexts snacks;
+    click(QStringLiteral("ratesSave"));
+    ASSERT_TRUE(snacks.waitFor(QStringLiteral("Changed elsewhere while you were editing: Laghouat – Home (500), "
+                                              "Batna – Office (304). Nothing was saved"),
+                               8000))
+        << snacks.texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(putsTo("/stores/s60"), 0u);
+    EXPECT_EQ(cell(2, 1), QStringLiteral("777"));
     click(QStringLiteral("ratesSave"));
     ASSERT_TRUE(waitUntil([] { return putsTo("/stores/s60") == 1; }, 8000));
     const ordered_json saved = server->requests("PUT", "/stores/s60")[0].json()["defaultShippingRates"];
@@ -174,7 +198,7 @@ TEST_F(AppFixture, DefaultRatesWrittenDuringTheSavesWaitStay)
 {
     useLanguage("en");
     server->put("stores", storeWithoutRates());
-    RatesEditor* editor = openRates(QStringLiteral("s60"));
+    RatesEditor* editor = openFreshRates(QStringLiteral("s60"));
     ASSERT_NE(editor, nullptr);
     typeCell(editor, 2, 1, QStringLiteral("888"));
     SnackTexts snacks;
@@ -1586,7 +1610,7 @@ TEST_F(AppFixture, MethodSheetTellsAFieldATeammateChangedToo)
     server->clearLog();
     click(QStringLiteral("formDialogSubmit"));
     const QString told = QStringLiteral("Changed elsewhere while you were editing: Shipping method name (Express DZ), "
-                                        "الشلف 02 (800). Nothing was saved; the form keeps your values, and saving again "
+                                        "Chlef 02 (800). Nothing was saved; the form keeps your values, and saving again "
                                         "puts them in place of those.");
     ASSERT_TRUE(waitUntil([&] {
         auto* card = visible<AlertCard>(QStringLiteral("formErrorCard"));
