@@ -172,6 +172,7 @@ Route* openWebhookDialog(QWidget* context, const std::optional<WebhookConfig>& e
     // Why the last save failed; the fields keep what was typed.
     QLabel* error = wrapped(Wording(), QStringLiteral("webhookDialogError"));
     error->setStyleSheet(QStringLiteral("color: %1;").arg(style::red().name()));
+    error->setContentsMargins(0, 0, 0, 8);
     error->hide();
     column->addWidget(error);
     const FieldRow name = addField(column, QStringLiteral("webhookName"), style::words(&style::Texts::nameLabel),
