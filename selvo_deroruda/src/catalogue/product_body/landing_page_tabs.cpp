@@ -1,8 +1,10 @@
 #include "selvo_deroruda/src/catalogue/product_body/landing_page_tabs.h"
 
+#include "selvo/core/model/both_changed.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
@@ -132,6 +134,25 @@ QCoro::Task<std::optional<QString>> askLandingPageName(QWidget* context, QString
     field->setFocus();
     field->selectAll();
     co_return co_await showFormDialog<QString>(context, dialog);
+}
+
+// A rename over the page as the server holds it when it leaves: a name set
+// otherwise elsewhere since the dialog opened (`opened`) is told, not written
+// over, and becomes what the next send compares with, so sending again goes.
+QCoro::Task<> renamePage(LandingPageTabsCallsRef calls, QString id, std::shared_ptr<QString> opened, QString name)
+{
+    auto finding = calls->findPage(id);
+    const ProductLandingPage fresh = co_await std::move(finding);
+    const QString stored = QString::fromStdString(fresh.name);
+    if (selvo::model::changedOnBoth(*opened, name, stored)) {
+        *opened = stored;
+        throw WordedFailure([stored](const i18n::Translations& t) {
+            return t.merchantStoreProductsCreateView().errors().changedMeanwhile(
+                QStringLiteral("%1 (%2)").arg(t.productLandingPage().tabs().name(), stored));
+        });
+    }
+    auto updating = calls->updatePage(ProductLandingPageUpdate{.name = name.toStdString()}, id);
+    co_await std::move(updating);
 }
 
 class LandingPageTabs final : public EditorTabs {
@@ -338,10 +359,8 @@ public:
             co_return;
         const QString current = QString::fromStdString(p->name);
         const LandingPageTabsCallsRef calls = m_calls;
-        auto send = [calls, id](QString name) -> QCoro::Task<> {
-            auto updating = calls->updatePage(ProductLandingPageUpdate{.name = name.toStdString()}, id);
-            co_await std::move(updating);
-        };
+        auto opened = std::make_shared<QString>(current);
+        auto send = [calls, id, opened](QString name) { return renamePage(calls, id, opened, std::move(name)); };
         auto asking = askLandingPageName(this, current, send);
         const std::optional<QString> name = co_await std::move(asking);
         if (!guard || !name || *name == current)

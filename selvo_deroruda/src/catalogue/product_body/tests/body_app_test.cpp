@@ -582,6 +582,42 @@ TEST_F(AppFixture, LandingPageRenameRefusedKeepsTheTypedName)
     tapChip(QStringLiteral("tabProductDetails"));
 }
 
+// A name a teammate gave the page while its rename dialog was open is told
+// with the name stored, nothing sent, the typed name kept; sent again, it goes.
+TEST_F(AppFixture, LandingPageRenamedByATeammateMeanwhileIsToldOnce)
+{
+    openLandingPageTab(QStringLiteral("lp4900"));
+    if (HasFatalFailure())
+        return;
+    const nlohmann::ordered_json original = server->item("product_landing_pages", "lp4900");
+    QTest::mouseClick(shown<QToolButton>(QStringLiteral("landingPageMenu_lp4900")), Qt::LeftButton);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = AppFixture::window->findChild<QMenu*>(QStringLiteral("landingPageMenu"))) != nullptr; }));
+    menu->actions().at(0)->trigger();
+    QLineEdit* field = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (field = shown<QLineEdit>(QStringLiteral("landingPageNameField"))) != nullptr; }));
+    nlohmann::ordered_json theirs = original;
+    theirs["name"] = "Theirs";
+    server->put("product_landing_pages", theirs);
+    server->clearLog();
+    field->setText(QStringLiteral("Mine"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] {
+        auto* card = shown<AlertCard>(QStringLiteral("formErrorCard"));
+        return card && card->title() == QStringLiteral("Changed elsewhere while you were editing: Name (Theirs). Nothing was "
+                                                       "saved; the form keeps your values, and saving again puts them in "
+                                                       "place of those.");
+    }, 5000)) << (shown<AlertCard>(QStringLiteral("formErrorCard")) ? shown<AlertCard>(QStringLiteral("formErrorCard"))->title().toStdString() : "");
+    EXPECT_TRUE(server->requests("PUT", "/product_landing_pages/lp4900").empty());
+    EXPECT_EQ(field->text(), QStringLiteral("Mine"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return server->requests("PUT", "/product_landing_pages/lp4900").size() == 1; }, 5000));
+    EXPECT_EQ(server->requests("PUT", "/product_landing_pages/lp4900").back().json(), (nlohmann::ordered_json{{"name", "Mine"}}));
+    ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("landingPageNameField")) == nullptr; }, 5000));
+    server->put("product_landing_pages", original);
+    tapChip(QStringLiteral("tabProductDetails"));
+}
+
 // A rename whose dialog was closed by Escape while it was on its way tells
 // its refusal over the window; the tab keeps its name.
 TEST_F(AppFixture, LandingPageRenameRefusedAfterItsDialogClosedIsTold)
