@@ -124,11 +124,7 @@ QList<StateRecord> getAllStates(AlgeriaScript script)
 
 QStringList wilayaNames(const i18n::Translations& t)
 {
-    const AlgeriaScript script = t.locale() == AppLocale::ar ? AlgeriaScript::arabic : AlgeriaScript::latin;
-    QStringList names;
-    for (int i = 1; i <= int(std::size(kWilayas)); ++i)
-        names.append(wilayaNameOf(i, script).trimmed());
-    return names;
+    return t.state().names();
 }
 
 std::optional<StateRecord> getStateByCode(const QString& code)

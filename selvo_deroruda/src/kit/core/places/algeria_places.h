@@ -38,8 +38,8 @@ struct CityRecord final {
 
 // The 58 wilayas, "01" to "58", in code order.
 [[nodiscard]] QList<StateRecord> getAllStates(AlgeriaScript script = AlgeriaScript::arabic);
-// The 58 wilaya names as every screen shows them in the language of `t`:
-// those of getAllStates, Arabic in Arabic, Latin otherwise; in code order.
+// The 58 wilaya names of the translations of `t`, Arabic in Arabic, Latin
+// otherwise, in code order: what the rates rows and their refusals name.
 [[nodiscard]] QStringList wilayaNames(const i18n::Translations& t);
 // The wilaya of a code read as a whole number 1 to 58, code kept as given, Arabic name.
 [[nodiscard]] std::optional<StateRecord> getStateByCode(const QString& code);

@@ -373,15 +373,15 @@ TEST(ShippingMethodsList, TheSheetSendsARemovedLogoAsNull)
 // One price per wilaya over the [desk, home] rows: what a field shows, and
 // what a save writes for fields left as they opened and for changed ones.
 // The method form and the method sheet name a wilaya a teammate priced
-// otherwise meanwhile from the one list the other screens take, in the
+// otherwise meanwhile from the one list the rates rows show, in the
 // language's script: Illizi, 33rd, is spelt one way in both.
-TEST(ShippingMethodsList, TheFormAndTheSheetNameAWilayaAsTheOtherScreensDo)
+TEST(ShippingMethodsList, TheFormAndTheSheetNameAWilayaAsTheRatesRowsDo)
 {
     i18n::TranslationRoots roots;
     const struct {
         i18n::AppLocale locale;
         QString name;
-    } cases[] = {{i18n::AppLocale::ar, getAllStates()[32].name}, {i18n::AppLocale::fr, QStringLiteral("Illizi")},
+    } cases[] = {{i18n::AppLocale::ar, QStringLiteral("اليزي")}, {i18n::AppLocale::fr, QStringLiteral("Illizi")},
                  {i18n::AppLocale::en, QStringLiteral("Illizi")}};
     std::vector<ShippingRateRow> opened(58, prices(100, 100));
     ShippingMethod method{.id = "m", .name = "M", .rates = ShippingRatesTable(opened)};
