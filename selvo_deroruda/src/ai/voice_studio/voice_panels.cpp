@@ -62,6 +62,7 @@ public:
         m_subtitle->setWordWrap(true);
         m_search = new QLineEdit;
         m_search->setObjectName(QStringLiteral("voiceProfileSearch"));
+        setFieldKind(m_search, FieldKind::finder);
         m_search->setClearButtonEnabled(true);
         m_list = new QListWidget;
         m_list->setObjectName(QStringLiteral("voiceProfileList"));

@@ -189,6 +189,7 @@ QWidget* POSView::buildEntryBar()
     icon->setPixmap(glyphIcon(icons::rounded("qr_code_scanner"), RootScope::themeOf(this).colors.onSurfaceVariant, 24).pixmap(24, 24));
     m_entry = new QLineEdit(bar);
     m_entry->setObjectName(QStringLiteral("posEntry"));
+    setFieldKind(m_entry, FieldKind::finder);
     m_entry->setFrame(false);
     m_entry->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; min-height: 40px; }"));
     m_entry->installEventFilter(this);

@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,6 +91,7 @@ Route* openCountryPicker(QWidget* context, std::vector<Country> countries, const
     column->addLayout(head);
     auto* search = new QLineEdit(sheet);
     search->setObjectName(QStringLiteral("countryPickerSearch"));
+    setFieldKind(search, FieldKind::finder);
     showInLanguage(search, context, [search, ordersOf](const i18n::Translations& in) {
         search->setPlaceholderText(ordersOf(in).searchNameOrIsoCode());
     });

@@ -464,6 +464,46 @@ TEST_F(LeaveQuestionTest, typedFieldEditsCountOnlyWhatTheMerchantChanged)
     later->hide();
     edits.watch(&form);
     EXPECT_TRUE(edits.any());
+    edits.settle();
+
+    // A field gone (a step left, a layout built anew) counts as the merchant left it.
+    const struct {
+        const char* name;
+        std::function<void(QLineEdit*)> done;
+        bool edit;
+    } gone[] = {
+        {"typed in", [](QLineEdit* f) { QTest::keyClicks(f, QStringLiteral("x")); }, true},
+        {"typed in and set back", [](QLineEdit* f) {
+             QTest::keyClicks(f, QStringLiteral("x"));
+             QTest::keyClick(f, Qt::Key_Backspace);
+         }, false},
+        {"left alone", [](QLineEdit*) {}, false},
+    };
+    for (const auto& c : gone) {
+        SCOPED_TRACE(c.name);
+        auto* step = new QLineEdit(QStringLiteral("step"), &form);
+        step->show();
+        edits.watch(&form);
+        c.done(step);
+        delete step;
+        EXPECT_EQ(edits.any(), c.edit);
+        edits.settle();
+        EXPECT_FALSE(edits.any()) << "settled";
+    }
+
+    // A search box or a filter's value is no work, marked on it or on what holds it.
+    auto* search = new QLineEdit(&form);
+    setFieldKind(search, ui::FieldKind::finder);
+    auto* bar = new QWidget(&form);
+    setFieldKind(bar, ui::FieldKind::finder);
+    auto* filterValue = new QLineEdit(bar);
+    search->show();
+    bar->show();
+    edits.watch(&form);
+    for (QLineEdit* finder : {search, filterValue}) {
+        QTest::keyClicks(finder, QStringLiteral("shoes"));
+        EXPECT_FALSE(edits.any()) << qPrintable(finder->text());
+    }
 }
 
 }  // namespace

@@ -149,6 +149,25 @@ void askBeforeLeavingFieldEdits(QWidget* owner, LeaveQuestion question)
 
 namespace {
 
+const char* const fieldKindProperty = "selvoFieldKind";
+}  // namespace
+
+void setFieldKind(QWidget* field, FieldKind kind)
+{
+    if (field)
+        field->setProperty(fieldKindProperty, int(kind));
+}
+
+FieldKind fieldKindOf(const QWidget* field)
+{
+    for (const QWidget* w = field; w; w = w->parentWidget())
+        if (const QVariant kind = w->property(fieldKindProperty); kind.isValid())
+            return FieldKind(kind.toInt());
+    return FieldKind::work;
+}
+
+namespace {
+
 const char* const chosenInProperty = "chosenInByMerchant";
 }  // namespace
 
@@ -204,7 +223,7 @@ void TypedFieldEdits::watchFocused(QWidget* root, QWidget* focused)
 void TypedFieldEdits::take(QWidget* field)
 {
     QVariant value = fieldValue(field);
-    if (!value.isValid())
+    if (!value.isValid() || fieldKindOf(field) == FieldKind::finder)
         return;
     if (auto taken = std::find_if(m_fields.begin(), m_fields.end(), [field](const Field& f) { return f.field == field; });
         taken != m_fields.end()) {
@@ -212,9 +231,18 @@ void TypedFieldEdits::take(QWidget* field)
             taken->opened = std::move(value);
         return;
     }
-    const std::size_t index = m_fields.size();
+    // Fields gone with nothing of the merchant's in them count no more.
+    std::erase_if(m_fields, [](const Field& f) { return !f.field && !f.edited; });
     m_fields.push_back({field, std::move(value)});
-    const auto touched = [this, index] { m_fields[index].touched = true; };
+    // What the merchant did is judged as it happens: the field may go later
+    // (a step left, a layout rebuilt) while its work stays with the page.
+    const auto touched = [this, field] {
+        for (Field& f : m_fields)
+            if (f.field == field) {
+                f.touched = true;
+                f.edited = isEdit(f);
+            }
+    };
     if (auto* line = qobject_cast<QLineEdit*>(field))
         connect(line, &QLineEdit::textEdited, this, touched);
     else if (auto* box = qobject_cast<QCheckBox*>(field))
@@ -235,11 +263,14 @@ void TypedFieldEdits::take(QWidget* field)
         connectWhileFocused(when, &QDateTimeEdit::dateTimeChanged, this, touched);
 }
 
+bool TypedFieldEdits::isEdit(const Field& f)
+{
+    return f.touched && f.field && !setAnewByTheProgram(f.field) && fieldValue(f.field) != f.opened;
+}
+
 bool TypedFieldEdits::any() const
 {
-    if (std::any_of(m_fields.begin(), m_fields.end(), [](const Field& f) {
-            return f.touched && f.field && !setAnewByTheProgram(f.field) && fieldValue(f.field) != f.opened;
-        }))
+    if (std::any_of(m_fields.begin(), m_fields.end(), [](const Field& f) { return f.field ? isEdit(f) : f.edited; }))
         return true;
     for (const QPointer<QWidget>& root : m_roots)
         if (root)
@@ -253,6 +284,7 @@ void TypedFieldEdits::settle()
 {
     for (Field& f : m_fields) {
         f.touched = false;
+        f.edited = false;
         if (f.field)
             f.opened = fieldValue(f.field);
     }

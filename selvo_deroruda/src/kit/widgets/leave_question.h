@@ -42,6 +42,13 @@ void askBeforeLeavingEdits(QWidget* owner, std::function<bool()> hasEdits, Leave
 // later are not counted: for forms whose fields are all there once filled.
 void askBeforeLeavingFieldEdits(QWidget* owner, LeaveQuestion question = {});
 
+// What a typed field serves: the merchant's work (a record, a prompt) or
+// finding what a page shows (a search box, a filter's value), which no leave
+// asks about. Set on a field or on what holds such fields.
+enum class FieldKind { work, finder };
+void setFieldKind(QWidget* field, FieldKind kind);
+[[nodiscard]] FieldKind fieldKindOf(const QWidget* field);
+
 // A field of another kind (a picture) tells the forms around it that the
 // merchant chose in it, and whether it now holds something else than it
 // opened with: an edit for TypedFieldEdits until a save settles it.
@@ -50,8 +57,9 @@ void noteChosenIn(QWidget* field, bool changed = true);
 // The fields of a form whose fields come step by step (a wizard's), each
 // taken by `watch` as it first appears: one is an edit once the merchant
 // typed, ticked or chose in it and while it holds something else than then
-// (noteChosenIn for other kinds). What the program fills in (a sign-in's
-// answer, a tile's address) is none.
+// (noteChosenIn for other kinds), and stays one as the merchant left it once
+// the field went (a step left, a layout built anew). What the program fills
+// in (a sign-in's answer, a tile's address) is none.
 class TypedFieldEdits final : public QObject {
 public:
     using QObject::QObject;
@@ -65,13 +73,15 @@ public:
     void settle();
 
 private:
-    void take(QWidget* field);
-
     struct Field {
         QPointer<QWidget> field;
         QVariant opened;
         bool touched = false;
+        bool edited = false;  // as the merchant last left it: what counts once the field went
     };
+    void take(QWidget* field);
+    [[nodiscard]] static bool isEdit(const Field& f);
+
     std::vector<Field> m_fields;
     std::vector<QPointer<QWidget>> m_roots;  // where fields of other kinds note their choices
 };

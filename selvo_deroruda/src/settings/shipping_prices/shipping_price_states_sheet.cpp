@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
 #include "selvo_deroruda/src/settings/store_settings/widgets/sized_sheet.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -64,6 +65,7 @@ public:
         column->addWidget(searchCaption);
         m_search = new QLineEdit(this);
         m_search->setObjectName(QStringLiteral("statesSearch"));
+        setFieldKind(m_search, FieldKind::finder);
         m_search->setClearButtonEnabled(true);
         m_search->setMinimumHeight(40);
         connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
 #include "selvo_deroruda/src/kit/widgets/filters/open_chip_menu.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,7 @@ ResourceFilterBar::ResourceFilterBar(ResourceControllerBase* controller, Host ho
     : QWidget(parent), m_controller(controller), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("resourceFilterBar"));
+    setFieldKind(this, FieldKind::finder);  // what it holds narrows the list
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     m_layout = new FilterBarLayout(this);

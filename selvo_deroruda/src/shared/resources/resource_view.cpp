@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/shared/resources/resource_states.h"
 #include "selvo_deroruda/src/shared/resources/resource_texts.h"
 #include "selvo_deroruda/src/kit/widgets/fitted_label.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 #include "selvo_deroruda/src/kit/widgets/refresh_failed_line.h"
 
@@ -130,6 +131,7 @@ void ResourceView::buildSearchRow()
     const Theme& theme = RootScope::themeOf(this);
     m_searchField = new QLineEdit(m_searchRow);
     m_searchField->setObjectName(QStringLiteral("resourceSearchField"));
+    setFieldKind(m_searchField, FieldKind::finder);
     m_searchField->setFixedHeight(38);
     m_searchField->addAction(glyphIcon(icons::rounded("search"), theme.colors.onSurfaceVariant, 18),
                              QLineEdit::LeadingPosition);

@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/storefront/store_templates/theme_panel.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
@@ -194,6 +195,7 @@ void TemplatesView::build()
     auto* searchRow = new QHBoxLayout;
     m_search = new QLineEdit(m_content);
     m_search->setObjectName(QStringLiteral("templatesSearch"));
+    setFieldKind(m_search, FieldKind::finder);
     m_search->setMinimumHeight(42);
     addLeadingIcon(m_search, glyphIcon(icons::rounded("search"), theme.colors.onSurfaceVariant, 18));
     connect(m_search, &QLineEdit::textChanged, this, [this] { render(); });

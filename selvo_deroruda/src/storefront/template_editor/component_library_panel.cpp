@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/storefront/template_editor/component_library_rules.h"
 #include "selvo_deroruda/src/storefront/template_editor/remote_components_tab.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
@@ -207,6 +208,7 @@ public:
         column->addWidget(m_subtitle);
         m_search = new QLineEdit(this);
         m_search->setObjectName(QStringLiteral("componentLibrarySearch"));
+        setFieldKind(m_search, FieldKind::finder);
         m_search->setClearButtonEnabled(true);
         addLeadingIcon(m_search, glyphIcon(icons::rounded("search"), theme.colors.onSurfaceVariant, 18));
         connect(m_search, &QLineEdit::textChanged, this, [this](const QString& value) { onQueryChanged(value); });

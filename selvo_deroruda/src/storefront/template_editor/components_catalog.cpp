@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/storefront/template_editor/draggable_widget.h"
 #include "selvo_deroruda/src/storefront/template_editor/template_editor_rules.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
 
 #include <QEvent>
@@ -111,6 +112,7 @@ ComponentsCatalog::ComponentsCatalog(template_doc::TemplateEditorController* con
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(8);
     m_search->setObjectName(QStringLiteral("componentsCatalogSearch"));
+    setFieldKind(m_search, FieldKind::finder);
     m_search->setClearButtonEnabled(true);
     addLeadingIcon(m_search, glyphIcon(icons::rounded("search"), RootScope::themeOf(parent ? parent : this).colors.onSurfaceVariant, 18));
     connect(m_search, &QLineEdit::textChanged, this, [this] { rebuild(); });

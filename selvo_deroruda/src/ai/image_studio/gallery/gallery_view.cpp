@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/ai/image_studio/gallery/gallery_post_sheet.h"
 #include "selvo_deroruda/src/shell/stores/app_bar_actions.h"
 #include "selvo_deroruda/src/kit/widgets/language/language_menu_button.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -188,6 +189,7 @@ public:
         column->addWidget(m_explore);
         m_search = new QLineEdit;
         m_search->setObjectName(QStringLiteral("gallerySearch"));
+        setFieldKind(m_search, FieldKind::finder);
         m_search->setClearButtonEnabled(true);
         connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
             m_posts->setQuery(text);

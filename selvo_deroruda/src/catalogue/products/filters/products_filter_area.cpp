@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
 #include "selvo_deroruda/src/kit/widgets/fitted_label.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
@@ -179,6 +180,7 @@ ProductsFilterRow::ProductsFilterRow(Hooks hooks, QWidget* parent) : QWidget(par
     fieldRow->addWidget(magnifier);
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("productsSearchField"));
+    setFieldKind(m_search, FieldKind::finder);
     m_search->setFrame(false);
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     fieldRow->addWidget(m_search, 1);

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
 #include "selvo_deroruda/src/kit/widgets/filters/open_chip_menu.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -67,6 +68,7 @@ SmartFilterBar::SmartFilterBar(SmartFilterBarHost host, PreferencesStore* store,
     , m_store(store)
 {
     setObjectName(QStringLiteral("smartFilterBar"));
+    setFieldKind(this, FieldKind::finder);  // what it holds narrows the list
     new WindowResizeWatch(this, [this] { updateNarrow(); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

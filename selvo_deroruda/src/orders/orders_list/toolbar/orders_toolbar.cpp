@@ -18,6 +18,7 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/fitted_label.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QEvent>
@@ -152,6 +153,7 @@ QWidget* OrdersToolbar::buildFilterRow()
 
     m_search = new QLineEdit(row);
     m_search->setObjectName(QStringLiteral("ordersSearchField"));
+    setFieldKind(m_search, FieldKind::finder);
     m_search->setFixedHeight(kSearchHeight);
     m_search->setMaximumWidth(kSearchWidth);
     m_search->setClearButtonEnabled(false);

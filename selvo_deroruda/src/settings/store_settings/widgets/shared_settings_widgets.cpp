@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/language/flag_text.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 
 #include <QFontMetricsF>
@@ -396,6 +397,7 @@ SettingsSearchableListContent::SettingsSearchableListContent(Wording title, std:
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("settingsSearchField"));
+    setFieldKind(m_search, FieldKind::finder);
     m_search->setPlaceholderText(general.search());
     m_search->setFixedHeight(44);
     m_search->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-radius: 22px; padding: 0 12px;"
