@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
 #include "selvo_deroruda/src/shared/resources/resource_controller.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/wizard_step_area.h"
 #include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
@@ -111,6 +112,9 @@ ProductLandingPageWizardView::ProductLandingPageWizardView(LandingWizardCallsRef
 
     m_imageGeneration = std::make_unique<ImageLandingGeneration>(*this);
     m_aiGeneration = std::make_unique<AiLandingGeneration>(*this);
+    // What is typed on any step, also one left since, is asked about before the route drops it.
+    if (!m_options.onClose)
+        m_edits = askBeforeLeavingTypedWork(this);
 }
 
 ProductLandingPageWizardView::~ProductLandingPageWizardView()
@@ -344,6 +348,9 @@ bool ProductLandingPageWizardView::handOverCreatedPage(const ProductLandingPage&
 
 void ProductLandingPageWizardView::popWizardRoute()
 {
+    // The page made took what was typed.
+    if (m_edits)
+        m_edits->settle();
     if (Navigation* navigation = Navigation::of(this))
         navigation->pop();
 }
@@ -355,7 +362,8 @@ void ProductLandingPageWizardView::close()
         onClose();
         return;
     }
-    popWizardRoute();
+    if (Navigation* navigation = Navigation::of(this))
+        navigation->pop();
 }
 
 void ProductLandingPageWizardView::rebuildStep(bool transition)

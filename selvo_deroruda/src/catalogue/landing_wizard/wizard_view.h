@@ -18,6 +18,7 @@ namespace selvo::ui {
 
 class Animation;
 class SelvoWizardBottomBar;
+class TypedFieldEdits;
 
 namespace landing_wizard {
 
@@ -81,6 +82,7 @@ private:
     std::unique_ptr<ImageLandingGeneration> m_imageGeneration;
     std::unique_ptr<AiLandingGeneration> m_aiGeneration;
     bool m_started = false;
+    QPointer<TypedFieldEdits> m_edits;  // the route's wizard only: a host asks for its own page
     QScrollArea* m_scroll = nullptr;
     QWidget* m_stepHolder = nullptr;
     QVBoxLayout* m_stepLayout = nullptr;

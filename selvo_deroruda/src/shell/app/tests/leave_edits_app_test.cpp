@@ -6,6 +6,7 @@
 // that hold typed work ask the same before a go, a store switch, signing out
 // or the window's close drops them.
 
+#include "selvo_deroruda/src/catalogue/landing_wizard/wizard_view.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/modifier_card_list.h"
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
@@ -14,6 +15,7 @@
 #include "testing/pointer.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -281,8 +283,58 @@ TEST_F(LeaveEditsTest, TypedWorkOnAPageAsksBeforeEveryWayOutDropsIt)
         QString location;
         QString field;
         bool inStore = true;  // a store switch leaves it
+        std::function<void()> reach;  // from the page opened to the field
+        // Once typed: what builds the field anew or takes it away (a layout
+        // rebuilt, a mode switched, a step left) while the text stays with the page.
+        std::function<void()> then;
+        std::function<void()> backToField;  // the field shown again after `then`
         // Where a go leads: a page of the same frame, the quickest to show.
         [[nodiscard]] QString away() const { return inStore ? kAway : QStringLiteral("/profile"); }
+    };
+    const auto layoutIs = [](const char* layout) {
+        ASSERT_TRUE(waitUntil([&] {
+            QWidget* body = visible(QStringLiteral("landingBody"));
+            return body && body->property("landingLayout").toString() == QLatin1String(layout);
+        }));
+    };
+    const auto wideLanding = [&] {
+        window->resize(1280, 720);
+        layoutIs("desktop");
+    };
+    const auto narrowLanding = [&] {
+        window->resize(800, 720);
+        layoutIs("tablet");
+    };
+    const auto switchVoiceMode = [] {
+        for (int i = 0; i < 2; ++i) {  // to the dialogue and back
+            press(QStringLiteral("voiceSpeakerMode"));
+            QCheckBox* toggle = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (toggle = visible<QCheckBox>(QStringLiteral("voiceMultiSpeakerSwitch"))); }));
+            const bool dialogue = !toggle->isChecked();
+            selvo::testing::clickAt(toggle, {8, toggle->height() / 2});
+            ASSERT_TRUE(waitUntil([&] {
+                return (pageFieldOf(QStringLiteral("voiceTurnText_0")) != nullptr) == dialogue;
+            }));
+            if (QWidget* menu = QApplication::activePopupWidget())
+                menu->close();
+        }
+    };
+    const auto landingImagesConfig = [] {
+        press(QStringLiteral("wizardTypeCard_1"));  // landing page images
+        press(QStringLiteral("wizardNext"));
+        auto* wizard = dynamic_cast<landing_wizard::ProductLandingPageWizardView*>(application->router()->currentScreen());
+        ASSERT_TRUE(wizard);
+        ASSERT_TRUE(waitUntil([&] { return wizard->currentStepId() == landing_wizard::ProductLandingPageWizardStepId::config; }));
+        Product product;  // chosen in its picker
+        product.id = "p1";
+        product.name = "Sneakers";
+        product.storeId = "s1";
+        wizard->state().selectedProduct = product;
+        wizard->rebuild(true);
+    };
+    const auto wizardStepIs = [](landing_wizard::ProductLandingPageWizardStepId step) {
+        auto* wizard = dynamic_cast<landing_wizard::ProductLandingPageWizardView*>(application->router()->currentScreen());
+        ASSERT_TRUE(wizard && waitUntil([&] { return wizard->currentStepId() == step; }));
     };
     const Page pages[] = {
         {"WooCommerce shop", QStringLiteral("/stores/s1/tools/import/woocommerce"), QStringLiteral("storeUrlField")},
@@ -294,6 +346,20 @@ TEST_F(LeaveEditsTest, TypedWorkOnAPageAsksBeforeEveryWayOutDropsIt)
         {"voice script", QStringLiteral("/tools/voiceGen"), QStringLiteral("composerEditor"), false},
         {"logo name", QStringLiteral("/tools/logoStudio"), QStringLiteral("logoNameField"), false},
         {"landing images brief", QStringLiteral("/tools/imageLandingPageGen"), QStringLiteral("composerEditor"), false},
+        {"landing images brief, laid out anew", QStringLiteral("/tools/imageLandingPageGen"), QStringLiteral("composerEditor"),
+         false, wideLanding, narrowLanding},
+        {"voice script, its mode switched", QStringLiteral("/tools/voiceGen"), QStringLiteral("composerEditor"), false, {},
+         switchVoiceMode},
+        {"landing images wizard, a step left", QStringLiteral("/stores/s1/productLandingPages/create/wizard"),
+         QStringLiteral("wizardPageNameField"), true, landingImagesConfig,
+         [&] {
+             press(QStringLiteral("wizardNext"));
+             wizardStepIs(landing_wizard::ProductLandingPageWizardStepId::template_);
+         },
+         [&] {
+             press(QStringLiteral("wizardBack"));
+             wizardStepIs(landing_wizard::ProductLandingPageWizardStepId::config);
+         }},
     };
     // The AI tools' pages show once the AI agreement is on record.
     PreferencesStore& preferences = *application->scope()->holder<PreferencesStore>();
@@ -307,6 +373,7 @@ TEST_F(LeaveEditsTest, TypedWorkOnAPageAsksBeforeEveryWayOutDropsIt)
         {PageWay::signOut, "signing out"},
         {PageWay::windowClose, "the window's close"},
     };
+    const auto wonted = qScopeGuard([] { window->resize(1280, 720); });
     const QString otherStore = QStringLiteral("/stores/s2/products");
     Router* router = application->router();
     AuthBloc& auth = *application->scope()->holder<AuthBloc>();
@@ -330,14 +397,19 @@ TEST_F(LeaveEditsTest, TypedWorkOnAPageAsksBeforeEveryWayOutDropsIt)
     };
     for (const Page& p : pages) {
         SCOPED_TRACE(p.name);
+        leaveTo(p.away());  // the page built anew: the window's close kept the last one
         leaveTo(p.location);
         ASSERT_EQ(router->location(), p.location);
 
         // What the program puts in (a step built again over its state) is no work: the page goes at once.
+        if (p.reach)
+            p.reach();
         QPointer<QWidget> field = pageFieldOf(p.field);
         ASSERT_TRUE(field) << "no field";
         field->clearFocus();
         setTextOf(field, QStringLiteral("https://filled.example"));
+        if (p.then)
+            p.then();
         router->go(p.away());
         EXPECT_TRUE(landsOn(p.away()));
         EXPECT_FALSE(question("confirmCancel"));
@@ -347,6 +419,8 @@ TEST_F(LeaveEditsTest, TypedWorkOnAPageAsksBeforeEveryWayOutDropsIt)
                 continue;
             SCOPED_TRACE(wayName);
             leaveTo(p.location);
+            if (p.reach)
+                p.reach();
             field = pageFieldOf(p.field);
             ASSERT_TRUE(field) << "no field";
             const QPointer<QWidget> page = router->currentScreen();
@@ -356,6 +430,8 @@ TEST_F(LeaveEditsTest, TypedWorkOnAPageAsksBeforeEveryWayOutDropsIt)
             QTest::keyClick(field, Qt::Key_Left);
             const QString typed = textOf(field);
             const int caret = caretOf(field);
+            if (p.then)
+                p.then();
 
             leavePage(p, way);
             ASSERT_TRUE(waitUntil([] { return question("confirmCancel") != nullptr; }, 5000)) << "left unasked";
@@ -365,10 +441,19 @@ TEST_F(LeaveEditsTest, TypedWorkOnAPageAsksBeforeEveryWayOutDropsIt)
             EXPECT_EQ(router->currentScreen(), page.data());
             EXPECT_TRUE(auth.state()->signedIn());
             EXPECT_TRUE(window->isVisible());
-            ASSERT_TRUE(field && field->isVisible());
-            EXPECT_EQ(textOf(field), typed);
-            EXPECT_EQ(caretOf(field), caret);
-            EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == field; }, 3000));
+            if (p.then) {
+                // The field built anew holds the text; a leave from it asks still.
+                if (p.backToField)
+                    p.backToField();
+                field = pageFieldOf(p.field);
+                ASSERT_TRUE(field) << "not shown again";
+                EXPECT_EQ(textOf(field), typed);
+            } else {
+                ASSERT_TRUE(field && field->isVisible());
+                EXPECT_EQ(textOf(field), typed);
+                EXPECT_EQ(caretOf(field), caret);
+                EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == field; }, 3000));
+            }
 
             leavePage(p, way);
             ASSERT_TRUE(waitUntil([] { return question("confirmAccept") != nullptr; }, 5000));
