@@ -16,21 +16,26 @@
 // stops over the screen stays on a control shown through a language switch,
 // a brightness switch and the store's data reloaded. Text typed in its fields,
 // and in those of what its openers open, stays through the same three, with
-// the caret, a selection and the focus in the field it was in. Then it is left and
+// the caret, a selection and the focus in the field it was in. What is typed in
+// a field of its own work is asked about before a go drops it, or is there again
+// on coming back, in Arabic and French; left untouched, it goes unasked. Then it is left and
 // asked for again in each language, and the time from the go to the screen
 // painted is printed; last, built again in a window 460 wide, its layout is
 // audited in French and Arabic. With SCREENSHOT_DIR set, each language also leaves
 // pictures of the screen at 1280 x 800 and 460 x 800 and of what its openers
 // show there.
 
+#include "selvo_deroruda/src/ai/ai_kit/ai_consent.h"
 #include "selvo_deroruda/src/shell/app/app_routes.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/app/tests/window_motion.h"
 #include "selvo_deroruda/src/shell/app/tests/layout_audit.h"
+#include "selvo_deroruda/src/shell/app/tests/leave_audit.h"
 #include "selvo_deroruda/src/shell/app/tests/route_audit.h"
 #include "selvo_deroruda/src/shell/app/tests/route_cases.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -549,26 +554,6 @@ void auditFocusThroughRebuilds(QStringList& faults, const std::function<bool(con
     }
 }
 
-// A text field of the screen the merchant types in: a line, or a text box that is not read only.
-bool isTypedField(const QWidget* w)
-{
-    const QWidget* parent = w->parentWidget();
-    // A spin box's or a combo box's own line follows their value.
-    return isTextField(w) && !qobject_cast<const QAbstractSpinBox*>(w) &&
-           !qobject_cast<const QAbstractSpinBox*>(parent) && !qobject_cast<const QComboBox*>(parent);
-}
-
-QString typedText(const QWidget* w)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(w))
-        return line->text();
-    if (const auto* text = qobject_cast<const QPlainTextEdit*>(w))
-        return text->toPlainText();
-    if (const auto* text = qobject_cast<const QTextEdit*>(w))
-        return text->toPlainText();
-    return {};
-}
-
 // The anchor and the caret of a field's selection.
 std::pair<int, int> selectionOf(const QWidget* w)
 {
@@ -585,16 +570,6 @@ std::pair<int, int> selectionOf(const QWidget* w)
     else if (const auto* text = qobject_cast<const QTextEdit*>(w))
         cursor = text->textCursor();
     return {cursor.anchor(), cursor.position()};
-}
-
-void setTypedText(QWidget* w, const QString& text)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(w))
-        line->setText(text);
-    else if (auto* box = qobject_cast<QPlainTextEdit*>(w))
-        box->setPlainText(text);
-    else if (auto* box = qobject_cast<QTextEdit*>(w))
-        box->setPlainText(text);
 }
 
 void select(QWidget* w, int anchor, int position)
@@ -664,10 +639,7 @@ void auditTypingThroughRebuilds(QStringList& faults, const std::function<bool(co
         if (QApplication::focusWidget() != w)
             continue;
         const QString before = typedText(w);
-        QTest::keyClick(w, Qt::Key_End);
-        QTest::keyClicks(w, QStringLiteral("Tap 42"));
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();  // a completer's
+        typeAtTheEnd(w);
         if (typedText(w).size() >= 3)
             typed.push_back({w, w->objectName(), auditPlace(w), typedText(w), before});
         if (qEnvironmentVariableIsSet("SELVO_AUDIT_TRACE"))
@@ -907,6 +879,21 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
     // Then left and asked for again in each language: the time from the go to the screen painted.
     Router* router = application->router();
     const QString away = shown == QLatin1String("/profile") ? QStringLiteral("/stores") : QStringLiteral("/profile");
+
+    // What is typed in the page's fields is asked about before a go drops it, in either reading direction.
+    {
+        // An AI tool's page, not its agreement; the rest of the visit as the merchant first met it.
+        setAiThirdPartyConsent(window.get());
+        const auto forget = qScopeGuard(
+            [&] { scope->holder<PreferencesStore>()->remove(QStringLiteral("ai_third_party_consent_v1")); });
+        for (const char* code : {"ar", "fr"}) {
+            SCOPED_TRACE(code);
+            ASSERT_TRUE(useLanguage(QString::fromLatin1(code)));
+            settle(300, 3000);
+            EXPECT_EQ(typedWorkLeaveFaults(shown, away).join(QLatin1Char('\n')).toStdString(), "")
+                << "what was typed on " << shown.toStdString() << " and left";
+        }
+    }
     for (const char* code : kLanguages) {
         ASSERT_TRUE(useLanguage(QString::fromLatin1(code)));
         window->resize(1400, 900);
