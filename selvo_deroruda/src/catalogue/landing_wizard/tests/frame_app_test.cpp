@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -169,15 +170,22 @@ TEST_F(AppFixture, TheRouteWizardCreatesAnEmptyPageAndTheEditorTakesItsPlace)
     ASSERT_EQ(wizard->currentStepId(), Step::config);
     wizard->state().selectedProduct = demoProduct();
     wizard->rebuild(true);
+    // What was typed goes with the page made: the wizard leaves unasked.
+    QLineEdit* name = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (name = visible<QLineEdit>(QStringLiteral("wizardPageNameField"))) != nullptr; }));
+    name->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClicks(name, QStringLiteral(" Eid"));
     server->clearLog();
     tapAndSettle(wizard->bottomBar()->nextButton());
     ASSERT_TRUE(waitUntil([] {
         return application->router()->location().startsWith(QStringLiteral("/stores/s1/productLandingPages/")) &&
                !application->router()->location().endsWith(QStringLiteral("create/wizard"));
     }, 5000));
+    EXPECT_FALSE(visible(QStringLiteral("confirmAccept")));
     const auto created = server->requests("POST", "/product_landing_pages");
     ASSERT_EQ(created.size(), 1u);
-    EXPECT_EQ(created[0].json()["name"], "New Landing Page");
+    EXPECT_EQ(created[0].json()["name"], "New Landing Page Eid");
     EXPECT_EQ(created[0].json()["productId"], "p1");
     // The wizard is gone from the stack: back leads to the landing pages.
     application->router()->pop();
