@@ -254,13 +254,57 @@ std::optional<QByteArray> renamed(const QByteArray& name, const Rename& rename)
 }
 
 // The weights that join their family. A lighter one keeps a family of its
-// own asked for at the regular weight: what it lacks then falls back to the
-// system's regular faces, where their light faces hold a few glyphs only.
+// own (lightFamily).
 const QStringList& joiningWeights()
 {
     static const QStringList names = {QStringLiteral("Medium"), QStringLiteral("SemiBold"),
                                       QStringLiteral("ExtraBold"), QStringLiteral("Black")};
     return names;
+}
+
+struct FaceNames {
+    QString family, style, typographicFamily, typographicStyle;
+    QString weight, base;  // a weight that joins its family, and that family
+};
+
+// A face's names and the weight they name: the end of the family name
+// ("<family> Medium", style Regular), or the typographic style where the
+// typographic family names the family whole (the family name then ends in a
+// short form, "Medm"). A weight in `joining` that does not join keeps its
+// family name in every database, the typographic names too.
+FaceNames faceNames(const QByteArray& name, const QStringList& joining)
+{
+    FaceNames names;
+    (void)renamed(name, [&](quint16 id, const QString& text) -> std::optional<QString> {
+        QString* first = id == 1    ? &names.family
+                         : id == 2  ? &names.style
+                         : id == 16 ? &names.typographicFamily
+                         : id == 17 ? &names.typographicStyle
+                                    : nullptr;
+        if (first && first->isEmpty())
+            *first = text;
+        return std::nullopt;
+    });
+    names.base = names.family;
+    const bool typographic = !names.typographicFamily.isEmpty() && names.typographicFamily != names.family;
+    if (names.style == QLatin1String("Regular")) {
+        if (typographic && joining.contains(names.typographicStyle)) {
+            names.weight = names.typographicStyle;
+            names.base = names.typographicFamily;
+        } else if (!typographic) {
+            for (const QString& word : joining)
+                if (names.family.endsWith(QLatin1Char(' ') + word)) {
+                    names.weight = word;
+                    names.base = names.family.chopped(word.size() + 1);
+                }
+        }
+    }
+    return names;
+}
+
+std::vector<Table>::iterator tableOf(Font& font, quint32 tagged)
+{
+    return std::find_if(font.tables.begin(), font.tables.end(), [tagged](const Table& table) { return table.tag == tagged; });
 }
 
 // The font of `data` as a plain sfnt font named as the style of its weight in
@@ -270,60 +314,99 @@ QByteArray asFace(const QByteArray& data, const QString& suffix)
     std::optional<Font> font = readFont(data);
     if (!font)
         return {};
-    const auto name = std::find_if(font->tables.begin(), font->tables.end(),
-                                   [](const Table& table) { return table.tag == tag("name"); });
+    const auto name = tableOf(*font, tag("name"));
     if (name == font->tables.end())
         return {};
-    QString family, style, typographicFamily, typographicStyle;
-    (void)renamed(name->bytes, [&](quint16 id, const QString& text) -> std::optional<QString> {
-        QString* first = id == 1 ? &family : id == 2 ? &style : id == 16 ? &typographicFamily : id == 17 ? &typographicStyle : nullptr;
-        if (first && first->isEmpty())
-            *first = text;
-        return std::nullopt;
-    });
-    // The weight: the end of the family name ("<family> Medium", style
-    // Regular), or the typographic style where the typographic family names
-    // the family whole (the family name then ends in a short form, "Medm").
-    // A weight that does not join keeps its family name in every database,
-    // the typographic names too.
-    QString weight, base = family;
-    const bool typographic = !typographicFamily.isEmpty() && typographicFamily != family;
-    if (style == QLatin1String("Regular")) {
-        if (typographic && joiningWeights().contains(typographicStyle)) {
-            weight = typographicStyle;
-            base = typographicFamily;
-        } else if (!typographic) {
-            for (const QString& word : joiningWeights())
-                if (family.endsWith(QLatin1Char(' ') + word)) {
-                    weight = word;
-                    base = family.chopped(word.size() + 1);
-                }
-        }
-    }
-    const bool ownFamily = typographic && weight.isEmpty();
-    if (weight.isEmpty() && suffix.isEmpty() && !ownFamily)
+    const FaceNames names = faceNames(name->bytes, joiningWeights());
+    const bool typographic = !names.typographicFamily.isEmpty() && names.typographicFamily != names.family;
+    const bool ownFamily = typographic && names.weight.isEmpty();
+    if (names.weight.isEmpty() && suffix.isEmpty() && !ownFamily)
         return data;
-    std::optional<QByteArray> names = renamed(name->bytes, [&](quint16 id, const QString& text) -> std::optional<QString> {
+    std::optional<QByteArray> renamedNames = renamed(name->bytes, [&](quint16 id, const QString& text) -> std::optional<QString> {
         if (id == 1 || id == 16 || id == 21)
-            return (!weight.isEmpty() ? base : ownFamily ? family : text) + suffix;
+            return (!names.weight.isEmpty() ? names.base : ownFamily ? names.family : text) + suffix;
         if (id == 4)
             return text + suffix;
         if (id == 2 || id == 17 || id == 22) {
-            if (!weight.isEmpty())
-                return weight;
+            if (!names.weight.isEmpty())
+                return names.weight;
             if (ownFamily)
-                return style;
+                return names.style;
         }
         return std::nullopt;
     });
-    if (!names)
+    if (!renamedNames)
         return {};
-    name->bytes = *names;
+    name->bytes = *renamedNames;
     name->checksum.reset();
     return writeSfnt(*font);
 }
 
+// `data` as its style of the light family, and whether it is that family's
+// regular (the light face).
+QByteArray lightFamilyFace(const QByteArray& data, bool& light)
+{
+    light = false;
+    std::optional<Font> font = readFont(data);
+    if (!font)
+        return {};
+    const auto name = tableOf(*font, tag("name"));
+    const auto os2 = tableOf(*font, tag("OS/2"));
+    if (name == font->tables.end() || os2 == font->tables.end() || os2->bytes.size() < 6)
+        return {};
+    static const QStringList joining = QStringList{QStringLiteral("Light")} + joiningWeights();
+    FaceNames names = faceNames(name->bytes, joining);
+    light = names.weight == QLatin1String("Light");
+    if (names.weight.isEmpty() && names.style == QLatin1String("Bold") &&
+        (names.typographicFamily.isEmpty() || names.typographicFamily == names.family))
+        names.weight = names.style;
+    if (names.weight.isEmpty())
+        return {};  // the regular face, or one this family has no place for
+    const QString family = lightFamily(names.base);
+    const QString style = light ? QStringLiteral("Regular") : names.weight;
+    std::optional<QByteArray> renamedNames = renamed(name->bytes, [&](quint16 id, const QString&) -> std::optional<QString> {
+        if (id == 1 || id == 16 || id == 21)
+            return family;
+        if (id == 2 || id == 17 || id == 22)
+            return style;
+        if (id == 4)  // the full name, unique among the registered faces
+            return light ? family : family + QLatin1Char(' ') + style;
+        return std::nullopt;
+    });
+    if (!renamedNames)
+        return {};
+    name->bytes = *renamedNames;
+    name->checksum.reset();
+    if (light) {
+        // The family's regular: asked for at the regular weight, it is the
+        // nearest face by its table's weight whatever the database's order.
+        QByteArray weighed(os2->bytes.constData(), os2->bytes.size());
+        qToBigEndian(quint16(400), weighed.data() + 4);
+        os2->bytes = weighed;
+        os2->checksum.reset();
+    }
+    return writeSfnt(*font);
+}
+
 }  // namespace
+
+QString lightFamily(const QString& family)
+{
+    return family + QLatin1String(" Light");
+}
+
+std::vector<QByteArray> asStylesOfTextFamily(const QByteArray& data)
+{
+    std::vector<QByteArray> faces;
+    bool light = false;
+    QByteArray inLight = lightFamilyFace(data, light);
+    if (!light)
+        if (QByteArray own = asStyleOfFamily(data); !own.isEmpty())
+            faces.push_back(std::move(own));
+    if (!inLight.isEmpty())
+        faces.push_back(std::move(inLight));
+    return faces;
+}
 
 QString latinPartFamily(const QString& family)
 {

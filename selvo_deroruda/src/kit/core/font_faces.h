@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 namespace selvo::ui {
 
 // Some bundled web fonts come split by script, each part under the family's
@@ -25,5 +27,18 @@ namespace selvo::ui {
 [[nodiscard]] QByteArray asLatinPart(const QByteArray& data);
 // `data` itself when its family names no weight that joins it.
 [[nodiscard]] QByteArray asStyleOfFamily(const QByteArray& data);
+
+// The light weight of a family is a family of its own, "<family> Light",
+// asked for at the regular weight: what it lacks then falls back to the
+// system's regular faces, where their light faces hold a few glyphs only. Its
+// regular is the light face (its weight told as 400) and its heavier styles
+// are the family's own faces, so that light text made bold or semi-bold is
+// drawn in the real face of that weight, not emboldened from the light one.
+[[nodiscard]] QString lightFamily(const QString& family);
+// The faces a weight of a family registers as: the light face as the light
+// family's regular; a heavier one as its style of the family and of the light
+// family both; the regular one as its style of the family alone. None when
+// `data` is no font this can read.
+[[nodiscard]] std::vector<QByteArray> asStylesOfTextFamily(const QByteArray& data);
 
 }  // namespace selvo::ui

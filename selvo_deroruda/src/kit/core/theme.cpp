@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -86,8 +87,9 @@ void registerBundledFonts(bool later)
         if (keptForLater(QFileInfo(resource.fileName()).fileName()) != later)
             continue;
         const bool inPlace = resource.compressionAlgorithm() == QResource::NoCompression && resource.data();
-        // The text family's weights join one family, and a Latin part
-        // ("<family>-latin-<weight>-normal") takes a name of its own.
+        // The text family's weights join one family (the heavier ones its
+        // light family too), and a Latin part ("<family>-latin-<weight>-normal")
+        // takes a name of its own.
         const bool latinPart = resource.fileName().contains(QLatin1String("-latin-"));
         if (latinPart || QFileInfo(resource.fileName()).fileName().startsWith(QLatin1String("ibm-plex-sans-arabic-"))) {
             QByteArray data;
@@ -96,9 +98,10 @@ void registerBundledFonts(bool later)
             } else if (QFile file(resource.fileName()); file.open(QIODevice::ReadOnly)) {
                 data = file.readAll();
             }
-            QByteArray face = latinPart ? asLatinPart(data) : asStyleOfFamily(data);
-            if (!face.isEmpty()) {
-                faces.push_back(std::move(face));
+            std::vector<QByteArray> made = latinPart ? std::vector<QByteArray>{asLatinPart(data)} : asStylesOfTextFamily(data);
+            std::erase_if(made, [](const QByteArray& face) { return face.isEmpty(); });
+            if (!made.empty()) {
+                std::move(made.begin(), made.end(), std::back_inserter(faces));
                 continue;
             }
         }
@@ -148,9 +151,10 @@ void registerFirstFonts()
 }
 
 // A text style's font: the bundled family at the nearest of its weights (the
-// light one a family of its own), its faces holding Arabic and Latin both (one
-// face per size, whatever the script), then the faces for what it lacks;
-// another family's Latin part first.
+// light one a family of its own, whose heavier weights are the family's, for a
+// font made bold from it), its faces holding Arabic and Latin both (one face
+// per size, whatever the script), then the faces for what it lacks; another
+// family's Latin part first.
 QFont styleFont(const QString& family, int weight, double size)
 {
     QFont f;
@@ -159,7 +163,7 @@ QFont styleFont(const QString& family, int weight, double size)
     const bool bundled = family == QStringLiteral("IBM Plex Sans Arabic");
     if (bundled) {
         if (weight <= 350) {
-            fam += QStringLiteral(" Light");
+            fam = lightFamily(family);
             w = QFont::Normal;
         } else {
             w = weight <= 450 ? QFont::Normal : weight <= 550 ? QFont::Medium : weight <= 650 ? QFont::DemiBold : QFont::Bold;

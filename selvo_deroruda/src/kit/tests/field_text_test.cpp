@@ -16,6 +16,7 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -28,6 +29,7 @@
 #include <QtEndian>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <optional>
 
@@ -201,6 +203,35 @@ TEST_F(FieldText, latinTextIsDrawnInTheBundledFamily)
     EXPECT_NEAR(line.descent(), QFontMetricsF(font).descent(), 0.5);
 }
 
+// The bundled text family's weight each run of `text` in `font` is drawn in,
+// known by its outlines (a face emboldened from a lighter one has that one's):
+// 0 for a face of another family.
+std::set<int> drawnWeights(const QFont& font, const QString& text)
+{
+    static const std::map<QByteArray, int> weightOfOutlines = [] {
+        std::map<QByteArray, int> weights;
+        for (const int weight : {300, 400, 500, 600, 700}) {
+            QFile file(QStringLiteral(":/fonts/ibm-plex-sans-arabic-%1-normal.ttf").arg(weight));
+            if (file.open(QIODevice::ReadOnly))
+                weights[QRawFont(file.readAll(), 14).fontTable("glyf")] = weight;
+        }
+        return weights;
+    }();
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    std::set<int> weights;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const auto found = weightOfOutlines.find(run.rawFont().fontTable("glyf"));
+        weights.insert(found == weightOfOutlines.end() ? 0 : found->second);
+    }
+    return weights;
+}
+
+const QString kArabicWord = QStringLiteral("\u062A\u0639\u062F\u064A\u0644");
+const QString kLatinWord = QStringLiteral("Edit1234");
+
 // The bundled family's weights above the regular one are its styles (by their
 // legacy names they come as families of their own): a text style draws Arabic
 // and Latin in the face of its weight, and a weight asked for on the family (a
@@ -212,25 +243,12 @@ TEST_F(FieldText, eachWeightIsDrawnInItsOwnFace)
     const QString family = textFamily();
     if (!QFile::exists(QStringLiteral(":/fonts/ibm-plex-sans-arabic-400-normal.ttf")))
         GTEST_SKIP() << "bundled fonts missing";
-    // The weight each run's face was made for, as its own table says.
-    const auto drawnWeights = [](const QFont& font, const QString& text) {
-        QTextLayout layout(text, font);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        std::set<int> weights;
-        for (const QGlyphRun& run : layout.glyphRuns()) {
-            const QByteArray os2 = run.rawFont().fontTable("OS/2");
-            weights.insert(os2.size() >= 6 ? qFromBigEndian<quint16>(os2.constData() + 4) : 0);
-        }
-        return weights;
-    };
     struct Case {
         int asked, byStyle, onFamily;
     };
     for (const Case& c : {Case{300, 300, 400}, Case{400, 400, 400}, Case{500, 500, 500}, Case{600, 600, 600}, Case{700, 700, 700}}) {
         SCOPED_TRACE(c.asked);
-        for (const QString& text : {QStringLiteral("\u062A\u0639\u062F\u064A\u0644"), QStringLiteral("Edit1234")}) {
+        for (const QString& text : {kArabicWord, kLatinWord}) {
             SCOPED_TRACE(text.toStdString());
             EXPECT_EQ(drawnWeights(TextStyle{family, c.asked, 14}.font(), text), std::set<int>{c.byStyle});
             QFont onFamily(family);
@@ -239,6 +257,52 @@ TEST_F(FieldText, eachWeightIsDrawnInItsOwnFace)
             EXPECT_EQ(drawnWeights(onFamily, text), std::set<int>{c.onFamily});
         }
     }
+}
+
+// A text style's font made heavier where it is used (setBold, setWeight, a
+// sheet's font-weight) is drawn in the bundled face of that weight, Arabic and
+// Latin alike: the light styles (body, label) too, whose family held the light
+// face alone and drew such text emboldened from it, or light at medium and
+// semi-bold.
+TEST_F(FieldText, aTextStyleMadeHeavierIsDrawnInTheFaceOfThatWeight)
+{
+    ensureFontsLoaded();
+    if (!QFile::exists(QStringLiteral(":/fonts/ibm-plex-sans-arabic-400-normal.ttf")))
+        GTEST_SKIP() << "bundled fonts missing";
+    const TextTheme text = RootScope::themeOf(window.get()).text;
+    const std::pair<const char*, const TextStyle*> styles[] = {
+        {"displayLarge", &text.displayLarge},   {"headlineSmall", &text.headlineSmall}, {"titleLarge", &text.titleLarge},
+        {"titleMedium", &text.titleMedium},     {"bodyLarge", &text.bodyLarge},         {"bodyMedium", &text.bodyMedium},
+        {"bodySmall", &text.bodySmall},         {"labelMedium", &text.labelMedium},
+    };
+    struct Change {
+        const char* what;
+        std::function<void(QFont&)> apply;
+        int drawn;  // 0: the style's own weight
+    };
+    const Change changes[] = {
+        {"as it is", [](QFont&) {}, 0},
+        {"medium", [](QFont& font) { font.setWeight(QFont::Medium); }, 500},
+        {"semi-bold", [](QFont& font) { font.setWeight(QFont::DemiBold); }, 600},
+        {"bold", [](QFont& font) { font.setBold(true); }, 700},
+        {"extra bold", [](QFont& font) { font.setWeight(QFont::ExtraBold); }, 700},
+    };
+    for (const auto& [name, style] : styles) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(name) + ", " + change.what);
+            QFont font = style->font();
+            change.apply(font);
+            const int drawn = change.drawn ? change.drawn : style->weight;
+            for (const QString& word : {kArabicWord, kLatinWord})
+                EXPECT_EQ(drawnWeights(font, word), std::set<int>{drawn}) << word.toStdString();
+        }
+    }
+    // A sheet's weight on a label in the application's font (the body's).
+    QLabel label(kArabicWord + QLatin1Char(' ') + kLatinWord, window.get());
+    label.setFont(text.bodyMedium.font());
+    label.setStyleSheet(QStringLiteral("font-weight: 600;"));
+    label.ensurePolished();
+    EXPECT_EQ(drawnWeights(label.font(), label.text()), std::set<int>{600});
 }
 
 // An empty text area's cursor stands where the first letter goes: on the
@@ -312,8 +376,10 @@ TEST(FontFaces, aLatinPartIsRenamedAndWhatIsNoFontIsRefused)
     // Read again, the renamed font keeps its name once (no second suffix from a stale offset).
     EXPECT_EQ(QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(asLatinPart(renamed))).first(),
               latinPartFamily(families.first()));
-    for (const QByteArray& broken : {QByteArray(), QByteArray("not a font"), latin.left(60), renamed.left(200)})
+    for (const QByteArray& broken : {QByteArray(), QByteArray("not a font"), latin.left(60), renamed.left(200)}) {
         EXPECT_TRUE(asLatinPart(broken).isEmpty()) << broken.size();
+        EXPECT_TRUE(asStylesOfTextFamily(broken).empty()) << broken.size();
+    }
 
     // Every table's checksum in the renamed font's directory is its own, the
     // renamed name table's too ('head' sums with its checksum adjustment as 0).
