@@ -40,10 +40,16 @@ struct CardLayout final {
     double height = 0;
 };
 
+// The status and add-tag buttons' labels: measured in the face they are drawn in.
+QFont buttonLabelFont(const OrderCardContext& c)
+{
+    return cardFont(c, 12, QFont::Medium);
+}
+
 double statusButtonWidth(const Order& order, const OrderCardContext& c)
 {
     const QString label = orderStatusLabel(*c.texts, order, customStatusMappingFor(c.store->configs, order));
-    return std::min(kStatusMaxWidth, 10 + 16 + 6 + QFontMetricsF(cardFont(c, 12)).horizontalAdvance(label) + 12);
+    return std::min(kStatusMaxWidth, 10 + 16 + 6 + QFontMetricsF(buttonLabelFont(c)).horizontalAdvance(label) + 12);
 }
 
 double tagChipWidth(const CustomOrderTagHistory& entry, const OrderCardContext& c)
@@ -57,7 +63,7 @@ double addTagWidth(const OrderCardContext& c)
 {
     if (c.compact)
         return 30;
-    return 10 + 18 + 4 + QFontMetricsF(cardFont(c, 12)).horizontalAdvance(c.texts->ordersView().customTags().tag()) + 12;
+    return 10 + 18 + 4 + QFontMetricsF(buttonLabelFont(c)).horizontalAdvance(c.texts->ordersView().customTags().tag()) + 12;
 }
 
 CardLayout layoutCard(const Order& order, const OrderCardContext& c, double width)
@@ -177,8 +183,7 @@ void paintCardContent(QPainter& p, const QRectF& local, const Order& order, cons
         const QRectF icon = at(QRectF(l.status.left() + 10, l.status.top() + 7, 16, 16));
         paintOrderCardMark(p, icon, integrationMark(order, c.couriers), order.status, foreground);
         const QRectF text = at(QRectF(l.status.left() + 32, l.status.top(), l.status.width() - 32 - 12, kPartHeight));
-        drawCardLabel(p, text, orderStatusLabel(*c.texts, order, mapping), foreground, cardFont(c, 12, QFont::Medium),
-                      leading);
+        drawCardLabel(p, text, orderStatusLabel(*c.texts, order, mapping), foreground, buttonLabelFont(c), leading);
     }
 
     // Tag chips.
@@ -216,8 +221,7 @@ void paintCardContent(QPainter& p, const QRectF& local, const Order& order, cons
             paintGlyph(p, at(QRectF(l.addTag.left() + 10, l.addTag.top() + 6, 18, 18)), icons::rounded("add"),
                        cs.primary, 18);
             drawCardLabel(p, at(QRectF(l.addTag.left() + 32, l.addTag.top(), l.addTag.width() - 40, kPartHeight)),
-                          c.texts->ordersView().customTags().tag(), cs.primary, cardFont(c, 12, QFont::Medium),
-                          leading);
+                          c.texts->ordersView().customTags().tag(), cs.primary, buttonLabelFont(c), leading);
         }
     }
 

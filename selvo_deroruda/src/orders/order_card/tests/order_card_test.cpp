@@ -7,9 +7,11 @@
 #include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/orders/order_card/competition_badge.h"
+#include "selvo_deroruda/src/orders/order_card/order_card_rules.h"
 #include "selvo_deroruda/src/orders/order_card/order_cards_view.h"
 #include "selvo_deroruda/src/orders/delivery_send/known/known_couriers.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "testing/painted_texts.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <nlohmann/json.hpp>
@@ -130,6 +132,31 @@ TEST_F(OrderCardTest, PartsAreHitWhereTheyArePaintedInBothDirections)
         EXPECT_EQ(edited, std::vector<std::string>{"#google"});
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(card.center().x(), card.top() + 20));
         EXPECT_EQ(tapped, std::vector<std::string>{"o1"});
+    }
+}
+
+// The status and add-tag buttons are as wide as their labels in the face they
+// are drawn in (a medium weight): the labels show whole, none cut to "Do…".
+TEST_F(OrderCardTest, TheStatusAndAddTagButtonsShowTheirLabelsWhole)
+{
+    std::vector<ordered_json> orders;
+    for (const char* status : {"pending", "accepted", "processing", "completed", "cancelled"})
+        orders.push_back(viewOrderJson(std::string("o-") + status, status));
+    for (const Language language : {Language::en, Language::fr, Language::ar}) {
+        SCOPED_TRACE(int(language));
+        auto* view = openCards(language, orders);
+        selvo::testing::PaintedTexts painted;
+        {
+            QPainter painter(&painted);
+            view->viewport()->render(&painter);
+        }
+        const QStringList lines = painted.lines();
+        const OrderCardContext c = view->context();
+        for (std::size_t row = 0; row < orders.size(); ++row) {
+            const QString label = orderStatusLabel(*c.texts, *view->orderAt(int(row)), std::nullopt);
+            EXPECT_TRUE(lines.contains(label)) << label.toStdString() << " in " << lines.join(u'|').toStdString();
+        }
+        EXPECT_TRUE(lines.contains(c.texts->ordersView().customTags().tag())) << lines.join(u'|').toStdString();
     }
 }
 
