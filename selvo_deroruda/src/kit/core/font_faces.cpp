@@ -254,7 +254,7 @@ std::optional<QByteArray> renamed(const QByteArray& name, const Rename& rename)
 }
 
 // The weights that join their family. A lighter one keeps a family of its
-// own (lightFamily).
+// own (bodyFamily).
 const QStringList& joiningWeights()
 {
     static const QStringList names = {QStringLiteral("Medium"), QStringLiteral("SemiBold"),
@@ -342,9 +342,9 @@ QByteArray asFace(const QByteArray& data, const QString& suffix)
     return writeSfnt(*font);
 }
 
-// `data` as its style of the light family, and whether it is that family's
+// `data` as its style of the body family, and whether it is that family's
 // regular (the light face).
-QByteArray lightFamilyFace(const QByteArray& data, bool& light)
+QByteArray bodyFamilyFace(const QByteArray& data, bool& light)
 {
     light = false;
     std::optional<Font> font = readFont(data);
@@ -362,14 +362,14 @@ QByteArray lightFamilyFace(const QByteArray& data, bool& light)
         names.weight = names.style;
     if (names.weight.isEmpty())
         return {};  // the regular face, or one this family has no place for
-    const QString family = lightFamily(names.base);
+    const QString family = bodyFamily(names.base);
     const QString style = light ? QStringLiteral("Regular") : names.weight;
     std::optional<QByteArray> renamedNames = renamed(name->bytes, [&](quint16 id, const QString&) -> std::optional<QString> {
         if (id == 1 || id == 16 || id == 21)
             return family;
         if (id == 2 || id == 17 || id == 22)
             return style;
-        if (id == 4)  // the full name, unique among the registered faces
+        if (id == 4)  // the full name, unique among the registered faces, naming no weight the face is not
             return light ? family : family + QLatin1Char(' ') + style;
         return std::nullopt;
     });
@@ -390,21 +390,21 @@ QByteArray lightFamilyFace(const QByteArray& data, bool& light)
 
 }  // namespace
 
-QString lightFamily(const QString& family)
+QString bodyFamily(const QString& family)
 {
-    return family + QLatin1String(" Light");
+    return family + QLatin1String(" Body");
 }
 
 std::vector<QByteArray> asStylesOfTextFamily(const QByteArray& data)
 {
     std::vector<QByteArray> faces;
     bool light = false;
-    QByteArray inLight = lightFamilyFace(data, light);
+    QByteArray inBody = bodyFamilyFace(data, light);
     if (!light)
         if (QByteArray own = asStyleOfFamily(data); !own.isEmpty())
             faces.push_back(std::move(own));
-    if (!inLight.isEmpty())
-        faces.push_back(std::move(inLight));
+    if (!inBody.isEmpty())
+        faces.push_back(std::move(inBody));
     return faces;
 }
 

@@ -28,15 +28,17 @@ namespace selvo::ui {
 // `data` itself when its family names no weight that joins it.
 [[nodiscard]] QByteArray asStyleOfFamily(const QByteArray& data);
 
-// The light weight of a family is a family of its own, "<family> Light",
-// asked for at the regular weight: what it lacks then falls back to the
-// system's regular faces, where their light faces hold a few glyphs only. Its
-// regular is the light face (its weight told as 400) and its heavier styles
-// are the family's own faces, so that light text made bold or semi-bold is
-// drawn in the real face of that weight, not emboldened from the light one.
-[[nodiscard]] QString lightFamily(const QString& family);
-// The faces a weight of a family registers as: the light face as the light
-// family's regular; a heavier one as its style of the family and of the light
+// The light weight of a family is a family of its own, "<family> Body" (the
+// body and label text's), asked for at the regular weight: what it lacks then
+// falls back to the system's regular faces, where their light faces hold a
+// few glyphs only. Its regular is the light face (its weight told as 400) and
+// its heavier styles are the family's own faces, so that light text made bold
+// or semi-bold is drawn in the real face of that weight, not emboldened from
+// the light one. Its name holds no weight: DirectWrite reads a weight named in
+// a family's name as every face's of the family.
+[[nodiscard]] QString bodyFamily(const QString& family);
+// The faces a weight of a family registers as: the light face as the body
+// family's regular; a heavier one as its style of the family and of the body
 // family both; the regular one as its style of the family alone. None when
 // `data` is no font this can read.
 [[nodiscard]] std::vector<QByteArray> asStylesOfTextFamily(const QByteArray& data);

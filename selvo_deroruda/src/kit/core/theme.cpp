@@ -88,7 +88,7 @@ void registerBundledFonts(bool later)
             continue;
         const bool inPlace = resource.compressionAlgorithm() == QResource::NoCompression && resource.data();
         // The text family's weights join one family (the heavier ones its
-        // light family too), and a Latin part ("<family>-latin-<weight>-normal")
+        // body family too), and a Latin part ("<family>-latin-<weight>-normal")
         // takes a name of its own.
         const bool latinPart = resource.fileName().contains(QLatin1String("-latin-"));
         if (latinPart || QFileInfo(resource.fileName()).fileName().startsWith(QLatin1String("ibm-plex-sans-arabic-"))) {
@@ -151,8 +151,8 @@ void registerFirstFonts()
 }
 
 // A text style's font: the bundled family at the nearest of its weights (the
-// light one a family of its own, whose heavier weights are the family's, for a
-// font made bold from it), its faces holding Arabic and Latin both (one face
+// light one a family of its own, the body family, whose heavier weights are the
+// family's, for a font made bold from it), its faces holding Arabic and Latin both (one face
 // per size, whatever the script), then the faces for what it lacks; another
 // family's Latin part first.
 QFont styleFont(const QString& family, int weight, double size)
@@ -163,7 +163,7 @@ QFont styleFont(const QString& family, int weight, double size)
     const bool bundled = family == QStringLiteral("IBM Plex Sans Arabic");
     if (bundled) {
         if (weight <= 350) {
-            fam = lightFamily(family);
+            fam = bodyFamily(family);
             w = QFont::Normal;
         } else {
             w = weight <= 450 ? QFont::Normal : weight <= 550 ? QFont::Medium : weight <= 650 ? QFont::DemiBold : QFont::Bold;

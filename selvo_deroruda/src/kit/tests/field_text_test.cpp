@@ -352,6 +352,29 @@ TEST_F(FieldText, anEmptyTextAreasCursorStandsWhereTheFirstLetterGoes)
     }
 }
 
+// Every table's checksum in a rewritten font's directory is its own, the
+// rewritten tables' too ('head' sums with its checksum adjustment as 0).
+void expectOwnChecksums(const QByteArray& font)
+{
+    const auto be32 = [](const QByteArray& bytes, qsizetype at) { return qFromBigEndian<quint32>(bytes.constData() + at); };
+    const int tables = qFromBigEndian<quint16>(font.constData() + 4);
+    ASSERT_GT(tables, 0);
+    for (int i = 0; i < tables; ++i) {
+        const qsizetype entry = 12 + qsizetype(i) * 16;
+        const quint32 offset = be32(font, entry + 8), length = be32(font, entry + 12);
+        ASSERT_LE(qsizetype(offset + length), font.size());
+        const bool head = QByteArray(font.constData() + entry, 4) == "head";
+        quint32 sum = 0;
+        for (quint32 at = 0; at < length; at += 4) {
+            char word[4] = {0, 0, 0, 0};
+            std::copy_n(font.constData() + offset + at, std::min<quint32>(4, length - at), word);
+            if (!(head && at == 8))
+                sum += qFromBigEndian<quint32>(word);
+        }
+        EXPECT_EQ(be32(font, entry + 4), sum) << QByteArray(font.constData() + entry, 4).toStdString();
+    }
+}
+
 TEST(FontFaces, aLatinPartIsRenamedAndWhatIsNoFontIsRefused)
 {
     ensureFontsLoaded();
@@ -381,24 +404,53 @@ TEST(FontFaces, aLatinPartIsRenamedAndWhatIsNoFontIsRefused)
         EXPECT_TRUE(asStylesOfTextFamily(broken).empty()) << broken.size();
     }
 
-    // Every table's checksum in the renamed font's directory is its own, the
-    // renamed name table's too ('head' sums with its checksum adjustment as 0).
-    const auto be32 = [](const QByteArray& bytes, qsizetype at) { return qFromBigEndian<quint32>(bytes.constData() + at); };
-    const int tables = qFromBigEndian<quint16>(renamed.constData() + 4);
-    ASSERT_GT(tables, 0);
-    for (int i = 0; i < tables; ++i) {
-        const qsizetype entry = 12 + qsizetype(i) * 16;
-        const quint32 offset = be32(renamed, entry + 8), length = be32(renamed, entry + 12);
-        ASSERT_LE(qsizetype(offset + length), renamed.size());
-        const bool head = QByteArray(renamed.constData() + entry, 4) == "head";
-        quint32 sum = 0;
-        for (quint32 at = 0; at < length; at += 4) {
-            char word[4] = {0, 0, 0, 0};
-            std::copy_n(renamed.constData() + offset + at, std::min<quint32>(4, length - at), word);
-            if (!(head && at == 8))
-                sum += qFromBigEndian<quint32>(word);
+    expectOwnChecksums(renamed);
+}
+
+// Each weight of the text family registers under the family's name and the
+// body family's, by these names alone (a font database reading the legacy
+// "... Medm" or a weight word in a family's name would give a face to the wrong
+// family or weight), at its own weight: the light face at 400 in the body family.
+TEST(FontFaces, theTextFamilysWeightsRegisterInTheFamilyAndTheBodyFamily)
+{
+    ensureFontsLoaded();
+    if (!QFile::exists(QStringLiteral(":/fonts/ibm-plex-sans-arabic-400-normal.ttf")))
+        GTEST_SKIP() << "bundled fonts missing";
+    const QString family = textFamily(), body = bodyFamily(textFamily());
+    // DirectWrite reads a weight word in a family's name as its faces' weight
+    // (under Wine, the body family's Medium was read as Light).
+    for (const char* word : {"Thin", "Light", "Book", "Medium", "Bold", "Black", "Heavy"})
+        EXPECT_FALSE(body.mid(family.size()).contains(QLatin1String(word))) << body.toStdString();
+    struct Case {
+        int file;
+        QStringList families;  // as registered, one face each
+        int weight;            // as the database reads it
+    };
+    const Case cases[] = {
+        {300, {body}, 400},
+        {400, {family}, 400},
+        {500, {family, body}, 500},
+        {600, {family, body}, 600},
+        {700, {family, body}, 700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile file(QStringLiteral(":/fonts/ibm-plex-sans-arabic-%1-normal.ttf").arg(c.file));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const std::vector<QByteArray> faces = asStylesOfTextFamily(file.readAll());
+        QStringList registered;
+        for (const QByteArray& face : faces) {
+            expectOwnChecksums(face);
+            const int id = QFontDatabase::addApplicationFontFromData(face);
+            const QStringList names = QFontDatabase::applicationFontFamilies(id);
+            EXPECT_EQ(names.size(), 1) << names.join(u',').toStdString();
+            registered += names;
+            QFontDatabase::removeApplicationFont(id);
         }
-        EXPECT_EQ(be32(renamed, entry + 4), sum) << QByteArray(renamed.constData() + entry, 4).toStdString();
+        EXPECT_EQ(registered, c.families);
+        const QByteArray os2 = QRawFont(faces.back(), 14).fontTable("OS/2");
+        ASSERT_GE(os2.size(), 6);
+        EXPECT_EQ(qFromBigEndian<quint16>(os2.constData() + 4), c.weight);
     }
 }
 
