@@ -73,6 +73,10 @@ bool keptForLater(const QString& fileName)
     return fileName.startsWith(QLatin1String("alexandria-")) || fileName.startsWith(QLatin1String("phosphor-"));
 }
 
+// The Latin parts registered, by their family names: written where the fonts
+// register, read on the GUI thread once that registering is waited for.
+QStringList g_latinParts;
+
 void registerBundledFonts(bool later)
 {
     // The faces are made ready first and registered after: making them needs
@@ -112,7 +116,9 @@ void registerBundledFonts(bool later)
             files << resource.fileName();
     }
     for (const QByteArray& face : faces)
-        QFontDatabase::addApplicationFontFromData(face);
+        for (const QString& family : QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(face)))
+            if (family.endsWith(latinPartFamily(QString())) && !g_latinParts.contains(family))
+                g_latinParts << family;
     for (const QString& file : files)
         QFontDatabase::addApplicationFont(file);
 }
@@ -266,6 +272,13 @@ void ensureAllFontsLoaded()
     startLaterFonts();
     if (g_laterFonts.isValid())
         g_laterFonts.waitForFinished();
+    // A font of a family split by script ("Alexandria") draws what its own
+    // part lacks (Latin) in its Latin part, not a system face.
+    for (const QString& part : std::as_const(g_latinParts)) {
+        const QString family = part.chopped(latinPartFamily(QString()).size());
+        if (!QFont::substitutes(family).contains(part, Qt::CaseInsensitive))
+            QFont::insertSubstitution(family, part);
+    }
 }
 
 QString textFamily()

@@ -5,6 +5,7 @@
 #include "kit_fixture.h"
 
 #include "selvo_deroruda/src/kit/core/font_faces.h"
+#include "selvo_deroruda/src/kit/core/font_resource.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 
@@ -303,6 +304,31 @@ TEST_F(FieldText, aTextStyleMadeHeavierIsDrawnInTheFaceOfThatWeight)
     label.setStyleSheet(QStringLiteral("font-weight: 600;"));
     label.ensurePolished();
     EXPECT_EQ(drawnWeights(label.font(), label.text()), std::set<int>{600});
+}
+
+// A family that comes split by script (the product body's) draws Latin text
+// in its Latin part, bold in its bold, not in a system face.
+TEST_F(FieldText, aFamilySplitByScriptDrawsLatinInItsLatinPart)
+{
+    ensureAllFontsLoaded();
+    if (!QFile::exists(QStringLiteral(":/fonts/alexandria-latin-400-normal.ttf")))
+        GTEST_SKIP() << "bundled fonts missing";
+    const QString family = QStringLiteral("Alexandria");
+    for (const bool bold : {false, true}) {
+        SCOPED_TRACE(bold);
+        QFont font(family);
+        font.setPixelSize(16);
+        font.setBold(bold);
+        QTextLayout layout(QStringLiteral("Robe kabyle 1234 ") + kArabicWord, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        std::set<std::string> faces;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            faces.insert((run.rawFont().familyName() + QLatin1Char('/') + run.rawFont().styleName()).toStdString());
+        const QString style = bold ? QStringLiteral("/Bold") : QStringLiteral("/Regular");
+        EXPECT_EQ(faces, (std::set<std::string>{(family + style).toStdString(), (latinPartFamily(family) + style).toStdString()}));
+    }
 }
 
 // An empty text area's cursor stands where the first letter goes: on the
