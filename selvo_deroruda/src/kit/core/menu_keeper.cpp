@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace selvo::ui {
 
 namespace {
@@ -88,10 +90,13 @@ private:
             else if (placed.left() < window.left() && beside.right() + placed.width() <= window.right())
                 placed.moveLeft(beside.right() + 1);
         }
+        // Lower than the window's room, it is cut to it and scrolls its rows.
+        placed.setHeight(std::min(placed.height(), std::max(0, window.height() - 2 * kMenuWindowMargin)));
         placed = keptInside(placed.translated(-window.topLeft()), window.size(), kMenuWindowMargin)
                      .translated(window.topLeft());
         if (placed != menu->geometry())
-            menu->move(placed.topLeft());
+            menu->setGeometry(placed);
+        scrollWhenCut(menu);
     }
 
     bool m_byKeys = false;  // the last input was a key's

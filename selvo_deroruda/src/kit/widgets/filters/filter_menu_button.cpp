@@ -88,16 +88,10 @@ void FilterMenuButton::fillAndPlace()
     if (m_fill)
         m_fill(m_menu);
     styleMenu(m_menu, this);
-    QWidget* top = window();
-    const QRect anchor(mapTo(top, QPoint(0, 0)), size());
-    const QRect placed = menuGeometry(anchor, m_menu->sizeHint(), top->size(), MenuAlignment::bottomLeft,
-                                      layoutDirection());
-    if (isMenuOpen()) {
-        m_menu->resize(m_menu->sizeHint());
-        m_menu->move(top->mapToGlobal(placed.topLeft()));
-    } else {
-        m_menu->popup(top->mapToGlobal(placed.topLeft()));
-    }
+    if (isMenuOpen())
+        placeUnder(m_menu, this);
+    else
+        popupUnder(m_menu, this);
 }
 
 void FilterMenuButton::changeEvent(QEvent* event)

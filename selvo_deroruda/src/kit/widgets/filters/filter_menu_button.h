@@ -13,7 +13,8 @@ namespace selvo::ui {
 class FilterIconButton;
 
 // The funnel button that opens the filter menu: a small card holding an icon
-// button; pressing it opens the menu under the card, or closes it when open.
+// button; pressing it opens the menu under the card (above it where the window
+// leaves more room there, its rows scrolling in a low window), or closes it when open.
 // The menu's entries are filled in afresh each time it opens.
 class FilterMenuButton final : public SelvoCard {
     Q_OBJECT

@@ -32,6 +32,20 @@ int startEdgeLeft(const QWidget* anchor, int width)
     return left;
 }
 
+// Where popupUnder puts `menu`, in global coordinates: below the anchor, or
+// above it where the window leaves more room there, cut to that side's room.
+QRect placeUnderAnchor(const QMenu* menu, const QWidget* anchor, int gap)
+{
+    const QWidget* window = anchor->window();
+    const QRect around(anchor->mapTo(window, QPoint(0, -gap)), anchor->size() + QSize(0, 2 * gap));
+    const QSize hint = menu->sizeHint();
+    const MenuPlace place = placeMenu(around, hint, window->size(), MenuAlignment::bottomLeft, Qt::LeftToRight);
+    const int height = std::min(hint.height(), place.rect.height());
+    const int top = place.alignment == MenuAlignment::bottomLeft ? around.bottom() + 1 : around.top() - height;
+    return {QPoint(startEdgeLeft(anchor, hint.width()), window->mapToGlobal(QPoint(0, top)).y()),
+            QSize(hint.width(), height)};
+}
+
 // Follows the anchors a menu showing was opened from. The press on its
 // anchor that closes the menu is kept from the anchor. A menu's start edge
 // stays on its edge anchor's (inside the window): a menu filled as it shows,
@@ -46,7 +60,11 @@ public:
     }
 
     void keepPress(const QWidget* anchor) { m_pressAnchor = anchor; }
-    void keepEdge(const QWidget* anchor) { m_edgeAnchor = anchor; }
+    void keepEdge(const QWidget* anchor, int gap)
+    {
+        m_edgeAnchor = anchor;
+        m_gap = gap;
+    }
     // The control the showing menu hangs from; none once it hides, or when it was shown some other way.
     [[nodiscard]] const QWidget* anchor() const { return m_pressAnchor; }
 
@@ -64,6 +82,7 @@ public:
         case QEvent::Hide:  // opened otherwise next time
             m_pressAnchor = nullptr;
             m_edgeAnchor = nullptr;
+            m_menu->setMaximumHeight(QWIDGETSIZE_MAX);
             break;
         default: break;
         }
@@ -77,12 +96,18 @@ private:
         menu->installEventFilter(this);
     }
 
+    // Qt moves a menu it measures taller than the room below its point to
+    // its screen's top; it goes back beside its anchor, cut to the room there.
     void placeEdge()
     {
         if (!m_edgeAnchor || !m_menu->isVisible())
             return;
-        if (const int left = startEdgeLeft(m_edgeAnchor, m_menu->width()); left != m_menu->x())
-            m_menu->move(left, m_menu->y());
+        QRect placed = placeUnderAnchor(m_menu, m_edgeAnchor, m_gap);
+        placed.setLeft(startEdgeLeft(m_edgeAnchor, m_menu->width()));
+        placed.setWidth(m_menu->width());
+        if (placed != m_menu->geometry())
+            m_menu->setGeometry(placed);
+        scrollWhenCut(m_menu);
     }
 
     void keepPressFromAnchor(const QPoint& at)
@@ -95,6 +120,7 @@ private:
     QMenu* m_menu;
     QPointer<const QWidget> m_pressAnchor;
     QPointer<const QWidget> m_edgeAnchor;
+    int m_gap = 0;
 };
 
 MenuAlignment otherSide(MenuAlignment alignment)
@@ -211,18 +237,41 @@ void keepAnchorPress(QMenu* menu, const QWidget* anchor)
     AnchorKeeper::of(menu)->keepPress(anchor);
 }
 
+
 void popupUnder(QMenu* menu, const QWidget* anchor, int gap)
 {
     AnchorKeeper* keeper = AnchorKeeper::of(menu);
     keeper->keepPress(anchor);
-    keeper->keepEdge(anchor);
-    // Below the anchor, or above it where the window leaves more room there.
-    const QWidget* window = anchor->window();
-    const QRect around(anchor->mapTo(window, QPoint(0, -gap)), anchor->size() + QSize(0, 2 * gap));
-    const QSize hint = menu->sizeHint();
-    const MenuPlace place = placeMenu(around, hint, window->size(), MenuAlignment::bottomLeft, Qt::LeftToRight);
-    const int top = place.alignment == MenuAlignment::bottomLeft ? around.bottom() + 1 : around.top() - hint.height();
-    menu->popup(QPoint(startEdgeLeft(anchor, hint.width()), window->mapToGlobal(QPoint(0, top)).y()));
+    keeper->keepEdge(anchor, gap);
+    menu->setMaximumHeight(QWIDGETSIZE_MAX);
+    const QRect placed = placeUnderAnchor(menu, anchor, gap);
+    // Qt cuts a menu to its screen only: the room there is its most.
+    menu->setMaximumHeight(placed.height());
+    menu->popup(placed.topLeft());
+}
+
+void placeUnder(QMenu* menu, const QWidget* anchor, int gap)
+{
+    menu->setMaximumHeight(QWIDGETSIZE_MAX);
+    const QRect placed = placeUnderAnchor(menu, anchor, gap);
+    menu->setMaximumHeight(placed.height());
+    menu->setGeometry(placed);
+    scrollWhenCut(menu);
+}
+
+void scrollWhenCut(QMenu* menu)
+{
+    if (!menu->isVisible() || menu->height() >= menu->sizeHint().height())
+        return;
+    const QList<QAction*> actions = menu->actions();
+    const auto first = std::find_if(actions.begin(), actions.end(), [](const QAction* a) { return a->isVisible(); });
+    if (first == actions.end())
+        return;
+    // Making an entry current scrolls to it, which sets the scroll state from
+    // the menu's own height; the current one (none, as it opens) comes back.
+    QAction* current = menu->activeAction();
+    menu->setActiveAction(*first);
+    menu->setActiveAction(current);
 }
 
 void opensMenuUnder(QAbstractButton* button, QMenu* menu, std::function<void()> fill, int gap)

@@ -1,0 +1,136 @@
+// Pop-ups in a low window (a small laptop's 1024 x 600, the window's least
+// 460 x 600): every row of a pop-up can be reached.
+
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <functional>
+#include <string>
+
+namespace selvo::ui::testing {
+namespace {
+
+using selvo::testing::waitUntil;
+
+class PopupRoom : public KitFixture {
+protected:
+    // Opens a window of `size` in the language of `direction`.
+    void openAt(QSize size, Qt::LayoutDirection direction)
+    {
+        open(size.width(), size.height(), direction == Qt::RightToLeft ? Language::ar : Language::en);
+        // At the screen's top, as a small laptop's window is (the offscreen screen is 600 high).
+        window->setGeometry(QRect(QPoint(0, 0), size));
+        settle();
+    }
+};
+
+std::string rectText(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// A menu of 30 rows opened from a control at the top or at the bottom of a low
+// window, its rows text (the sheets' add column menu) or widgets (the filter
+// bar's menu, a pin button in each row): it stays inside the window on the
+// side of its control with the more room, and the keys and the wheel bring
+// its last row into sight. A menu Qt cuts only at its screen hung past the
+// window, its lower rows out of reach.
+TEST_F(PopupRoom, everyRowOfALongMenuIsReachedInsideTheWindow)
+{
+    struct Popup {
+        const char* name;
+        // Makes the control at `at` (window coordinates) and opens its menu; answers the menu.
+        std::function<QMenu*(QWidget* window, QPoint at)> open;
+    };
+    const Popup popups[] = {
+        {"text rows",
+         [](QWidget* window, QPoint at) {
+             auto* button = new QPushButton(QStringLiteral("+"), window);
+             button->setGeometry(QRect(at, QSize(40, 32)));
+             button->show();
+             auto* menu = new QMenu(button);
+             for (int i = 0; i < 30; ++i)
+                 menu->addAction(QStringLiteral("Column %1").arg(i));
+             popupUnder(menu, button);
+             return menu;
+         }},
+        {"widget rows",
+         [](QWidget* window, QPoint at) {
+             auto* funnel = new FilterMenuButton(
+                 [](QMenu* menu) {
+                     for (int i = 0; i < 30; ++i) {
+                         auto* row = new FilterMenuRow(nullptr, QStringLiteral("Filter %1").arg(i),
+                                                       {new PinButton(false, false)});
+                         menu->addAction(new FilterMenuRowAction(row, menu));
+                     }
+                 },
+                 Wording(QStringLiteral("Filters")), window);
+             funnel->move(at);
+             funnel->show();
+             funnel->openMenu();
+             return funnel->menu();
+         }},
+    };
+    const QSize sizes[] = {{1024, 600}, {460, 600}};
+    for (const Popup& popup : popups)
+        for (const QSize size : sizes)
+            for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+                for (const bool low : {false, true}) {
+                    SCOPED_TRACE(QStringLiteral("%1 %2x%3 %4 %5")
+                                     .arg(QLatin1String(popup.name))
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(direction == Qt::RightToLeft ? u"rtl" : u"ltr")
+                                     .arg(low ? u"control low" : u"control high")
+                                     .toStdString());
+                    openAt(size, direction);
+                    const QPoint at(size.width() / 2 - 20, low ? size.height() - 120 : 90);
+                    QMenu* menu = popup.open(window.get(), at);
+                    ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }, 2000));
+                    settle();
+                    const QRect room = QRect(window->mapToGlobal(QPoint(0, 0)), size)
+                                           .adjusted(kMenuWindowMargin, kMenuWindowMargin, -kMenuWindowMargin,
+                                                     -kMenuWindowMargin);
+                    EXPECT_TRUE(room.contains(menu->geometry())) << rectText(menu->geometry());
+                    const int anchorTop = window->mapToGlobal(at).y();
+                    if (low)
+                        EXPECT_LE(menu->geometry().bottom(), anchorTop) << rectText(menu->geometry());
+                    else
+                        EXPECT_GE(menu->geometry().top(), anchorTop + 32) << rectText(menu->geometry());
+                    ASSERT_LT(menu->height(), menu->sizeHint().height()) << "the case needs a cut menu";
+
+                    const QList<QAction*> rows = menu->actions();
+                    for (int i = 0; i < rows.size(); ++i)
+                        QTest::keyClick(menu, Qt::Key_Down);
+                    ASSERT_EQ(menu->activeAction(), rows.last());
+                    EXPECT_TRUE(menu->rect().contains(menu->actionGeometry(rows.last())))
+                        << rectText(menu->actionGeometry(rows.last()));
+                    if (auto* row = qobject_cast<QWidgetAction*>(rows.last())) {
+                        const QWidget* shown = row->defaultWidget();
+                        EXPECT_TRUE(menu->rect().contains(shown->geometry())) << rectText(shown->geometry());
+                    }
+                    // Back at the top, the wheel brings the last row in too.
+                    for (int i = 1; i < rows.size(); ++i)
+                        QTest::keyClick(menu, Qt::Key_Up);
+                    ASSERT_EQ(menu->activeAction(), rows.first());
+                    for (int i = 0; i < 40 && !menu->rect().contains(menu->actionGeometry(rows.last())); ++i) {
+                        const QPointF inside(menu->width() / 2.0, menu->height() / 2.0);
+                        QWheelEvent wheel(inside, menu->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                          Qt::NoModifier, Qt::NoScrollPhase, false);
+                        QCoreApplication::sendEvent(menu, &wheel);
+                    }
+                    EXPECT_TRUE(menu->rect().contains(menu->actionGeometry(rows.last())))
+                        << rectText(menu->actionGeometry(rows.last()));
+                    menu->close();
+                }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing
