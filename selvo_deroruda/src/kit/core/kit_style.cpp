@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/kit/core/kit_style.h"
 
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
+
 #include "selvo_deroruda/src/kit/core/bidi.h"
 
 #include "selvo_deroruda/src/kit/core/painting.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QAbstractSpinBox>
 #include <QPainter>
 #include <QPainterPath>
@@ -347,6 +350,13 @@ int KitStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const 
 {
     if (metric == PM_IndicatorWidth || metric == PM_IndicatorHeight)
         return kCheckSquareSize;
+    // A menu cut to its window's room (popupUnder) scrolls its rows; Qt
+    // would first grow one lower than its screen up to the screen's edge.
+    if (metric == PM_MenuDesktopFrameWidth)
+        if (const auto* menu = qobject_cast<const QMenu*>(widget);
+            menu && menu->isVisible() && menu->property(kMenuCutToWindow).toBool() && menu->screen())
+            return std::max(QProxyStyle::pixelMetric(metric, option, widget),
+                            (menu->screen()->availableGeometry().height() - menu->height() + 2) / 2);
     return QProxyStyle::pixelMetric(metric, option, widget);
 }
 

@@ -3,7 +3,9 @@
 #include "selvo_deroruda/src/kit/core/app_filter.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -48,6 +50,9 @@ protected:
                 keep(menu);
                 if (m_byKeys)
                     m_keyOpened = menu;
+            } else if (auto* list = qobject_cast<QWidget*>(watched); list && list->isWindow()) {
+                if (auto* box = qobject_cast<QComboBox*>(list->parentWidget()))
+                    keepList(list, box);
             }
             break;
         case QEvent::Hide:
@@ -90,13 +95,28 @@ private:
             else if (placed.left() < window.left() && beside.right() + placed.width() <= window.right())
                 placed.moveLeft(beside.right() + 1);
         }
-        // Lower than the window's room, it is cut to it and scrolls its rows.
-        placed.setHeight(std::min(placed.height(), std::max(0, window.height() - 2 * kMenuWindowMargin)));
         placed = keptInside(placed.translated(-window.topLeft()), window.size(), kMenuWindowMargin)
                      .translated(window.topLeft());
         if (placed != menu->geometry())
-            menu->setGeometry(placed);
-        scrollWhenCut(menu);
+            menu->move(placed.topLeft());
+    }
+
+    // A drop-down's list, which Qt keeps on the screen only, goes inside its
+    // window too, cut to the window's room; its current entry stays in sight.
+    static void keepList(QWidget* list, QComboBox* box)
+    {
+        const QWidget* host = box->window();
+        if (!host->isVisible())
+            return;
+        const QRect window(host->mapToGlobal(QPoint(0, 0)), host->size());
+        QRect placed = list->geometry();
+        placed.setHeight(std::min(placed.height(), std::max(0, window.height() - 2 * kMenuWindowMargin)));
+        placed = keptInside(placed.translated(-window.topLeft()), window.size(), kMenuWindowMargin)
+                     .translated(window.topLeft());
+        if (placed == list->geometry())
+            return;
+        list->setGeometry(placed);
+        QMetaObject::invokeMethod(box, [box] { box->view()->scrollTo(box->view()->currentIndex()); }, Qt::QueuedConnection);
     }
 
     bool m_byKeys = false;  // the last input was a key's

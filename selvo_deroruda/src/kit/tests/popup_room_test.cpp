@@ -6,6 +6,8 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +20,10 @@ namespace selvo::ui::testing {
 namespace {
 
 using selvo::testing::waitUntil;
+
+// Rows taller than the room beside a control in a 600 high window, shorter
+// than the screen: Qt scrolls only a menu taller than its screen.
+constexpr int kRowsHeight = 520;
 
 class PopupRoom : public KitFixture {
 protected:
@@ -36,7 +42,7 @@ std::string rectText(const QRect& r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
 
-// A menu of 30 rows opened from a control at the top or at the bottom of a low
+// A menu of rows 520 high opened from a control at the top or at the bottom of a low
 // window, its rows text (the sheets' add column menu) or widgets (the filter
 // bar's menu, a pin button in each row): it stays inside the window on the
 // side of its control with the more room, and the keys and the wheel bring
@@ -56,7 +62,7 @@ TEST_F(PopupRoom, everyRowOfALongMenuIsReachedInsideTheWindow)
              button->setGeometry(QRect(at, QSize(40, 32)));
              button->show();
              auto* menu = new QMenu(button);
-             for (int i = 0; i < 30; ++i)
+             for (int i = 0; menu->sizeHint().height() < kRowsHeight; ++i)
                  menu->addAction(QStringLiteral("Column %1").arg(i));
              popupUnder(menu, button);
              return menu;
@@ -65,7 +71,7 @@ TEST_F(PopupRoom, everyRowOfALongMenuIsReachedInsideTheWindow)
          [](QWidget* window, QPoint at) {
              auto* funnel = new FilterMenuButton(
                  [](QMenu* menu) {
-                     for (int i = 0; i < 30; ++i) {
+                     for (int i = 0; menu->sizeHint().height() < kRowsHeight; ++i) {
                          auto* row = new FilterMenuRow(nullptr, QStringLiteral("Filter %1").arg(i),
                                                        {new PinButton(false, false)});
                          menu->addAction(new FilterMenuRowAction(row, menu));
@@ -130,6 +136,37 @@ TEST_F(PopupRoom, everyRowOfALongMenuIsReachedInsideTheWindow)
                         << rectText(menu->actionGeometry(rows.last()));
                     menu->close();
                 }
+}
+
+// A drop-down of many entries near the bottom of a window lower than its
+// screen: Qt kept its list on the screen only, past the window's bottom. It
+// stays inside the window, its chosen entry in sight, in both directions.
+TEST_F(PopupRoom, aDropDownsListStaysInsideTheWindow)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "rtl" : "ltr");
+        openAt({460, 480}, direction);
+        auto* box = new QComboBox(window.get());
+        for (int i = 1; i <= 58; ++i)
+            box->addItem(QStringLiteral("%1 Wilaya").arg(i));
+        box->setMaxVisibleItems(40);
+        box->setCurrentIndex(57);
+        box->setGeometry(20, 400, 420, 36);
+        box->show();
+        settle();
+        box->showPopup();
+        QWidget* list = box->view()->window();
+        ASSERT_TRUE(waitUntil([&] { return list->isVisible(); }, 2000));
+        settle();
+        const QRect room = QRect(window->mapToGlobal(QPoint(0, 0)), QSize(460, 480))
+                               .adjusted(kMenuWindowMargin, kMenuWindowMargin, -kMenuWindowMargin, -kMenuWindowMargin);
+        EXPECT_TRUE(room.contains(list->geometry())) << rectText(list->geometry());
+        const QRect current = box->view()->visualRect(box->view()->currentIndex());
+        const QRect shown = box->view()->viewport()->rect();
+        EXPECT_TRUE(current.top() >= shown.top() && current.bottom() <= shown.bottom())
+            << rectText(current) << " in " << rectText(shown);
+        box->hidePopup();
+    }
 }
 
 }  // namespace

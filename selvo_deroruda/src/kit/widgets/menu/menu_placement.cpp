@@ -83,6 +83,7 @@ public:
             m_pressAnchor = nullptr;
             m_edgeAnchor = nullptr;
             m_menu->setMaximumHeight(QWIDGETSIZE_MAX);
+            m_menu->setProperty(kMenuCutToWindow, false);
             break;
         default: break;
         }
@@ -107,7 +108,6 @@ private:
         placed.setWidth(m_menu->width());
         if (placed != m_menu->geometry())
             m_menu->setGeometry(placed);
-        scrollWhenCut(m_menu);
     }
 
     void keepPressFromAnchor(const QPoint& at)
@@ -245,9 +245,19 @@ void popupUnder(QMenu* menu, const QWidget* anchor, int gap)
     keeper->keepEdge(anchor, gap);
     menu->setMaximumHeight(QWIDGETSIZE_MAX);
     const QRect placed = placeUnderAnchor(menu, anchor, gap);
-    // Qt cuts a menu to its screen only: the room there is its most.
+    // Qt cuts a menu to its screen only, and scrolls only one it measures
+    // taller than the screen: one taller than its room is measured so while it
+    // opens, then held to that room (the anchor keeper puts it back beside its
+    // anchor).
     menu->setMaximumHeight(placed.height());
+    const QMargins margins = menu->contentsMargins();
+    const bool cut = placed.height() < menu->sizeHint().height();
+    menu->setProperty(kMenuCutToWindow, cut);
+    if (const QScreen* screen = anchor->screen(); cut && screen)
+        menu->setContentsMargins(margins + QMargins(0, 0, 0, screen->geometry().height()));
     menu->popup(placed.topLeft());
+    if (cut)
+        menu->setContentsMargins(margins);
 }
 
 void placeUnder(QMenu* menu, const QWidget* anchor, int gap)
@@ -256,22 +266,6 @@ void placeUnder(QMenu* menu, const QWidget* anchor, int gap)
     const QRect placed = placeUnderAnchor(menu, anchor, gap);
     menu->setMaximumHeight(placed.height());
     menu->setGeometry(placed);
-    scrollWhenCut(menu);
-}
-
-void scrollWhenCut(QMenu* menu)
-{
-    if (!menu->isVisible() || menu->height() >= menu->sizeHint().height())
-        return;
-    const QList<QAction*> actions = menu->actions();
-    const auto first = std::find_if(actions.begin(), actions.end(), [](const QAction* a) { return a->isVisible(); });
-    if (first == actions.end())
-        return;
-    // Making an entry current scrolls to it, which sets the scroll state from
-    // the menu's own height; the current one (none, as it opens) comes back.
-    QAction* current = menu->activeAction();
-    menu->setActiveAction(*first);
-    menu->setActiveAction(current);
 }
 
 void opensMenuUnder(QAbstractButton* button, QMenu* menu, std::function<void()> fill, int gap)

@@ -63,6 +63,10 @@ struct MenuAnchoring final {
 // The room a pop-up keeps from its window's edges.
 inline constexpr int kMenuWindowMargin = 8;
 
+// Set on a menu popupUnder cut to its window's room while it shows: the kit's
+// style has it scroll its rows there.
+inline constexpr const char* kMenuCutToWindow = "kitMenuCutToWindow";
+
 struct MenuPlace final {
     QRect rect;
     MenuAlignment alignment;  // the one it hangs by: the other side's when it went there
@@ -92,18 +96,13 @@ void keepAnchorPress(QMenu* menu, const QWidget* anchor);
 // it. A menu filled as it shows, or grown while open, keeps its edge there. The press
 // on the anchor that closes it is kept, as keepAnchorPress keeps it. Above the
 // anchor where the window leaves more room there; cut to the room of its side,
-// it scrolls its rows (scrollWhenCut).
+// it scrolls its rows (the wheel, the arrow keys and the arrows at its ends),
+// the current one kept in sight.
 void popupUnder(QMenu* menu, const QWidget* anchor, int gap = 0);
 
 // Moves an open `menu` back to where popupUnder puts it, measured again (its
 // rows changed while it shows).
 void placeUnder(QMenu* menu, const QWidget* anchor, int gap = 0);
-
-// Lets a shown `menu` lower than its rows scroll them: Qt scrolls only a menu
-// its screen cuts, so one cut to a window's room kept its lower rows out of
-// reach. The wheel, the arrow keys and the arrows at its ends then bring each
-// row into sight, the current one kept there.
-void scrollWhenCut(QMenu* menu);
 
 // Opens `menu` through popupUnder on each click of `button`, without the
 // nested event loop of a tool button's own menu (a key that opened one was
