@@ -1,13 +1,16 @@
-// Pop-ups in a low window (a small laptop's 1024 x 600, the window's least
-// 460 x 600): every row of a pop-up can be reached.
+// Pop-ups and snack bars in a low window (a small laptop's 1024 x 600, the
+// window's least 460 x 600): every row of a pop-up can be reached, and a snack
+// bar leaves the field the merchant must correct in sight.
 
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/field_problems.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -167,6 +170,75 @@ TEST_F(PopupRoom, aDropDownsListStaysInsideTheWindow)
             << rectText(current) << " in " << rectText(shown);
         box->hidePopup();
     }
+}
+
+// A failed save's message in a dialog of the least window: the bar lifted
+// above the buttons lay on the last field (the amount to correct, just above
+// them). It keeps off the field with the focus and the field showing a
+// problem; a field off its way leaves it just above the buttons.
+TEST_F(PopupRoom, aSnackBarLeavesTheFieldToCorrectInSight)
+{
+    struct Case {
+        const char* name;
+        int fieldTop;  // the amount field's top, 48 high; Save below it
+        bool focused;
+        bool invalid;
+    } cases[] = {
+        {"the focused field above the buttons", 480, true, false},
+        {"the field showing a problem above the buttons", 480, false, true},
+        {"a field off its way", 60, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openAt({460, 600}, Qt::LeftToRight);
+        auto* amount = new QLineEdit(QStringLiteral("2500.0"), window.get());
+        amount->setGeometry(20, c.fieldTop, 420, 48);
+        auto* save = new QPushButton(QStringLiteral("Save"), window.get());
+        save->setGeometry(300, 544, 140, 44);
+        amount->show();
+        save->show();
+        if (c.focused)
+            amount->setFocus(Qt::OtherFocusReason);
+        if (c.invalid)
+            setFieldInvalid(amount, true);
+        settle();
+        showErrorSnackBar(window.get(), QStringLiteral("The amount must be a number."));
+        advance(250);
+        ASSERT_NE(scope->snackBars()->current(), nullptr);
+        const QRect bar = scope->snackBars()->current()->barRect();
+        EXPECT_FALSE(bar.intersects(amount->geometry())) << rectText(bar) << " over " << rectText(amount->geometry());
+        EXPECT_FALSE(bar.intersects(save->geometry())) << rectText(bar);
+        EXPECT_TRUE(window->rect().contains(bar)) << rectText(bar);
+        if (c.fieldTop < 300) {
+            EXPECT_GT(bar.bottom(), save->geometry().top() - 20) << "lifted past the buttons: " << rectText(bar);
+        }
+        advance(3000 + 200);
+        delete amount;
+        delete save;
+    }
+}
+
+// A field that takes the focus while the bar shows (a dialog opened under it)
+// moves the bar off it.
+TEST_F(PopupRoom, aSnackBarMovesOffAFieldFocusedWhileItShows)
+{
+    openAt({460, 600}, Qt::LeftToRight);
+    auto* save = new QPushButton(QStringLiteral("Save"), window.get());
+    save->setGeometry(300, 544, 140, 44);
+    save->show();
+    showErrorSnackBar(window.get(), QStringLiteral("Check the amount."));
+    advance(250);
+    const QRect before = scope->snackBars()->current()->barRect();
+    auto* amount = new QLineEdit(window.get());
+    amount->setGeometry(before.adjusted(0, 0, 0, 0));
+    amount->show();
+    amount->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return scope->snackBars()->current() &&
+                   !scope->snackBars()->current()->barRect().intersects(amount->geometry());
+        },
+        2000));
 }
 
 }  // namespace

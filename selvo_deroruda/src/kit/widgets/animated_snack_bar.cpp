@@ -9,14 +9,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <limits>
@@ -121,6 +126,8 @@ void AnimatedSnackBar::showEvent(QShowEvent* event)
         }
     });
     layoutIn(m_windowRect.isValid() ? m_windowRect : parentWidget()->rect());
+    // The focus went to another field, or to a dialog opened under the bar: it keeps out of their way.
+    connect(qApp, &QApplication::focusChanged, this, [this] { placeAgainLater(); });
     m_controller->forward();
     clock->singleShot(m_item.duration, this, [this] { endWhenLetGo(); });
 }
@@ -287,6 +294,46 @@ QRect AnimatedSnackBar::barRect() const
         .translated(0, -m_lift);
 }
 
+namespace {
+
+bool onAnySnackBar(const QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (qobject_cast<const AnimatedSnackBar*>(w))
+            return true;
+    return false;
+}
+
+// Whether the merchant types or chooses in `w`.
+bool takesInput(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QComboBox*>(w);
+}
+
+// What a bar in `window` must leave in sight: the field with the focus, and
+// the fields showing a problem (what a failure's message names).
+QList<QRect> fieldsToKeepInSight(QWidget* window)
+{
+    QList<QRect> fields;
+    // What of it is shown: a field scrolled out of its form's sight is not in the way.
+    const auto keep = [&](const QWidget* w) {
+        if (!w || !w->isVisible() || onAnySnackBar(w) || !window->isAncestorOf(w))
+            return;
+        if (const QRect shown = w->visibleRegion().boundingRect(); !shown.isEmpty())
+            fields.append(shown.translated(w->mapTo(window, QPoint(0, 0))));
+    };
+    if (const QWidget* focus = QApplication::focusWidget(); focus && takesInput(focus))
+        keep(focus);
+    for (const QWidget* w : window->findChildren<QWidget*>())
+        if (w->property("invalid").toBool())
+            keep(w);
+    return fields;
+}
+
+}  // namespace
+
 int AnimatedSnackBar::liftOverButtons() const
 {
     QWidget* window = parentWidget();
@@ -294,26 +341,21 @@ int AnimatedSnackBar::liftOverButtons() const
         return 0;
     const Theme& theme = RootScope::themeOf(this);
     const int top = m_windowRect.marginsRemoved(m_item.margin.value_or(theme.snackBar.inset)).top();
-    const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
-    const auto onAnyBar = [](const QWidget* w) {
-        for (; w; w = w->parentWidget())
-            if (qobject_cast<const AnimatedSnackBar*>(w))
-                return true;
-        return false;
-    };
+    QList<QRect> inTheWay;
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->isVisible() && !onAnySnackBar(button))
+            inTheWay.append(QRect(button->mapTo(window, QPoint(0, 0)), button->size()));
+    inTheWay += fieldsToKeepInSight(window);
+    const auto barAt = [this](int lift) { return barRect().translated(0, m_lift - lift); };
     int lift = 0;
-    // Above the highest button the bar would meet, again while that meets
-    // another, as long as the bar still fits the window.
-    for (int pass = 0; pass < 4; ++pass) {
-        const QRect bar = barRect().translated(0, m_lift - lift);
+    // Above the highest button or field the bar would meet, again while that
+    // meets another, as long as the bar still fits the window.
+    for (int pass = 0; pass < 8; ++pass) {
+        const QRect bar = barAt(lift);
         int highest = std::numeric_limits<int>::max();
-        for (const QAbstractButton* button : buttons) {
-            if (!button->isVisible() || onAnyBar(button))
-                continue;
-            const QRect r(button->mapTo(window, QPoint(0, 0)), button->size());
+        for (const QRect& r : std::as_const(inTheWay))
             if (r.intersects(bar))
                 highest = std::min(highest, r.top());
-        }
         if (highest == std::numeric_limits<int>::max())
             break;
         const int next = lift + bar.bottom() + 1 + kButtonGap - highest;

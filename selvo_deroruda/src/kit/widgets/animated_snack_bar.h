@@ -14,8 +14,9 @@ namespace selvo::ui {
 // The view of one queued snack bar: slides and fades in over 250 ms at the
 // bottom centre, stays for the item's duration counted from insertion, slides
 // and fades out over 200 ms, then calls its dismissal handler once. Where the
-// bottom centre holds a button of the window (a form's Save), the bar sits
-// above it instead. A bar with an action stays while the pointer is on it or
+// bottom centre holds a button of the window (a form's Save), the field with
+// the focus or a field showing a problem (setFieldInvalid), the bar sits above
+// them instead. A bar with an action stays while the pointer is on it or
 // the focus in it (endWhenLetGo). F6 in its window puts the focus on the action
 // (Enter or Space presses it); F6 again or Escape gives it back to where it was,
 // and so does the press.
@@ -48,7 +49,7 @@ private:
     // the focus in it, and a moment after it is let go of.
     [[nodiscard]] bool isHeld() const;
     void endWhenLetGo();
-    // How far above the bottom centre the bar sits to cover no button.
+    // How far above the bottom centre the bar sits to cover no button and no field it leaves in sight.
     [[nodiscard]] int liftOverButtons() const;
     void applyOpacity(double opacity);
     // F6: to the action, or back from it.

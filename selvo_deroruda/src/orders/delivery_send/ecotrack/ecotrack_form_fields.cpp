@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
+#include "selvo_deroruda/src/kit/widgets/field_problems.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -199,7 +200,9 @@ void RuledTextField::refresh()
 {
     m_ruleMessage = m_touched ? checkTextRules(this, text(), m_rules) : std::nullopt;
     showFieldMessage(m_message, m_ruleMessage ? m_ruleMessage : m_serverMessage);
-    input()->setStyleSheet(outlineSheet(this, m_line ? "QLineEdit" : "QPlainTextEdit", m_outlined || m_ruleMessage));
+    const bool invalid = m_outlined || m_ruleMessage;
+    input()->setStyleSheet(outlineSheet(this, m_line ? "QLineEdit" : "QPlainTextEdit", invalid));
+    setFieldInvalid(input(), invalid);
 }
 
 ChoiceField::ChoiceField(const QString& name, bool required, QWidget* parent) : QWidget(parent), m_required(required)
@@ -269,6 +272,7 @@ void ChoiceField::refresh()
     const bool missing = m_required && !value().isValid() && !(m_held && m_held());
     showFieldMessage(m_message, missing ? std::optional(requiredRuleMessage(this)) : m_serverMessage);
     m_combo->setStyleSheet(outlineSheet(this, "QComboBox", m_outlined || missing));
+    setFieldInvalid(m_combo, m_outlined || missing);
 }
 
 RuledTextField* addRuledText(QBoxLayout* layout, const char* key, TextRules rules, const std::string& value)

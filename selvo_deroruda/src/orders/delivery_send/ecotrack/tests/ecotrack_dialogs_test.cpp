@@ -17,6 +17,8 @@
 #include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
+#include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "testing/locale_texts.h"
 #include "testing/painted_list_focus.h"
@@ -870,6 +872,42 @@ TEST_F(EcotrackDialogsTest, TheEditDialogChecksAndReturnsTheEditedParcel)
         EXPECT_EQ(result->address.stateCode, "31");
         EXPECT_EQ(result->orderId, "e1");
         EXPECT_FALSE(result->address.city.empty());
+    }
+}
+
+// In the window's least size the failure's message, lifted above the dialog's
+// buttons, lay on the amount it named, the last field: it keeps off the field
+// showing the problem, in both reading directions.
+TEST_F(EcotrackDialogsTest, AFailuresMessageOverTheEditDialogLeavesTheAmountInSight)
+{
+    const ParcelCreate parcel = runTask(buildDefaultParcelCreateRequest(seedOrder("e1"), ecotrackStore(), sdkDeliveryCalls()));
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(languageName(language));
+        openScreen(460, 600, language);
+        window->setGeometry(0, 0, 460, 600);
+        bool done = false;
+        auto run = [&]() -> QCoro::Task<> {
+            LaravelValidationError errors("Invalid data", {{"montant", {"Le montant doit etre un nombre."}}});
+            co_await showEditEcotrackOrder(page(), QStringLiteral("Save"), parcel, errors, ecotrackStore(),
+                                           QStringLiteral("Edit order e1"));
+            done = true;
+        };
+        auto running = run();
+        advance(400);
+        auto* amount = find<QLineEdit>(QStringLiteral("montant"));
+        ASSERT_TRUE(amount);
+        showErrorSnackBar(page(), QStringLiteral("Le montant doit etre un nombre."));
+        advance(300);
+        AnimatedSnackBar* bar = scope->snackBars()->current();
+        ASSERT_TRUE(bar);
+        const QRect shown = amount->visibleRegion().boundingRect().translated(amount->mapTo(window.get(), QPoint()));
+        ASSERT_FALSE(shown.isEmpty()) << "the amount is in the dialog's sight";
+        EXPECT_FALSE(bar->barRect().intersects(shown));
+        shot(QStringLiteral("edit_dialog_message_%1").arg(QLatin1String(languageName(language))));
+        advance(3500);
+        find<QAbstractButton>(QStringLiteral("formDialogCancel"))->click();
+        advance(400);
+        ASSERT_TRUE(waitFor([&] { return done; }));
     }
 }
 
