@@ -24,8 +24,8 @@ namespace {
 
 using selvo::testing::waitUntil;
 
-// Rows taller than the room beside a control in a 600 high window, shorter
-// than the screen: Qt scrolls only a menu taller than its screen.
+// Rows taller than a 500 high window's room, shorter than the screen (600
+// high): Qt scrolls only a menu taller than its screen.
 constexpr int kRowsHeight = 520;
 
 class PopupRoom : public KitFixture {
@@ -34,7 +34,7 @@ protected:
     void openAt(QSize size, Qt::LayoutDirection direction)
     {
         open(size.width(), size.height(), direction == Qt::RightToLeft ? Language::ar : Language::en);
-        // At the screen's top, as a small laptop's window is (the offscreen screen is 600 high).
+        // At the screen's top (the offscreen screen is 800 x 600).
         window->setGeometry(QRect(QPoint(0, 0), size));
         settle();
     }
@@ -45,8 +45,8 @@ std::string rectText(const QRect& r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
 
-// A menu of rows 520 high opened from a control at the top or at the bottom of a low
-// window, its rows text (the sheets' add column menu) or widgets (the filter
+// A menu of rows 520 high opened from a control at the top or at the bottom of
+// a window 500 high, lower than its screen, its rows text (the sheets' add column menu) or widgets (the filter
 // bar's menu, a pin button in each row): it stays inside the window on the
 // side of its control with the more room, and the keys and the wheel bring
 // its last row into sight. A menu Qt cuts only at its screen hung past the
@@ -87,7 +87,7 @@ TEST_F(PopupRoom, everyRowOfALongMenuIsReachedInsideTheWindow)
              return funnel->menu();
          }},
     };
-    const QSize sizes[] = {{1024, 600}, {460, 600}};
+    const QSize sizes[] = {{1024, 500}, {460, 500}};
     for (const Popup& popup : popups)
         for (const QSize size : sizes)
             for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
@@ -139,6 +139,26 @@ TEST_F(PopupRoom, everyRowOfALongMenuIsReachedInsideTheWindow)
                         << rectText(menu->actionGeometry(rows.last()));
                     menu->close();
                 }
+}
+
+// A menu the window holds whole but the side of its control does not (the
+// orders filter menu at 1280 x 720) shows whole, moved in over its control.
+TEST_F(PopupRoom, aMenuTheWindowHoldsShowsWhole)
+{
+    openAt({800, 600}, Qt::LeftToRight);
+    auto* button = new QPushButton(QStringLiteral("+"), window.get());
+    button->setGeometry(380, 300, 40, 32);
+    button->show();
+    auto* menu = new QMenu(button);
+    for (int i = 0; menu->sizeHint().height() < 400; ++i)
+        menu->addAction(QStringLiteral("Column %1").arg(i));
+    popupUnder(menu, button);
+    ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }, 2000));
+    settle();
+    EXPECT_EQ(menu->height(), menu->sizeHint().height());
+    const QRect room = QRect(window->mapToGlobal(QPoint(0, 0)), QSize(800, 600))
+                           .adjusted(kMenuWindowMargin, kMenuWindowMargin, -kMenuWindowMargin, -kMenuWindowMargin);
+    EXPECT_TRUE(room.contains(menu->geometry())) << rectText(menu->geometry());
 }
 
 // A drop-down of many entries near the bottom of a window lower than its

@@ -33,15 +33,20 @@ int startEdgeLeft(const QWidget* anchor, int width)
 }
 
 // Where popupUnder puts `menu`, in global coordinates: below the anchor, or
-// above it where the window leaves more room there, cut to that side's room.
+// above it where the window leaves more room there. One the window holds
+// whole but that side does not is moved in over its anchor; one taller than
+// the window is cut to that side's room.
 QRect placeUnderAnchor(const QMenu* menu, const QWidget* anchor, int gap)
 {
     const QWidget* window = anchor->window();
     const QRect around(anchor->mapTo(window, QPoint(0, -gap)), anchor->size() + QSize(0, 2 * gap));
     const QSize hint = menu->sizeHint();
     const MenuPlace place = placeMenu(around, hint, window->size(), MenuAlignment::bottomLeft, Qt::LeftToRight);
-    const int height = std::min(hint.height(), place.rect.height());
-    const int top = place.alignment == MenuAlignment::bottomLeft ? around.bottom() + 1 : around.top() - height;
+    const bool whole = hint.height() <= window->height() - 2 * kMenuWindowMargin;
+    const int height = whole ? hint.height() : std::min(hint.height(), place.rect.height());
+    int top = place.alignment == MenuAlignment::bottomLeft ? around.bottom() + 1 : around.top() - height;
+    if (whole)
+        top = keptInside(QRect(0, top, 1, height), window->size(), kMenuWindowMargin).top();
     return {QPoint(startEdgeLeft(anchor, hint.width()), window->mapToGlobal(QPoint(0, top)).y()),
             QSize(hint.width(), height)};
 }

@@ -95,9 +95,10 @@ void keepAnchorPress(QMenu* menu, const QWidget* anchor);
 // would cross the anchor's window's side (a narrow window) moves back inside
 // it. A menu filled as it shows, or grown while open, keeps its edge there. The press
 // on the anchor that closes it is kept, as keepAnchorPress keeps it. Above the
-// anchor where the window leaves more room there; cut to the room of its side,
-// it scrolls its rows (the wheel, the arrow keys and the arrows at its ends),
-// the current one kept in sight.
+// anchor where the window leaves more room there; one the window holds whole
+// but that side does not moves in over its anchor; one taller than the window
+// is cut to the room of its side and scrolls its rows (the wheel, the arrow
+// keys and the arrows at its ends), the current one kept in sight.
 void popupUnder(QMenu* menu, const QWidget* anchor, int gap = 0);
 
 // Moves an open `menu` back to where popupUnder puts it, measured again (its
