@@ -111,6 +111,8 @@ private:
         QRect placed = placeUnderAnchor(m_menu, m_edgeAnchor, m_gap);
         placed.setLeft(startEdgeLeft(m_edgeAnchor, m_menu->width()));
         placed.setWidth(m_menu->width());
+        if (placed.height() < m_menu->sizeHint().height())
+            m_menu->setMaximumHeight(placed.height());
         if (placed != m_menu->geometry())
             m_menu->setGeometry(placed);
     }
@@ -254,9 +256,10 @@ void popupUnder(QMenu* menu, const QWidget* anchor, int gap)
     // taller than the screen: one taller than its room is measured so while it
     // opens, then held to that room (the anchor keeper puts it back beside its
     // anchor).
-    menu->setMaximumHeight(placed.height());
     const QMargins margins = menu->contentsMargins();
     const bool cut = placed.height() < menu->sizeHint().height();
+    // A menu whose rows fit may still grow while it shows (rows filled in later).
+    menu->setMaximumHeight(cut ? placed.height() : QWIDGETSIZE_MAX);
     menu->setProperty(kMenuCutToWindow, cut);
     if (const QScreen* screen = anchor->screen(); cut && screen)
         menu->setContentsMargins(margins + QMargins(0, 0, 0, screen->geometry().height()));
@@ -269,7 +272,7 @@ void placeUnder(QMenu* menu, const QWidget* anchor, int gap)
 {
     menu->setMaximumHeight(QWIDGETSIZE_MAX);
     const QRect placed = placeUnderAnchor(menu, anchor, gap);
-    menu->setMaximumHeight(placed.height());
+    menu->setMaximumHeight(placed.height() < menu->sizeHint().height() ? placed.height() : QWIDGETSIZE_MAX);
     menu->setGeometry(placed);
 }
 
