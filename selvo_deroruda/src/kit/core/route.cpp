@@ -31,6 +31,13 @@
 
 #include <algorithm>
 
+#ifdef __linux__
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace selvo::ui {
 
 void markMainAction(QAbstractButton* button)
@@ -330,6 +337,35 @@ OpenerTracker* openerTracker()
     return tracker;
 }
 
+// With SELVO_OPENED_LOG naming a file, each route opened appends a line to it:
+// its content's class and name, then the call stack as "module+offset" frames
+// (tools/dialogs-opened reads them against the places that open one).
+void logOpened(const QWidget* content)
+{
+#ifdef __linux__
+    static const QByteArray path = qgetenv("SELVO_OPENED_LOG");
+    if (path.isEmpty())
+        return;
+    void* frames[32];
+    const int count = backtrace(frames, 32);
+    QByteArray line = QByteArray("opened\t") + content->metaObject()->className() + '\t' +
+                      content->objectName().toUtf8();
+    for (int i = 1; i < count; ++i) {
+        Dl_info info;
+        if (dladdr(frames[i], &info) && info.dli_fname)
+            line += '\t' + QByteArray(info.dli_fname) + '+' +
+                    QByteArray::number(quint64(quintptr(frames[i]) - quintptr(info.dli_fbase)) - 1, 16);
+    }
+    line += '\n';
+    if (const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT, 0644); fd >= 0) {
+        (void)!::write(fd, line.constData(), size_t(line.size()));  // one write: lines of parallel runs stay whole
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(content);
+#endif
+}
+
 }  // namespace
 
 void watchRouteOpeners()
@@ -386,6 +422,7 @@ Route::~Route()
 
 void Route::open(OverlayHost* host)
 {
+    logOpened(m_content);
     Clock* clock = RootScope::clockOf(host->window());
     m_transition = new Animation(clock, m_options.enter, m_options.curve, this);
     connect(m_transition, &Animation::changed, this, [this] {
