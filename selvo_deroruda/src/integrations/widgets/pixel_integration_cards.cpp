@@ -56,7 +56,7 @@ QWidget* tiktokLogo(QWidget* parent, ServiceState state, int size)
 // The test-event dialog of either platform: the code input starts with the
 // sample code; any failure of the request shows the generic alert.
 void openTestEventDialog(QWidget* context, Wording title, Wording question, Wording codeLabel,
-                         std::function<QCoro::Task<Json>(QString code)> send, const QString& success)
+                         std::function<QCoro::Task<Json>(QString code)> send, Wording success)
 {
     const Theme& theme = RootScope::themeOf(context);
     auto* fields = new QWidget;
@@ -106,7 +106,7 @@ void openTestEventDialog(QWidget* context, Wording title, Wording question, Word
         showCheckMessage(error, std::move(message));
         return valid;
     };
-    options.onSubmit = [input, opener, send = std::move(send), success]() -> QCoro::Task<std::any> {
+    options.onSubmit = [input, opener, send = std::move(send), success = std::move(success)]() -> QCoro::Task<std::any> {
         const QString typed = input ? input->text() : QString();  // sent as typed
         try {
             auto request = send(typed);
@@ -282,7 +282,7 @@ void showSendMetaPixelTestEventDialog(QWidget* context, const MetaPixel& pixel, 
         context, sectionText(of, &M::sendTestEvent), sectionText(of, &M::sendTestEventWithYourPixel),
         sectionText(of, &M::testCode),
         [pixel, calls](QString code) { return calls->sendMetaPixelTestEvent(pixel, std::move(code)); },
-        t.testEventSentSuccessfully());
+        sectionText(of, &M::testEventSentSuccessfully));
 }
 
 void showSendTiktokPixelTestEventDialog(QWidget* context, const TiktokPixel& pixel, IntegrationsCallsRef calls)
@@ -294,7 +294,7 @@ void showSendTiktokPixelTestEventDialog(QWidget* context, const TiktokPixel& pix
         context, sectionText(of, &P::sendTestEvent), sectionText(of, &P::sendTestEventWithYourTikTok),
         sectionText(of, &P::testCode),
         [pixel, calls](QString code) { return calls->sendTiktokPixelTestEvent(pixel, std::move(code)); },
-        t.testEventSentSuccessfully());
+        sectionText(of, &P::testEventSentSuccessfully));
 }
 
 }  // namespace selvo::ui::integrations

@@ -143,6 +143,11 @@ const std::vector<InPlaceCase>& inPlaceCases()
          QStringLiteral("metaPixelRulesTile"), QStringLiteral("pixelStatusRulesPanel")},
         {kIntegrations, QStringLiteral("pixel_tiktokRules"), {QStringLiteral("tiktokPixelCard")},
          QStringLiteral("tiktokPixelRulesTile"), QStringLiteral("pixelStatusRulesPanel")},
+        // A pixel's test event and a courier's rates copied, from their overview's tile.
+        {kIntegrations, QStringLiteral("pixel_metaTestTile"), {QStringLiteral("metaPixelCard")},
+         QStringLiteral("metaPixelTestTile"), QStringLiteral("pixelTestEventDialog")},
+        {kIntegrations, QStringLiteral("carrier_ecotrackCopyRates"), {QStringLiteral("ecotrackCard")},
+         QStringLiteral("ecotrackTileCopy"), QStringLiteral("copyRatesDialog")},
         {QStringLiteral("/stores/s1/settings/languages"), QStringLiteral("languages_custom"),
          {QStringLiteral("languagesAdd")}, QStringLiteral("languagesCustom"), QStringLiteral("customLanguageAdd")},
     };

@@ -121,6 +121,10 @@ const std::vector<IntegrationCase>& integrationCases()
         {{{kHub, QStringLiteral("pixel_settingsPanel"), through({QStringLiteral("metaPixelCard")}, QStringLiteral("metaPixelSettingsTile")),
            {}, {}, {}, {}, Qt::Key_Space},
           {{"stores", "s1"}}}},
+        // A pixel's test event, from its card's button (its overview's tile: every_courier_panel_test.cpp).
+        {{{kHub, QStringLiteral("pixel_testEvent"), inCard(QStringLiteral("metaPixelCard"), QStringLiteral("metaPixelTestEvent")),
+           {}, {}, {}, {}, Qt::Key_Space},
+          {{"stores", "s1"}}}},
         {{{kHub, QStringLiteral("pixel_objectiveMenu"), through(metaSettings, QStringLiteral("metaPixelObjective")), {}, {}, {},
            {}, Qt::Key_Space},
           {{"stores", "s1"}}}},
