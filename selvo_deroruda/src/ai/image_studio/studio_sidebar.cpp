@@ -707,9 +707,9 @@ void openStudioDrawer(ImageStudioState* state, QWidget* context)
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(8);
     const ColorScheme& c = RootScope::themeOf(context).colors;
-    auto* home = new QPushButton(glyphIcon(icons::rounded("auto_awesome"), c.primary, 20),
-                                 sidebarTexts(context).aiImageStudio());
+    auto* home = new QPushButton(glyphIcon(icons::rounded("auto_awesome"), c.primary, 20), QString());
     home->setObjectName(QStringLiteral("studioDrawerHome"));
+    showInLanguage(home, context, [home](const i18n::Translations& t) { home->setText(t.app().aiImageStudio().aiImageStudio()); });
     home->setProperty("variant", QStringLiteral("text"));
     QPointer<QWidget> where(context);
     QObject::connect(home, &QPushButton::clicked, home, [where] {

@@ -135,6 +135,10 @@ const std::vector<PanelCase>& flowCases()
         {{studio, QStringLiteral("flow_studioAttachmentAdd"),
           inCard(QStringLiteral("studioAttachments"), QStringLiteral("attachmentAddButton")), {}, {}, {}, {}, Qt::Key_Space},
          {}},
+        // The studio's drawer, from its menu button in a narrow window (wide, its sidebar shows instead).
+        {{studio, QStringLiteral("flow_studioDrawer"), shown(QStringLiteral("studioMenu")), {}, {}, {}, {}, Qt::Key_Space,
+          false, {460}},
+         {}},
         // The logo wizard's colours: a swatch's hex.
         {{QStringLiteral("/tools/logoStudio"), QStringLiteral("flow_logoHex"), inLogoWizard(shown(QStringLiteral("colorHexEdit"))),
           {}, {}, {}, {}, Qt::Key_Space},
