@@ -143,6 +143,10 @@ const std::vector<PanelCase>& flowCases()
         {{QStringLiteral("/tools/logoStudio"), QStringLiteral("flow_logoHex"), inLogoWizard(shown(QStringLiteral("colorHexEdit"))),
           {}, {}, {}, {}, Qt::Key_Space},
          {}},
+        // A swatch's colour picker, from the keys on the swatch.
+        {{QStringLiteral("/tools/logoStudio"), QStringLiteral("flow_logoColor"), inLogoWizard(shown(QStringLiteral("logoBrandColorChip"))),
+          {}, {}, {}, {}, Qt::Key_Space},
+         {}},
         // The product image wizard past its template: a reference picture's label.
         {{QStringLiteral("/stores/s11/products/p120"), QStringLiteral("flow_wizardLabel"),
           inImageWizardPastItsTemplate(QStringLiteral("editLabel")), {}, {}, {}, {}, Qt::Key_Space},
