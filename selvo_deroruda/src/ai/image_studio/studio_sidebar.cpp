@@ -195,6 +195,10 @@ public:
         m_more = new QPushButton(this);
         m_more->setObjectName(QStringLiteral("studioLoadMore"));
         m_more->setProperty("variant", QStringLiteral("text"));
+        // Shown by arrange once they have a place in the column: else they would show with the
+        // list, outside its layout (an empty list of no height), and Tab would stop on them unseen.
+        for (QWidget* part : {static_cast<QWidget*>(m_create), m_gap, static_cast<QWidget*>(m_more)})
+            part->hide();
         StudioGenerationsController* controller = state->generationsController();
         connect(m_more, &QPushButton::clicked, controller, [controller] { controller->startLoadMore(); });
         connect(controller, &ResourceControllerBase::changed, this, &StudioGenerationRows::render);

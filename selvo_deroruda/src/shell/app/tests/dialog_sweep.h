@@ -68,9 +68,6 @@ inline const std::map<QString, const char*> kKnownDialogFaults = {
     // Painted texts of the catalogue's panels.
     {QStringLiteral("(selvo::ui::LandingPageTemplateCard) \""),
      "the built-in image templates keep the names they were made with, Arabic or English, in every language"},
-    // The image studio's drawer in a narrow window.
-    {QStringLiteral("clipped by studioDrawer/studioGenerations (QWidget)"),
-     "the studio drawer's generations list shows its first row and Load more cut by the list's own height; not mended yet"},
     // A code editor takes Tab as text (indentation), as the web editor it stands for in this program does.
     {QStringLiteral("Tab types into standardPanelContent/panelFrame/componentCodePanel/componentCodeEditor (QPlainTextEdit)"),
      "the component's code editor keeps Tab as text"},
