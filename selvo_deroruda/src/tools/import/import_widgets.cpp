@@ -313,7 +313,7 @@ void ImportWizardFrame::askBeforeLeavingWork(ImportProvider* provider)
 {
     QPointer<ImportProvider> state(provider);
     QPointer<ImportWizardFrame> page(this);
-    askBeforeLeavingTypedWork(
+    TypedFieldEdits* edits = askBeforeLeavingTypedWork(
         this, {.held = [state] {
                    // Products chosen and not brought in yet: the shop's address typed led to them.
                    return state && std::any_of(state->selectedProductIds().begin(), state->selectedProductIds().end(),
@@ -327,6 +327,9 @@ void ImportWizardFrame::askBeforeLeavingWork(ImportProvider* provider)
                                     if (state)
                                         state->stopRun();
                                 }}});
+    // What was typed (the shop's address) led to the products a run takes in:
+    // once it runs, what is left to ask about is the products not in yet.
+    settleOnceSent(edits, provider, &ImportProvider::changed, &ImportProvider::isImporting);
 }
 
 QPushButton* importButton(const QString& text, const Glyph& glyph, bool filled, QWidget* parent)
